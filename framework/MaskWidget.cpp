@@ -1,0 +1,90 @@
+#include "framework/MaskWidget.h"
+
+#include <QApplication>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QScreen>
+
+MaskWidget* MaskWidget::instance()
+{
+    // Never deleted: a widget must not outlive the application object into
+    // static destruction, and the mask is wanted until the process ends.
+    static MaskWidget* holder = nullptr;
+    static QMutex mutex;
+    if (!holder) {
+        QMutexLocker lock(&mutex);
+        if (!holder)
+            holder = new MaskWidget(nullptr);
+    }
+    return holder;
+}
+
+MaskWidget::MaskWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    setOpacity(0.7);
+    setBgColor(QColor(0, 0, 0, 255));
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->virtualGeometry());
+    setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
+    qApp->installEventFilter(this);
+}
+
+MaskWidget::~MaskWidget() = default;
+
+void MaskWidget::setMainWidget(QWidget* widget)
+{
+    if (mainWidget != widget)
+        mainWidget = widget;
+}
+
+void MaskWidget::setDialogNames(QStringList names)
+{
+    if (dialogNames != names)
+        dialogNames = names;
+}
+
+void MaskWidget::setBgColor(QColor bgColor)
+{
+    QPalette pal = palette();
+    pal.setBrush(QPalette::Window, QBrush(bgColor));
+    setPalette(pal);
+}
+
+void MaskWidget::setOpacity(double opacity)
+{
+    setWindowOpacity(opacity);
+}
+
+bool MaskWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+        if (dialogNames.contains(watched->objectName())) {
+            show();
+            activateWindow();
+            if (auto* window = qobject_cast<QWidget*>(watched))
+                window->activateWindow();
+        }
+        break;
+    case QEvent::Hide:
+        if (dialogNames.contains(watched->objectName()))
+            hide();
+        break;
+    case QEvent::WindowActivate:
+        // An unnamed main widget would match every unnamed widget.
+        if (mainWidget && !mainWidget->objectName().isEmpty()
+            && watched->objectName() == mainWidget->objectName() && isVisible())
+            activateWindow();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MaskWidget::showEvent(QShowEvent*)
+{
+    if (mainWidget)
+        setGeometry(QRect(mainWidget->mapToGlobal(QPoint(0, 0)), mainWidget->size()));
+}

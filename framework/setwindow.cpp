@@ -1,0 +1,41 @@
+#include "framework/setwindow.h"
+
+#include "framework/FrameworkResources.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+setwindow::setwindow(QWidget* parent)
+    : QWidget(parent)
+{
+    ensureFrameworkResources();
+    ui.setupUi(this);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::Popup);
+    setAttribute(Qt::WA_TranslucentBackground);
+    ui.pushButton->setCursor(Qt::PointingHandCursor);
+    ui.pushButton_2->setCursor(Qt::PointingHandCursor);
+}
+
+// The toolkit's popup handling, telling the creator when a press outside
+// closes the popup.
+void setwindow::mousePressEvent(QMouseEvent* event)
+{
+    event->ignore();
+    if (windowType() != Qt::Popup)
+        return;
+    event->accept();
+    QWidget* w;
+    while ((w = QApplication::activePopupWidget()) && w != this) {
+        w->close();
+        if (QApplication::activePopupWidget() == w)
+            w->hide();
+    }
+    if (!rect().contains(event->pos())) {
+        emit hide_login_btn();
+        close();
+    }
+}
+
+void setwindow::paintEvent(QPaintEvent*)
+{
+}
