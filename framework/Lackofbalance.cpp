@@ -56,5 +56,6 @@ void Lackofbalance::restartCloseTimer()
 void Lackofbalance::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(QRect(0, 0, width(), height()), QPixmap(QStringLiteral(":/ui/floating.png")));
 }
