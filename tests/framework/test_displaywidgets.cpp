@@ -2,6 +2,7 @@
 #include "framework/RadiusProgressBar.h"
 #include "framework/ScrollText.h"
 #include "framework/exitbottn.h"
+#include "platform/Fonts.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -31,6 +32,20 @@ private:
     }
 
 private slots:
+    void windowsFontNamesResolveToInstalledFont_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("chinese name") << QStringLiteral("微软雅黑");
+        QTest::newRow("english name") << QStringLiteral("Microsoft YaHei");
+        QTest::newRow("style-sheet spelling") << QStringLiteral("Microsoft Yahei");
+    }
+    void windowsFontNamesResolveToInstalledFont()
+    {
+        QFETCH(QString, family);
+        platform::installFontSubstitutions();
+        QCOMPARE(QFontInfo(QFont(family, 12)).family(), QStringLiteral("WenQuanYi Micro Hei"));
+    }
+
     void fillWidth_data()
     {
         QTest::addColumn<int>("width");

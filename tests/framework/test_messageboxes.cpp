@@ -296,6 +296,7 @@ private slots:
         QVERIFY(box.form()->pushButton_ok2->text().isEmpty());
         QCOMPARE(box.form()->pushButton_cancel->text(), QStringLiteral("取消"));
         QCOMPARE(box.windowFlags(), Qt::FramelessWindowHint | Qt::ToolTip);
+        QCOMPARE(box.windowModality(), Qt::ApplicationModal);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QCOMPARE(box.size(), QSize(300, 140));
@@ -367,6 +368,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(box));
         QCOMPARE(box->size(), QSize(330, 195));
         QCOMPARE(box->windowFlags(), Qt::FramelessWindowHint | Qt::Tool);
+        QCOMPARE(box->windowModality(), Qt::ApplicationModal);
         QTest::mouseClick(box->findChild<QPushButton*>(button), Qt::LeftButton);
         QTRY_VERIFY(!box);
     }
