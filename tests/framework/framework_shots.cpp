@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 static QString outDir;
@@ -54,6 +55,10 @@ static void shoot(QWidget* w, const QString& name, bool dim = true, double opaci
     p.end();
     shot.save(QDir(outDir).filePath(name + ".png"));
     box.save(QDir(outDir).filePath(name + "_raw.png"));
+    // What the X server shows (no compositor: translucency is not blended).
+    const QRect area = w->frameGeometry();
+    QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .save(QDir(outDir).filePath(name + "_screen.png"));
     w->hide();
 }
 
