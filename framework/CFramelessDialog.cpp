@@ -1,0 +1,28 @@
+#include "framework/CFramelessDialog.h"
+
+CFramelessDialog::CFramelessDialog(QWidget* parent)
+    : FramelessBase<QDialog>(parent)
+{
+    setWindowFlags(windowFlags() | Qt::Window | Qt::FramelessWindowHint);
+}
+
+CFramelessDialog::~CFramelessDialog()
+{
+    disconnectTitleBars();
+}
+
+void CFramelessDialog::setTitleBar(QWidget* titlebar)
+{
+    if (setTitleBarWidget(titlebar))
+        connect(titlebar, SIGNAL(destroyed(QObject*)), this, SLOT(onTitleBarDestroyed()));
+}
+
+void CFramelessDialog::showFullScreen()
+{
+    showFullScreenKeepingMargins();
+}
+
+void CFramelessDialog::onTitleBarDestroyed()
+{
+    clearTitleBarIf(sender());
+}

@@ -1,0 +1,14 @@
+#include "framework/FrameworkResources.h"
+
+#include <QtGlobal>
+
+static void registerFrameworkQrc()
+{
+    Q_INIT_RESOURCE(framework);
+}
+
+void ensureFrameworkResources()
+{
+    static const bool done = (registerFrameworkQrc(), true);
+    Q_UNUSED(done)
+}

@@ -1,0 +1,34 @@
+#include "framework/RadiusProgressBar.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+#include "framework/FrameworkResources.h"
+
+RadiusProgressBar::RadiusProgressBar(QWidget* parent)
+    : QProgressBar(parent)
+{
+    ensureFrameworkResources();
+    setRange(0, 100);
+    setValue(0);
+}
+
+int RadiusProgressBar::fillWidth(int width, int value, int minimum, int maximum)
+{
+    // QProgressBar accepts any value while the range is 0..0, so both the
+    // empty range and values outside it must be handled here.
+    if (maximum <= minimum)
+        return 0;
+    const double fraction = qBound(0.0, (double(value) - minimum) / (double(maximum) - minimum), 1.0);
+    return int(width * fraction);
+}
+
+void RadiusProgressBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect full(0, 0, width(), height());
+    const QRect filled(0, 0, fillWidth(width(), value(), minimum(), maximum()), height());
+    painter.drawPixmap(full, QPixmap(QStringLiteral(":/ui/jdt_bg2.png")));
+    if (filled.width() > 0)
+        painter.drawPixmap(filled, QPixmap(QStringLiteral(":/ui/jdt_bg3.png")), filled);
+}

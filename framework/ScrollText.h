@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+class QPropertyAnimation;
+class QTimer;
+
+// One-line notice that shows its lines in turn, each sliding up into view
+// every three seconds.
+class ScrollText : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ScrollText(QWidget* parent = nullptr);
+
+    // The rotation goes on from its position; nothing changes until the next tick.
+    void setTexts(QStringList texts);
+    void setCurrentText(QString text);
+    QString getCurrentText() const { return currentText; }
+
+public slots:
+    void scrollPre();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLabel* makeLabel(const char* name);
+
+    QStringList lines;
+    QTimer* timer;
+    QLabel* outLabel;
+    QLabel* inLabel;
+    QString currentText;
+    int index = 0;
+    QPropertyAnimation* outAnimation;
+    QPropertyAnimation* inAnimation;
+};
