@@ -3,6 +3,8 @@
 #include "ui_LoginUseDialog.h"
 
 #include "core/AsynMgr.h"
+#include "dialogs/notice/NoticeResources.h"
+#include "framework/FrameworkResources.h"
 #include "net/HttpMgr.h"
 
 #include <QKeyEvent>
@@ -29,6 +31,8 @@ LoginUseDialog::LoginUseDialog(QWidget* parent)
     : CFramelessDialog(parent)
     , ui(new Ui_LoginUseDialog)
 {
+    ensureFrameworkResources();
+    ensureNoticeResources();
     ui->setupUi(this);
     setResizeableAreaWidth(8);
     setWindowOpacity(1.0);
