@@ -49,3 +49,16 @@ convert -size 150x50 xc:none -fill white -draw 'roundrectangle 1,1 148,48 24,24'
 convert "$TMP/btn.png" "$TMP/btnmask.png" -alpha off -compose CopyOpacity -composite "$TMP/btnr.png"
 png 10.1btn.png "$TMP/btnr.png" \
     -fill none -stroke '#a87a0c' -strokewidth 1 -draw 'roundrectangle 1.5,1.5 148.5,48.5 23,23'
+
+# Gold button face, 168 x 52 (drawn behind gold text): a dark plate with a
+# gold rim and a faint warm sheen at the top.
+convert -size 168x52 gradient:'#4a3c17-#1d1708' "$TMP/gold.png"
+convert -size 168x52 xc:none -fill white -draw 'roundrectangle 0,0 167,51 4,4' "$TMP/goldmask.png"
+convert "$TMP/gold.png" "$TMP/goldmask.png" -alpha off -compose CopyOpacity -composite "$TMP/goldr.png"
+png bk168-52.png "$TMP/goldr.png" \
+    -fill none -stroke '#ffcf2d' -strokewidth 1.5 -draw 'roundrectangle 1,1 166,50 3,3' \
+    -stroke '#ffcf2d55' -strokewidth 1 -draw 'line 6,4 161,4'
+
+# Close cross, 20 x 15: light grey, centred.
+png icon_home_close.png -size 20x15 xc:none \
+    -stroke '#c9c4b8' -strokewidth 1.6 -draw 'line 5,2 15,12.5' -draw 'line 15,2 5,12.5'
