@@ -320,6 +320,11 @@ StandIn::StandIn(QObject* parent) : QObject(parent)
 
 StandIn::~StandIn()
 {
+    abortConnections();
+}
+
+void StandIn::abortConnections()
+{
     for (const auto& socket : qAsConst(m_sockets))
         if (socket)
             socket->abort();

@@ -95,6 +95,8 @@ public:
     QList<Request> requestsFor(const QByteArray& path) const;
     void clearRequests() { m_requests.clear(); }
     int openConnections() const;
+    // Cuts every open link, stalled ones included.
+    void abortConnections();
 
 signals:
     void requestReceived(const standin::Request& request);
@@ -128,3 +130,4 @@ Reply defaultReply(const Request& request);
 } // namespace standin
 
 Q_DECLARE_METATYPE(standin::Request)
+Q_DECLARE_METATYPE(standin::Reply)
