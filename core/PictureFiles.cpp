@@ -3,7 +3,9 @@
 #include "core/Logging.h"
 
 #include <QDir>
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QRandomGenerator>
 
 namespace qob {
@@ -34,8 +36,14 @@ std::unique_ptr<QFile> createNewTempPictureFile(const QString& suffix)
 
 static QString storeAs(const QByteArray& bytes, const char* format, const QString& suffix)
 {
-    QImage image;
-    if (!image.loadFromData(bytes, format))
+    // Only the named format: the reader would otherwise take any format it
+    // recognises (a GIF would be stored as ".png").
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (image.isNull())
         return QString();
     auto file = createNewTempPictureFile(suffix);
     if (!file)
