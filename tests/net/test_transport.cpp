@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "net/HttpMgr.h"
+#include "net/TlsTrust.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,7 @@ private slots:
     void transportErrors_data();
     void transportErrors();
     void untrustedCertificateIsAnError();
+    void trustedOnceItsCaFileIsAdded();
     void gatewayCategoriesAreNotHandedOn();
     void stalledReplyStaysPending();
     void toJsonObject_data();
@@ -132,6 +134,21 @@ void TestTransport::untrustedCertificateIsAnError()
     QCOMPARE(replies.count(), 0);
     QVERIFY(stranger.requests().isEmpty());
     QVERIFY(m_http->hasNoPending());
+}
+
+// The demo build names the stand-in's CA file; adding it makes the same
+// kind of server verify.
+void TestTransport::trustedOnceItsCaFileIsAdded()
+{
+    standin::StandIn other;
+    QVERIFY2(other.start(), qPrintable(other.errorString()));
+    QCOMPARE(qob::trustCaFile(other.caFile()), 1);
+    QCOMPARE(qob::trustCaFile(QDir::currentPath() + "/no-such.pem"), 0);
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    m_http->get(other.origin() + "/orvessa/user/user/info", qob::MsgUserInfo);
+    QTRY_COMPARE(replies.count(), 1);
+    QCOMPARE(errors.count(), 0);
 }
 
 void TestTransport::gatewayCategoriesAreNotHandedOn()
