@@ -37,6 +37,7 @@ private slots:
     void crashDumpUploadRemovesFile_data();
     void crashDumpUploadRemovesFile();
     void tokenNeverReachesDebugOrLog();
+    void onlineStateChangesAreAnnounced();
 
 private:
     QString url(const char* path) { return m_fixture.service().origin() + path; }
@@ -310,6 +311,20 @@ void TestTransport::tokenNeverReachesDebugOrLog()
     const QByteArray written = log.readAll();
     QVERIFY(written.contains("shangjiLog"));
     QVERIFY(!written.contains(token.toUtf8()));
+}
+
+void TestTransport::onlineStateChangesAreAnnounced()
+{
+    QSignalSpy online(m_http, &HttpMgr::restartnet);
+    QSignalSpy offline(m_http, &HttpMgr::restartnet2);
+    const bool first = m_http->isNetWorkOnline();
+    QCOMPARE(m_http->isNetWorkOnline(), first);
+    // What the configuration manager reports on a change.
+    QVERIFY(QMetaObject::invokeMethod(m_http, "onIsNetWorkOnline", Q_ARG(bool, false)));
+    QVERIFY(QMetaObject::invokeMethod(m_http, "onIsNetWorkOnline", Q_ARG(bool, true)));
+    QVERIFY(QMetaObject::invokeMethod(m_http, "onIsNetWorkOnline", Q_ARG(bool, false)));
+    QCOMPARE(offline.count(), 2);
+    QCOMPARE(online.count(), 1);
 }
 
 QTEST_MAIN(TestTransport)
