@@ -138,6 +138,98 @@ public:
     int getBillFlows(const QString& page, const QString& pageSize, const QString& token);
     int postFileSaveWinLog(int size, const char* bytes);
 
+    // ---- products and zones ----
+    int postProductDetail(const QString& productId);
+    int postProductList();
+    int postProductProducts(const QString& token);
+    int getProductDiscountBill(const QString& token, const QString& productType);
+    int getProductLastProduct(const QString& token);
+    int getProductDeployDetail(const QString& productId, const QString& token);
+    int getProductUpdateBillModelNormal(const QString& token, const QString& productId, const QString& type);
+    int getProductUpdateBillModelPackage(const QString& token, const QString& productId, const QString& type);
+    int postProductDataStatistics(const QString& games);
+
+    // ---- top-up and period cards ----
+    int getRechargeCycleCard(const QString& token);
+    int postRechargeCheckUnderAgeMoney(const QString& token, const QString& money);
+    int getRechargeGift(const QString& token);
+    int getRechargeVerification(const QString& money, const QString& token);
+    int getRechargeUserIntegral(const QString& token);
+    int getRechargeSingleRechage(const QString& token);
+    int getRechargeRecord(const QString& page, const QString& pageSize, const QString& token);
+    int getRechargeCycleCardPurchase(const QString& page, const QString& pageSize, const QString& token);
+    int getRechargeCycleCardRules(const QString& token);
+
+    // ---- account, home and messages ----
+    int postUserPrefectInfoWithNickName(const QString& token, const QString& identityCard, const QString& realName,
+                                        const QString& nickName);
+    int postUserPrefectInfo(const QString& token, const QString& identityCard, const QString& realName);
+    int getUserLoginSaveFirstLoginLog(const QString& token);
+    int getUserViprules(const QString& token);
+    int getUserInformation(const QString& token);
+    int getUserUpgradeInfo(const QString& token);
+    int getIndexBanner(const QString& portType);
+    int getIndexNotice();
+    int getIndexVersion(const QString& type, const QString& proxyCode, const QString& customizeId);
+    int getIndexInviteInfo(const QString& token);
+    int putIndexExchangeReward(const QString& token, const QString& exchangeCode);
+    int getIndexExchangeRewardInfo(const QString& token, const QString& exchangeCode);
+    int getIndexSaveModule(const QString& token, const QString& moduleType);
+    int getIndexPopupWindowActivity(const QString& token);
+    int getIndexActivitys(const QString& pageNum, const QString& pageSize, const QString& token);
+    int getIndexNoticeDetail(const QString& noticeId, const QString& token);
+    int getIndexNotices(const int& pageNum, const int& pageSize, const QString& token);
+    int putIndexOneButtonRead(const QString& token);
+    int getIndexUnreadCount(const QString& token);
+
+    // ---- games, game library and files ----
+    int getGameDetail(const QString& productId);
+    int getGamePage(const QString& portType);
+    int downloadFile(const QString& url);
+    int getGameLibraryFirstDirectory();
+    int getGameLibrarySecondDirectory(const QString& parentId);
+    int getGameLibraryGames(const QString& firstDirectoryId, const QString& secondDirectoryId,
+                            const QString& shelfArea);
+    int getGameLibraryGamesByName(const QString& gameName, const QString& firstDirectoryId,
+                                  const QString& secondDirectoryId, const QString& shelfArea);
+    int getGameLibraryGamesPage(const QString& firstDirectoryId, const QString& secondDirectoryId,
+                                const QString& page, const QString& pageSize, const QString& shelfArea);
+    int getGameLibraryGameCollect(const QString& token, const QString& page, const QString& pageSize);
+    int getGameLibraryGameDetail(const QString& token, const QString& gameId);
+    int getGameLibraryGameDetailNoToken(const QString& gameId);
+    int getGameLibraryUnlockStatus(const QString& token, const QString& gameId);
+    int postGameLibraryUnlockGame(const QString& token, const QByteArray& body);
+    int postGameLibraryGameCollect(const int& gameId, const QString& token);
+    int deleteGameLibraryGameCollect(const int& gameId, const QString& token);
+    int postGameFeedbackInsertGameFeedback(const QString& token, const QString& gameBack, const QString& contact);
+    int getGameArchaiveList(const QString& token);
+
+    // ---- payments, records and activities ----
+    int postWxpayTradpay(const QString& token, const QString& money, const int& worth, const QString& activityType,
+                         const QString& checkType);
+    int postWxpayLimitActivityPay(const QString& token, const QString& money, const QString& cardType);
+    int postWxpaySignSeviceWxPay(const QString& token, const QString& money, const QString& cardCode);
+    int postWxpayCardStatus(const QString& token, const QString& orderNo);
+    int postAlipayTradpay(const QString& token, const QString& money, const int& worth, const QString& activityType,
+                          const QString& checkType);
+    int postAlipayLimitActivityPay(const QString& token, const QString& money, const QString& cardType);
+    int postAlipaySignSeviceAliPay(const QString& token, const QString& money, const QString& cardCode);
+    int postBalanceList(const QString& token, const QString& pageNum, const QString& pageSize,
+                        const QString& beginDate, const QString& endDate, const int& type);
+    int getBalanceType(const QString& token);
+    int getSignActivityStatus(const QString& token);
+    int getSignDays(const QString& token, const QString& year, const QString& month);
+    int getSignInfo(const QString& token);
+    int getSignToday(const QString& token);
+    int getSignTodayStatus(const QString& token);
+    int getSignActivitySignPanelDetails(const QString& token);
+    int postSignActivityInsertNowSignData(const QString& token, const QString& signDate, const QString& signType,
+                                          const QString& repairType);
+    int getSignActivityCloudCoinRecord(const QString& token, const QString& page, const QString& pageSize);
+    int getSignActivityReceiveSignTaskReward(const QString& token, const QString& signOrderId);
+    int getYundouTaskCloudYundouTaskList(const QString& token);
+    int postYundouTaskYundouReward(const QString& token, const QString& taskType);
+
 signals:
     void handleMessage(qob::MessageCatetory category, const QByteArray& bytes);
     void errorMessage(qob::MessageCatetory category, const QString& text);
@@ -173,6 +265,8 @@ private:
     QNetworkRequest makeRequest(const QString& url) const;
     int requestUserInfo(const QString& token, MessageCatetory category);
     int postBillByNumber(const QString& pathTemplate, const QString& billNo, MessageCatetory category);
+    int getProductUpdateBillModel(const QString& token, const QString& productId, const QString& type,
+                                  MessageCatetory category);
     void dumpPending() const;
     // The chain's reply step for the gateway categories 1 to 3.
     void runGatewayStep(MessageCatetory category, const QByteArray& bytes);

@@ -34,6 +34,8 @@ enum MessageCatetory : int {
     MsgUserVerificationCode = 21,
     MsgUserBalance = 22,
     MsgUserNowinfo = 23,
+    MsgUserPrefectInfo = 24,
+    MsgUserLoginSaveFirstLoginLog = 25,
 
     // machines and nodes
     MsgMachineCancel = 26,
@@ -51,6 +53,28 @@ enum MessageCatetory : int {
     MsgMachineRunningStatus = 38,
     MsgMachineNewsReceiveNews = 39,
 
+    // products and zones
+    MsgProductDetail = 40,
+    MsgProductList = 41,
+    MsgProductProducts = 42,
+    MsgProductDiscountBill = 43,
+    MsgProductLastProduct = 44,
+    MsgProductDeployDetail = 45,
+    MsgProductUpdateBillModelNormal = 46,
+    MsgProductUpdateBillModelPackage = 47,
+    MsgProductDataStatistics = 48,
+
+    // top-up and period cards
+    MsgRechargeCycleCard = 49,
+    MsgRechargeCheckUnderAgeMoney = 50,
+    MsgRechargeGift = 51,
+    MsgRechargeVerification = 52,
+    MsgRechargeUserIntegral = 53,
+    MsgRechargeSingleRechage = 54,
+    MsgRechargeRecord = 55,
+    MsgRechargeCycleCardPurchase = 56,
+    MsgRechargeCycleCardRules = 57,
+
     // billing and session
     MsgBillBegin = 58,
     MsgBillDiscountBegin = 59,
@@ -67,9 +91,75 @@ enum MessageCatetory : int {
     MsgBillUseBill = 70,
     MsgBillFlows = 71,
 
+    // account, home and messages
+    MsgUserViprules = 72,
+    MsgUserInformation = 73,
+    MsgUserUpgradeInfo = 74,
+    MsgIndexBanner = 75,
+    MsgIndexNotice = 76,
+    MsgIndexVersion = 77,
+    MsgIndexInviteInfo = 78,
+    MsgIndexExchangeReward = 79,
+    MsgIndexExchangeRewardInfo = 80,
+    MsgIndexSaveModule = 81,
+    MsgIndexPopupWindowActivity = 82,
+
+    // games
+    MsgGameDetail = 83,
+    MsgGamePage = 84,
+
+    // payments
+    MsgWxpayTradpay = 85,
+    MsgWxpayLimitActivityPay = 86,
+    MsgWxpaySignSeviceWxPay = 87,
+    MsgWxpayCardStatus = 88,
+    MsgAlipayTradpay = 89,
+    MsgAlipayLimitActivityPay = 90,
+    MsgAlipaySignSeviceAliPay = 91,
+
     // downloads
     MsgPicture = 92,
     MsgFileDownload = 93,
+
+    // records and daily sign-in
+    MsgBalanceList = 94,
+    MsgBalanceType = 95,
+    MsgSignActivityStatus = 96,
+    MsgSignDays = 97,
+    MsgSignInfo = 98,
+    MsgSignToday = 99,
+    MsgSignTodayStatus = 100,
+
+    // game library
+    MsgGameLibraryFirstDirectory = 101,
+    MsgGameLibrarySecondDirectory = 102,
+    MsgGameLibraryGames = 103,
+    MsgGameLibraryGamesPage = 104,
+    MsgGameLibraryGameDetail = 105,
+    MsgGameLibraryGameDetailNoToken = 106,
+    MsgGameLibraryUnlockStatus = 107,
+    MsgGameLibraryUnlockGame = 108,
+    MsgGameLibraryGameCollect = 109,
+    MsgGameLibraryGameCollectDelete = 110,
+    MsgGameFeedbackInsertGameFeedback = 111,
+
+    // sign-in activity and tasks
+    MsgSignActivitySignPanelDetails = 112,
+    MsgSignActivityInsertNowSignData = 113,
+    MsgSignActivityCloudCoinRecord = 114,
+    MsgSignActivityReceiveSignTaskReward = 115,
+    MsgYundouTaskCloudYundouTaskList = 116,
+    MsgYundouTaskYundouReward = 117,
+
+    // messages
+    MsgIndexActivitys = 118,
+    MsgIndexNoticeDetail = 119,
+    MsgIndexNotices = 120,
+    MsgIndexOneButtonRead = 121,
+    MsgIndexUnreadCount = 122,
+
+    // saved games
+    MsgGameArchaiveList = 123,
 };
 
 } // namespace qob

@@ -1,6 +1,7 @@
 // Plausible answers of the service, so that a client run against the stand-in
 // has something to show. Tests script their own answers where they matter.
 #include "StandIn.h"
+#include "DefaultDataCatalogue.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -61,6 +62,8 @@ Reply defaultReply(const Request& request)
 {
     const QByteArray& p = request.path;
     static const QByteArray base = "/orvessa/";
+    if (p.startsWith("/download/"))
+        return downloadReply(request);
     if (!p.startsWith(base))
         return Reply::httpError(404);
     const QByteArray path = p.mid(base.size());
@@ -133,6 +136,11 @@ Reply defaultReply(const Request& request)
                                                   {"type", "充值"}}}));
     if (path == "file/save_win_log")
         return Reply::success();
+
+    bool known = false;
+    Reply catalogue = catalogueReply(request, path, &known);
+    if (known)
+        return catalogue;
 
     return Reply::httpError(404);
 }
