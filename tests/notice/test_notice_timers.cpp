@@ -95,6 +95,8 @@ void TestNoticeTimers::init()
     qob::AsynMgr* store = qob::AsynMgr::instance();
     store->setRestarting(false);
     store->setBillNo(QString());
+    // Replies to an earlier case's requests must not count as this one's.
+    QTRY_VERIFY(qob::HttpMgr::instance()->hasNoPending());
     fixture.service().clearRequests();
 }
 
