@@ -334,7 +334,7 @@ void LoginUseDialog::SetMyAppAutoRun()
 // own widgets and must not move the window.
 bool LoginUseDialog::isStrayTitleBarPress(QEvent* event) const
 {
-    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+    if (event->type() != QEvent::MouseButtonPress)
         return false;
     QWidget* bar = titleBarWidget();
     if (!bar || bar->isVisible())
