@@ -3,7 +3,6 @@
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QHash>
-#include <QLibrary>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -57,46 +56,6 @@ quint32 x11KeysymForVirtualKey(quint32 vk)
 
 namespace {
 
-// libxcb is loaded at run time: the client links no X library, and where
-// there is no X server the hot keys simply stay silent.
-struct XcbApi
-{
-    decltype(&xcb_connect) connect = nullptr;
-    decltype(&xcb_disconnect) disconnect = nullptr;
-    decltype(&xcb_connection_has_error) hasError = nullptr;
-    decltype(&xcb_get_setup) getSetup = nullptr;
-    decltype(&xcb_setup_roots_iterator) rootsIterator = nullptr;
-    decltype(&xcb_screen_next) screenNext = nullptr;
-    decltype(&xcb_get_file_descriptor) fileDescriptor = nullptr;
-    decltype(&xcb_poll_for_event) pollForEvent = nullptr;
-    decltype(&xcb_flush) flush = nullptr;
-    decltype(&xcb_request_check) requestCheck = nullptr;
-    decltype(&xcb_grab_key_checked) grabKey = nullptr;
-    decltype(&xcb_ungrab_key_checked) ungrabKey = nullptr;
-    decltype(&xcb_get_keyboard_mapping) keyboardMapping = nullptr;
-    decltype(&xcb_get_keyboard_mapping_reply) keyboardMappingReply = nullptr;
-
-    bool load(QLibrary &lib)
-    {
-        lib.setFileNameAndVersion(QStringLiteral("xcb"), 1);
-        if (!lib.load())
-            return false;
-        auto get = [&lib](auto &fn, const char *name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(lib.resolve(name));
-            return fn != nullptr;
-        };
-        return get(connect, "xcb_connect") && get(disconnect, "xcb_disconnect")
-            && get(hasError, "xcb_connection_has_error") && get(getSetup, "xcb_get_setup")
-            && get(rootsIterator, "xcb_setup_roots_iterator") && get(screenNext, "xcb_screen_next")
-            && get(fileDescriptor, "xcb_get_file_descriptor")
-            && get(pollForEvent, "xcb_poll_for_event") && get(flush, "xcb_flush")
-            && get(requestCheck, "xcb_request_check") && get(grabKey, "xcb_grab_key_checked")
-            && get(ungrabKey, "xcb_ungrab_key_checked")
-            && get(keyboardMapping, "xcb_get_keyboard_mapping")
-            && get(keyboardMappingReply, "xcb_get_keyboard_mapping_reply");
-    }
-};
-
 // NumLock (Mod2) and CapsLock must not stop a hot key, so each grab is
 // repeated with them.
 const quint16 kIgnoredMasks[] = { 0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
@@ -147,9 +106,9 @@ public:
         const quint16 mask = x11Mask(mods);
         int done = 0;
         for (quint16 extra : kIgnoredMasks) {
-            auto cookie = api.grabKey(conn, 1, root, mask | extra, keycode,
+            auto cookie = xcb_grab_key_checked(conn, 1, root, mask | extra, keycode,
                                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-            if (xcb_generic_error_t *err = api.requestCheck(conn, cookie)) {
+            if (xcb_generic_error_t *err = xcb_request_check(conn, cookie)) {
                 std::free(err);
                 break;
             }
@@ -158,7 +117,7 @@ public:
         if (done != int(std::size(kIgnoredMasks))) {
             for (int i = 0; i < done; ++i)
                 ungrab(keycode, mask | kIgnoredMasks[i]);
-            api.flush(conn);
+            xcb_flush(conn);
             return false;
         }
         grabs.insert(id, Grab{ vk, mods, keycode, mask });
@@ -194,27 +153,27 @@ private:
         if (triedOpen)
             return false;
         triedOpen = true;
-        if (QGuiApplication::platformName() != QLatin1String("xcb") || !api.load(library))
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
             return false;
         int screen = 0;
-        xcb_connection_t *c = api.connect(nullptr, &screen);
-        if (!c || api.hasError(c)) {
+        xcb_connection_t *c = xcb_connect(nullptr, &screen);
+        if (!c || xcb_connection_has_error(c)) {
             if (c)
-                api.disconnect(c);
+                xcb_disconnect(c);
             return false;
         }
-        const xcb_setup_t *setup = api.getSetup(c);
-        xcb_screen_iterator_t it = api.rootsIterator(setup);
+        const xcb_setup_t *setup = xcb_get_setup(c);
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
         for (int i = 0; i < screen && it.rem; ++i)
-            api.screenNext(&it);
+            xcb_screen_next(&it);
         if (!it.rem) {
-            api.disconnect(c);
+            xcb_disconnect(c);
             return false;
         }
         conn = c;
         root = it.data->root;
         loadKeymap(setup);
-        notifier = new QSocketNotifier(api.fileDescriptor(conn), QSocketNotifier::Read);
+        notifier = new QSocketNotifier(xcb_get_file_descriptor(conn), QSocketNotifier::Read);
         QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this] { drain(); });
         return true;
     }
@@ -223,8 +182,8 @@ private:
     {
         minKeycode = setup->min_keycode;
         const int count = setup->max_keycode - setup->min_keycode + 1;
-        auto cookie = api.keyboardMapping(conn, setup->min_keycode, quint8(count));
-        xcb_get_keyboard_mapping_reply_t *reply = api.keyboardMappingReply(conn, cookie, nullptr);
+        auto cookie = xcb_get_keyboard_mapping(conn, setup->min_keycode, quint8(count));
+        xcb_get_keyboard_mapping_reply_t *reply = xcb_get_keyboard_mapping_reply(conn, cookie, nullptr);
         if (!reply)
             return;
         const auto *syms = reinterpret_cast<const xcb_keysym_t *>(reply + 1);
@@ -246,8 +205,8 @@ private:
 
     bool ungrab(xcb_keycode_t keycode, quint16 mask)
     {
-        auto cookie = api.ungrabKey(conn, keycode, root, mask);
-        if (xcb_generic_error_t *err = api.requestCheck(conn, cookie)) {
+        auto cookie = xcb_ungrab_key_checked(conn, keycode, root, mask);
+        if (xcb_generic_error_t *err = xcb_request_check(conn, cookie)) {
             std::free(err);
             return false;
         }
@@ -263,7 +222,7 @@ private:
 
     void drain()
     {
-        while (xcb_generic_event_t *ev = api.pollForEvent(conn)) {
+        while (xcb_generic_event_t *ev = xcb_poll_for_event(conn)) {
             if ((ev->response_type & 0x7f) == XCB_KEY_PRESS)
                 deliver(*reinterpret_cast<xcb_key_press_event_t *>(ev));
             std::free(ev);
@@ -287,8 +246,6 @@ private:
         }
     }
 
-    XcbApi api;
-    QLibrary library;
     bool triedOpen = false;
     xcb_connection_t *conn = nullptr;
     xcb_window_t root = 0;
