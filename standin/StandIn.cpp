@@ -1,1 +1,468 @@
 #include "StandIn.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSslSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace standin {
+
+// ---- Request -------------------------------------------------------------
+
+bool Request::hasHeader(const QByteArray& name) const
+{
+    for (const auto& h : headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QByteArray Request::header(const QByteArray& name) const
+{
+    for (const auto& h : headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return h.second;
+    return QByteArray();
+}
+
+static QList<QPair<QString, QString>> decodedQuery(const QByteArray& raw)
+{
+    QList<QPair<QString, QString>> items;
+    if (raw.isEmpty())
+        return items;
+    for (const QByteArray& part : raw.split('&')) {
+        const int eq = part.indexOf('=');
+        const QByteArray key = eq < 0 ? part : part.left(eq);
+        const QByteArray value = eq < 0 ? QByteArray() : part.mid(eq + 1);
+        items.append({QString::fromUtf8(QByteArray::fromPercentEncoding(key)),
+                      QString::fromUtf8(QByteArray::fromPercentEncoding(value))});
+    }
+    return items;
+}
+
+QStringList Request::queryKeys() const
+{
+    QStringList keys;
+    for (const auto& item : decodedQuery(rawQuery))
+        keys << item.first;
+    return keys;
+}
+
+QString Request::queryValue(const QString& key) const
+{
+    for (const auto& item : decodedQuery(rawQuery))
+        if (item.first == key)
+            return item.second;
+    return QString();
+}
+
+// ---- Reply ---------------------------------------------------------------
+
+Reply Reply::success(const QJsonValue& data)
+{
+    QJsonObject o{{"status", "success"}, {"code", 200}, {"message", "ok"}, {"data", data}};
+    Reply r;
+    r.body = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    return r;
+}
+
+Reply Reply::fail(int code, const QString& message)
+{
+    QJsonObject o{{"status", "fail"}, {"code", code}, {"message", message}};
+    Reply r;
+    r.body = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    return r;
+}
+
+Reply Reply::raw(const QByteArray& body, const QByteArray& contentType)
+{
+    Reply r;
+    r.body = body;
+    r.contentType = contentType;
+    return r;
+}
+
+Reply Reply::httpError(int status)
+{
+    Reply r;
+    r.status = status;
+    r.contentType = "text/html";
+    r.body = "<html><body>error " + QByteArray::number(status) + "</body></html>";
+    return r;
+}
+
+Reply Reply::stalled()
+{
+    Reply r;
+    r.stall = true;
+    return r;
+}
+
+Reply Reply::dropped()
+{
+    Reply r;
+    r.drop = true;
+    return r;
+}
+
+QByteArray samplePicture(const QByteArray& format)
+{
+    if (format == "gif") {
+        // 1 x 1 GIF89a; Qt writes no GIF, so the bytes are spelled out.
+        static const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
+                                            0x00, 0x00, 0xd4, 0xaf, 0x37, 0x00, 0x00, 0x00, 0x21, 0xf9, 0x04,
+                                            0x01, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01,
+                                            0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+        return QByteArray(reinterpret_cast<const char*>(gif), sizeof gif);
+    }
+    if (format != "png" && format != "jpg")
+        return QByteArray("\x01\x02 this is not a picture \xff\xfe", 28);
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(QColor(0x1c, 0x1c, 0x22));
+    for (int x = 0; x < image.width(); ++x)
+        image.setPixelColor(x, image.height() / 2, QColor(0xd4, 0xaf, 0x37));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format == "png" ? "PNG" : "JPG");
+    return bytes;
+}
+
+Reply Reply::picture(const QByteArray& format)
+{
+    const QByteArray type = format == "png"   ? "image/png"
+                            : format == "jpg" ? "image/jpeg"
+                            : format == "gif" ? "image/gif"
+                                              : "application/octet-stream";
+    return raw(samplePicture(format), type);
+}
+
+// ---- Server --------------------------------------------------------------
+
+class StandIn::Server : public QTcpServer
+{
+public:
+    explicit Server(StandIn* owner) : QTcpServer(owner), m_owner(owner) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    StandIn* m_owner;
+};
+
+// One TLS connection: reads requests, answers each, closes after the answer.
+class StandIn::Connection : public QObject
+{
+public:
+    Connection(StandIn* owner, QSslSocket* socket) : QObject(socket), m_owner(owner), m_socket(socket)
+    {
+        connect(socket, &QSslSocket::readyRead, this, [this] { onReadyRead(); });
+        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+private:
+    void onReadyRead();
+    bool parseOne(Request* request);
+    void answer(const Reply& reply);
+    void writeChunks(QList<QByteArray> pieces, int delayMs);
+
+    StandIn* m_owner;
+    QSslSocket* m_socket;
+    QByteArray m_buffer;
+    bool m_answered = false;
+};
+
+void StandIn::Server::incomingConnection(qintptr descriptor)
+{
+    auto* socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    socket->setLocalCertificateChain({m_owner->m_serverCert, m_owner->m_caCert});
+    socket->setPrivateKey(m_owner->m_serverKey);
+    socket->setPeerVerifyMode(QSslSocket::VerifyNone); // clients bring no certificate
+    new Connection(m_owner, socket);
+    m_owner->m_sockets.removeAll(QPointer<QSslSocket>());
+    m_owner->m_sockets.append(socket);
+    socket->startServerEncryption();
+}
+
+bool StandIn::Connection::parseOne(Request* request)
+{
+    const int headEnd = m_buffer.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return false;
+    const QList<QByteArray> lines = m_buffer.left(headEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    HeaderList headers;
+    qint64 length = 0;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const int colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QByteArray name = line.left(colon).trimmed();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        headers.append({name, value});
+        if (name.compare("content-length", Qt::CaseInsensitive) == 0)
+            length = value.toLongLong();
+    }
+    if (m_buffer.size() < headEnd + 4 + length)
+        return false;
+    const QByteArray target = requestLine.value(1);
+    const int q = target.indexOf('?');
+    request->verb = requestLine.value(0);
+    request->path = q < 0 ? target : target.left(q);
+    request->hasQuery = q >= 0;
+    request->rawQuery = q < 0 ? QByteArray() : target.mid(q + 1);
+    request->headers = headers;
+    request->body = m_buffer.mid(headEnd + 4, int(length));
+    m_buffer.remove(0, headEnd + 4 + int(length));
+    return true;
+}
+
+void StandIn::Connection::onReadyRead()
+{
+    m_buffer += m_socket->readAll();
+    Request request;
+    if (m_answered || !parseOne(&request))
+        return;
+    m_answered = true;
+    m_owner->record(request);
+    const Reply reply = m_owner->answerFor(request);
+    if (reply.stall)
+        return;
+    QPointer<QSslSocket> socket = m_socket;
+    auto send = [this, socket, reply] {
+        if (socket)
+            answer(reply);
+    };
+    if (reply.delayMs > 0)
+        QTimer::singleShot(reply.delayMs, this, send);
+    else
+        send();
+}
+
+static QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+void StandIn::Connection::answer(const Reply& reply)
+{
+    if (reply.drop) {
+        m_socket->abort();
+        return;
+    }
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    head += "Content-Type: " + reply.contentType + "\r\n";
+    for (const auto& h : reply.headers)
+        head += h.first + ": " + h.second + "\r\n";
+    head += "Connection: close\r\n";
+    if (reply.chunks <= 0) {
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+        m_socket->write(head + reply.body);
+        m_socket->disconnectFromHost();
+        return;
+    }
+    head += "Transfer-Encoding: chunked\r\n\r\n";
+    m_socket->write(head);
+    QList<QByteArray> pieces;
+    const int step = qMax(1, (reply.body.size() + reply.chunks - 1) / reply.chunks);
+    for (int at = 0; at < reply.body.size(); at += step)
+        pieces << reply.body.mid(at, step);
+    writeChunks(pieces, reply.chunkDelayMs);
+}
+
+void StandIn::Connection::writeChunks(QList<QByteArray> pieces, int delayMs)
+{
+    if (pieces.isEmpty()) {
+        m_socket->write("0\r\n\r\n");
+        m_socket->disconnectFromHost();
+        return;
+    }
+    const QByteArray piece = pieces.takeFirst();
+    m_socket->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
+    m_socket->flush();
+    QPointer<QSslSocket> socket = m_socket;
+    QTimer::singleShot(delayMs, this, [this, socket, pieces, delayMs] {
+        if (socket)
+            writeChunks(pieces, delayMs);
+    });
+}
+
+// ---- StandIn -------------------------------------------------------------
+
+StandIn::StandIn(QObject* parent) : QObject(parent)
+{
+    qRegisterMetaType<standin::Request>();
+}
+
+StandIn::~StandIn()
+{
+    abortConnections();
+}
+
+void StandIn::abortConnections()
+{
+    for (const auto& socket : qAsConst(m_sockets))
+        if (socket)
+            socket->abort();
+}
+
+static bool runOpenssl(const QStringList& args, const QString& dir, QString* error)
+{
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.start("openssl", args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        *error = "openssl " + args.value(0) + " failed: " + QString::fromLocal8Bit(p.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+bool StandIn::makeCertificates(const QString& dir)
+{
+    QFile ext(dir + "/server.ext");
+    if (!ext.open(QIODevice::WriteOnly)) {
+        m_error = "cannot write " + ext.fileName();
+        return false;
+    }
+    ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\n"
+              "basicConstraints=CA:FALSE\n"
+              "keyUsage=critical,digitalSignature,keyEncipherment\n"
+              "extendedKeyUsage=serverAuth\n");
+    ext.close();
+    const QList<QStringList> steps = {
+        {"ecparam", "-name", "prime256v1", "-genkey", "-noout", "-out", "ca.key"},
+        {"req", "-x509", "-new", "-key", "ca.key", "-subj", "/CN=Lumora stand-in test CA", "-days", "3",
+         "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign",
+         "-out", "ca.pem"},
+        {"ecparam", "-name", "prime256v1", "-genkey", "-noout", "-out", "server.key"},
+        {"req", "-new", "-key", "server.key", "-subj", "/CN=127.0.0.1", "-out", "server.csr"},
+        {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-days",
+         "3", "-extfile", "server.ext", "-out", "server.pem"},
+    };
+    for (const QStringList& step : steps)
+        if (!runOpenssl(step, dir, &m_error))
+            return false;
+    auto readAll = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    m_caCert = QSslCertificate(readAll(dir + "/ca.pem"), QSsl::Pem);
+    m_serverCert = QSslCertificate(readAll(dir + "/server.pem"), QSsl::Pem);
+    m_serverKey = QSslKey(readAll(dir + "/server.key"), QSsl::Ec, QSsl::Pem);
+    m_caFile = dir + "/ca.pem";
+    if (m_caCert.isNull() || m_serverCert.isNull() || m_serverKey.isNull()) {
+        m_error = "the generated certificates could not be read";
+        return false;
+    }
+    return true;
+}
+
+bool StandIn::start(quint16 port, const QString& certDir)
+{
+    QString dir = certDir;
+    if (dir.isEmpty()) {
+        m_tempDir = std::make_unique<QTemporaryDir>();
+        if (!m_tempDir->isValid()) {
+            m_error = "no temporary folder";
+            return false;
+        }
+        dir = m_tempDir->path();
+    }
+    QDir().mkpath(dir);
+    if (!makeCertificates(dir))
+        return false;
+    m_server = new Server(this);
+    if (!m_server->listen(QHostAddress::LocalHost, port)) {
+        m_error = m_server->errorString();
+        return false;
+    }
+    return true;
+}
+
+quint16 StandIn::port() const
+{
+    return m_server ? m_server->serverPort() : 0;
+}
+
+QString StandIn::origin() const
+{
+    return QStringLiteral("https://127.0.0.1:%1").arg(port());
+}
+
+void StandIn::script(const QByteArray& path, const Reply& reply)
+{
+    m_lasting.insert(path, reply);
+}
+
+void StandIn::scriptOnce(const QByteArray& path, const Reply& reply)
+{
+    m_once[path].enqueue(reply);
+}
+
+void StandIn::clearScripts()
+{
+    m_lasting.clear();
+    m_once.clear();
+}
+
+QList<Request> StandIn::requestsFor(const QByteArray& path) const
+{
+    QList<Request> found;
+    for (const Request& r : m_requests)
+        if (r.path == path)
+            found << r;
+    return found;
+}
+
+int StandIn::openConnections() const
+{
+    int n = 0;
+    for (const auto& socket : m_sockets)
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            ++n;
+    return n;
+}
+
+Reply StandIn::answerFor(const Request& request)
+{
+    auto once = m_once.find(request.path);
+    if (once != m_once.end() && !once->isEmpty())
+        return once->dequeue();
+    auto lasting = m_lasting.constFind(request.path);
+    if (lasting != m_lasting.constEnd())
+        return *lasting;
+    return defaultReply(request);
+}
+
+void StandIn::record(const Request& request)
+{
+    m_requests.append(request);
+    emit requestReceived(request);
+}
+
+} // namespace standin

@@ -1,10 +1,133 @@
 #pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonValue>
+#include <QList>
 #include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QQueue>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QString>
+#include <QTcpServer>
+
+#include <memory>
+
+class QSslSocket;
+class QTemporaryDir;
+
 namespace standin {
+
+using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+
+// One request as it arrived on the wire.
+struct Request
+{
+    QByteArray verb;
+    QByteArray path;     // without the query
+    QByteArray rawQuery; // as sent, still percent-encoded, without '?'
+    bool hasQuery = false;
+    HeaderList headers;  // in arrival order, names as sent
+    QByteArray body;
+
+    bool hasHeader(const QByteArray& name) const;
+    QByteArray header(const QByteArray& name) const; // case-insensitive, first match
+    QStringList queryKeys() const;                   // decoded, in order
+    QString queryValue(const QString& key) const;    // decoded; empty when absent
+};
+
+// What the stand-in answers to one request.
+struct Reply
+{
+    int status = 200;
+    HeaderList headers;
+    QByteArray contentType = "application/json";
+    QByteArray body;
+    int delayMs = 0;      // before anything is sent
+    int chunks = 0;       // > 0: chunked transfer encoding in that many pieces
+    int chunkDelayMs = 0; // between pieces
+    bool stall = false;   // accept the request, never answer
+    bool drop = false;    // close the connection without an answer
+
+    // {"status":"success","code":200,"message":"ok","data":data}
+    static Reply success(const QJsonValue& data = QJsonValue());
+    // {"status":"fail","code":code,"message":message}
+    static Reply fail(int code, const QString& message);
+    static Reply raw(const QByteArray& body, const QByteArray& contentType = "text/plain");
+    static Reply httpError(int status);
+    static Reply stalled();
+    static Reply dropped();
+    // "png", "jpg", "gif" or anything else for bytes that are no picture.
+    static Reply picture(const QByteArray& format);
+};
+
+QByteArray samplePicture(const QByteArray& format);
+
+// A real HTTPS server on 127.0.0.1 with a certificate from its own test CA,
+// made with the openssl command when it starts. Every request is recorded;
+// answers come from the script (per path), else from the default service data.
 class StandIn : public QObject
 {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit StandIn(QObject* parent = nullptr);
+    ~StandIn() override;
+
+    // certDir empty: a private temporary folder. The CA certificate is written
+    // there as "ca.pem" so that a client build can be told to trust it.
+    bool start(quint16 port = 0, const QString& certDir = QString());
+    QString errorString() const { return m_error; }
+
+    quint16 port() const;
+    QString origin() const; // "https://127.0.0.1:<port>"
+    QSslCertificate caCertificate() const { return m_caCert; }
+    QString caFile() const { return m_caFile; }
+
+    // A lasting answer for a path, until replaced or cleared.
+    void script(const QByteArray& path, const Reply& reply);
+    // Answers used once each, in order, before the lasting one.
+    void scriptOnce(const QByteArray& path, const Reply& reply);
+    void clearScripts();
+
+    QList<Request> requests() const { return m_requests; }
+    QList<Request> requestsFor(const QByteArray& path) const;
+    void clearRequests() { m_requests.clear(); }
+    int openConnections() const;
+    // Cuts every open link, stalled ones included.
+    void abortConnections();
+
+signals:
+    void requestReceived(const standin::Request& request);
+
+private:
+    class Server;
+    class Connection;
+    friend class Connection;
+
+    bool makeCertificates(const QString& dir);
+    Reply answerFor(const Request& request);
+    void record(const Request& request);
+
+    std::unique_ptr<QTemporaryDir> m_tempDir;
+    Server* m_server = nullptr;
+    QSslCertificate m_caCert;
+    QSslCertificate m_serverCert;
+    QSslKey m_serverKey;
+    QString m_caFile;
+    QString m_error;
+    QHash<QByteArray, Reply> m_lasting;
+    QHash<QByteArray, QQueue<Reply>> m_once;
+    QList<Request> m_requests;
+    QList<QPointer<QSslSocket>> m_sockets;
 };
-}
+
+// Plausible answers of the service for every path it knows, used when no
+// script is set. Unknown paths answer 404.
+Reply defaultReply(const Request& request);
+
+} // namespace standin
+
+Q_DECLARE_METATYPE(standin::Request)
+Q_DECLARE_METATYPE(standin::Reply)

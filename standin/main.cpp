@@ -1,6 +1,30 @@
+// Runs the stand-in service on its own, for the demo.
+#include "StandIn.h"
+
+#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QTextStream>
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return 0;
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({"port", "Port on 127.0.0.1 (0: any free port).", "port", "0"});
+    parser.addOption({"cert-dir", "Folder for the generated CA (ca.pem) and server certificate.", "dir"});
+    parser.process(app);
+
+    standin::StandIn service;
+    QTextStream out(stdout);
+    if (!service.start(quint16(parser.value("port").toUInt()), parser.value("cert-dir"))) {
+        QTextStream(stderr) << "stand-in failed to start: " << service.errorString() << '\n';
+        return 1;
+    }
+    QObject::connect(&service, &standin::StandIn::requestReceived, [&out](const standin::Request& r) {
+        out << r.verb << ' ' << r.path << '\n';
+        out.flush();
+    });
+    out << "ready " << service.origin() << " ca " << service.caFile() << '\n';
+    out.flush();
+    return app.exec();
 }

@@ -1,1 +1,43 @@
 #pragma once
+
+#include "StandIn.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace testsupport {
+
+// Starts the stand-in service on 127.0.0.1 (port 0), trusts its CA in the
+// default TLS configuration (never by ignoring errors) and points the web API
+// client at it. A stand-in that does not start fails the test that asked.
+class ServiceFixture
+{
+public:
+    bool start();
+    standin::StandIn& service() { return *m_service; }
+    QString error() const { return m_error; }
+
+private:
+    std::unique_ptr<standin::StandIn> m_service;
+    QString m_error;
+};
+
+// Collects every message of the debug stream while it lives, debug level of
+// the client's own categories included.
+class MessageCapture
+{
+public:
+    MessageCapture();
+    ~MessageCapture();
+    QStringList messages() const;
+    bool contains(const QString& text) const;
+    void clear();
+};
+
+// A port on 127.0.0.1 where nothing listens.
+quint16 closedPort();
+
+} // namespace testsupport

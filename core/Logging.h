@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Debug output by area. Nothing written here may hold a token, a password or
+// an identity number: replies are named by category, byte count and error code,
+// and addresses are printed without their query.
+Q_DECLARE_LOGGING_CATEGORY(lcHttp)
+Q_DECLARE_LOGGING_CATEGORY(lcState)
+Q_DECLARE_LOGGING_CATEGORY(lcPicture)

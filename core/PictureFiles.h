@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <memory>
+
+namespace qob {
+
+// A 20-character name of letters and digits from the process-wide generator,
+// which is seeded once by the system and never again: names drawn in one
+// instant still differ.
+QString randomPictureName();
+
+// Creates a new file "<temp folder>/<random name><suffix>" that did not exist
+// before (a collision or a planted file is never overwritten: a new name is
+// drawn). Returns null when no file could be created.
+std::unique_ptr<QFile> createNewTempPictureFile(const QString& suffix);
+
+// Stores downloaded picture bytes: as PNG (".png") when they read as PNG, else
+// as JPG (".JPG") when they read as JPG, both at quality 100. Returns the file
+// path, or an empty text when the bytes are neither or nothing could be written.
+QString storeDownloadedPicture(const QByteArray& bytes);
+
+} // namespace qob

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "framework/CFramelessDialog.h"
+
+#include <QString>
+#include <QStringList>
+
+class QEvent;
+class QKeyEvent;
+class QPaintEvent;
+class QTimer;
+class Ui_LoginUseDialog;
+
+// The multi-page notice and confirmation dialog. Callers pick a page through
+// one of the page operations (or by index on ui->stackedWidget), fill what
+// they need, wire the page's buttons and show the dialog. A reused instance
+// keeps its texts, page and counters between notices.
+class LoginUseDialog : public CFramelessDialog
+{
+    Q_OBJECT
+public:
+    explicit LoginUseDialog(QWidget* parent = nullptr);
+    ~LoginUseDialog() override;
+
+    QString activityUrl() const { return activityLink; }
+    void setActivityUrl(const QString& url) { activityLink = url; }
+
+    void showCostPage(QString amount, QString duration);
+    void setGameReminder(QString area, QString billing);
+    void showGoOnlinePage(QString area, QString price, QString hours);
+    void showMessagePage(QString text);
+    void showMessagePageWithButton(QString text, QString caption);
+    void showRestartPage();
+    void showQueuePage(QString position);
+    void showQueueReadyPage();
+    void showBillingModePage();
+    void setGameReminderMinutes(QString area, QString minutes);
+    void showResumePackagePage();
+    void setExitTexts(int seconds, int minutes, int hours);
+    void setScrollTexts(QStringList lines);
+    void stopWaitTimer();
+
+signals:
+    void LoginUseDialogGuaQi();
+    void clicked();
+    void userKeyPress();
+    void requeueMessage();
+
+private slots:
+    void on_time_update();
+    void on_btnMenu_Close_clicked();
+    void on_hide();
+    void on_ok_clicked();
+    void on_gua_qi();
+    void on_cancle_que();
+    void on_hide_mian();
+    void SetMyAppAutoRun();
+    void on_update_timer();
+    void on_update_timer_wait();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void startRestartProgress();
+    void stopRestartProgress();
+    void startCloseCountdown();
+    void stopCloseCountdown();
+    void finishRestart();
+    void startWaitCountdown();
+    bool isStrayTitleBarPress(QEvent* event) const;
+    QTimer* makeTimer(int intervalMs, const char* slot);
+    static void releaseTimer(QTimer*& timer);
+
+    QString activityLink;
+    QTimer* waitTimer = nullptr;
+    int waitSeconds = 0;
+    QTimer* restartTimer = nullptr;
+    int restartCounter = 0;
+    QTimer* closeTimer = nullptr;
+    int closeSeconds = 0;
+
+public:
+    // The generated form; callers reach the page widgets through it.
+    Ui_LoginUseDialog* ui;
+};

@@ -1,0 +1,429 @@
+#include "net/HttpMgr.h"
+
+#include "BuildSettings.h"
+#include "core/CDatabind.h"
+#include "core/EasyLog.h"
+#include "core/Logging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QNetworkAccessManager>
+#include <QNetworkConfigurationManager>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QTextCodec>
+#include <QUrl>
+
+#include <mutex>
+
+namespace qob {
+
+namespace {
+std::mutex g_instanceMutex;
+HttpMgr* g_instance = nullptr;
+QString g_originOverride;
+constexpr int kBindingId = 1;
+
+// QObject's per-object user data is deprecated in Qt 5.15, but the picture
+// binding travels on the reply exactly that way.
+void attachBinding(QObject* reply, CDatabind* binding)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    reply->setUserData(kBindingId, binding);
+    QT_WARNING_POP
+}
+
+QObjectUserData* bindingOf(QObject* reply)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    return reply->userData(kBindingId);
+    QT_WARNING_POP
+}
+
+// Addresses are printed without their query: queries can carry tokens.
+QString printable(const QUrl& url)
+{
+    return url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+}
+// The network layer's error texts quote the whole address; queries can carry
+// tokens, so the address is cut back before the text travels on.
+QString withoutQuery(QString text, const QUrl& url)
+{
+    if (!url.hasQuery())
+        return text;
+    text.replace(url.toString(QUrl::FullyEncoded), printable(url));
+    text.replace(url.toString(), printable(url));
+    return text;
+}
+} // namespace
+
+HttpMgr* HttpMgr::instance()
+{
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    if (!g_instance)
+        g_instance = new HttpMgr();
+    return g_instance;
+}
+
+void HttpMgr::destroyInstance()
+{
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+QString HttpMgr::origin()
+{
+    return g_originOverride.isEmpty() ? QStringLiteral(LUMORA_WEB_ORIGIN) : g_originOverride;
+}
+
+void HttpMgr::setOriginForTesting(const QString& o)
+{
+    g_originOverride = o;
+}
+
+HttpMgr::HttpMgr()
+    : networkManager(new QNetworkAccessManager(this)), logger(std::make_shared<EasyLog>())
+{
+    qRegisterMetaType<qob::MessageCatetory>("qob::MessageCatetory");
+    qRegisterMetaType<QObjectUserData*>("QObjectUserData*");
+}
+
+HttpMgr::~HttpMgr()
+{
+    delete configManager;
+}
+
+QString HttpMgr::address(const QString& pathTemplate, const QStringList& values)
+{
+    QString out;
+    out.reserve(pathTemplate.size() + 64);
+    for (int i = 0; i < pathTemplate.size(); ++i) {
+        const QChar c = pathTemplate[i];
+        if (c == '%' && i + 1 < pathTemplate.size() && pathTemplate[i + 1].isDigit()) {
+            const int marker = pathTemplate[i + 1].digitValue();
+            ++i;
+            if (marker == 1)
+                out += origin();
+            else
+                out += QString::fromLatin1(QUrl::toPercentEncoding(values.value(marker - 2)));
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+QNetworkRequest HttpMgr::makeRequest(const QString& url) const
+{
+    QNetworkRequest request(QUrl(url, QUrl::TolerantMode));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    request.setSslConfiguration(tls);
+    request.setRawHeader("Content-Type", "application/json");
+    return request;
+}
+
+void HttpMgr::send(Verb verb, const QString& url, const QByteArray* token, const QByteArray& body,
+                   const MessageCatetory& category, const QByteArray& record)
+{
+    QNetworkRequest request = makeRequest(url);
+    if (!record.isNull())
+        request.setRawHeader("record", record);
+    if (token) // an empty token still goes out, as an empty header
+        request.setRawHeader("token", token->isNull() ? QByteArray("") : *token);
+
+    QNetworkReply* reply = nullptr;
+    switch (verb) {
+    case Verb::Post: reply = networkManager->post(request, body); break;
+    case Verb::Put: reply = networkManager->put(request, body); break;
+    case Verb::Get: reply = networkManager->get(request); break;
+    case Verb::Delete: reply = networkManager->deleteResource(request); break;
+    }
+    qCDebug(lcHttp) << "request" << int(category) << printable(request.url());
+    addPending(reply, category);
+    connect(reply, &QNetworkReply::finished, this, &HttpMgr::onFinished);
+    connect(reply, &QNetworkReply::errorOccurred, this, &HttpMgr::onError);
+    if (category == MsgFileDownload)
+        connect(reply, &QNetworkReply::downloadProgress, this, &HttpMgr::updateDataReadProgress);
+}
+
+void HttpMgr::post(const QString& url, const MessageCatetory& category)
+{
+    send(Verb::Post, url, nullptr, QByteArray(), category);
+}
+
+void HttpMgr::postText(const QString& url, const QString& body, const MessageCatetory& category)
+{
+    send(Verb::Post, url, nullptr, body.toUtf8(), category);
+}
+
+void HttpMgr::postJson(const QString& url, QJsonObject body, const MessageCatetory& category)
+{
+    send(Verb::Post, url, nullptr, QJsonDocument(body).toJson(QJsonDocument::Indented), category);
+}
+
+void HttpMgr::postWithToken(const QString& url, const QString& token, const MessageCatetory& category)
+{
+    const QByteArray t = toLatin1Bytes(token);
+    send(Verb::Post, url, &t, QByteArray(), category);
+}
+
+void HttpMgr::postWithTokenBody(const QString& url, const QString& token, const QByteArray& body,
+                                const MessageCatetory& category)
+{
+    const QByteArray t = toLatin1Bytes(token);
+    send(Verb::Post, url, &t, body, category);
+}
+
+void HttpMgr::putWithToken(const QString& url, const QString& token, const MessageCatetory& category)
+{
+    const QByteArray t = toLatin1Bytes(token);
+    send(Verb::Put, url, &t, QByteArray(), category);
+}
+
+void HttpMgr::get(const QString& url, const MessageCatetory& category)
+{
+    send(Verb::Get, url, nullptr, QByteArray(), category);
+}
+
+void HttpMgr::getWithToken(const QString& url, const QString& token, const MessageCatetory& category)
+{
+    const QByteArray t = toLatin1Bytes(token);
+    send(Verb::Get, url, &t, QByteArray(), category);
+}
+
+void HttpMgr::getWithTokenRecord(const QString& url, const QString& token, const QByteArray& record,
+                                 const MessageCatetory& category)
+{
+    const QByteArray t = toLatin1Bytes(token);
+    send(Verb::Get, url, &t, QByteArray(), category, record.isNull() ? QByteArray("") : record);
+}
+
+void HttpMgr::deleteWithToken(const QString& url, const QString& token, const MessageCatetory& category)
+{
+    const QByteArray t = toLatin1Bytes(token);
+    send(Verb::Delete, url, &t, QByteArray(), category);
+}
+
+void HttpMgr::getPicture(const QString& url, CDatabind* binding)
+{
+    QNetworkReply* reply = networkManager->get(makeRequest(url));
+    attachBinding(reply, binding);
+    addPending(reply, MsgPicture);
+    connect(reply, &QNetworkReply::finished, this, &HttpMgr::onPictureFinished);
+    connect(reply, &QNetworkReply::errorOccurred, this, &HttpMgr::onPictureError);
+}
+
+int HttpMgr::downloadPicture(const QString& url, CDatabind* binding)
+{
+    if (url.isEmpty() || !binding)
+        return 1;
+    getPicture(url, binding);
+    return 0;
+}
+
+// ---- conversions ---------------------------------------------------------
+
+QJsonObject HttpMgr::toJsonObject(const QByteArray& bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        // The bytes themselves stay out of the debug stream: a body can hold a token.
+        qCDebug(lcHttp) << "reply is not JSON:" << bytes.size() << "bytes," << error.errorString();
+        return QJsonObject();
+    }
+    return doc.isObject() ? doc.object() : QJsonObject();
+}
+
+QByteArray HttpMgr::toJson(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+QString HttpMgr::jsonToString(const QJsonObject& object)
+{
+    return QString::fromUtf8(toJson(object));
+}
+
+QJsonObject HttpMgr::stringToJsonObject(const QString& text)
+{
+    return toJsonObject(text.toLocal8Bit());
+}
+
+QString HttpMgr::toHexString(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex());
+}
+
+QByteArray HttpMgr::toLatin1Bytes(const QString& text)
+{
+    QByteArray bytes = text.toLatin1();
+    if (bytes.isNull())
+        qCDebug(lcHttp) << "empty latin-1 text";
+    return bytes;
+}
+
+QString HttpMgr::replyText(const QByteArray& bytes)
+{
+    qCDebug(lcHttp) << "reply bytes:" << bytes.size();
+    return bytes.isEmpty() ? QString() : QString::fromUtf8(bytes);
+}
+
+void HttpMgr::writeLog(QString text)
+{
+    EasyLog::write(text.toUtf8().toStdString());
+}
+
+// ---- bookkeeping ---------------------------------------------------------
+
+void HttpMgr::addPending(QNetworkReply* reply, const MessageCatetory& category)
+{
+    pendingReplies.insert(reply, category);
+}
+
+void HttpMgr::removePending(QNetworkReply* reply)
+{
+    auto it = pendingReplies.find(reply);
+    if (it == pendingReplies.end())
+        return;
+    pendingReplies.erase(it);
+    reply->deleteLater();
+}
+
+void HttpMgr::dumpPending() const
+{
+    for (auto it = pendingReplies.cbegin(); it != pendingReplies.cend(); ++it)
+        qCDebug(lcHttp).nospace() << static_cast<const void*>(it.key()) << "\t" << int(it.value());
+}
+
+// ---- network state -------------------------------------------------------
+
+bool HttpMgr::isNetWorkOnline()
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    if (!configManager) {
+        configManager = new QNetworkConfigurationManager();
+        connect(configManager, &QNetworkConfigurationManager::onlineStateChanged, this,
+                &HttpMgr::onIsNetWorkOnline);
+    }
+    return configManager->isOnline();
+    QT_WARNING_POP
+}
+
+void HttpMgr::onIsNetWorkOnline(bool isonline)
+{
+    if (isonline)
+        emit restartnet();
+    else
+        emit restartnet2();
+}
+
+// ---- replies -------------------------------------------------------------
+
+void HttpMgr::onFinished()
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    if (!reply)
+        return;
+    if (reply->error() != QNetworkReply::NoError) {
+        // onError has delivered the error and released the reply.
+        qCDebug(lcHttp) << "finished with error" << int(reply->error());
+        return;
+    }
+    const MessageCatetory category = pendingReplies.value(reply, MessageCatetory(0));
+    const QByteArray bytes = reply->readAll();
+    replyText(bytes);
+    qCDebug(lcHttp) << "reply" << int(category) << bytes.size() << "bytes";
+    if (category == MsgGatewayAuthLogin || category == MsgGatewayDesktopGetVmList ||
+        category == MsgGatewayDesktopLoginVm)
+        runGatewayStep(category, bytes);
+    else
+        emit handleMessage(category, bytes);
+    dumpPending();
+    removePending(reply);
+    dumpPending();
+}
+
+void HttpMgr::onError(QNetworkReply::NetworkError errorCode)
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    if (!reply)
+        return;
+    const MessageCatetory category = pendingReplies.value(reply, MessageCatetory(0));
+    const QString text = withoutQuery(reply->errorString(), reply->url());
+    // Only the code is printed; the text goes to the receiver.
+    qCDebug(lcHttp) << "transport error" << int(category) << "code" << int(errorCode);
+    emit errorMessage(category, text);
+    removePending(reply);
+}
+
+void HttpMgr::receiveSignal(qob::MessageCatetory category, QByteArray)
+{
+    if (category != MsgGatewayAuthLogin)
+        qCDebug(lcHttp) << "category" << int(category);
+}
+
+void HttpMgr::onPictureFinished()
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    if (!reply)
+        return;
+    if (reply->error() != QNetworkReply::NoError) {
+        qCDebug(lcPicture) << "picture finished with error" << int(reply->error());
+        return;
+    }
+    const QByteArray bytes = reply->readAll();
+    QObjectUserData* binding = bindingOf(reply);
+    replyText(bytes);
+    dumpPending();
+    emit pictureMessage(binding, bytes);
+    removePending(reply); // the binding goes with the reply
+}
+
+void HttpMgr::onPictureError(QNetworkReply::NetworkError errorCode)
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    if (!reply)
+        return;
+    const QString text = withoutQuery(reply->errorString(), reply->url());
+    qCDebug(lcPicture) << "picture error code" << int(errorCode);
+    QObjectUserData* binding = bindingOf(reply);
+    // The receiver takes the binding over and releases it.
+    attachBinding(reply, nullptr);
+    emit pictureErrorMessage(binding, text);
+    removePending(reply);
+    dumpPending();
+}
+
+void HttpMgr::updateDataReadProgress(qlonglong bytesRead, qlonglong totalBytes)
+{
+    emit getFileMessage(bytesRead, totalBytes);
+    dumpPending();
+}
+
+void HttpMgr::onFileSendFinash()
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    if (!reply)
+        return;
+    const QByteArray bytes = reply->readAll();
+    qCDebug(lcHttp) << "crash dump upload finished:" << bytes.size() << "bytes, code" << int(reply->error());
+    QFile::remove(QDir::currentPath() + "/dump_file.dmp");
+    reply->deleteLater();
+}
+
+void HttpMgr::runGatewayStep(MessageCatetory category, const QByteArray& bytes)
+{
+    // The gateway chain has no starter in this client yet; its replies are
+    // never handed to the dispatcher.
+    qCDebug(lcHttp) << "gateway reply" << int(category) << bytes.size() << "bytes";
+}
+
+} // namespace qob

@@ -1,0 +1,280 @@
+#pragma once
+
+#include "net/MessageCatetory.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QNetworkReply>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkConfigurationManager;
+class QObjectUserData;
+class CDatabind;
+class EasyLog;
+
+namespace qob {
+
+// The one web API client. Each request builder puts an address together and
+// hands it to a generic sender; the reply comes back by category through
+// handleMessage (or errorMessage on a transport error). No time-outs, no retries.
+class HttpMgr : public QObject
+{
+    Q_OBJECT
+public:
+    static HttpMgr* instance();
+    static void destroyInstance();
+
+    // The service's web origin: the build setting, unless a test replaced it.
+    static QString origin();
+    static void setOriginForTesting(const QString& origin);
+
+    // ---- generic senders ----
+    void post(const QString& url, const MessageCatetory& category);
+    void postText(const QString& url, const QString& body, const MessageCatetory& category);
+    void postJson(const QString& url, QJsonObject body, const MessageCatetory& category);
+    void postWithToken(const QString& url, const QString& token, const MessageCatetory& category);
+    void postWithTokenBody(const QString& url, const QString& token, const QByteArray& body,
+                           const MessageCatetory& category);
+    void putWithToken(const QString& url, const QString& token, const MessageCatetory& category);
+    void get(const QString& url, const MessageCatetory& category);
+    void getWithToken(const QString& url, const QString& token, const MessageCatetory& category);
+    void getWithTokenRecord(const QString& url, const QString& token, const QByteArray& record,
+                            const MessageCatetory& category);
+    void deleteWithToken(const QString& url, const QString& token, const MessageCatetory& category);
+    void getPicture(const QString& url, CDatabind* binding);
+
+    // ---- conversions and bookkeeping ----
+    static QJsonObject toJsonObject(const QByteArray& bytes);
+    static QByteArray toJson(const QJsonObject& object);
+    static QString jsonToString(const QJsonObject& object);
+    static QJsonObject stringToJsonObject(const QString& text);
+    static QString toHexString(const QByteArray& bytes);
+    static QByteArray toLatin1Bytes(const QString& text);
+    static QString replyText(const QByteArray& bytes);
+    void writeLog(QString text);
+    void addPending(QNetworkReply* reply, const MessageCatetory& category);
+    void removePending(QNetworkReply* reply);
+    bool hasNoPending() const { return pendingReplies.empty(); }
+
+    bool isNetWorkOnline();
+
+    // Address of the assigned cloud machine; sent as ipAddress of the bill start.
+    QString clientIp;
+    // Values kept by the cloud-desktop gateway chain.
+    std::map<QString, QString> gatewayValues;
+
+    // ---- pictures ----
+    int downloadPicture(const QString& url, CDatabind* binding);
+
+    // ---- sign-in and user ----
+    int postUserBindInviteCode(const QString& token, const QString& inviteCode);
+    int getUserInviteCode(const QString& token);
+    int postUserFindPassword(const QString& phone, const QString& code, const QString& password,
+                             const QString& confirmPassword);
+    int postUserLogin(const QString& userNameOrPhone, const QString& password, const QString& loginport);
+    int postUserLoginPhone(const QString& phone, const QString& code, const QString& loginport,
+                           const QString& proxyCode, const QString& source, const QString& customizeId);
+    int postUserLoginAuthBind(const QString& phone, const QString& code, const QString& loginAccess,
+                              const QString& proxyCode, const QString& source, const QString& customizeId);
+    int postUserLoginPhoneCode(const QString& phone, const QString& verifyCode);
+    int getUserLogout(const QString& token);
+    int getUserLoginQqAuth();
+    int getUserLoginWechatAuth();
+    int getUserLoginAuthInfoWechat(const QString& loginAccess);
+    int getUserLoginAuthInfoQq(const QString& loginAccess);
+    int postUserPhoneCode(const QString& phone, const QString& verifyCode);
+    int getUserInfo(const QString& token);
+    int getUserInfoAutoLogin(const QString& token);
+    int getUserInfoWechat(const QString& token);
+    int getUserInfoQq(const QString& token);
+    int getUserVerificationCode();
+    int getUserBalance(const QString& token);
+    int getUserNowinfo(const QString& token);
+
+    // ---- machines and nodes ----
+    int postMachineCancel(const QString& token, const QString& productId, const QString& nodeId);
+    int postMachineChangeStatus(const QString& machineId);
+    int postMachineDistribution(const QString& token, const QString& productId, const QString& gameId,
+                                const QString& nodeId, const QString& useType, const QString& ip);
+    int postMachineGetIstribution(const QString& token, const QString& productId, const QString& gameId,
+                                  const QString& nodeId, const QString& useType, const QString& ip);
+    int postMachineRemoveJumpTip(const QString& jumpQueue, QString userId, const QString& token,
+                                 const QString& queryToken, const QString& productId, const QString& nodeId);
+    int postMachineInfo(const QString& ip);
+    int getMachineResetStatus(const QString& token);
+    int postMachinePrice(const QString& token, const QString& productId, const QString& type);
+    int postMachineGetNetWorkServer(const QString& productId);
+    int postMachineGetNetWorkServerNames(const QString& productId);
+    int getGameLibraryGameNodeIdInfo(const QString& token, const QString& gameId);
+    int getGameLibraryGameNodeIdInfoNames(const QString& token, const QString& gameId);
+    int getMachineRunningStatus(const QString& token);
+
+    // ---- billing and session ----
+    int postMachineNewsReceiveNews(const QString& token, const QString& billNo);
+    int postBillBegin(const QString& token, const QString& userId, const QString& machineId,
+                      const QString& productId, const QString& useType, bool byGame, const QString& gameId);
+    int postBillDiscountBegin(const QString& token, const QString& userId, const QString& machineId,
+                              const QString& productId, const QString& ipAddress);
+    int postBillDiscountOperating(const QString& token, const QString& billNo);
+    int postBillDiscountCutBegin(const QString& token, const QString& billNo, const QString& productId,
+                                 const bool& isAdvance);
+    int postBillOperating(const QString& token, const QString& billNo, const QString& status);
+    int postBillSufficient(const QString& token, const QString& userId, const QString& productId,
+                           const QString& useType);
+    int postBillRelink(const QString& billNo);
+    int postBillRestart(const QString& billNo);
+    int postBillGetlimitDateTime(const QString& token);
+    int postBillLimitDateAdopt(const QString& token);
+    int postBillDownReturn(const QString& billNo);
+    int postBillRestartStatus(const QString& billNo);
+    int getBillUseBill(const QString& page, const QString& pageSize, const QString& token);
+    int getBillFlows(const QString& page, const QString& pageSize, const QString& token);
+    int postFileSaveWinLog(int size, const char* bytes);
+
+    // ---- products and zones ----
+    int postProductDetail(const QString& productId);
+    int postProductList();
+    int postProductProducts(const QString& token);
+    int getProductDiscountBill(const QString& token, const QString& productType);
+    int getProductLastProduct(const QString& token);
+    int getProductDeployDetail(const QString& productId, const QString& token);
+    int getProductUpdateBillModelNormal(const QString& token, const QString& productId, const QString& type);
+    int getProductUpdateBillModelPackage(const QString& token, const QString& productId, const QString& type);
+    int postProductDataStatistics(const QString& games);
+
+    // ---- top-up and period cards ----
+    int getRechargeCycleCard(const QString& token);
+    int postRechargeCheckUnderAgeMoney(const QString& token, const QString& money);
+    int getRechargeGift(const QString& token);
+    int getRechargeVerification(const QString& money, const QString& token);
+    int getRechargeUserIntegral(const QString& token);
+    int getRechargeSingleRechage(const QString& token);
+    int getRechargeRecord(const QString& page, const QString& pageSize, const QString& token);
+    int getRechargeCycleCardPurchase(const QString& page, const QString& pageSize, const QString& token);
+    int getRechargeCycleCardRules(const QString& token);
+
+    // ---- account, home and messages ----
+    int postUserPrefectInfoWithNickName(const QString& token, const QString& identityCard, const QString& realName,
+                                        const QString& nickName);
+    int postUserPrefectInfo(const QString& token, const QString& identityCard, const QString& realName);
+    int getUserLoginSaveFirstLoginLog(const QString& token);
+    int getUserViprules(const QString& token);
+    int getUserInformation(const QString& token);
+    int getUserUpgradeInfo(const QString& token);
+    int getIndexBanner(const QString& portType);
+    int getIndexNotice();
+    int getIndexVersion(const QString& type, const QString& proxyCode, const QString& customizeId);
+    int getIndexInviteInfo(const QString& token);
+    int putIndexExchangeReward(const QString& token, const QString& exchangeCode);
+    int getIndexExchangeRewardInfo(const QString& token, const QString& exchangeCode);
+    int getIndexSaveModule(const QString& token, const QString& moduleType);
+    int getIndexPopupWindowActivity(const QString& token);
+    int getIndexActivitys(const QString& pageNum, const QString& pageSize, const QString& token);
+    int getIndexNoticeDetail(const QString& noticeId, const QString& token);
+    int getIndexNotices(const int& pageNum, const int& pageSize, const QString& token);
+    int putIndexOneButtonRead(const QString& token);
+    int getIndexUnreadCount(const QString& token);
+
+    // ---- games, game library and files ----
+    int getGameDetail(const QString& productId);
+    int getGamePage(const QString& portType);
+    int downloadFile(const QString& url);
+    int getGameLibraryFirstDirectory();
+    int getGameLibrarySecondDirectory(const QString& parentId);
+    int getGameLibraryGames(const QString& firstDirectoryId, const QString& secondDirectoryId,
+                            const QString& shelfArea);
+    int getGameLibraryGamesByName(const QString& gameName, const QString& firstDirectoryId,
+                                  const QString& secondDirectoryId, const QString& shelfArea);
+    int getGameLibraryGamesPage(const QString& firstDirectoryId, const QString& secondDirectoryId,
+                                const QString& page, const QString& pageSize, const QString& shelfArea);
+    int getGameLibraryGameCollect(const QString& token, const QString& page, const QString& pageSize);
+    int getGameLibraryGameDetail(const QString& token, const QString& gameId);
+    int getGameLibraryGameDetailNoToken(const QString& gameId);
+    int getGameLibraryUnlockStatus(const QString& token, const QString& gameId);
+    int postGameLibraryUnlockGame(const QString& token, const QByteArray& body);
+    int postGameLibraryGameCollect(const int& gameId, const QString& token);
+    int deleteGameLibraryGameCollect(const int& gameId, const QString& token);
+    int postGameFeedbackInsertGameFeedback(const QString& token, const QString& gameBack, const QString& contact);
+    int getGameArchaiveList(const QString& token);
+
+    // ---- payments, records and activities ----
+    int postWxpayTradpay(const QString& token, const QString& money, const int& worth, const QString& activityType,
+                         const QString& checkType);
+    int postWxpayLimitActivityPay(const QString& token, const QString& money, const QString& cardType);
+    int postWxpaySignSeviceWxPay(const QString& token, const QString& money, const QString& cardCode);
+    int postWxpayCardStatus(const QString& token, const QString& orderNo);
+    int postAlipayTradpay(const QString& token, const QString& money, const int& worth, const QString& activityType,
+                          const QString& checkType);
+    int postAlipayLimitActivityPay(const QString& token, const QString& money, const QString& cardType);
+    int postAlipaySignSeviceAliPay(const QString& token, const QString& money, const QString& cardCode);
+    int postBalanceList(const QString& token, const QString& pageNum, const QString& pageSize,
+                        const QString& beginDate, const QString& endDate, const int& type);
+    int getBalanceType(const QString& token);
+    int getSignActivityStatus(const QString& token);
+    int getSignDays(const QString& token, const QString& year, const QString& month);
+    int getSignInfo(const QString& token);
+    int getSignToday(const QString& token);
+    int getSignTodayStatus(const QString& token);
+    int getSignActivitySignPanelDetails(const QString& token);
+    int postSignActivityInsertNowSignData(const QString& token, const QString& signDate, const QString& signType,
+                                          const QString& repairType);
+    int getSignActivityCloudCoinRecord(const QString& token, const QString& page, const QString& pageSize);
+    int getSignActivityReceiveSignTaskReward(const QString& token, const QString& signOrderId);
+    int getYundouTaskCloudYundouTaskList(const QString& token);
+    int postYundouTaskYundouReward(const QString& token, const QString& taskType);
+
+signals:
+    void handleMessage(qob::MessageCatetory category, const QByteArray& bytes);
+    void errorMessage(qob::MessageCatetory category, const QString& text);
+    void pictureMessage(QObjectUserData* binding, const QByteArray& bytes);
+    void pictureErrorMessage(QObjectUserData* binding, const QString& text);
+    void getFileMessage(qlonglong bytesRead, qlonglong totalBytes);
+    void restartnet();
+    void restartnet2();
+
+private slots:
+    void onIsNetWorkOnline(bool isonline);
+    void onFinished();
+    void onError(QNetworkReply::NetworkError errorCode);
+    void receiveSignal(qob::MessageCatetory category, QByteArray bytes);
+    void onPictureFinished();
+    void onPictureError(QNetworkReply::NetworkError errorCode);
+    void updateDataReadProgress(qlonglong bytesRead, qlonglong totalBytes);
+    void onFileSendFinash();
+
+private:
+    HttpMgr();
+    ~HttpMgr() override;
+    HttpMgr(const HttpMgr&) = delete;
+    HttpMgr& operator=(const HttpMgr&) = delete;
+
+    // The origin in place of "%1", each value percent-encoded into its own
+    // marker "%2", "%3" ...; a value's text is never read for markers.
+    static QString address(const QString& pathTemplate, const QStringList& values = {});
+
+    enum class Verb { Post, Put, Get, Delete };
+    void send(Verb verb, const QString& url, const QByteArray* token, const QByteArray& body,
+              const MessageCatetory& category, const QByteArray& record = QByteArray());
+    QNetworkRequest makeRequest(const QString& url) const;
+    int requestUserInfo(const QString& token, MessageCatetory category);
+    int postBillByNumber(const QString& pathTemplate, const QString& billNo, MessageCatetory category);
+    int getProductUpdateBillModel(const QString& token, const QString& productId, const QString& type,
+                                  MessageCatetory category);
+    void dumpPending() const;
+    // The chain's reply step for the gateway categories 1 to 3.
+    void runGatewayStep(MessageCatetory category, const QByteArray& bytes);
+
+    QNetworkConfigurationManager* configManager = nullptr;
+    QNetworkAccessManager* networkManager = nullptr;
+    QMap<QNetworkReply*, MessageCatetory> pendingReplies;
+    std::shared_ptr<EasyLog> logger;
+};
+
+} // namespace qob

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the client against a local stand-in of the service and runs it.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+PORT="${LUMORA_DEMO_PORT:-18443}"
+CERT_DIR="$ROOT/build-demo/standin-certs"
+BUILD_DIR="$ROOT/build-demo"
+
+install_missing
+configure_and_build \
+    -DLUMORA_WEB_ORIGIN="https://127.0.0.1:$PORT" \
+    -DLUMORA_EXTRA_CA_FILE="$CERT_DIR/ca.pem"
+
+"$BUILD_DIR/standin/lumora-standin" --port "$PORT" --cert-dir "$CERT_DIR" &
+STANDIN_PID=$!
+trap 'kill $STANDIN_PID 2>/dev/null' EXIT
+for _ in $(seq 50); do [ -f "$CERT_DIR/ca.pem" ] && break; sleep 0.1; done
+
+if [ -x "$BUILD_DIR/lumora" ]; then
+    run=("$BUILD_DIR/lumora")
+    [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1920x1080x24" "${run[@]}")
+    "${run[@]}"
+else
+    echo "The client's main window is not built yet; the stand-in service runs at https://127.0.0.1:$PORT"
+    echo "(CA: $CERT_DIR/ca.pem). Try: curl --cacert $CERT_DIR/ca.pem https://127.0.0.1:$PORT/orvessa/user/user/info"
+    echo "Press Ctrl-C to stop."
+    wait "$STANDIN_PID"
+fi

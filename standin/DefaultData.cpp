@@ -1,0 +1,148 @@
+// Plausible answers of the service, so that a client run against the stand-in
+// has something to show. Tests script their own answers where they matter.
+#include "StandIn.h"
+#include "DefaultDataCatalogue.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace standin {
+
+static const char* const kDemoToken = "demo-session-token-7f3a9c";
+
+static QJsonObject demoUser()
+{
+    return QJsonObject{
+        {"token", kDemoToken},
+        {"user_id", "10086"},
+        {"phone", "138****8000"},
+        {"nickName", "云玩家8000"},
+        {"balance", "128"},
+        {"vipLevel", 2},
+        {"inviteCode", "LUM8000"},
+        {"experienceTime", 30},
+        {"totalRecharge", 200},
+        {"mark", true},
+        {"cycleCardDuration", 0},
+    };
+}
+
+static QJsonObject demoMachine()
+{
+    return QJsonObject{
+        {"machineId", "m-2041"},
+        {"ipAddress", "127.0.0.1"},
+        {"authToken", "machine-auth-5521"},
+        {"port", 8777},
+        {"queueNum", 0},
+        {"billNo", "B202612160001"},
+    };
+}
+
+static QJsonArray demoNodes()
+{
+    return QJsonArray{
+        QJsonObject{{"id", 1}, {"name", "华东一区"}, {"ip", "127.0.0.1"}, {"queueNum", 0}},
+        QJsonObject{{"id", 2}, {"name", "华南二区"}, {"ip", "127.0.0.1"}, {"queueNum", 3}},
+    };
+}
+
+static QJsonObject pageOf(const QJsonArray& rows)
+{
+    return QJsonObject{{"total", rows.size()}, {"page", 1}, {"pageSize", 10}, {"list", rows}};
+}
+
+static QJsonObject summary()
+{
+    return QJsonObject{{"billNo", "B202612160001"}, {"cost", "12"}, {"billingDuration", "75"},
+                       {"balance", "116"}, {"useTime", "01:15:00"}};
+}
+
+Reply defaultReply(const Request& request)
+{
+    const QByteArray& p = request.path;
+    static const QByteArray base = "/orvessa/";
+    if (p.startsWith("/download/"))
+        return downloadReply(request);
+    if (!p.startsWith(base))
+        return Reply::httpError(404);
+    const QByteArray path = p.mid(base.size());
+
+    // sign-in and user
+    if (path == "user/bind_invite_code")
+        return Reply::success("绑定成功");
+    if (path == "user/inviteCode")
+        return Reply::success(QJsonObject{{"inviteCode", "LUM8000"}, {"inviteNum", 3}});
+    if (path == "user/find/password")
+        return Reply::success();
+    if (path == "user/login" || path == "user/login/phone" || path == "user/login/auth/bind")
+        return Reply::success(demoUser());
+    if (path == "user/login/phone/code" || path == "user/phone/code")
+        return Reply::success("短信已发送");
+    if (path == "user/logout")
+        return Reply::success();
+    if (path == "user/login/qq/auth" || path == "user/login/wechat/auth")
+        return Reply::success(QJsonObject{{"loginAccess", "access-4411"},
+                                          {"authUrl", "https://127.0.0.1/auth-page"}});
+    if (path == "user/login/auth/info")
+        return Reply::success(QJsonObject{{"token", kDemoToken}, {"bindPhone", true}});
+    if (path == "user/user/info" || path == "user/user/nowinfo")
+        return Reply::success(demoUser());
+    if (path == "user/user/verification-code")
+        return Reply::picture("png");
+    if (path == "user/user/balance")
+        return Reply::success(QJsonObject{{"balance", "128"}});
+
+    // machines and nodes
+    if (path == "machine/cancel" || path == "machine/change-status" || path == "machine/remove-jump-tip")
+        return Reply::success();
+    if (path == "machine/distribution" || path == "machine/get-istribution")
+        return Reply::success(demoMachine());
+    if (path == "machine/info")
+        return Reply::success(QJsonObject{{"status", 1}, {"ipAddress", "127.0.0.1"}});
+    if (path == "machine/reset-status")
+        return Reply::success(QJsonObject{{"status", 0}});
+    if (path == "machine/price")
+        return Reply::success(QJsonObject{{"price", "6"}, {"type", "1"}});
+    if (path == "machine/getNetWorkServer" || path == "game_library/game_node_id_info")
+        return Reply::success(demoNodes());
+    if (path == "machine/running_status")
+        return Reply::success(QJsonObject{{"status", 1}});
+    if (path == "machineNews/receiveNews")
+        return Reply::success();
+
+    // billing and session
+    if (path == "bill/begin" || path == "bill/discount_begin")
+        return Reply::success(QJsonObject{{"billNo", "B202612160001"}, {"balance", "128"}});
+    if (path == "bill/discount_operating" || path == "bill/discount_cut_begin" || path == "bill/operating")
+        return Reply::success(QJsonObject{{"cost", "6"}, {"billingDuration", "60"}, {"timeDiff", 0}});
+    if (path == "bill/sufficient")
+        return Reply::success(QJsonObject{{"sufficient", true}, {"balance", "128"}});
+    if (path == "bill/relink" || path == "bill/restart")
+        return Reply::success();
+    if (path == "bill/getlimitDateTime")
+        return Reply::success(QJsonObject{{"limit", false}});
+    if (path == "bill/limitDateAdopt")
+        return Reply::success();
+    if (path == "bill/down_return")
+        return Reply::success(summary());
+    if (path == "bill/restart-status")
+        return Reply::success(QJsonObject{{"status", 1}});
+    if (path == "bill/use_bill")
+        return Reply::success(pageOf({QJsonObject{{"time", "2026-12-15 20:00"}, {"cost", "12"},
+                                                  {"duration", "120"}, {"productName", "高配专区"}}}));
+    if (path == "bill/bill_flows")
+        return Reply::success(pageOf({QJsonObject{{"time", "2026-12-14 10:00"}, {"amount", "50"},
+                                                  {"type", "充值"}}}));
+    if (path == "file/save_win_log")
+        return Reply::success();
+
+    bool known = false;
+    Reply catalogue = catalogueReply(request, path, &known);
+    if (known)
+        return catalogue;
+
+    return Reply::httpError(404);
+}
+
+} // namespace standin

@@ -1,0 +1,311 @@
+// Plausible answers for the catalogue of the service: zones, offers, account
+// pages, the game library, payments and activities.
+#include "DefaultDataCatalogue.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace standin {
+
+namespace {
+
+QJsonObject pageOf(const QJsonArray& rows, int pageSize = 10)
+{
+    return QJsonObject{{"total", rows.size()}, {"pageNum", 1}, {"pageSize", pageSize}, {"pages", 1},
+                       {"size", rows.size()}, {"isFirstPage", true}, {"isLastPage", true}, {"list", rows}};
+}
+
+QJsonArray products()
+{
+    return QJsonArray{
+        QJsonObject{{"id", 31}, {"name", "标准配置区"}, {"status", 1}},
+        QJsonObject{{"id", 32}, {"name", "专业配置区"}, {"status", 1}},
+        QJsonObject{{"id", 33}, {"name", "尊享配置区"}, {"status", 1}},
+    };
+}
+
+QJsonObject deployDetail(const QString& productId)
+{
+    const int id = productId.toInt() > 0 ? productId.toInt() : 31;
+    return QJsonObject{
+        {"id", id},
+        {"price", 6},
+        {"discountPrice", 4},
+        {"originalPrice", 5},
+        {"discountBeginTime", "00:00"},
+        {"discountEndTime", "08:00"},
+        {"cardType", 0},
+        {"cycleDuration", 0},
+        {"useEndTime", ""},
+        {"deployList",
+         QJsonArray{QJsonObject{{"id", 1}, {"productId", id}, {"cpu", "Intel i7-12700 12核"},
+                                {"graphics", "NVIDIA RTX 3060 12G"}, {"ram", "32G DDR4"}, {"status", 1}}}},
+    };
+}
+
+QJsonArray cycleCards()
+{
+    return QJsonArray{
+        QJsonObject{{"cardType", 2}, {"activityStatus", 1}, {"bargainDuration", 20}, {"actualPrice", 19.9},
+                    {"linePrice", 30}, {"consumptionUnit", 1.0}, {"cardCode", "WEEK"}},
+        QJsonObject{{"cardType", 3}, {"activityStatus", 1}, {"bargainDuration", 90}, {"actualPrice", 69},
+                    {"linePrice", 120}, {"consumptionUnit", 0.77}, {"cardCode", "MONTH"}},
+        QJsonObject{{"cardType", 4}, {"activityStatus", 1}, {"bargainDuration", 300}, {"actualPrice", 199},
+                    {"linePrice", 360}, {"consumptionUnit", 0.66}, {"cardCode", "SEASON"}},
+    };
+}
+
+QJsonArray rechargeTiers()
+{
+    QJsonArray tiers;
+    const int money[] = {10, 30, 50, 100, 200, 500};
+    const int gift[] = {0, 2, 5, 12, 30, 80};
+    for (int i = 0; i < 6; ++i)
+        tiers.append(QJsonObject{{"id", i + 1}, {"money", money[i]}, {"worth", money[i] + gift[i]},
+                                 {"giftCoin", gift[i]}, {"activityType", i < 2 ? 0 : 1}});
+    return tiers;
+}
+
+QJsonArray vipRules()
+{
+    QJsonArray levels;
+    for (int v = 0; v <= 12; ++v)
+        levels.append(QJsonObject{{"vip", v}, {"discount", 10.0 - v * 0.25}, {"luckyDraw", v / 2},
+                                  {"presentIntegral", v * 100}, {"commodityName", v >= 10 ? "定制鼠标垫" : ""},
+                                  {"totalRecharge", QString::number(v * v * 50)}});
+    return levels;
+}
+
+QJsonArray games()
+{
+    return QJsonArray{
+        QJsonObject{{"id", 9}, {"gameName", "原神"}, {"gameAlias", "Genshin"}, {"productId", 32},
+                    {"productName", "专业配置区"}, {"iconImg", ""}, {"imageUrl", ""}, {"shelfArea", 1},
+                    {"status", 1}, {"statusString", "可玩"}},
+        QJsonObject{{"id", 10}, {"gameName", "英雄联盟"}, {"gameAlias", "LOL"}, {"productId", 31},
+                    {"productName", "标准配置区"}, {"iconImg", ""}, {"imageUrl", ""}, {"shelfArea", 1},
+                    {"status", 1}, {"statusString", "可玩"}},
+        QJsonObject{{"id", 11}, {"gameName", "永劫无间"}, {"gameAlias", "Naraka"}, {"productId", 33},
+                    {"productName", "尊享配置区"}, {"iconImg", ""}, {"imageUrl", ""}, {"shelfArea", 2},
+                    {"status", 1}, {"statusString", "可玩"}},
+    };
+}
+
+QJsonObject gameDetail()
+{
+    return QJsonObject{
+        {"gameInfo", QJsonObject{{"id", 9}, {"gameName", "原神"}, {"productId", 32}, {"videoUrl", ""},
+                                 {"imageUrl", ""}, {"imageUrlList", QJsonArray{}},
+                                 {"gameIntroduction", "开放世界冒险游戏。"}, {"gameTips", "首次启动需要更新资源。"},
+                                 {"gameDeploy", "推荐专业配置区"}, {"shelfArea", 1}, {"status", 1}}},
+        {"colletFlag", 0},
+    };
+}
+
+} // namespace
+
+Reply downloadReply(const Request&)
+{
+    QByteArray file;
+    for (int i = 0; i < 512; ++i)
+        file += "lumora update package stand-in " + QByteArray::number(i) + '\n';
+    Reply r = Reply::raw(file, "application/octet-stream");
+    r.chunks = 4;
+    return r;
+}
+
+Reply catalogueReply(const Request& request, const QByteArray& path, bool* known)
+{
+    *known = true;
+
+    // products and zones
+    if (path == "product/detail" || path == "product/product_deploy_detail")
+        return Reply::success(deployDetail(request.queryValue("productId")));
+    if (path == "product/list" || path == "product/products")
+        return Reply::success(QJsonObject{{"list", products()}});
+    if (path == "product/discount-bill")
+        return Reply::success(QJsonObject{{"discountPrice", 4}, {"discountBeginTime", "00:00"},
+                                          {"discountEndTime", "08:00"}, {"bargainDuration", 300}});
+    if (path == "product/last_product")
+        return Reply::success(QJsonObject{{"productId", 32}, {"nodeId", 1}});
+    if (path == "product/update_bill_model")
+        return Reply::success(QJsonObject{{"type", request.queryValue("type").toInt()}});
+    if (path == "product/data_statistics")
+        return Reply::success();
+
+    // top-up and period cards
+    if (path == "recharge/cycle_card")
+        return Reply::success(cycleCards());
+    if (path == "recharge/checkUnderAgeMoney" || path == "recharge/verification")
+        return Reply::success(QJsonObject{{"pass", true}});
+    if (path == "recharge/gift")
+        return Reply::success(rechargeTiers());
+    if (path == "recharge/user_integral")
+        return Reply::success(QJsonObject{{"integral", 320}, {"usableCredit", 320}});
+    if (path == "recharge/single_rechage")
+        return Reply::success(QJsonObject{{"singleRecharge", "68,128"}, {"discount", 9.5}});
+    if (path == "recharge/recharge_record")
+        return Reply::success(pageOf({QJsonObject{{"orderNo", "R202612150001"}, {"money", 50},
+                                                  {"actualArrivalCurrency", 55}, {"rechargeWayString", "微信支付"},
+                                                  {"payTime", "2026-12-15 19:32:10"}, {"statusString", "已到账"}}}));
+    if (path == "recharge/cycle_card_purchase")
+        return Reply::success(pageOf({QJsonObject{{"orderNo", "C202612010002"}, {"sycleCardTypeStr", "月卡"},
+                                                  {"payPrice", 69}, {"bargainDuration", 90},
+                                                  {"remainDuration", 42}, {"payTime", "2026-12-01 10:00:00"},
+                                                  {"endTime", "2026-12-31 10:00:00"}}}));
+    if (path == "recharge/cycle_card_rules")
+        return Reply::success(QJsonObject{{"rules", "周期卡在有效期内按小时抵扣上机时长，过期未用时长自动失效。"}});
+
+    // account, home and messages
+    if (path == "user/prefect_info")
+        return Reply::success("实名认证成功");
+    if (path == "user/login/save_first_login_log")
+        return Reply::success();
+    if (path == "user/get_viprules")
+        return Reply::success(QJsonObject{{"vipRules", vipRules()}, {"nowVipLevel", "2"}});
+    if (path == "user/information")
+        return Reply::success(QJsonObject{{"id", 10086}, {"phone", "138****8000"}, {"nickName", "云玩家8000"},
+                                          {"totalRecharge", 200}, {"vipLevel", 2}, {"usableCredit", 320},
+                                          {"useDuration", 12.5}, {"mark", 0}, {"realName", ""},
+                                          {"identityCard", ""}, {"province", ""}, {"city", ""}});
+    if (path == "user/upgrade_info")
+        return Reply::success(QJsonObject{{"nowVipLevel", "2"}, {"distanceAmount", 100}, {"percentage", 0.5},
+                                          {"discount", 9.5}});
+    if (path == "index/index/banner")
+        return Reply::success(QJsonArray{
+            QJsonObject{{"bannerUrl", ""}, {"materialUrl", "https://www.lumora.example/activity/winter"}},
+            QJsonObject{{"bannerUrl", ""}, {"materialUrl", "https://www.lumora.example/activity/new"}}});
+    if (path == "index/index/notice")
+        return Reply::success(QJsonArray{QJsonObject{{"title", "维护公告"}, {"content", "本周四凌晨2点至4点例行维护。"}}});
+    if (path == "index/version")
+        return Reply::success(QJsonObject{{"id", 7}, {"versionNum", 155}, {"versionName", "1.5.5"},
+                                          {"forced", false}, {"type", 1}, {"updateType", 2},
+                                          {"downloadUrl", ""}, {"patchUrl", ""},
+                                          {"createTime", "2026-12-01 00:00:00"},
+                                          {"updateTime", "2026-12-01 00:00:00"}, {"remark", ""},
+                                          {"valid", "1"}, {"updateContent", "修复已知问题，提升稳定性。"}});
+    if (path == "index/invite_info")
+        return Reply::success(QJsonObject{{"inviteNum", 3}, {"rewardCoin", 15}, {"inviteCode", "LUM8000"}});
+    if (path == "index/exchange_reward" || path == "index/exchange_reward_info")
+        return Reply::success(QJsonObject{{"exchangeCode", request.queryValue("exchangeCode")},
+                                          {"rewardName", "云币 x10"}, {"amount", 10}});
+    if (path == "index/save_module")
+        return Reply::success();
+    if (path == "index/popup_window_activity")
+        return Reply::success(QJsonObject{{"id", 5}, {"uniqueCode", "周期卡"}, {"imgUrl", ""},
+                                          {"floatingWindowUrl", ""},
+                                          {"activityUrl", "https://www.lumora.example/activity/card"},
+                                          {"dateRange", 30}, {"popupWindow", 1}});
+    if (path == "index/activitys")
+        return Reply::success(pageOf({QJsonObject{{"id", 5}, {"uniqueCode", "周期卡"}, {"floatingWindowUrl", ""},
+                                                  {"imgUrl", ""}, {"summary", "周卡月卡限时特惠"},
+                                                  {"activityUrl", "https://www.lumora.example/activity/card"}}}));
+    if (path == "index/notice_detail")
+        return Reply::success(QJsonObject{{"noticeId", request.queryValue("noticeId").toInt()},
+                                          {"title", "维护公告"}, {"content", "本周四凌晨2点至4点例行维护。"},
+                                          {"createTime", "2026-12-14 09:00:00"}, {"readFlag", 1}});
+    if (path == "index/notices")
+        return Reply::success(pageOf({QJsonObject{{"noticeId", 88}, {"title", "维护公告"},
+                                                  {"content", "本周四凌晨2点至4点例行维护。"},
+                                                  {"createTime", "2026-12-14 09:00:00"}, {"readFlag", 0}},
+                                      QJsonObject{{"noticeId", 87}, {"title", "新游上线"},
+                                                  {"content", "永劫无间已上架尊享配置区。"},
+                                                  {"createTime", "2026-12-10 12:00:00"}, {"readFlag", 1}}}));
+    if (path == "index/one_button_read")
+        return Reply::success();
+    if (path == "index/unread_count")
+        return Reply::success(1);
+
+    // games, game library
+    if (path == "game/game_detail" || path == "game_library/game_detail")
+        return Reply::success(gameDetail());
+    if (path == "game/game_page")
+        return Reply::success(games());
+    if (path == "game_library/first_directory")
+        return Reply::success(QJsonArray{QJsonObject{{"id", 3}, {"directoryName", "热门游戏"}, {"sort", 1}},
+                                         QJsonObject{{"id", 4}, {"directoryName", "网络游戏"}, {"sort", 2}},
+                                         QJsonObject{{"id", 5}, {"directoryName", "单机游戏"}, {"sort", 3}}});
+    if (path == "game_library/second_directory")
+        return Reply::success(QJsonArray{
+            QJsonObject{{"id", 12}, {"parentId", request.queryValue("parentId").toInt()},
+                        {"directoryName", "角色扮演"}, {"sort", 1}},
+            QJsonObject{{"id", 13}, {"parentId", request.queryValue("parentId").toInt()},
+                        {"directoryName", "竞技对战"}, {"sort", 2}}});
+    if (path == "game_library/games")
+        return Reply::success(pageOf(games(), 64));
+    if (path == "game_library/game_collect") {
+        if (request.verb == "GET")
+            return Reply::success(pageOf({games().at(0)}, 64));
+        return Reply::success(request.verb == "DELETE" ? "已取消收藏" : "收藏成功");
+    }
+    if (path == "game_library/unlock_status")
+        return Reply::success(QJsonObject{{"status", 1}});
+    if (path == "game_library/unlock_game")
+        return Reply::success("解锁成功");
+    if (path == "gameFeedback/insertGameFeedback")
+        return Reply::success("感谢您的反馈");
+    if (path == "game/archaive/list")
+        return Reply::success(QJsonArray{QJsonObject{{"gameName", "原神"}, {"saveTime", "2026-12-15 21:00:00"}}});
+
+    // payments
+    if (path.startsWith("wxpay/") && path != "wxpay/card_status")
+        return Reply::success(QJsonObject{{"codeUrl", "weixin://wxpay/bizpayurl?pr=LumoraDemo"},
+                                          {"orderNo", "W202612160001"}});
+    if (path == "wxpay/card_status")
+        return Reply::success(QJsonObject{{"orderNo", request.queryValue("orderNo")}, {"status", 1}});
+    if (path.startsWith("alipay/"))
+        return Reply::success(QJsonObject{{"qrCode", "https://qr.alipay.com/lumorademo"},
+                                          {"orderNo", "A202612160001"}});
+
+    // coin movements, sign-in, tasks
+    if (path == "balance/list")
+        return Reply::success(pageOf({QJsonObject{{"type", 1}, {"amount", -6}, {"consumeTime", "2026-12-15 21:00:00"},
+                                                  {"productName", "专业配置区"}, {"billDuration", 60}},
+                                      QJsonObject{{"type", 2}, {"amount", 55}, {"consumeTime", "2026-12-15 19:32:10"},
+                                                  {"productName", ""}, {"billDuration", 0}}},
+                                     5));
+    if (path == "balance/type")
+        return Reply::success(QJsonArray{QJsonObject{{"type", 1}, {"name", "上机消费"}},
+                                         QJsonObject{{"type", 2}, {"name", "充值"}},
+                                         QJsonObject{{"type", 3}, {"name", "活动赠送"}}});
+    if (path == "sign/activity-status")
+        return Reply::success(QJsonObject{{"status", 1}});
+    if (path == "sign/sign-days")
+        return Reply::success(QJsonArray{1, 2, 3, 5, 8});
+    if (path == "sign/sign-info")
+        return Reply::success(QJsonObject{{"continuousDays", 3}, {"signStatus", 0}, {"receiveCost", 1},
+                                          {"lastCost", 2}, {"signRole", "连续签到7天额外奖励5云币"}});
+    if (path == "sign/sign-today")
+        return Reply::success(QJsonObject{{"receiveCost", 1}, {"continuousDays", 4}});
+    if (path == "sign/today-status")
+        return Reply::success(QJsonObject{{"signStatus", 0}});
+    if (path == "SignActivity/getSignPanelDetails")
+        return Reply::success(QJsonObject{{"signDays", QJsonArray{1, 2, 3}}, {"totalDays", 3},
+                                          {"todayOnlineDuration", 30}, {"repairCount", 1}, {"todaySign", false}});
+    if (path == "SignActivity/insertNowSignData")
+        return Reply::success("签到成功");
+    if (path == "SignActivity/getCloudCoinRecord")
+        return Reply::success(pageOf({QJsonObject{{"amount", 1}, {"createTime", "2026-12-15 08:00:00"},
+                                                  {"remark", "每日签到"}}},
+                                     11));
+    if (path == "SignActivity/receiveSignTaskReward")
+        return Reply::success("领取成功");
+    if (path == "yundouTask/getCloudYundouTaskList")
+        return Reply::success(QJsonObject{
+            {"cloudYundouTaskVoList",
+             QJsonArray{QJsonObject{{"taskType", 1}, {"taskName", "每日上机60分钟"}, {"taskImg", ""},
+                                    {"taskYundou", 10}, {"taskUps", 60}, {"completeCount", 30},
+                                    {"duration", 30}, {"durationUps", 60}, {"isSeeDuration", 1},
+                                    {"taskStatus", 0}},
+                        QJsonObject{{"taskType", 2}, {"taskName", "首次充值"}, {"taskImg", ""},
+                                    {"taskYundou", 20}, {"taskUps", 1}, {"completeCount", 1},
+                                    {"duration", 0}, {"durationUps", 0}, {"isSeeDuration", 0},
+                                    {"taskStatus", 1}}}}});
+    if (path == "yundouTask/yundouReward")
+        return Reply::success("领取成功");
+
+    *known = false;
+    return Reply::httpError(404);
+}
+
+} // namespace standin

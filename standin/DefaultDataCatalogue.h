@@ -1,0 +1,15 @@
+#pragma once
+#include "StandIn.h"
+
+namespace standin {
+
+// Default answers for products, top-up, account and home, games, payments,
+// sign-in and tasks. path is the part after "/orvessa/"; known is set to
+// false when the path is not one of these.
+Reply catalogueReply(const Request& request, const QByteArray& path, bool* known);
+
+// A file served under "/download/": a few kilobytes, sent in pieces so that a
+// client sees its progress.
+Reply downloadReply(const Request& request);
+
+} // namespace standin

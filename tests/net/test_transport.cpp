@@ -1,0 +1,331 @@
+// Reply delivery by category, transport errors, downloads with progress, the
+// crash-dump upload, and what reaches the debug stream and the log file.
+#include "TestSupport.h"
+
+#include "net/HttpMgr.h"
+#include "net/TlsTrust.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testsupport;
+using qob::HttpMgr;
+using qob::MessageCatetory;
+
+class TestTransport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void replyDeliveredOnceByCategory();
+    void brokenJsonStillReachesHandler();
+    void transportErrors_data();
+    void transportErrors();
+    void untrustedCertificateIsAnError();
+    void trustedOnceItsCaFileIsAdded();
+    void gatewayCategoriesAreNotHandedOn();
+    void stalledReplyStaysPending();
+    void toJsonObject_data();
+    void toJsonObject();
+    void fileDownloadReportsProgressThenBody();
+    void otherCategoriesReportNoProgress();
+    void crashDumpUploadRemovesFile_data();
+    void crashDumpUploadRemovesFile();
+    void tokenNeverReachesDebugOrLog();
+    void onlineStateChangesAreAnnounced();
+
+private:
+    QString url(const char* path) { return m_fixture.service().origin() + path; }
+    ServiceFixture m_fixture;
+    HttpMgr* m_http = nullptr;
+};
+
+void TestTransport::initTestCase()
+{
+    QVERIFY2(m_fixture.start(), qPrintable(m_fixture.error()));
+    m_http = HttpMgr::instance();
+}
+
+void TestTransport::init()
+{
+    m_fixture.service().clearScripts();
+    m_fixture.service().clearRequests();
+}
+
+void TestTransport::replyDeliveredOnceByCategory()
+{
+    m_fixture.service().script("/a", standin::Reply::success("A"));
+    m_fixture.service().script("/b", standin::Reply::success("B"));
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    m_http->get(url("/a"), qob::MsgUserInfo);
+    m_http->post(url("/b"), qob::MsgUserBalance);
+    QTRY_COMPARE(replies.count(), 2);
+    QTest::qWait(50); // nothing further may follow
+    QCOMPARE(replies.count(), 2);
+    QCOMPARE(errors.count(), 0);
+    QMap<int, QByteArray> byCategory;
+    for (const auto& args : replies)
+        byCategory.insert(int(args.at(0).value<MessageCatetory>()), args.at(1).toByteArray());
+    QCOMPARE(HttpMgr::toJsonObject(byCategory.value(qob::MsgUserInfo)).value("data").toString(), QString("A"));
+    QCOMPARE(HttpMgr::toJsonObject(byCategory.value(qob::MsgUserBalance)).value("data").toString(), QString("B"));
+    QVERIFY(m_http->hasNoPending());
+}
+
+void TestTransport::brokenJsonStillReachesHandler()
+{
+    m_fixture.service().script("/broken", standin::Reply::raw("{\"status\": \"succ", "application/json"));
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    m_http->get(url("/broken"), qob::MsgUserInfo);
+    QTRY_COMPARE(replies.count(), 1);
+    const QJsonObject envelope = HttpMgr::toJsonObject(replies.first().at(1).toByteArray());
+    QVERIFY(envelope.isEmpty());
+    QCOMPARE(envelope.value("status").toString(), QString());
+}
+
+void TestTransport::transportErrors_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<standin::Reply>("reply");
+    QTest::newRow("404") << QString() << QByteArray("/missing") << standin::Reply::httpError(404);
+    QTest::newRow("500") << QString() << QByteArray("/oops") << standin::Reply::httpError(500);
+    QTest::newRow("dropped link") << QString() << QByteArray("/drop") << standin::Reply::dropped();
+    QTest::newRow("refused port") << QStringLiteral("https://127.0.0.1:%1/x").arg(closedPort()) << QByteArray()
+                                  << standin::Reply();
+}
+
+void TestTransport::transportErrors()
+{
+    QFETCH(QString, address);
+    QFETCH(QByteArray, path);
+    QFETCH(standin::Reply, reply);
+    if (!path.isEmpty()) {
+        m_fixture.service().script(path, reply);
+        address = url(path.constData());
+    }
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    m_http->getWithToken(address, "tk", qob::MsgUserNowinfo);
+    QTRY_COMPARE(errors.count(), 1);
+    QTest::qWait(50);
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(replies.count(), 0);
+    QCOMPARE(errors.first().at(0).value<MessageCatetory>(), qob::MsgUserNowinfo);
+    QVERIFY(!errors.first().at(1).toString().isEmpty());
+    QVERIFY(m_http->hasNoPending());
+}
+
+void TestTransport::untrustedCertificateIsAnError()
+{
+    // A second stand-in whose CA nobody trusts.
+    standin::StandIn stranger;
+    QVERIFY2(stranger.start(), qPrintable(stranger.errorString()));
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    m_http->get(stranger.origin() + "/orvessa/user/user/info", qob::MsgUserInfo);
+    QTRY_COMPARE(errors.count(), 1);
+    QTest::qWait(50);
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(replies.count(), 0);
+    QVERIFY(stranger.requests().isEmpty());
+    QVERIFY(m_http->hasNoPending());
+}
+
+// The demo build names the stand-in's CA file; adding it makes the same
+// kind of server verify.
+void TestTransport::trustedOnceItsCaFileIsAdded()
+{
+    standin::StandIn other;
+    QVERIFY2(other.start(), qPrintable(other.errorString()));
+    QCOMPARE(qob::trustCaFile(other.caFile()), 1);
+    QCOMPARE(qob::trustCaFile(QDir::currentPath() + "/no-such.pem"), 0);
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    m_http->get(other.origin() + "/orvessa/user/user/info", qob::MsgUserInfo);
+    QTRY_COMPARE(replies.count(), 1);
+    QCOMPARE(errors.count(), 0);
+}
+
+void TestTransport::gatewayCategoriesAreNotHandedOn()
+{
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    m_fixture.service().script("/gw", standin::Reply::raw("{\"vms\": []}"));
+    m_http->post(url("/gw"), qob::MsgGatewayDesktopGetVmList);
+    m_http->post(url("/gw"), qob::MsgUserBindInviteCode);
+    QTRY_COMPARE(m_fixture.service().requests().size(), 2);
+    QTRY_VERIFY(m_http->hasNoPending());
+    QCOMPARE(replies.count(), 1);
+    QCOMPARE(replies.first().at(0).value<MessageCatetory>(), qob::MsgUserBindInviteCode);
+}
+
+void TestTransport::stalledReplyStaysPending()
+{
+    m_fixture.service().script("/stall", standin::Reply::stalled());
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    m_http->get(url("/stall"), qob::MsgUserInfo);
+    QTRY_COMPARE(m_fixture.service().requests().size(), 1);
+    QTest::qWait(200);
+    QCOMPARE(replies.count() + errors.count(), 0);
+    QVERIFY(!m_http->hasNoPending());
+    // Once the link drops, the request ends as one error (the network layer
+    // may ask once more, and then meets a failing service).
+    m_fixture.service().script("/stall", standin::Reply::httpError(503));
+    m_fixture.service().abortConnections();
+    QTRY_COMPARE(errors.count(), 1);
+    QCOMPARE(replies.count(), 0);
+    QVERIFY(m_http->hasNoPending());
+}
+
+void TestTransport::toJsonObject_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("empty");
+    QTest::newRow("object") << QByteArray("{\"status\":\"fail\",\"code\":5}") << false;
+    QTest::newRow("array") << QByteArray("[1,2]") << true;
+    QTest::newRow("single value") << QByteArray("\"x\"") << true;
+    QTest::newRow("broken") << QByteArray("{\"status\":") << true;
+    QTest::newRow("empty bytes") << QByteArray() << true;
+    QTest::newRow("html") << QByteArray("<html></html>") << true;
+}
+
+void TestTransport::toJsonObject()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, empty);
+    const QJsonObject o = HttpMgr::toJsonObject(bytes);
+    QCOMPARE(o.isEmpty(), empty);
+    if (!empty)
+        QCOMPARE(o.value("code").toInt(), 5);
+}
+
+void TestTransport::fileDownloadReportsProgressThenBody()
+{
+    QByteArray file(256 * 1024, '\0');
+    for (int i = 0; i < file.size(); ++i)
+        file[i] = char(i * 7);
+    standin::Reply reply = standin::Reply::raw(file, "application/octet-stream");
+    reply.chunks = 8;
+    reply.chunkDelayMs = 30;
+    m_fixture.service().script("/pkg.zip", reply);
+
+    QSignalSpy progress(m_http, &HttpMgr::getFileMessage);
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    m_http->get(url("/pkg.zip"), qob::MsgFileDownload);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 1, 10000);
+    QCOMPARE(replies.first().at(0).value<MessageCatetory>(), qob::MsgFileDownload);
+    QCOMPARE(replies.first().at(1).toByteArray(), file);
+    QVERIFY2(progress.count() >= 3, qPrintable(QString::number(progress.count())));
+    qlonglong last = -1;
+    for (const auto& args : progress) {
+        QVERIFY(args.at(0).toLongLong() >= last);
+        last = args.at(0).toLongLong();
+    }
+    QCOMPARE(last, qlonglong(file.size()));
+}
+
+void TestTransport::otherCategoriesReportNoProgress()
+{
+    standin::Reply reply = standin::Reply::raw(QByteArray(64 * 1024, 'x'));
+    reply.chunks = 4;
+    reply.chunkDelayMs = 20;
+    m_fixture.service().script("/big", reply);
+    QSignalSpy progress(m_http, &HttpMgr::getFileMessage);
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    m_http->get(url("/big"), qob::MsgUserInfo);
+    QTRY_COMPARE(replies.count(), 1);
+    QCOMPARE(progress.count(), 0);
+}
+
+void TestTransport::crashDumpUploadRemovesFile_data()
+{
+    QTest::addColumn<bool>("reachable");
+    QTest::newRow("uploaded") << true;
+    QTest::newRow("service unreachable") << false;
+}
+
+void TestTransport::crashDumpUploadRemovesFile()
+{
+    QFETCH(bool, reachable);
+    const QString dump = QDir::currentPath() + "/dump_file.dmp";
+    const QByteArray bytes("MDMP\x00\x01 crash record", 20);
+    {
+        QFile f(dump);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    if (!reachable)
+        HttpMgr::setOriginForTesting(QStringLiteral("https://127.0.0.1:%1").arg(closedPort()));
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    QCOMPARE(m_http->postFileSaveWinLog(bytes.size(), bytes.constData()), 0);
+    QTRY_VERIFY(!QFile::exists(dump));
+    HttpMgr::setOriginForTesting(m_fixture.service().origin());
+    QCOMPARE(replies.count() + errors.count(), 0);
+    if (reachable) {
+        const auto uploads = m_fixture.service().requestsFor("/orvessa/file/save_win_log");
+        QCOMPARE(uploads.size(), 1);
+        QCOMPARE(uploads.first().verb, QByteArray("POST"));
+        QCOMPARE(uploads.first().body, bytes);
+        QCOMPARE(uploads.first().header("Content-Type"), QByteArray("application/json"));
+        QVERIFY(!uploads.first().hasHeader("token"));
+    }
+}
+
+// Requests that carry the token in the header and in the query, replies that
+// echo it, and failures whose error text quotes the address: none of it may
+// put the token into the debug stream or the log file.
+void TestTransport::tokenNeverReachesDebugOrLog()
+{
+    const QString token = QStringLiteral("SeCrEt-token-4711");
+    QFile::remove("PipeLog.log");
+    m_fixture.service().script("/orvessa/user/user/info",
+                               standin::Reply::success(QJsonObject{{"token", token}}));
+    m_fixture.service().script("/orvessa/machineNews/receiveNews", standin::Reply::httpError(404));
+    m_fixture.service().script("/orvessa/machine/remove-jump-tip", standin::Reply::raw("not json " + token.toUtf8()));
+
+    MessageCapture capture;
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    m_http->getUserInfo(token);
+    m_http->postMachineNewsReceiveNews(token, "B1");
+    m_http->postMachineRemoveJumpTip("J", "u1", token, token, "31", "2");
+    m_http->postBillBegin(token, "u1", "m1", "31", "1", false, "");
+    QTRY_COMPARE(replies.count() + errors.count(), 4);
+    QCOMPARE(errors.count(), 1);
+    HttpMgr::toJsonObject(replies.last().at(1).toByteArray());
+
+    QVERIFY(!capture.messages().isEmpty()); // the debug stream was on
+    for (const QString& line : capture.messages())
+        QVERIFY2(!line.contains(token), qPrintable(line));
+    QVERIFY2(!errors.first().at(1).toString().contains(token), qPrintable(errors.first().at(1).toString()));
+
+    QFile log("PipeLog.log");
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray written = log.readAll();
+    QVERIFY(written.contains("shangjiLog"));
+    QVERIFY(!written.contains(token.toUtf8()));
+}
+
+void TestTransport::onlineStateChangesAreAnnounced()
+{
+    QSignalSpy online(m_http, &HttpMgr::restartnet);
+    QSignalSpy offline(m_http, &HttpMgr::restartnet2);
+    const bool first = m_http->isNetWorkOnline();
+    QCOMPARE(m_http->isNetWorkOnline(), first);
+    // What the configuration manager reports on a change.
+    QVERIFY(QMetaObject::invokeMethod(m_http, "onIsNetWorkOnline", Q_ARG(bool, false)));
+    QVERIFY(QMetaObject::invokeMethod(m_http, "onIsNetWorkOnline", Q_ARG(bool, true)));
+    QVERIFY(QMetaObject::invokeMethod(m_http, "onIsNetWorkOnline", Q_ARG(bool, false)));
+    QCOMPARE(offline.count(), 2);
+    QCOMPARE(online.count(), 1);
+}
+
+QTEST_MAIN(TestTransport)
+#include "test_transport.moc"
