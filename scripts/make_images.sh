@@ -1,43 +1,95 @@
 #!/usr/bin/env bash
-# Draws the framework's pictures into resources/ui/ with ImageMagick.
-# The PNGs are committed; run this again after changing a drawing.
+# Draws the client's pictures with ImageMagick: the framework's into
+# resources/ui/, the notice dialog's into resources/notice/ui/. The PNGs are
+# committed; run this again after changing a drawing.
 set -euo pipefail
 
-OUT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/resources/ui"
-mkdir -p "$OUT"
+RES="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/resources"
+UI="$RES/ui"
+NOTICE="$RES/notice/ui"
+mkdir -p "$UI" "$NOTICE"
+TMP="$(mktemp -d)"
+trap 'rm -rf "$TMP"' EXIT
 
-# No time stamps or other metadata, so a rerun gives the same bytes.
+# png FILE ARGS...: no time stamps or other metadata, so a rerun gives the same bytes.
 png() {
-    local name="$1"; shift
-    convert "$@" -strip -define png:exclude-chunks=date,time "PNG32:$OUT/$name"
+    local file="$1"; shift
+    convert "$@" -strip -define png:exclude-chunks=date,time "PNG32:$file"
 }
 
+# rounded SIZE FILL MASK_DRAW OUT: a fill (gradient etc.) cut to a drawn shape.
+rounded() {
+    convert -size "$1" "$2" "$TMP/fill.png"
+    convert -size "$1" xc:none -fill white -draw "$3" "$TMP/mask.png"
+    convert "$TMP/fill.png" "$TMP/mask.png" -alpha off -compose CopyOpacity -composite "$4"
+}
+
+# ---- framework ----
+
 # Small light grey close cross, 13 x 14.
-png icon_close_sm_3.png -size 13x14 xc:none \
+png "$UI/icon_close_sm_3.png" -size 13x14 xc:none \
     -stroke '#c9c4b8' -strokewidth 1.6 -draw 'line 2,2.5 10.5,11.5' -draw 'line 10.5,2.5 2,11.5'
 
 # Progress track, empty: dark groove with a thin warm edge, 202 x 17.
-png jdt_bg2.png -size 202x17 xc:none \
+png "$UI/jdt_bg2.png" -size 202x17 xc:none \
     -fill '#1d1b17' -stroke '#4a453b' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 201.5,16.5 8,8'
 
 # Progress track, filled: gold gradient in the same rounded shape, 202 x 17.
-convert -size 202x17 gradient:'#ffe07a-#d69e12' "$OUT/.fill.png"
-convert -size 202x17 xc:none -fill white -draw 'roundrectangle 0,0 201,16 8,8' "$OUT/.mask.png"
-png jdt_bg3.png "$OUT/.fill.png" "$OUT/.mask.png" -alpha off -compose CopyOpacity -composite
-rm -f "$OUT/.fill.png" "$OUT/.mask.png"
+rounded 202x17 gradient:'#ffe07a-#d69e12' 'roundrectangle 0,0 201,16 8,8' "$TMP/track.png"
+png "$UI/jdt_bg3.png" "$TMP/track.png"
 
 # Toast banner, 330 x 100: a warm gold plate with a darker rim and a soft
 # transparent edge, stretched behind the toast's text.
-convert -size 330x100 gradient:'#fff2c4-#f3c53a' "$OUT/.fill.png"
-convert -size 330x100 xc:none -fill white -draw 'roundrectangle 3,3 326,96 18,18' "$OUT/.mask.png"
-convert "$OUT/.fill.png" "$OUT/.mask.png" -alpha off -compose CopyOpacity -composite "$OUT/.plate.png"
-png floating.png -size 330x100 xc:none \
+rounded 330x100 gradient:'#fff2c4-#f3c53a' 'roundrectangle 3,3 326,96 18,18' "$TMP/plate.png"
+png "$UI/floating.png" -size 330x100 xc:none \
     \( -size 330x100 xc:none -fill '#00000060' -draw 'roundrectangle 2,4 327,98 19,19' -blur 0x2 \) -composite \
-    "$OUT/.plate.png" -composite \
+    "$TMP/plate.png" -composite \
     -fill none -stroke '#a87a0c' -strokewidth 2 -draw 'roundrectangle 4,4 325,95 17,17'
-rm -f "$OUT/.fill.png" "$OUT/.mask.png" "$OUT/.plate.png"
 
 # Note panel, 267 x 163: dark card with a gold hairline and a gold corner mark.
-png RW-shuoming.png -size 267x163 xc:none \
+png "$UI/RW-shuoming.png" -size 267x163 xc:none \
     -fill '#232018' -stroke '#6b5a2a' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 266.5,162.5 8,8' \
     -stroke none -fill '#ffcf2d' -draw 'roundrectangle 10,22 13,38 1,1'
+
+# ---- notice dialog ----
+
+# Restart progress frame, 318 x 32: a dark groove with a warm hairline that
+# holds the progress bar and its percentage.
+png "$NOTICE/jdt_bg1.png" -size 318x32 xc:none \
+    -fill '#17150f' -stroke '#5a4f36' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 317.5,31.5 15,15' \
+    -fill none -stroke '#2c281e' -draw 'roundrectangle 2.5,2.5 315.5,29.5 13,13'
+
+# Countdown and queue-place circle, 72 x 72: a gold ring with a soft inner
+# glow around a dark disc; the number sits on top.
+rounded 72x72 radial-gradient:'#3a301a-#15130e' 'circle 36,36 36,4' "$TMP/inner.png"
+png "$NOTICE/circle70.png" -size 72x72 xc:none "$TMP/inner.png" -composite \
+    -fill none -stroke '#ffcf2d' -strokewidth 3 -draw 'circle 36,36 36,3.5' \
+    -stroke '#8a6d1c' -strokewidth 1 -draw 'circle 36,36 36,8'
+
+# Festival card background, 332 x 160: deep red with a full moon, a gold
+# frame and two lanterns, leaving the middle free for the two text lines.
+rounded 332x160 gradient:'#9c1b14-#55100c' 'roundrectangle 0,0 331,159 10,10' "$TMP/card.png"
+png "$NOTICE/10.1Beijin.png" "$TMP/card.png" \
+    -fill '#ffe9a8' -stroke none -draw 'circle 286,34 286,14' \
+    -fill '#f6d27a' -draw 'circle 292,30 292,22' \
+    -fill none -stroke '#e0b040' -strokewidth 2 -draw 'roundrectangle 5,5 326,154 8,8' \
+    -stroke '#e0b040' -strokewidth 1 -draw 'line 34,0 34,18' -draw 'line 60,0 60,30' \
+    -stroke none -fill '#f2a21b' -draw 'ellipse 34,28 10,12 0,360' -draw 'ellipse 60,42 10,12 0,360' \
+    -fill '#ffcf2d' -draw 'rectangle 30,39 38,42' -draw 'rectangle 56,53 64,56' \
+    -fill '#ffcf2d40' -draw 'rectangle 50,108 282,110'
+
+# "查看活动" button face, 150 x 50: a gold pill with a lighter top edge.
+rounded 150x50 gradient:'#ffe28a-#f0b21c' 'roundrectangle 1,1 148,48 24,24' "$TMP/btn.png"
+png "$NOTICE/10.1btn.png" "$TMP/btn.png" \
+    -fill none -stroke '#a87a0c' -strokewidth 1 -draw 'roundrectangle 1.5,1.5 148.5,48.5 23,23'
+
+# Gold button face, 168 x 52 (drawn behind gold text): a dark plate with a
+# gold rim and a faint warm sheen at the top.
+rounded 168x52 gradient:'#4a3c17-#1d1708' 'roundrectangle 0,0 167,51 4,4' "$TMP/gold.png"
+png "$NOTICE/bk168-52.png" "$TMP/gold.png" \
+    -fill none -stroke '#ffcf2d' -strokewidth 1.5 -draw 'roundrectangle 1,1 166,50 3,3' \
+    -stroke '#ffcf2d55' -strokewidth 1 -draw 'line 6,4 161,4'
+
+# Close cross, 20 x 15: light grey, centred.
+png "$NOTICE/icon_home_close.png" -size 20x15 xc:none \
+    -stroke '#c9c4b8' -strokewidth 1.6 -draw 'line 5,2 15,12.5' -draw 'line 15,2 5,12.5'
