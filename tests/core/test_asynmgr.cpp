@@ -196,12 +196,12 @@ void TestAsynMgr::busyGuardRealTime()
     QElapsedTimer clock;
     clock.start();
     s()->startBusyTimer();
-    QTest::qWait(200);
+    QTest::qWait(400);
     s()->startBusyTimer();
     QVERIFY(s()->isBusy());
     QTRY_VERIFY_WITH_TIMEOUT(!s()->isBusy(), 2000);
-    // One interval from the first start, not renewed by the second.
-    QVERIFY2(clock.elapsed() >= 480 && clock.elapsed() < 690, qPrintable(QString::number(clock.elapsed())));
+    // One interval from the first start; a renewed guard would last to 900 ms.
+    QVERIFY2(clock.elapsed() >= 475 && clock.elapsed() < 850, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestAsynMgr::flagMapAbsentKeyReadsFalse()
