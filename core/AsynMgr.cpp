@@ -1,18 +1,16 @@
 #include "core/AsynMgr.h"
 
+#include "core/LazyInstance.h"
 #include "core/Logging.h"
 #include "net/HttpMgr.h"
 #include "platform/UserSettings.h"
 
 #include <QTimer>
 
-#include <mutex>
-
 namespace qob {
 
 namespace {
-std::mutex g_instanceMutex;
-AsynMgr* g_instance = nullptr;
+LazyInstance<AsynMgr> g_instance;
 
 int toIntOrZero(const QString& text)
 {
@@ -24,17 +22,12 @@ int toIntOrZero(const QString& text)
 
 AsynMgr* AsynMgr::instance()
 {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    if (!g_instance)
-        g_instance = new AsynMgr();
-    return g_instance;
+    return g_instance.get([] { return new AsynMgr(); });
 }
 
 void AsynMgr::releaseInstance()
 {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_instance.take();
 }
 
 void AsynMgr::setBalance(const QString& value)

@@ -1,4 +1,5 @@
 #include "core/DataMgr.h"
+#include "core/LazyInstance.h"
 #include "core/ResourceWriter.h"
 #include "platform/AgentFile.h"
 
@@ -8,13 +9,11 @@
 #include <QImage>
 #include <cstdio>
 #include <limits>
-#include <mutex>
 
 namespace qob {
 
 namespace {
-std::mutex g_dataMgrMutex;
-DataMgr *g_dataMgr = nullptr;
+LazyInstance<DataMgr> g_dataMgr;
 
 void printLine(const char *utf8)
 {
@@ -50,17 +49,12 @@ AgentRecord recordOf(const QByteArray &line)
 
 DataMgr *DataMgr::instance()
 {
-    std::lock_guard<std::mutex> lock(g_dataMgrMutex);
-    if (!g_dataMgr)
-        g_dataMgr = new DataMgr;
-    return g_dataMgr;
+    return g_dataMgr.get([] { return new DataMgr; });
 }
 
 void DataMgr::destroyInstance()
 {
-    std::lock_guard<std::mutex> lock(g_dataMgrMutex);
-    delete g_dataMgr;
-    g_dataMgr = nullptr;
+    delete g_dataMgr.take();
 }
 
 DataMgr::DataMgr() = default;

@@ -1,22 +1,16 @@
 #include "framework/MaskWidget.h"
 
+#include "core/LazyInstance.h"
+
 #include <QApplication>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QScreen>
 
 MaskWidget* MaskWidget::instance()
 {
     // Never deleted: a widget must not outlive the application object into
     // static destruction, and the mask is wanted until the process ends.
-    static MaskWidget* holder = nullptr;
-    static QMutex mutex;
-    if (!holder) {
-        QMutexLocker lock(&mutex);
-        if (!holder)
-            holder = new MaskWidget(nullptr);
-    }
-    return holder;
+    static qob::LazyInstance<MaskWidget> holder;
+    return holder.get([] { return new MaskWidget(nullptr); });
 }
 
 MaskWidget::MaskWidget(QWidget* parent)

@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "core/CDatabind.h"
 #include "core/EasyLog.h"
+#include "core/LazyInstance.h"
 #include "core/Logging.h"
 
 #include <QDir>
@@ -16,13 +17,10 @@
 #include <QTextCodec>
 #include <QUrl>
 
-#include <mutex>
-
 namespace qob {
 
 namespace {
-std::mutex g_instanceMutex;
-HttpMgr* g_instance = nullptr;
+LazyInstance<HttpMgr> g_instance;
 QString g_originOverride;
 constexpr int kBindingId = 1;
 
@@ -63,17 +61,12 @@ QString withoutQuery(QString text, const QUrl& url)
 
 HttpMgr* HttpMgr::instance()
 {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    if (!g_instance)
-        g_instance = new HttpMgr();
-    return g_instance;
+    return g_instance.get([] { return new HttpMgr(); });
 }
 
 void HttpMgr::destroyInstance()
 {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_instance.take();
 }
 
 QString HttpMgr::origin()
