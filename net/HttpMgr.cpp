@@ -17,6 +17,7 @@
 #include <QTextCodec>
 #include <QUrl>
 
+
 namespace qob {
 
 namespace {
@@ -121,13 +122,13 @@ QNetworkRequest HttpMgr::makeRequest(const QString& url) const
     return request;
 }
 
-void HttpMgr::send(Verb verb, const QString& url, const QByteArray* token, const QByteArray& body,
-                   const MessageCatetory& category, const QByteArray& record)
+void HttpMgr::send(Verb verb, const QString& url, const std::optional<QByteArray>& token,
+                   const QByteArray& body, const MessageCatetory& category, const QByteArray& record)
 {
     QNetworkRequest request = makeRequest(url);
     if (!record.isNull())
         request.setRawHeader("record", record);
-    if (token) // an empty token still goes out, as an empty header
+    if (token)
         request.setRawHeader("token", token->isNull() ? QByteArray("") : *token);
 
     QNetworkReply* reply = nullptr;
@@ -147,60 +148,55 @@ void HttpMgr::send(Verb verb, const QString& url, const QByteArray* token, const
 
 void HttpMgr::post(const QString& url, const MessageCatetory& category)
 {
-    send(Verb::Post, url, nullptr, QByteArray(), category);
+    send(Verb::Post, url, std::nullopt, QByteArray(), category);
 }
 
 void HttpMgr::postText(const QString& url, const QString& body, const MessageCatetory& category)
 {
-    send(Verb::Post, url, nullptr, body.toUtf8(), category);
+    send(Verb::Post, url, std::nullopt, body.toUtf8(), category);
 }
 
 void HttpMgr::postJson(const QString& url, QJsonObject body, const MessageCatetory& category)
 {
-    send(Verb::Post, url, nullptr, QJsonDocument(body).toJson(QJsonDocument::Indented), category);
+    send(Verb::Post, url, std::nullopt, toJson(body), category);
 }
 
 void HttpMgr::postWithToken(const QString& url, const QString& token, const MessageCatetory& category)
 {
-    const QByteArray t = toLatin1Bytes(token);
-    send(Verb::Post, url, &t, QByteArray(), category);
+    send(Verb::Post, url, toLatin1Bytes(token), QByteArray(), category);
 }
 
 void HttpMgr::postWithTokenBody(const QString& url, const QString& token, const QByteArray& body,
                                 const MessageCatetory& category)
 {
-    const QByteArray t = toLatin1Bytes(token);
-    send(Verb::Post, url, &t, body, category);
+    send(Verb::Post, url, toLatin1Bytes(token), body, category);
 }
 
 void HttpMgr::putWithToken(const QString& url, const QString& token, const MessageCatetory& category)
 {
-    const QByteArray t = toLatin1Bytes(token);
-    send(Verb::Put, url, &t, QByteArray(), category);
+    send(Verb::Put, url, toLatin1Bytes(token), QByteArray(), category);
 }
 
 void HttpMgr::get(const QString& url, const MessageCatetory& category)
 {
-    send(Verb::Get, url, nullptr, QByteArray(), category);
+    send(Verb::Get, url, std::nullopt, QByteArray(), category);
 }
 
 void HttpMgr::getWithToken(const QString& url, const QString& token, const MessageCatetory& category)
 {
-    const QByteArray t = toLatin1Bytes(token);
-    send(Verb::Get, url, &t, QByteArray(), category);
+    send(Verb::Get, url, toLatin1Bytes(token), QByteArray(), category);
 }
 
 void HttpMgr::getWithTokenRecord(const QString& url, const QString& token, const QByteArray& record,
                                  const MessageCatetory& category)
 {
-    const QByteArray t = toLatin1Bytes(token);
-    send(Verb::Get, url, &t, QByteArray(), category, record.isNull() ? QByteArray("") : record);
+    send(Verb::Get, url, toLatin1Bytes(token), QByteArray(), category,
+         record.isNull() ? QByteArray("") : record);
 }
 
 void HttpMgr::deleteWithToken(const QString& url, const QString& token, const MessageCatetory& category)
 {
-    const QByteArray t = toLatin1Bytes(token);
-    send(Verb::Delete, url, &t, QByteArray(), category);
+    send(Verb::Delete, url, toLatin1Bytes(token), QByteArray(), category);
 }
 
 void HttpMgr::getPicture(const QString& url, CDatabind* binding)

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkConfigurationManager;
@@ -260,8 +261,10 @@ private:
     static QString address(const QString& pathTemplate, const QStringList& values = {});
 
     enum class Verb { Post, Put, Get, Delete };
-    void send(Verb verb, const QString& url, const QByteArray* token, const QByteArray& body,
-              const MessageCatetory& category, const QByteArray& record = QByteArray());
+    // Without a token no "token" header goes out; an empty one goes out empty.
+    void send(Verb verb, const QString& url, const std::optional<QByteArray>& token,
+              const QByteArray& body, const MessageCatetory& category,
+              const QByteArray& record = QByteArray());
     QNetworkRequest makeRequest(const QString& url) const;
     int requestUserInfo(const QString& token, MessageCatetory category);
     int postBillByNumber(const QString& pathTemplate, const QString& billNo, MessageCatetory category);
