@@ -12,6 +12,14 @@ namespace qob {
 namespace {
 LazyInstance<AsynMgr> g_instance;
 
+// Says who entered or left what: the new id when one is set, else the old one.
+void storeTracedId(QString& id, const QString& value, const QString& entered, const QString& left,
+                   const QString& what)
+{
+    qCDebug(lcState).noquote() << (value.isEmpty() ? left + id : entered + value) + what;
+    id = value;
+}
+
 int toIntOrZero(const QString& text)
 {
     bool ok = false;
@@ -50,29 +58,20 @@ void AsynMgr::setProtocol(int value)
 
 void AsynMgr::setDetailId(const QString& value)
 {
-    if (!value.isEmpty())
-        qCDebug(lcState).noquote() << "用户已经进入" + value + "的详情界面";
-    else
-        qCDebug(lcState).noquote() << "用户已经退出" + m_detailId + "的详情界面";
-    m_detailId = value;
+    storeTracedId(m_detailId, value, QStringLiteral("用户已经进入"), QStringLiteral("用户已经退出"),
+                  QStringLiteral("的详情界面"));
 }
 
 void AsynMgr::setBillingMachineId(const QString& value)
 {
-    if (!value.isEmpty())
-        qCDebug(lcState).noquote() << "用户已经开始扣费ID为" + value + "的机器";
-    else
-        qCDebug(lcState).noquote() << "用户已经结束扣费ID为" + m_billingMachineId + "的机器";
-    m_billingMachineId = value;
+    storeTracedId(m_billingMachineId, value, QStringLiteral("用户已经开始扣费ID为"),
+                  QStringLiteral("用户已经结束扣费ID为"), QStringLiteral("的机器"));
 }
 
 void AsynMgr::setQueueMachineId(const QString& value)
 {
-    if (!value.isEmpty())
-        qCDebug(lcState).noquote() << "用户已经开始排队ID为" + value + "的机器";
-    else
-        qCDebug(lcState).noquote() << "用户已经结束排队ID为" + m_queueMachineId + "的机器";
-    m_queueMachineId = value;
+    storeTracedId(m_queueMachineId, value, QStringLiteral("用户已经开始排队ID为"),
+                  QStringLiteral("用户已经结束排队ID为"), QStringLiteral("的机器"));
 }
 
 void AsynMgr::setConnected(bool value)

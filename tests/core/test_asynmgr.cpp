@@ -22,6 +22,8 @@ private slots:
     void tokensReadNoneWhenEmpty();
     void balanceAnnouncedOnEveryStore();
     void restartingDebugLines();
+    void idChangesAreTraced_data();
+    void idChangesAreTraced();
     void checkRechargeDone_data();
     void checkRechargeDone();
     void pricePerStep_data();
@@ -103,6 +105,42 @@ void TestAsynMgr::restartingDebugLines()
     QVERIFY(s()->isRestarting());
     s()->setRestarting(false);
     QVERIFY(capture.contains("用户重启成功"));
+}
+
+using IdSetter = void (AsynMgr::*)(const QString&);
+using IdGetter = QString (AsynMgr::*)() const;
+Q_DECLARE_METATYPE(IdSetter)
+Q_DECLARE_METATYPE(IdGetter)
+
+void TestAsynMgr::idChangesAreTraced_data()
+{
+    QTest::addColumn<IdSetter>("set");
+    QTest::addColumn<IdGetter>("get");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("detail page") << &AsynMgr::setDetailId << &AsynMgr::detailId
+                                 << "用户已经进入31的详情界面" << "用户已经退出31的详情界面";
+    QTest::newRow("billing") << &AsynMgr::setBillingMachineId << &AsynMgr::billingMachineId
+                             << "用户已经开始扣费ID为31的机器" << "用户已经结束扣费ID为31的机器";
+    QTest::newRow("queue") << &AsynMgr::setQueueMachineId << &AsynMgr::queueMachineId
+                           << "用户已经开始排队ID为31的机器" << "用户已经结束排队ID为31的机器";
+}
+
+// Leaving names the id that was left, not the empty new one.
+void TestAsynMgr::idChangesAreTraced()
+{
+    QFETCH(IdSetter, set);
+    QFETCH(IdGetter, get);
+    QFETCH(QString, entered);
+    QFETCH(QString, left);
+    MessageCapture capture;
+    (s()->*set)(QStringLiteral("31"));
+    QCOMPARE((s()->*get)(), QStringLiteral("31"));
+    QCOMPARE(capture.messages(), QStringList{entered});
+    capture.clear();
+    (s()->*set)(QString());
+    QCOMPARE((s()->*get)(), QString());
+    QCOMPARE(capture.messages(), QStringList{left});
 }
 
 void TestAsynMgr::checkRechargeDone_data()
