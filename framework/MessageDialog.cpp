@@ -1,5 +1,6 @@
 #include "framework/MessageDialog.h"
 
+#include "framework/Backdrop.h"
 #include "ui_MessageDialog.h"
 
 #include <QMouseEvent>
@@ -172,9 +173,7 @@ void MessageDialog::mouseReleaseEvent(QMouseEvent* event)
 
 void MessageDialog::paintEvent(QPaintEvent*)
 {
-    setPalette(palette());
-    setAutoFillBackground(true);
-    setWindowOpacity(0.9);
+    refreshBackdrop(this, 0.9);
 }
 
 void MessageDialog::changeEvent(QEvent*)

@@ -1,5 +1,6 @@
 #include "framework/MessageYesNoDialog.h"
 
+#include "framework/Backdrop.h"
 #include "framework/MessageDialog.h"
 #include "ui_MessageYesNoDialog.h"
 
@@ -62,9 +63,7 @@ bool MessageYesNoDialog::eventFilter(QObject* watched, QEvent* event)
 
 void MessageYesNoDialog::paintEvent(QPaintEvent*)
 {
-    setPalette(palette());
-    setAutoFillBackground(true);
-    setWindowOpacity(0.9);
+    refreshBackdrop(this, 0.9);
 }
 
 void MessageYesNoDialog::changeEvent(QEvent*)

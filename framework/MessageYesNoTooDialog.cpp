@@ -1,5 +1,6 @@
 #include "framework/MessageYesNoTooDialog.h"
 
+#include "framework/Backdrop.h"
 #include "framework/MessageDialog.h"
 #include "ui_MessageYesNoTooDialog.h"
 
@@ -54,11 +55,7 @@ bool MessageYesNoTooDialog::eventFilter(QObject* watched, QEvent* event)
 
 void MessageYesNoTooDialog::paintEvent(QPaintEvent*)
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0, 0, 0, 200));
-    setPalette(pal);
-    setAutoFillBackground(true);
-    setWindowOpacity(0.9);
+    refreshBackdrop(this, 0.9, QColor(0, 0, 0, 200));
 }
 
 void MessageYesNoTooDialog::changeEvent(QEvent*)

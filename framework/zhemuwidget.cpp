@@ -1,5 +1,7 @@
 #include "framework/zhemuwidget.h"
 
+#include "framework/Backdrop.h"
+
 zhemuwidget::zhemuwidget(QWidget* parent)
     : QWidget(parent)
 {
@@ -10,9 +12,5 @@ zhemuwidget::~zhemuwidget() = default;
 
 void zhemuwidget::paintEvent(QPaintEvent*)
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0, 0, 0, 0));
-    setPalette(pal);
-    setAutoFillBackground(true);
-    setWindowOpacity(0.7);
+    refreshBackdrop(this, 0.7, QColor(0, 0, 0, 0));
 }

@@ -4,6 +4,7 @@
 
 #include "core/AsynMgr.h"
 #include "dialogs/notice/NoticeResources.h"
+#include "framework/Backdrop.h"
 #include "framework/FrameworkResources.h"
 #include "net/HttpMgr.h"
 
@@ -359,9 +360,7 @@ void LoginUseDialog::keyPressEvent(QKeyEvent* event)
 void LoginUseDialog::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
-    setPalette(palette());
-    setAutoFillBackground(true);
-    setWindowOpacity(1.0);
+    refreshBackdrop(this, 1.0);
 }
 
 void LoginUseDialog::changeEvent(QEvent* event)
