@@ -83,18 +83,23 @@ private slots:
     void closesItselfOnTime()
     {
         // Parentless, as the callers create it: gone once its time is up.
+        // Qt lets a coarse timer fire up to 5 % early; a loaded machine may
+        // let it fire late, so only the lower bounds and the order are fixed.
         QElapsedTimer clock;
         clock.start();
         QPointer<Lackofbalance> first = new Lackofbalance(QStringLiteral("一"), 300);
         QPointer<Lackofbalance> second = new Lackofbalance(QStringLiteral("二"), 1200);
+        qint64 firstGone = -1;
+        qint64 secondGone = -1;
+        connect(first, &QObject::destroyed, this, [&] { firstGone = clock.elapsed(); });
+        connect(second, &QObject::destroyed, this, [&] { secondGone = clock.elapsed(); });
         first->show();
         second->show();
         QCOMPARE(first->pos(), second->pos());
-        QTRY_VERIFY_WITH_TIMEOUT(!first, 3000);
-        QVERIFY(clock.elapsed() >= 250);
-        QVERIFY(second && second->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!second, 3000);
-        QVERIFY(clock.elapsed() >= 1150);
+        QTRY_VERIFY_WITH_TIMEOUT(!first && !second, 5000);
+        QVERIFY2(firstGone >= 300 * 95 / 100, QByteArray::number(firstGone));
+        QVERIFY2(secondGone >= 1200 * 95 / 100, QByteArray::number(secondGone));
+        QVERIFY(secondGone >= firstGone);
     }
 };
 
