@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
 # Builds the client and runs every test. Installs what is missing first.
+#   --sanitize   build in build-asan/ with AddressSanitizer and
+#                UndefinedBehaviorSanitizer and run the suite there
+# Other arguments go to ctest.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
+build_args=(-DLUMORA_WERROR=ON)
+if [ "${1:-}" = "--sanitize" ]; then
+    shift
+    BUILD_DIR="$ROOT/build-asan"
+    build_args+=(-DLUMORA_SANITIZE=ON)
+    # Leaks of Qt's own start-up allocations are suppressed by name, nothing of ours.
+    export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1"
+    export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+fi
+
 install_missing
-configure_and_build -DLUMORA_WERROR=ON
+configure_and_build "${build_args[@]}"
 
 cd "$BUILD_DIR"
 # One X display and one session bus for all tests; widget tests need the
