@@ -5,6 +5,7 @@
 static void registerFrameworkQrc()
 {
     Q_INIT_RESOURCE(framework);
+    Q_INIT_RESOURCE(options);
 }
 
 void ensureFrameworkResources()

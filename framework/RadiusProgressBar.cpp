@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include "framework/FrameworkResources.h"
+#include "framework/ProgressFill.h"
 
 RadiusProgressBar::RadiusProgressBar(QWidget* parent)
     : QProgressBar(parent)
@@ -15,12 +16,7 @@ RadiusProgressBar::RadiusProgressBar(QWidget* parent)
 
 int RadiusProgressBar::fillWidth(int width, int value, int minimum, int maximum)
 {
-    // QProgressBar accepts any value while the range is 0..0, so both the
-    // empty range and values outside it must be handled here.
-    if (maximum <= minimum)
-        return 0;
-    const double fraction = qBound(0.0, (double(value) - minimum) / (double(maximum) - minimum), 1.0);
-    return int(width * fraction);
+    return progressFillWidth(width, value, minimum, maximum);
 }
 
 void RadiusProgressBar::paintEvent(QPaintEvent*)

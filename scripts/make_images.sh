@@ -93,3 +93,98 @@ png "$NOTICE/bk168-52.png" "$TMP/gold.png" \
 # Close cross, 20 x 15: light grey, centred.
 png "$NOTICE/icon_home_close.png" -size 20x15 xc:none \
     -stroke '#c9c4b8' -strokewidth 1.6 -draw 'line 5,2 15,12.5' -draw 'line 15,2 5,12.5'
+
+# ---- option, menu and VIP widgets ----
+# Drawn into resources/options/ui/ under plain file names; resources/options.qrc
+# gives them the resource names the widgets load.
+OPT="$RES/options/ui"
+mkdir -p "$OPT"
+FONT=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+
+# Radio indicators, 26 x 26: a grey ring when off, a gold ring with a gold dot when on.
+png "$OPT/icon_n.png" -size 26x26 xc:none \
+    -fill '#1d1b17' -stroke '#8a8170' -strokewidth 1.5 -draw 'circle 13,13 13,2.5'
+png "$OPT/icon_p.png" -size 26x26 xc:none \
+    -fill '#1d1b17' -stroke '#ffcf2d' -strokewidth 1.5 -draw 'circle 13,13 13,2.5' \
+    -fill '#ffcf2d' -stroke none -draw 'circle 13,13 13,7.5'
+
+# Check box, 24 x 24: an empty dark box, and a gold box with a dark tick.
+png "$OPT/btn_Checkbox1.png" -size 24x24 xc:none \
+    -fill '#1d1b17' -stroke '#8a8170' -strokewidth 1.2 -draw 'roundrectangle 2.5,2.5 21.5,21.5 3,3'
+png "$OPT/btn_Checkbox2.png" -size 24x24 xc:none \
+    -fill '#ffcf2d' -stroke '#d69e12' -strokewidth 1.2 -draw 'roundrectangle 2.5,2.5 21.5,21.5 3,3' \
+    -fill none -stroke '#1d1b17' -strokewidth 2.4 -draw 'polyline 6.5,12.5 10.5,16.5 17.5,8'
+
+# Top-up amount option, 180 x 90, like a ticket: the coin and gift lines sit
+# on the upper part, the hourly rate on a band at the bottom. Chosen: pale
+# gold with an orange band (orange and white texts); not chosen: dark panel.
+convert -size 180x90 gradient:'#fff3c9-#ffd966' -fill '#b8560a' -draw 'rectangle 0,62 179,89' "$TMP/money.png"
+rounded 180x90 "$TMP/money.png" 'roundrectangle 0,0 179,89 6,6' "$TMP/money.png"
+png "$OPT/money_checked.png" "$TMP/money.png" \
+    -fill none -stroke '#ff9f1a' -strokewidth 2 -draw 'roundrectangle 1,1 178,88 5,5'
+convert -size 180x90 gradient:'#322e26-#26231d' -fill '#1a1814' -draw 'rectangle 0,62 179,89' "$TMP/money.png"
+rounded 180x90 "$TMP/money.png" 'roundrectangle 0,0 179,89 6,6' "$TMP/money.png"
+png "$OPT/money_normal.png" "$TMP/money.png" \
+    -fill none -stroke '#4a453b' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 179.5,89.5 6,6'
+
+# Period cards, 290 x 200: a light card with a tinted head for the kind and
+# hours; the chosen one gets a gold rim and a ticked corner. card TINT BODY EDGE OUT [chosen]
+card() {
+    rounded 290x200 "xc:$2" 'roundrectangle 0,0 289,199 10,10' "$TMP/body.png"
+    rounded 290x200 "gradient:$1-$2" 'roundrectangle 0,0 289,199 10,10' "$TMP/head.png"
+    convert "$TMP/head.png" -crop 290x70+0+0 +repage "$TMP/headcut.png"
+    if [ "${5:-}" = chosen ]; then
+        png "$4" "$TMP/body.png" "$TMP/headcut.png" -composite \
+            -fill none -stroke '#ffb21c' -strokewidth 3 -draw 'roundrectangle 1.5,1.5 287.5,197.5 9,9' \
+            -fill '#ffb21c' -stroke none -draw 'path "M 244,1.5 L 280,1.5 Q 288,1.5 288,10 L 288,46 Z"' \
+            -fill none -stroke white -strokewidth 2.2 -draw 'polyline 267,14 272,19 281,9'
+    else
+        png "$4" "$TMP/body.png" "$TMP/headcut.png" -composite \
+            -fill none -stroke "$3" -strokewidth 1 -draw 'roundrectangle 0.5,0.5 289.5,199.5 10,10' \
+            -stroke "$3" -draw 'line 16,72.5 274,72.5'
+    fi
+}
+card '#f1dfbf' '#fffaf1' '#e2cfae' "$OPT/card_week.png"
+card '#f1dfbf' '#fffaf1' '#e2cfae' "$OPT/card_week_checked.png" chosen
+card '#ead1e4' '#fdf7fb' '#d9bcd3' "$OPT/card_month.png"
+card '#ead1e4' '#fdf7fb' '#d9bcd3' "$OPT/card_month_checked.png" chosen
+card '#d5d9ef' '#f8f9fe' '#c3c7e3' "$OPT/card_quarter.png"
+card '#d5d9ef' '#f8f9fe' '#c3c7e3' "$OPT/card_quarter_checked.png" chosen
+card '#e2e2e2' '#f3f3f3' '#d0d0d0' "$OPT/card_disabled.png"
+
+# Stamp over a card in effect, 81 x 81: a red double ring with "生效中", tilted.
+png "$OPT/stamp.png" -size 81x81 xc:none \
+    -fill none -stroke '#d9363ed0' -strokewidth 3 -draw 'circle 40.5,40.5 40.5,3.5' \
+    -strokewidth 1 -draw 'circle 40.5,40.5 40.5,9' \
+    -stroke none -fill '#d9363ed0' -font "$FONT" -pointsize 16 -gravity center -annotate -18x-18+0+0 '生效中'
+
+# In-session option, 106 x 46: chosen (SZ_n) with a gold rim, not chosen (SZ_p) plain.
+png "$OPT/SZ_n.png" -size 106x46 xc:none \
+    -fill '#33291a' -stroke '#ffcf2d' -strokewidth 1.5 -draw 'roundrectangle 1,1 105,45 4,4'
+png "$OPT/SZ_p.png" -size 106x46 xc:none \
+    -fill '#2a2823' -stroke '#4a453b' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 105.5,45.5 4,4'
+
+# Second-level menu tab, 90 x 28: plain (25742) and hovered or chosen (25743).
+png "$OPT/25742.png" -size 90x28 xc:none \
+    -fill '#2a2823' -stroke '#3d3a34' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 89.5,27.5 13.5,13.5'
+png "$OPT/25743.png" -size 90x28 xc:none \
+    -fill '#3a3018' -stroke '#ffcf2d' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 89.5,27.5 13.5,13.5'
+
+# First-level menu tab when chosen, 180 x 80: a gold plate with a lighter top edge.
+rounded 180x80 gradient:'#ffe28a-#f0b21c' 'roundrectangle 0,0 179,79 8,8' "$TMP/tab.png"
+png "$OPT/btn_press.png" "$TMP/tab.png" \
+    -fill none -stroke '#c98a0e' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 179.5,79.5 8,8' \
+    -stroke '#fff3c4' -draw 'line 8,2.5 171,2.5'
+
+# VIP progress, 200 x 12: the empty groove and the gold fill.
+png "$OPT/VIPyellow2.png" -size 200x12 xc:none \
+    -fill '#1d1b17' -stroke '#4a453b' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 199.5,11.5 5.5,5.5'
+rounded 200x12 gradient:'#ffe07a-#e8a215' 'roundrectangle 0,0 199,11 5.5,5.5' "$TMP/vipfill.png"
+png "$OPT/VIPyellow1.png" "$TMP/vipfill.png"
+
+# VIP top-up card, 110 x 40: dark when not chosen, pale gold when chosen.
+png "$OPT/Recharge_cz1.png" -size 110x40 xc:none \
+    -fill '#2a2721' -stroke '#4a453b' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 109.5,39.5 4,4'
+rounded 110x40 gradient:'#fff1c2-#ffd45a' 'roundrectangle 0,0 109,39 4,4' "$TMP/vipcard.png"
+png "$OPT/Recharge_cz2.png" "$TMP/vipcard.png" \
+    -fill none -stroke '#ff9f1a' -strokewidth 1.5 -draw 'roundrectangle 1,1 109,39 3.5,3.5'
