@@ -94,6 +94,51 @@ png "$NOTICE/bk168-52.png" "$TMP/gold.png" \
 png "$NOTICE/icon_home_close.png" -size 20x15 xc:none \
     -stroke '#c9c4b8' -strokewidth 1.6 -draw 'line 5,2 15,12.5' -draw 'line 15,2 5,12.5'
 
+# Wide gold button face, 205 x 67 (stretched behind gold text on the OK
+# buttons): the gold button's dark plate and gold rim, a little rounder.
+rounded 205x67 gradient:'#4a3c17-#1d1708' 'roundrectangle 0,0 204,66 5,5' "$TMP/gold_wide.png"
+png "$NOTICE/bk205-67.png" "$TMP/gold_wide.png" \
+    -fill none -stroke '#ffcf2d' -strokewidth 1.5 -draw 'roundrectangle 1,1 203,65 4,4' \
+    -stroke '#ffcf2d55' -strokewidth 1 -draw 'line 7,5 197,5'
+
+# Exchange button background, 350 x 50 (gold text on it): a warm dark plate
+# with a gold rim and a faint sheen along the top.
+rounded 350x50 gradient:'#544319-#221a09' 'roundrectangle 0,0 349,49 3,3' "$TMP/exchange_btn.png"
+png "$NOTICE/btn_bg_login.png" "$TMP/exchange_btn.png" \
+    -fill none -stroke '#ffcf2d' -strokewidth 1.5 -draw 'roundrectangle 1,1 348,48 3,3' \
+    -stroke '#ffcf2d44' -strokewidth 1 -draw 'line 6,4 343,4'
+
+# Profile icons in gold: nickname (a person, 21 x 22), ID card (23 x 19),
+# name (a name tag, 20 x 22) and region (a map pin, 18 x 24).
+png "$NOTICE/icon_nickname.png" -size 21x22 xc:none -fill '#ffcf2d' -stroke none \
+    -draw 'circle 10.5,6 10.5,1' -draw 'path "M 1,21 C 1,13 5,11.5 10.5,11.5 C 16,11.5 20,13 20,21 Z"'
+png "$NOTICE/icon_idcard.png" -size 23x19 xc:none \
+    -fill none -stroke '#ffcf2d' -strokewidth 1.6 -draw 'roundrectangle 1,1.5 22,17.5 2.5,2.5' \
+    -stroke none -fill '#ffcf2d' -draw 'circle 7,7.5 7,5' -draw 'path "M 3.5,14.5 C 3.5,11 10.5,11 10.5,14.5 Z"' \
+    -draw 'rectangle 13,6 19,7.4' -draw 'rectangle 13,10 18,11.4'
+png "$NOTICE/icon_name.png" -size 20x22 xc:none \
+    -fill none -stroke '#ffcf2d' -strokewidth 1.6 -draw 'roundrectangle 1.5,4 18.5,20.5 2.5,2.5' \
+    -stroke none -fill '#ffcf2d' -draw 'roundrectangle 7,0.5 13,6 1.5,1.5' \
+    -draw 'rectangle 5,10 15,11.6' -draw 'rectangle 5,14.5 12,16.1'
+png "$NOTICE/icon_dress.png" -size 18x24 xc:none -fill '#ffcf2d' -stroke none \
+    -draw 'path "M 9,23.5 C 5,18 1,13.5 1,9 C 1,4.5 4.6,1 9,1 C 13.4,1 17,4.5 17,9 C 17,13.5 13,18 9,23.5 Z"' \
+    -fill '#2e2c27' -draw 'circle 9,9 9,5.5'
+
+# Gift, 29 x 29: a gold box with a darker ribbon and a bow.
+png "$NOTICE/icon_gift.png" -size 29x29 xc:none -stroke none \
+    -fill '#ffcf2d' -draw 'roundrectangle 3,12 26,27.5 2,2' -fill '#ffe07a' -draw 'roundrectangle 1.5,8 27.5,13 1.5,1.5' \
+    -fill '#b8860b' -draw 'rectangle 12.5,8 16.5,27.5' \
+    -fill none -stroke '#ffcf2d' -strokewidth 2 -draw 'ellipse 10,5.5 4.5,3 0,360' -draw 'ellipse 19,5.5 4.5,3 0,360'
+
+# Exchange ticket, 21 x 28: an upright gold coupon with side notches and a
+# dashed tear line.
+png "$NOTICE/icon_exchange.png" -size 21x28 xc:none -stroke none \
+    -fill '#ffcf2d' -draw 'roundrectangle 1,1 20,27 3,3' \
+    \( -size 21x28 xc:none -fill black -draw 'circle 1,14 1,17' -draw 'circle 20,14 20,17' \) \
+    -compose DstOut -composite -compose Over \
+    -fill '#2e2c27' -draw 'rectangle 6.5,13.3 8,14.7' -draw 'rectangle 9.8,13.3 11.2,14.7' -draw 'rectangle 13,13.3 14.5,14.7' \
+    -draw 'rectangle 6,5 15,6.5' -draw 'rectangle 6,20 13,21.5'
+
 # ---- option, menu and VIP widgets ----
 # Drawn into resources/options/ui/ under plain file names; resources/options.qrc
 # gives them the resource names the widgets load.

@@ -9,9 +9,11 @@
 #include "net/HttpMgr.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegExpValidator>
 #include <QTimer>
 
 namespace {
@@ -56,10 +58,19 @@ LoginUseDialog::LoginUseDialog(QWidget* parent)
             button->setCursor(Qt::PointingHandCursor);
     }
 
+    ui->lineEdit_3->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[a-zA-Z0-9]{8}")), this));
+    ui->lineEdit_3->setFont(QFont(QStringLiteral("Microsoft YaHei"), 11));
+    ui->lineEdit_3->setStyleSheet(
+        QStringLiteral("background:transparent;border-width:0;border-style:outset;color:#f7f3ea; "));
+    ui->lineEdit_3->setPlaceholderText(QStringLiteral("请输入8位兑换码"));
+
+    ui->label_error_2->hide();
+
     installEventFilter(this);
 
     connect(ui->pushButton_4, &QPushButton::clicked, this, &LoginUseDialog::on_ok_clicked);
     connect(ui->pushButton_5, &QPushButton::clicked, this, &LoginUseDialog::on_btnMenu_Close_clicked);
+    connect(ui->btnMenu_Close_DuiHuan, &QPushButton::clicked, this, &LoginUseDialog::on_btnMenu_Close_clicked);
     connect(ui->pushButton_18, &QPushButton::clicked, this, &LoginUseDialog::on_ok_clicked);
     connect(ui->pushButton_19, &QPushButton::clicked, this, &LoginUseDialog::on_btnMenu_Close_clicked);
     connect(ui->pushButton, &QPushButton::clicked, this, &LoginUseDialog::on_ok_clicked);
@@ -72,6 +83,14 @@ LoginUseDialog::LoginUseDialog(QWidget* parent)
     connect(ui->pushButton_9, &QPushButton::clicked, this, &LoginUseDialog::on_cancle_que);
     connect(ui->pushButton_10, &QPushButton::clicked, this, &LoginUseDialog::on_ok_clicked);
     connect(ui->pushButton_11, &QPushButton::clicked, this, &LoginUseDialog::on_btnMenu_Close_clicked);
+    connect(ui->pushButton_13, &QPushButton::clicked, this, &LoginUseDialog::on_hide_mian);
+    connect(ui->pushButton_20, &QPushButton::clicked, this, &LoginUseDialog::on_hide_mian);
+    connect(ui->pushButton_22, &QPushButton::clicked, this, &LoginUseDialog::on_hide_mian);
+    connect(ui->pushButton_21, &QPushButton::clicked, this, &LoginUseDialog::on_hide_mian);
+    connect(ui->pushButton_15, &QPushButton::clicked, this, &LoginUseDialog::on_hide_mian);
+    connect(ui->pushButton_14, &QPushButton::clicked, this, &LoginUseDialog::on_hide_mian);
+    connect(ui->btnPhoneLogin, &QPushButton::clicked, this, &LoginUseDialog::on_Duihuan);
+    connect(ui->pushButton_16, &QPushButton::clicked, this, &LoginUseDialog::on_Duihuan2);
     connect(ui->pushButton_17, &QPushButton::clicked, this, &LoginUseDialog::on_btnMenu_Close_clicked);
     connect(ui->pushButton_23, &QPushButton::clicked, this, &LoginUseDialog::on_btnMenu_Close_clicked);
     connect(ui->pushButton_26, &QPushButton::clicked, this, &LoginUseDialog::on_ok_clicked);
@@ -326,6 +345,31 @@ void LoginUseDialog::on_hide_mian()
 
 void LoginUseDialog::SetMyAppAutoRun()
 {
+}
+
+// ---- requests ----
+
+void LoginUseDialog::onClicked()
+{
+    qob::HttpMgr::instance()->getUserVerificationCode();
+}
+
+void LoginUseDialog::on_show_DuiHuan_error()
+{
+    ui->label_error_2->show();
+}
+
+// Both steps send the code as typed: the service judges a short or empty one.
+void LoginUseDialog::on_Duihuan()
+{
+    qob::HttpMgr::instance()->getIndexExchangeRewardInfo(qob::AsynMgr::instance()->sessionToken(),
+                                                         ui->lineEdit_3->text());
+}
+
+void LoginUseDialog::on_Duihuan2()
+{
+    qob::HttpMgr::instance()->putIndexExchangeReward(qob::AsynMgr::instance()->sessionToken(),
+                                                     ui->lineEdit_3->text());
 }
 
 // ---- events ----

@@ -47,6 +47,7 @@ signals:
     void requeueMessage();
 
 private slots:
+    void onClicked();
     void on_time_update();
     void on_btnMenu_Close_clicked();
     void on_hide();
@@ -55,6 +56,9 @@ private slots:
     void on_cancle_que();
     void on_hide_mian();
     void SetMyAppAutoRun();
+    void on_show_DuiHuan_error();
+    void on_Duihuan();
+    void on_Duihuan2();
     void on_update_timer();
     void on_update_timer_wait();
 

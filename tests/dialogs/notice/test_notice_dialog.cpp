@@ -3,7 +3,9 @@
 #include "framework/FramelessHelper.h"
 #include "platform/Fonts.h"
 
+#include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,6 +35,79 @@ int execWith(LoginUseDialog& dialog, const std::function<void()>& action)
     return dialog.exec();
 }
 
+
+const QString ClockInRules = QStringLiteral(
+    "<p>&nbsp;1.每日连续打卡：第1-5天5积分、第6-10天10积分、第11-15天15积分、第16-20天20积分、第21-25天30积分、"
+    "第26-30天15积分，积分可用于充值抵现；</p><p>&nbsp;2.连续打卡第7天/15天/21天/30天额外可获得30/60/90/120分钟免费时长；"
+    "</p><p>&nbsp;3.连续打卡日期中断或已打卡满30天，则从第1天开始重新计算打卡天数；</p>"
+    "<p>&nbsp;4.连续打卡所获得积分及免费时长系统自动发放，永久有效。</p");
+
+QString rule(const QStringList& paragraphs)
+{
+    QString html = QStringLiteral("<html><head/><body>");
+    for (const QString& p : paragraphs)
+        html += QStringLiteral("<p><span style=\" font-size:12pt;\">%1</span></p>").arg(p);
+    return html + QStringLiteral("</body></html>");
+}
+
+// Types text one character at a time, as a keyboard or an input method
+// would deliver it (QTest::keyClicks knows only ASCII).
+void typeInto(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// Widgets each page must hold, with their texts ("" for icons and lines).
+QMap<int, QVariantMap> pageWidgets()
+{
+    QMap<int, QVariantMap> w;
+    w[9] = {{"widget_20", QVariant()}, {"widget_13", QVariant()}, {"pushButton_13", ""},
+            {"label_43", ""}, {"label_44", ""},
+            {"mian_label_4", "<html><head/><body><p align=\"center\"><span style=\" color:#ffffff;\">积分说明</span>"
+                             "</p></body></html>"},
+            {"label_42", "积分来源"}, {"label_46", "1. 完善资料赠送50积分"}, {"label_47", "2.通过抽奖获取积分"},
+            {"label_48", "3.每日登录打卡获取相应积分"}, {"label_49", "4. 达到对应VIP等级获取相应积分"},
+            {"label_50", "5. 每天连接云电脑，连续每满1小时赠送25积分"},
+            {"label_52", "6.每周累计连接云电脑满5小时赠送75积分"},
+            {"label_53", "7.使用兑换码或参与不定时活动获取积分"}, {"label_45", "积分用途"},
+            {"label_91", "1.50积分=1元"}, {"label_93", "2.充值抵现最高可抵现50%"},
+            {"label_100", "3.积分抽奖，抽取积分、免费时长"}, {"label_92", "4.可在商城中购买物品"},
+            {"label_54", "5.其他不定时活动的支付货币"}};
+    w[10] = {{"widget_19", QVariant()}, {"widget_15", QVariant()}, {"pushButton_15", ""},
+             {"mian_label_5", "查看资料"}, {"label_55", ""}, {"label_56", ""},
+             {"label", ""}, {"label_60", "云电脑用户"}, {"label_2", ""}, {"label_61", "4657456435435"},
+             {"label_3", ""}, {"label_62", "云电脑"}, {"label_4", ""}, {"label_63", "中国广东"},
+             {"pushButton_14", "确定"}};
+    w[11] = {{"widget_17", QVariant()}, {"label_39", ""}, {"label_40", ""}, {"mian_label_6", "每日打卡"},
+             {"label_78", "您已连续打卡1天,今日已获得5积分,继续加油!"}, {"pushButton_22", "确定"}};
+    w[13] = {{"widget_33", QVariant()}, {"widget_34", QVariant()}, {"pushButton_20", ""},
+             {"label_67", ""}, {"label_68", ""}, {"mian_label_8", "打卡规则"}, {"label_69", ClockInRules}};
+    w[14] = {{"widget_36", QVariant()}, {"widget_37", QVariant()}, {"pushButton_21", ""},
+             {"label_70", ""}, {"label_71", ""}, {"mian_label_9", "邀请规则"},
+             {"label_72", rule({"1.活动时间：长期，截止时间以公告为准"})},
+             {"label_73", rule({"2.好友注册：被邀请好友通过您的注册链接注册或注册后7天内在客户端绑定您的邀请码，"
+                                "您将获得120分钟5折特价时长， 好友注册上限30人/月；"})},
+             {"label_74", rule({"3.好友首充：（1）好友首次充值9.99-30元，您可获得1小时免费时长；（2）好友首次充值31-50元，"
+                                "您可获得2小时免费时长；（3）好友首次充值51-100元，您可获得4小时免费时长；"
+                                "（4）好友首次充值101-500元，您可获得周卡10小时；（5）好友首次充值501以上，您可获得月卡30小时；"
+                                "<br/>（充值奖励仅计算首次充值，多个被邀请好友好友首充可获得多次奖励）"})},
+             {"label_75", rule({"4.奖励发放：符合以上条件的的邀请人，系统将自动发放特价时长、免费时长、周期卡奖励；"})},
+             {"label_76", rule({"5.周卡、月卡、特价时长兑换码使用说明：周期卡（周卡、月卡）、特价时长均需在兑换码界面手动兑换，"
+                                "周期卡无法叠加使用，若您同时拥有周期卡和特价时长将优先使用周期卡，标准版、专业版、尊享版通用；",
+                                "6.以上奖励仅限一级好友关系，即您的好友再邀请其他好友时，您不再享受该邀请奖励。"})},
+             {"label_77", "活动最终解释权归Lumora所有"}};
+    w[15] = {{"widget_39", QVariant()}, {"widget_40", QVariant()}, {"btnMenu_Close_DuiHuan", ""},
+             {"label_79", ""}, {"label_80", ""}, {"mian_label_10", "福利兑换"}, {"label_41", ""},
+             {"label_81", "获得VIP实物礼品请到商城兑换"}, {"widget_42", QVariant()}, {"label_82", ""},
+             {"lineEdit_3", ""}, {"label_error_2", "无效兑换码"}, {"btnPhoneLogin", "立即兑换"}};
+    return w;
+}
+
 } // namespace
 
 class TestNoticeDialog : public QObject
@@ -52,6 +127,14 @@ private slots:
     void pageOperations();
     void captionStaysAfterPlainMessage();
     void scrollTextsReachTheQueueNotice();
+
+    void panelsKeepTheirPlace_data();
+    void panelsKeepTheirPlace();
+    void pointsRulesShareOneIndent();
+    void longClockInMessageWrapsInPanel();
+    void exchangeBoxTakesACode_data();
+    void exchangeBoxTakesACode();
+    void exchangeErrorStartsHidden();
 
     void buttonsEndExec_data();
     void buttonsEndExec();
@@ -100,6 +183,8 @@ void TestNoticeDialog::pageTable_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("page");
+    QTest::addColumn<QVariantMap>("widgets");
+    const QMap<int, QVariantMap> widgets = pageWidgets();
     const QStringList pages = {
         "page",    "page_3",  "page_2",  "page_4",  "page_5",  "page_6",  "page_7",
         "page_8",  "page_9",  "page_10", "page_11", "page_12", "page_13", "page_14",
@@ -107,17 +192,25 @@ void TestNoticeDialog::pageTable_data()
         "page_22", "page_23", "page_24", "page_25", "page_27", "page_26", "page_28",
         "page_29", "page_30", "page_31", "page_32", "page_33", "page_34"};
     for (int i = 0; i < pages.size(); ++i)
-        QTest::addRow("%d %s", i, qPrintable(pages.at(i))) << i << pages.at(i);
+        QTest::addRow("%d %s", i, qPrintable(pages.at(i))) << i << pages.at(i) << widgets.value(i);
 }
 
 void TestNoticeDialog::pageTable()
 {
     QFETCH(int, index);
     QFETCH(QString, page);
+    QFETCH(QVariantMap, widgets);
     LoginUseDialog dialog;
     QWidget* widget = stackOf(dialog)->widget(index);
     QVERIFY(widget);
     QCOMPARE(widget->objectName(), page);
+    for (auto it = widgets.cbegin(); it != widgets.cend(); ++it) {
+        QWidget* named = child(dialog, it.key());
+        QVERIFY2(named, qPrintable(it.key()));
+        QVERIFY2(widget->isAncestorOf(named), qPrintable(it.key()));
+        if (it.value().isValid())
+            QCOMPARE(named->property("text").toString(), it.value().toString());
+    }
 }
 
 void TestNoticeDialog::buttonsShowPointingHand()
@@ -128,7 +221,7 @@ void TestNoticeDialog::buttonsShowPointingHand()
         buttons.append(b);
     for (QRadioButton* b : dialog.findChildren<QRadioButton*>())
         buttons.append(b);
-    QVERIFY(buttons.size() >= 23);
+    QVERIFY(buttons.size() >= 31);
     for (QAbstractButton* button : buttons) {
         const bool arrow = button->objectName() == "pushButton_37" || button->objectName() == "pushButton_39";
         QCOMPARE(button->cursor().shape(), arrow ? Qt::ArrowCursor : Qt::PointingHandCursor);
@@ -277,6 +370,148 @@ void TestNoticeDialog::scrollTextsReachTheQueueNotice()
     QCOMPARE(shown->text(), QStringLiteral("用户A插队成功"));
 }
 
+void TestNoticeDialog::panelsKeepTheirPlace_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("outer");
+    QTest::addColumn<QRect>("outerGeometry");
+    QTest::addColumn<QString>("inner"); // empty: the page has one panel
+
+    QTest::newRow("points rules") << 9 << "widget_20" << QRect(120, 10, 485, 620) << "widget_13";
+    QTest::newRow("profile") << 10 << "widget_19" << QRect(140, 50, 420, 465) << "widget_15";
+    QTest::newRow("clock-in result") << 11 << "widget_17" << QRect(150, 170, 420, 290) << "";
+    QTest::newRow("clock-in rules") << 13 << "widget_33" << QRect(120, 100, 485, 400) << "widget_34";
+    QTest::newRow("invitation rules") << 14 << "widget_36" << QRect(120, 20, 485, 600) << "widget_37";
+    QTest::newRow("exchange code") << 15 << "widget_39" << QRect(170, 110, 420, 376) << "widget_40";
+}
+
+void TestNoticeDialog::panelsKeepTheirPlace()
+{
+    QFETCH(int, index);
+    QFETCH(QString, outer);
+    QFETCH(QRect, outerGeometry);
+    QFETCH(QString, inner);
+
+    LoginUseDialog dialog;
+    stackOf(dialog)->setCurrentIndex(index);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QWidget* outerPanel = child(dialog, outer);
+    QVERIFY(outerPanel);
+    QCOMPARE(outerPanel->geometry(), outerGeometry);
+    if (!inner.isEmpty()) {
+        // The inner panel covers the outer one, whatever maximum it was given.
+        QWidget* innerPanel = child(dialog, inner);
+        QVERIFY(innerPanel);
+        QCOMPARE(innerPanel->parentWidget(), outerPanel);
+        QCOMPARE(innerPanel->geometry(), QRect(QPoint(0, 0), outerGeometry.size()));
+    }
+    // Nothing the layout holds spills out of the panel.
+    const QRect area = outerPanel->rect();
+    for (QWidget* w : outerPanel->findChildren<QWidget*>()) {
+        if (w->isHidden())
+            continue;
+        const QRect placed(w->mapTo(outerPanel, QPoint(0, 0)), w->size());
+        QVERIFY2(area.contains(placed), qPrintable(w->objectName()));
+    }
+}
+
+void TestNoticeDialog::pointsRulesShareOneIndent()
+{
+    LoginUseDialog dialog;
+    stackOf(dialog)->setCurrentIndex(9);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QWidget* panel = child(dialog, "widget_13");
+    const QStringList rows = {"label_42", "label_46", "label_47", "label_48", "label_49", "label_50", "label_52",
+                              "label_53", "label_45", "label_91", "label_93", "label_100", "label_92", "label_54"};
+    int previousBottom = -1;
+    int indent = -1;
+    for (const QString& name : rows) {
+        auto* label = dialog.findChild<QLabel*>(name);
+        QVERIFY2(label, qPrintable(name));
+        const QRect placed(label->mapTo(panel, QPoint(0, 0)), label->size());
+        if (indent < 0)
+            indent = placed.x();
+        QCOMPARE(placed.x(), indent);
+        QVERIFY2(placed.top() > previousBottom, qPrintable(name));
+        QVERIFY(!label->wordWrap());
+        // One line each: the whole text fits the label's width.
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(name));
+        previousBottom = placed.bottom();
+    }
+    QVERIFY(indent >= 50);
+}
+
+void TestNoticeDialog::longClockInMessageWrapsInPanel()
+{
+    LoginUseDialog dialog;
+    stackOf(dialog)->setCurrentIndex(11);
+    auto* message = dialog.findChild<QLabel*>(QStringLiteral("label_78"));
+    message->setText(QStringLiteral("您已连续打卡12天,今日已获得15积分,额外获得60分钟免费时长,继续加油!明天再来打卡可以获得更多积分。"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QWidget* panel = child(dialog, "widget_17");
+    QCOMPARE(panel->size(), QSize(420, 290));
+    QVERIFY(message->width() >= 340);
+    QVERIFY(message->height() >= 2 * message->fontMetrics().height());
+    QVERIFY(panel->rect().contains(QRect(message->mapTo(panel, QPoint(0, 0)), message->size())));
+    auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("pushButton_22"));
+    QVERIFY(QRect(ok->mapTo(panel, QPoint(0, 0)), ok->size()).top()
+            > QRect(message->mapTo(panel, QPoint(0, 0)), message->size()).bottom());
+}
+
+void TestNoticeDialog::exchangeBoxTakesACode_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("eight letters and digits") << "Ab3dE6g8" << "Ab3dE6g8";
+    QTest::newRow("ninth refused") << "ABCD12345" << "ABCD1234";
+    QTest::newRow("signs and blanks refused") << "a-b c_d!1?" << "abcd1";
+    QTest::newRow("wide letters refused") << "兑换AB１２" << "AB";
+    QTest::newRow("fewer stays editable") << "x1" << "x1";
+}
+
+void TestNoticeDialog::exchangeBoxTakesACode()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    LoginUseDialog dialog;
+    stackOf(dialog)->setCurrentIndex(15);
+    auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("lineEdit_3"));
+    QVERIFY(box);
+    typeInto(box, typed);
+    QCOMPARE(box->text(), kept);
+
+    // A paste goes through the same gate.
+    box->clear();
+    QApplication::clipboard()->setText(typed);
+    box->paste();
+    QVERIFY(box->text().size() <= 8);
+    for (const QChar c : box->text())
+        QVERIFY(c.unicode() < 128 && c.isLetterOrNumber());
+
+    QCOMPARE(box->placeholderText(), QStringLiteral("请输入8位兑换码"));
+    QCOMPARE(box->font().family(), QStringLiteral("Microsoft YaHei"));
+    QCOMPARE(box->font().pointSize(), 11);
+    QCOMPARE(box->styleSheet(),
+             QStringLiteral("background:transparent;border-width:0;border-style:outset;color:#f7f3ea; "));
+}
+
+void TestNoticeDialog::exchangeErrorStartsHidden()
+{
+    LoginUseDialog dialog;
+    stackOf(dialog)->setCurrentIndex(15);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QWidget* error = child(dialog, "label_error_2");
+    QVERIFY(error->isHidden());
+    QVERIFY(child(dialog, "lineEdit_3")->isVisible());
+    QVERIFY(QMetaObject::invokeMethod(&dialog, "on_show_DuiHuan_error"));
+    QVERIFY(error->isVisible());
+    QCOMPARE(error->property("text").toString(), QStringLiteral("无效兑换码"));
+}
+
 void TestNoticeDialog::buttonsEndExec_data()
 {
     QTest::addColumn<int>("index");
@@ -293,8 +528,15 @@ void TestNoticeDialog::buttonsEndExec_data()
     QTest::newRow("queue front ok") << 7 << "pushButton_10" << 1;
     QTest::newRow("queue front cancel") << 7 << "pushButton_11" << 0;
     QTest::newRow("billing switch ok") << 8 << "pushButton_12" << 1;
+    QTest::newRow("points rules close icon") << 9 << "pushButton_13" << 0;
+    QTest::newRow("profile close icon") << 10 << "pushButton_15" << 0;
+    QTest::newRow("profile ok hides") << 10 << "pushButton_14" << 0;
+    QTest::newRow("clock-in ok hides") << 11 << "pushButton_22" << 0;
     QTest::newRow("free time ok") << 12 << "pushButton_18" << 1;
     QTest::newRow("free time cancel") << 12 << "pushButton_19" << 0;
+    QTest::newRow("clock-in rules close icon") << 13 << "pushButton_20" << 0;
+    QTest::newRow("invitation rules close icon") << 14 << "pushButton_21" << 0;
+    QTest::newRow("exchange code close icon") << 15 << "btnMenu_Close_DuiHuan" << 0;
     QTest::newRow("exchange cancel") << 16 << "pushButton_17" << 0;
     QTest::newRow("exchange close icon") << 16 << "pushButton_23" << 0;
     QTest::newRow("resume ok") << 17 << "pushButton_26" << 1;

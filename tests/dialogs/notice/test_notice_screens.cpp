@@ -69,7 +69,7 @@ void TestNoticeScreens::page_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("panel");     // the inner panel
     QTest::addColumn<QString>("textLabel"); // a light body text on it
-    QTest::addColumn<QString>("goldWidget"); // something drawn in gold
+    QTest::addColumn<QString>("goldWidget"); // something drawn in gold, if the page has gold
     for (const auto& row : QList<QStringList>{
              {"0", "widget_2", "label_11", "pushButton_3"},
              {"1", "widget_3", "label_17", "pushButton_4"},
@@ -80,7 +80,13 @@ void TestNoticeScreens::page_data()
              {"6", "widget_8", "label_25", "pushButton_8"},
              {"7", "widget_11", "label_28", "label_29"},
              {"8", "widget_12", "label_35", "pushButton_12"},
+             {"9", "widget_13", "label_46", ""},
+             {"10", "widget_15", "label_60", "pushButton_14"},
+             {"11", "widget_17", "label_78", "pushButton_22"},
              {"12", "widget_31", "label_64", "pushButton_18"},
+             {"13", "widget_34", "label_69", ""},
+             {"14", "widget_37", "label_73", ""},
+             {"15", "widget_40", "label_81", "btnPhoneLogin"},
              {"16", "widget_44", "label_86", "pushButton_16"},
              {"17", "widget_48", "label_97", "pushButton_26"},
              {"18", "widget_50", "label_95", "pushButton_24"},
@@ -136,7 +142,7 @@ void TestNoticeScreens::page()
 
     QWidget* inner = dialog.findChild<QWidget*>(panel);
     QWidget* text = dialog.findChild<QWidget*>(textLabel);
-    QWidget* gold = dialog.findChild<QWidget*>(goldWidget);
+    QWidget* gold = goldWidget.isEmpty() ? text : dialog.findChild<QWidget*>(goldWidget);
     QVERIFY(inner && text && gold);
     QVERIFY(inner->isVisible() && text->isVisible() && gold->isVisible());
 
@@ -149,7 +155,8 @@ void TestNoticeScreens::page()
     QVERIFY(rectIn(dialog, inner).contains(rectIn(dialog, gold)));
     // The text is drawn (the Chinese font was found) and so is the gold.
     QVERIFY2(countPixels(image, rectIn(dialog, text), isLightText) > 20, qPrintable(textLabel));
-    QVERIFY2(countPixels(image, rectIn(dialog, gold), isGold) > 40, qPrintable(goldWidget));
+    if (!goldWidget.isEmpty())
+        QVERIFY2(countPixels(image, rectIn(dialog, gold), isGold) > 40, qPrintable(goldWidget));
 }
 
 QTEST_MAIN(TestNoticeScreens)
