@@ -139,6 +139,114 @@ png "$NOTICE/icon_exchange.png" -size 21x28 xc:none -stroke none \
     -fill '#2e2c27' -draw 'rectangle 6.5,13.3 8,14.7' -draw 'rectangle 9.8,13.3 11.2,14.7' -draw 'rectangle 13,13.3 14.5,14.7' \
     -draw 'rectangle 6,5 15,6.5' -draw 'rectangle 6,20 13,21.5'
 
+# Pictures that carry words are drawn with the same Chinese face the client
+# substitutes for "微软雅黑".
+FONT="${LUMORA_IMAGE_FONT:-/usr/share/fonts/truetype/wqy/wqy-microhei.ttc}"
+
+# Activity picture close button, 35 x 35: a white cross in a white ring on a
+# dark translucent disc, readable over any picture.
+png "$NOTICE/guanbi_anniu.png" -size 35x35 xc:none \
+    -fill '#000000a0' -stroke '#ffffff' -strokewidth 2 -draw 'circle 17.5,17.5 17.5,2' \
+    -stroke '#ffffff' -strokewidth 2.2 -draw 'line 12,12 23,23' -draw 'line 23,12 12,23'
+
+# Radio indicators, 26 x 26: a yellow ring, and the same ring with a filled centre.
+png "$NOTICE/icon_n.png" -size 26x26 xc:none \
+    -fill none -stroke '#ffcf2d' -strokewidth 2 -draw 'circle 13,13 13,3'
+png "$NOTICE/icon_p.png" -size 26x26 xc:none \
+    -fill none -stroke '#ffcf2d' -strokewidth 2 -draw 'circle 13,13 13,3' \
+    -stroke none -fill '#ffcf2d' -draw 'circle 13,13 13,7.5'
+
+# Real-name banner, 450 x 130: orange, rounded at the top like the white card
+# it heads, with a shield and an identity card on the right and the heading
+# and sub-heading on the left.
+convert -size 450x130 gradient:'#ffb933-#ff8a00' \
+    -fill '#ffffff22' -stroke none -draw 'circle 400,20 470,20' -draw 'circle 40,150 110,150' "$TMP/bannerfill.png"
+rounded 450x130 "$TMP/bannerfill.png" 'roundrectangle 0,0 449,169 20,20' "$TMP/banner.png"
+png "$NOTICE/ShiMing.png" "$TMP/banner.png" \
+    -fill '#fff4dc' -stroke '#e06d00' -strokewidth 2 -draw 'roundrectangle 300,38 402,104 8,8' \
+    -stroke none -fill '#ffb54a' -draw 'circle 326,62 326,50' -draw 'ellipse 326,92 17,11 180,360' \
+    -fill '#f0a040' -draw 'rectangle 350,52 390,57' -draw 'rectangle 350,66 384,71' -draw 'rectangle 350,80 390,85' \
+    -fill '#ffffff' -stroke '#e06d00' -strokewidth 2 \
+    -draw 'path "M 392,56 L 420,46 L 446,56 L 446,78 Q 444,106 420,118 Q 394,106 392,78 Z"' \
+    -fill none -stroke '#ff8a00' -strokewidth 4 -draw 'polyline 406,80 417,91 436,68' \
+    -stroke none -font "$FONT" \
+    -fill '#ffffff' -pointsize 34 -annotate +34+62 '实名认证' \
+    -fill '#fff4dc' -pointsize 16 -annotate +36+94 '依法实名  健康游戏  保障权益'
+
+# Sign-in result, 401 x 229: golden rays behind a gold coin with a cloud, and
+# a red ribbon under it; the title and message sit on a dark plate below.
+png "$NOTICE/Qdaobj.png" -size 401x229 xc:none \
+    -fill '#ffcf2d26' -stroke none \
+    -draw 'polygon 200,60 120,0 150,0' -draw 'polygon 200,60 250,0 280,0' \
+    -draw 'polygon 200,60 60,14 70,39' -draw 'polygon 200,60 340,14 330,39' \
+    -draw 'polygon 200,60 40,80 45,100' -draw 'polygon 200,60 360,80 355,100' \
+    -fill '#2b2417e8' -stroke '#c99a2e' -strokewidth 1.5 -draw 'roundrectangle 1,128 399,227 14,14' \
+    -stroke none -fill '#c58a12' -draw 'circle 200,58 200,4' \
+    -fill '#ffd84a' -draw 'circle 200,58 200,9' \
+    -fill none -stroke '#e0a21a' -strokewidth 3 -draw 'circle 200,58 200,17' \
+    -stroke none -fill '#fff6d0' \
+    -draw 'circle 186,62 186,51' -draw 'circle 204,54 204,39' -draw 'circle 219,64 219,54' \
+    -draw 'roundrectangle 172,60 232,74 7,7' \
+    -fill '#8e1f17' -draw 'polygon 96,106 132,100 132,132 96,138 108,122' \
+    -draw 'polygon 305,106 269,100 269,132 305,138 293,122' \
+    -fill '#d63a25' -draw 'roundrectangle 124,96 277,126 5,5' \
+    -fill '#ffe9a0' -font "$FONT" -pointsize 16 -gravity north -annotate +0+100 '每日签到'
+
+# Sign-in result button, 200 x 50: an orange rounded face with its caption.
+rounded 200x50 gradient:'#ffc14d-#ff9500' 'roundrectangle 0,0 199,49 24,24' "$TMP/qbtn.png"
+png "$NOTICE/QdaoBtn.png" "$TMP/qbtn.png" \
+    -fill none -stroke '#ffffff55' -strokewidth 1 -draw 'line 24,2.5 176,2.5' \
+    -stroke none -fill '#ffffff' -font "$FONT" -pointsize 20 -gravity center -annotate +0+0 '确定'
+
+# Title ornaments, 74 x 14: a thin line with a small diamond at its outer end.
+png "$NOTICE/Shi-you.png" -size 74x14 xc:none \
+    -stroke '#c9a55a' -strokewidth 1 -draw 'line 2,7 60,7' \
+    -stroke none -fill '#e8c46a' -draw 'polygon 66,2 71,7 66,12 61,7'
+png "$NOTICE/Shi-zuo.png" -size 74x14 xc:none \
+    -stroke '#c9a55a' -strokewidth 1 -draw 'line 13,7 71,7' \
+    -stroke none -fill '#e8c46a' -draw 'polygon 7,2 12,7 7,12 2,7'
+
+# Small grey-blue close cross, 15 x 15.
+png "$NOTICE/qdx.png" -size 15x15 xc:none \
+    -stroke '#8a93a6' -strokewidth 1.6 -draw 'line 2.5,2.5 12.5,12.5' -draw 'line 12.5,2.5 2.5,12.5'
+
+# Make-up reminder bulb, 42 x 52: an orange bulb with a light shine and a grey base.
+png "$NOTICE/buqiantixing.png" -size 42x52 xc:none \
+    -fill '#ffa800' -stroke none -draw 'circle 21,19 21,2' -draw 'polygon 11,30 31,30 27,40 15,40' \
+    -fill '#ffd27a' -draw 'ellipse 15,13 4,6 0,360' \
+    -fill '#b7bdcb' -draw 'roundrectangle 14,40 28,44 1,1' -draw 'roundrectangle 15,45 27,49 1,1' \
+    -fill '#8a93a6' -draw 'roundrectangle 18,49 24,51 1,1' \
+    -fill none -stroke '#ffffff' -strokewidth 1.5 -draw 'polyline 17,26 19,21 21,26 23,21 25,26'
+
+# Task list close cross, 16 x 16, white.
+png "$NOTICE/RW-X.png" -size 16x16 xc:none \
+    -stroke '#ffffff' -strokewidth 1.8 -draw 'line 2.5,2.5 13.5,13.5' -draw 'line 13.5,2.5 2.5,13.5'
+
+# Question mark on an orange disc, 18 x 18.
+png "$NOTICE/RW-wenhao.png" -size 18x18 xc:none \
+    -fill '#ffa800' -stroke none -draw 'circle 9,9 9,0.5' \
+    -fill '#ffffff' -font "$FONT" -pointsize 14 -gravity center -annotate +0+0 '?'
+
+# Bean reward card, 230 x 234: a white card with confetti and a round orange
+# bean badge standing out of its top edge.
+png "$NOTICE/RW-bj.png" -size 230x234 xc:none \
+    -fill '#ffffff' -stroke none -draw 'roundrectangle 0,40 229,233 10,10' \
+    -fill '#ffa800' -draw 'polygon 30,62 36,60 37,66 31,68' -draw 'circle 56,84 56,81' \
+    -fill '#5ab0ff' -draw 'polygon 186,60 193,63 190,69 183,66' -draw 'circle 200,94 200,91.5' \
+    -fill '#ff6b6b' -draw 'polygon 22,100 28,96 30,102' -draw 'circle 176,78 176,76' \
+    -fill '#7ed67e' -draw 'rectangle 160,56 166,59' -draw 'circle 40,120 40,118' \
+    -fill '#ffe3a3' -draw 'circle 115,46 115,0' \
+    -fill '#ffa800' -draw 'circle 115,46 115,6' \
+    -fill '#ffffff' -draw 'circle 115,46 115,22' \
+    -fill '#ffa800' -draw 'push graphic-context translate 115,46 rotate -35 ellipse 0,0 10,16 0,360 pop graphic-context' \
+    -fill none -stroke '#ffffff' -strokewidth 2 -draw 'arc 108,36 122,56 250,340' \
+    -stroke none -fill '#ffd27a' -draw 'circle 110,38 110,35'
+
+# Reward confirm face, 150 x 40: an orange pill.
+rounded 150x40 gradient:'#ffbe3d-#ff9800' 'roundrectangle 0,0 149,39 19,19' "$TMP/pill.png"
+png "$NOTICE/RW_queding.png" "$TMP/pill.png" \
+    -fill none -stroke '#ffffff50' -strokewidth 1 -draw 'line 20,2.5 130,2.5'
+
 # ---- option, menu and VIP widgets ----
 # Drawn into resources/options/ui/ under plain file names; resources/options.qrc
 # gives them the resource names the widgets load.

@@ -3,18 +3,29 @@
 #include "ui_LoginUseDialog.h"
 
 #include "core/AsynMgr.h"
+#include "core/Logging.h"
+#include "core/PictureFiles.h"
 #include "dialogs/notice/NoticeResources.h"
 #include "framework/Backdrop.h"
 #include "framework/FrameworkResources.h"
 #include "net/HttpMgr.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QRegExpValidator>
+#include <QTextCursor>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -22,10 +33,29 @@ const int RestartTickMs = 500;
 const int CountdownTickMs = 1000;
 const int QueueReadySeconds = 120;
 const int RestartDoneSeconds = 5;
+const int FeedbackLimit = 50;
+const qint64 MaxPictureBytes = 10 * 1024 * 1024;
+const int MaxPictureSide = 4096;
 
 QString decimal(int value)
 {
     return QString::number(value);
+}
+
+bool isWebAddress(const QUrl& url)
+{
+    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+           && !url.host().isEmpty();
+}
+
+// Read from the header alone, so that an oversized picture is never decoded.
+bool pictureFits(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    return size.isValid() && size.width() <= MaxPictureSide && size.height() <= MaxPictureSide;
 }
 
 } // namespace
@@ -65,6 +95,15 @@ LoginUseDialog::LoginUseDialog(QWidget* parent)
     ui->lineEdit_3->setPlaceholderText(QStringLiteral("请输入8位兑换码"));
 
     ui->label_error_2->hide();
+    ui->lineEdit->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[a-zA-Z0-9]{20}")), this));
+    ui->lineEdit->setFont(QFont(QStringLiteral("Microsoft YaHei"), 11));
+    ui->lineEdit->setStyleSheet(
+        QStringLiteral("background: #2A2F3D;border-width:0;border-style:outset;color:#575E70; "));
+    ui->lineEdit->setPlaceholderText(QStringLiteral("  填写您的微信/QQ"));
+    ui->textEdit->setFont(QFont(QStringLiteral("Microsoft YaHei"), 14));
+    ui->textEdit->setStyleSheet(
+        QStringLiteral("background: #2A2F3D;border-width:0;border-style:outset;color:#575E70; "));
+    ui->textEdit->setPlaceholderText(QStringLiteral("  填写您想玩的游戏名称"));
 
     installEventFilter(this);
 
@@ -98,10 +137,17 @@ LoginUseDialog::LoginUseDialog(QWidget* parent)
     connect(ui->pushButton_24, &QPushButton::clicked, this, &LoginUseDialog::on_ok_clicked);
     connect(ui->pushButton_25, &QPushButton::clicked, this, &LoginUseDialog::on_btnMenu_Close_clicked);
     connect(ui->pushButton_29, &QPushButton::clicked, this, &LoginUseDialog::on_btnMenu_Close_clicked);
+    connect(ui->pushButton_33, &QPushButton::clicked, this, &LoginUseDialog::on_btnMenu_Close_clicked);
+    connect(ui->textEdit, &QTextEdit::textChanged, this, &LoginUseDialog::on_textEdit_textChanged);
 }
 
 LoginUseDialog::~LoginUseDialog()
 {
+    // Downloads still under way must not reach replyFinished once the form is gone.
+    if (pictureManager) {
+        pictureManager->disconnect(this);
+        delete pictureManager;
+    }
     delete ui;
 }
 
@@ -370,6 +416,92 @@ void LoginUseDialog::on_Duihuan2()
 {
     qob::HttpMgr::instance()->putIndexExchangeReward(qob::AsynMgr::instance()->sessionToken(),
                                                      ui->lineEdit_3->text());
+}
+
+// ---- feedback text ----
+
+// Cut to 50 UTF-16 units, or 49 where the 50th begins a surrogate pair: a
+// character outside the basic plane is kept whole or not at all.
+void LoginUseDialog::on_textEdit_textChanged()
+{
+    QString text = ui->textEdit->toPlainText();
+    if (text.size() > FeedbackLimit) {
+        int keep = FeedbackLimit;
+        if (text.at(keep - 1).isHighSurrogate())
+            --keep;
+        text.truncate(keep);
+        ui->textEdit->setPlainText(text);
+        QTextCursor cursor = ui->textEdit->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        ui->textEdit->setTextCursor(cursor);
+    }
+    ui->sizeLabel->setText(QStringLiteral("%1/%2").arg(text.size()).arg(FeedbackLimit));
+}
+
+// ---- activity picture ----
+
+QString LoginUseDialog::randomString(int length)
+{
+    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString out;
+    out.reserve(qMax(length, 0));
+    for (int i = 0; i < length; ++i)
+        out += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(62)]);
+    return out;
+}
+
+void LoginUseDialog::loadImage(QString url)
+{
+    // Whatever is still on its way belongs to an older activity.
+    latestPictureReply = nullptr;
+    const QUrl address(url);
+    if (!isWebAddress(address)) {
+        qCDebug(lcPicture) << "activity picture refused: not an http or https address";
+        return;
+    }
+    if (!pictureManager) {
+        pictureManager = new QNetworkAccessManager(this);
+        connect(pictureManager, SIGNAL(finished(QNetworkReply*)), this, SLOT(replyFinished(QNetworkReply*)));
+    }
+    QNetworkRequest request(address);
+    request.setTransferTimeout(pictureTimeoutMs);
+    QNetworkReply* reply = pictureManager->get(request);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > MaxPictureBytes || total > MaxPictureBytes)
+            reply->abort();
+    });
+    latestPictureReply = reply;
+    qCDebug(lcPicture) << "activity picture requested" << address.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+}
+
+void LoginUseDialog::replyFinished(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    if (reply != latestPictureReply) {
+        qCDebug(lcPicture) << "superseded activity picture dropped";
+        return;
+    }
+    latestPictureReply = nullptr;
+    if (reply->error() != QNetworkReply::NoError) {
+        qCDebug(lcPicture) << "activity picture failed, code" << int(reply->error());
+        return;
+    }
+    if (reply->bytesAvailable() > MaxPictureBytes)
+        return;
+    const QByteArray bytes = reply->readAll();
+    if (!pictureFits(bytes)) {
+        qCDebug(lcPicture) << "activity picture refused:" << bytes.size() << "bytes, no picture within"
+                           << MaxPictureSide << "px a side";
+        return;
+    }
+    const QString path = qob::storeDownloadedPicture(bytes);
+    if (path.isEmpty())
+        return;
+    ui->pushButton_30->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(path));
+    update();
+    if (!shownPicturePath.isEmpty())
+        QFile::remove(shownPicturePath);
+    shownPicturePath = path;
 }
 
 // ---- events ----

@@ -7,6 +7,8 @@
 
 class QEvent;
 class QKeyEvent;
+class QNetworkAccessManager;
+class QNetworkReply;
 class QPaintEvent;
 class QTimer;
 class Ui_LoginUseDialog;
@@ -40,6 +42,15 @@ public:
     void setScrollTexts(QStringList lines);
     void stopWaitTimer();
 
+    // Fetches the activity picture for stack index 21 and shows it on
+    // pushButton_30 once stored. Only http and https addresses are fetched;
+    // a later call supersedes an earlier one still under way.
+    void loadImage(QString url);
+    // A transfer that moves no byte for this long ends; 30 s unless a test shortens it.
+    void setPictureTransferTimeout(int ms) { pictureTimeoutMs = ms; }
+    // `length` letters and digits from the process-wide generator.
+    static QString randomString(int length);
+
 signals:
     void LoginUseDialogGuaQi();
     void clicked();
@@ -48,6 +59,7 @@ signals:
 
 private slots:
     void onClicked();
+    void on_textEdit_textChanged();
     void on_time_update();
     void on_btnMenu_Close_clicked();
     void on_hide();
@@ -59,6 +71,7 @@ private slots:
     void on_show_DuiHuan_error();
     void on_Duihuan();
     void on_Duihuan2();
+    void replyFinished(QNetworkReply* reply);
     void on_update_timer();
     void on_update_timer_wait();
 
@@ -86,6 +99,10 @@ private:
     int restartCounter = 0;
     QTimer* closeTimer = nullptr;
     int closeSeconds = 0;
+    QNetworkAccessManager* pictureManager = nullptr; // made on the first picture
+    QNetworkReply* latestPictureReply = nullptr;      // the one whose picture may show
+    QString shownPicturePath;
+    int pictureTimeoutMs = 30000;
 
 public:
     // The generated form; callers reach the page widgets through it.

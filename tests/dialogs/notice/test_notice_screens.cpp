@@ -1,9 +1,14 @@
+#include "TestSupport.h"
+
 #include "core/AsynMgr.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "platform/Fonts.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QtTest>
@@ -45,6 +50,52 @@ bool isLightText(QColor c)
     return c.red() > 170 && c.green() > 170 && c.blue() > 150;
 }
 
+bool isOrange(QColor c)
+{
+    return c.red() > 200 && c.green() > 110 && c.green() < 210 && c.blue() < 90;
+}
+
+bool near(QColor a, QColor b, int tolerance)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+           && qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+std::function<bool(QColor)> accentTest(const QString& kind)
+{
+    if (kind == "gold")
+        return isGold;
+    if (kind == "orange")
+        return isOrange;
+    return isLightText;
+}
+
+// An activity poster as the service might send one.
+QByteArray posterPng()
+{
+    QImage poster(502, 510, QImage::Format_RGB32);
+    QPainter painter(&poster);
+    QLinearGradient ground(0, 0, 0, 510);
+    ground.setColorAt(0, QColor(0xb3, 0x1b, 0x1b));
+    ground.setColorAt(1, QColor(0x5c, 0x0e, 0x0e));
+    painter.fillRect(poster.rect(), ground);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0xff, 0xcf, 0x2d));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPoint(251, 180), 110, 110);
+    painter.setPen(QColor(0xff, 0xf4, 0xd0));
+    painter.setFont(QFont(QStringLiteral("Microsoft YaHei"), 34, QFont::Bold));
+    painter.drawText(QRect(0, 330, 502, 60), Qt::AlignCenter, QStringLiteral("元旦狂欢 充值有礼"));
+    painter.setFont(QFont(QStringLiteral("Microsoft YaHei"), 16));
+    painter.drawText(QRect(0, 400, 502, 40), Qt::AlignCenter, QStringLiteral("活动期间充值云币 最高加赠50%"));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    poster.save(&buffer, "PNG");
+    return bytes;
+}
+
 } // namespace
 
 class TestNoticeScreens : public QObject
@@ -55,6 +106,9 @@ private slots:
     void initTestCase();
     void page_data();
     void page();
+    void laterPage_data();
+    void laterPage();
+    void activityPicturePage();
 };
 
 void TestNoticeScreens::initTestCase()
@@ -157,6 +211,105 @@ void TestNoticeScreens::page()
     QVERIFY2(countPixels(image, rectIn(dialog, text), isLightText) > 20, qPrintable(textLabel));
     if (!goldWidget.isEmpty())
         QVERIFY2(countPixels(image, rectIn(dialog, gold), isGold) > 40, qPrintable(goldWidget));
+}
+
+// Pages with their own looks: the panel's colour where it shows bare, a text
+// that must be drawn on it, and an accent in its colour.
+void TestNoticeScreens::laterPage_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QPoint>("bare");  // a point of the panel with nothing on it
+    QTest::addColumn<QColor>("colour"); // its colour over the dark backdrop
+    QTest::addColumn<QString>("textLabel");
+    QTest::addColumn<QString>("accentWidget");
+    QTest::addColumn<QString>("accent"); // gold, orange or light
+
+    const QColor warmGrey(43, 41, 36);
+    const QColor blueGrey(35, 40, 51);
+    const QColor rulesGrey(32, 37, 48);
+    QTest::newRow("page 20") << 20 << "widget_58" << QPoint(3, 140) << warmGrey << "label_108" << "pushButton_32" << "gold";
+    QTest::newRow("page 22") << 22 << "widget_61" << QPoint(3, 180) << warmGrey << "radioButton_4" << "label_110" << "gold";
+    QTest::newRow("page 23") << 23 << "widget_63" << QPoint(8, 300) << QColor(255, 255, 255) << "label_112"
+                             << "pushButton_37" << "orange";
+    QTest::newRow("page 24") << 24 << "widget_65" << QPoint(8, 200) << QColor(42, 36, 23) << "Qdao_tishi"
+                             << "widget_65" << "gold";
+    QTest::newRow("page 25") << 25 << "widget_67" << QPoint(8, 200) << rulesGrey << "label_125" << "label_131" << "light";
+    QTest::newRow("page 26") << 26 << "widget_64" << QPoint(6, 110) << rulesGrey << "label_116" << "Qdaobu_ture"
+                             << "orange";
+    QTest::newRow("page 27") << 27 << "widget_68" << QPoint(3, 145) << warmGrey << "label_136" << "pushButton_36" << "gold";
+    QTest::newRow("page 28") << 28 << "widget_71" << QPoint(6, 110) << blueGrey << "label_139" << "pushButton_38" << "orange";
+    QTest::newRow("page 29") << 29 << "widget_73" << QPoint(6, 140) << blueGrey << "label_146" << "pushButton_42" << "orange";
+    QTest::newRow("page 30") << 30 << "widget_77" << QPoint(6, 175) << blueGrey << "label_149" << "pushButton_44" << "orange";
+    QTest::newRow("page 31") << 31 << "widget_79" << QPoint(6, 200) << blueGrey << "label_123" << "RW_yundou" << "orange";
+    QTest::newRow("page 32") << 32 << "widget_80" << QPoint(10, 140) << QColor(255, 255, 255) << "label_152"
+                             << "pushButton_46" << "orange";
+    QTest::newRow("page 33") << 33 << "widget_82" << QPoint(10, 260) << blueGrey << "label_122" << "pushButton_43"
+                             << "orange";
+}
+
+void TestNoticeScreens::laterPage()
+{
+    QFETCH(int, index);
+    QFETCH(QString, panel);
+    QFETCH(QPoint, bare);
+    QFETCH(QColor, colour);
+    QFETCH(QString, textLabel);
+    QFETCH(QString, accentWidget);
+    QFETCH(QString, accent);
+
+    LoginUseDialog dialog;
+    dialog.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->setCurrentIndex(index);
+    if (index == 22)
+        dialog.findChild<QAbstractButton*>(QStringLiteral("radioButton_3"))->setChecked(true);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QImage image = shoot(dialog);
+    QVERIFY(image.save(QDir::current().filePath(QStringLiteral("notice_page_%1.png").arg(index))));
+
+    QWidget* inner = dialog.findChild<QWidget*>(panel);
+    QWidget* text = dialog.findChild<QWidget*>(textLabel);
+    QWidget* accented = dialog.findChild<QWidget*>(accentWidget);
+    QVERIFY(inner && text && accented);
+    QVERIFY(inner->isVisible() && text->isVisible() && accented->isVisible());
+    const QRect panelRect = rectIn(dialog, inner);
+    QVERIFY(panelRect.contains(rectIn(dialog, text)));
+    QVERIFY(panelRect.contains(rectIn(dialog, accented)));
+
+    const QColor seen = image.pixelColor(panelRect.topLeft() + bare);
+    QVERIFY2(near(seen, colour, 10), qPrintable(seen.name()));
+    // The text is drawn (the Chinese font was found) and stands out of its ground.
+    const int drawn = countPixels(image, rectIn(dialog, text), [colour](QColor c) { return !near(c, colour, 60); });
+    QVERIFY2(drawn > 20, qPrintable(textLabel));
+    QVERIFY2(countPixels(image, rectIn(dialog, accented), accentTest(accent)) > 40, qPrintable(accentWidget));
+}
+
+void TestNoticeScreens::activityPicturePage()
+{
+    testsupport::ServiceFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    fixture.service().script("/activity/newyear.png", standin::Reply::raw(posterPng(), "image/png"));
+
+    LoginUseDialog dialog;
+    auto* picture = dialog.findChild<QPushButton*>(QStringLiteral("pushButton_30"));
+    auto* close = dialog.findChild<QPushButton*>(QStringLiteral("pushButton_31"));
+    dialog.loadImage(fixture.service().origin() + "/activity/newyear.png");
+    QTRY_VERIFY_WITH_TIMEOUT(!picture->styleSheet().isEmpty(), 15000);
+    dialog.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->setCurrentIndex(21);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QImage image = shoot(dialog);
+    QVERIFY(image.save(QDir::current().filePath(QStringLiteral("notice_page_21.png"))));
+
+    // The poster fills the whole button, the close button sits under it.
+    const QRect shown = rectIn(dialog, picture);
+    QCOMPARE(shown.size(), QSize(502, 510));
+    QVERIFY(near(image.pixelColor(shown.topLeft() + QPoint(4, 4)), QColor(0xb3, 0x1b, 0x1b), 12));
+    QVERIFY(near(image.pixelColor(shown.topLeft() + QPoint(251, 180)), QColor(0xff, 0xcf, 0x2d), 12));
+    QVERIFY(near(image.pixelColor(shown.bottomRight() - QPoint(4, 4)), QColor(0x5c, 0x0e, 0x0e), 12));
+    const QRect closeRect = rectIn(dialog, close);
+    QCOMPARE(closeRect.top(), shown.top() + 510);
+    QVERIFY(countPixels(image, closeRect, isLightText) > 30);
 }
 
 QTEST_MAIN(TestNoticeScreens)
