@@ -5,6 +5,7 @@
 static void registerFrameworkQrc()
 {
     Q_INIT_RESOURCE(framework);
+    Q_INIT_RESOURCE(pictures);
 }
 
 void ensureFrameworkResources()
