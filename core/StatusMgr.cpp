@@ -8,10 +8,7 @@
 
 namespace qob {
 
-StatusMgr::StatusMgr(QObject* parent)
-    : QObject(parent)
-{
-}
+StatusMgr::StatusMgr(QObject* parent) : QObject(parent) {}
 
 void StatusMgr::setName(QString name)
 {
@@ -29,12 +26,30 @@ void StatusMgr::setLabelText(QLabel* label, const QString& text)
         label->setText(text);
 }
 
-void StatusMgr::setText1(QString text) { setLabelText(label1, text); }
-void StatusMgr::setText2(QString text) { setLabelText(label2, text); }
-void StatusMgr::setText3(QString text) { setLabelText(label3, text); }
-void StatusMgr::setText4(QString text) { setLabelText(label4, text); }
-void StatusMgr::setText5(QString text) { setLabelText(label5, text); }
-void StatusMgr::setText6(QString text) { setLabelText(label6, text); }
+void StatusMgr::setText1(QString text)
+{
+    setLabelText(label1, text);
+}
+void StatusMgr::setText2(QString text)
+{
+    setLabelText(label2, text);
+}
+void StatusMgr::setText3(QString text)
+{
+    setLabelText(label3, text);
+}
+void StatusMgr::setText4(QString text)
+{
+    setLabelText(label4, text);
+}
+void StatusMgr::setText5(QString text)
+{
+    setLabelText(label5, text);
+}
+void StatusMgr::setText6(QString text)
+{
+    setLabelText(label6, text);
+}
 
 void StatusMgr::requestPicture(const QString& url, int tag)
 {
@@ -56,8 +71,14 @@ void StatusMgr::givePair(CPictureUpdata* const pair[2], const QString& path, int
             pair[i]->updatePicture(path, slot);
 }
 
-void StatusMgr::setImage0(QString url) { requestPicture(url, 0); }
-void StatusMgr::setImage1(QString url) { requestPicture(url, 1); }
+void StatusMgr::setImage0(QString url)
+{
+    requestPicture(url, 0);
+}
+void StatusMgr::setImage1(QString url)
+{
+    requestPicture(url, 1);
+}
 
 void StatusMgr::setImage2(QString url)
 {
@@ -104,8 +125,12 @@ void StatusMgr::setImage6(QString url)
 void StatusMgr::updatePicture(QString filePath, int tag)
 {
     switch (tag) {
-    case 0: giveTile(mainButton, filePath, 0); break;
-    case 1: giveTile(mainButton, filePath, 1); break;
+    case 0:
+        giveTile(mainButton, filePath, 0);
+        break;
+    case 1:
+        giveTile(mainButton, filePath, 1);
+        break;
     case 2:
         indexPicturePath = filePath;
         giveTile(indexButton, filePath, 0);
@@ -126,12 +151,19 @@ void StatusMgr::updatePicture(QString filePath, int tag)
         bannerPicturePath3 = filePath;
         givePair(bannerWidgets3, filePath, 1);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-void StatusMgr::bindMainButton(GameButton* button) { mainButton = button; }
-void StatusMgr::bindIndexButton(GameButton* button) { indexButton = button; }
+void StatusMgr::bindMainButton(GameButton* button)
+{
+    mainButton = button;
+}
+void StatusMgr::bindIndexButton(GameButton* button)
+{
+    indexButton = button;
+}
 
 void StatusMgr::bindBannerPair1(CPictureUpdata* widget)
 {
@@ -148,16 +180,28 @@ void StatusMgr::bindBannerPair3(CPictureUpdata* widget)
     bannerWidgets3[0] = bannerWidgets3[1] = widget;
 }
 
-void StatusMgr::bindLabel1(QLabel* label) { label1 = label; }
+void StatusMgr::bindLabel1(QLabel* label)
+{
+    label1 = label;
+}
 
 void StatusMgr::bindLabels2And3(QLabel* label)
 {
     label2 = label3 = label;
 }
 
-void StatusMgr::bindLabel4(QLabel* label) { label4 = label; }
-void StatusMgr::bindLabel5(QLabel* label) { label5 = label; }
-void StatusMgr::bindLabel6(QLabel* label) { label6 = label; }
+void StatusMgr::bindLabel4(QLabel* label)
+{
+    label4 = label;
+}
+void StatusMgr::bindLabel5(QLabel* label)
+{
+    label5 = label;
+}
+void StatusMgr::bindLabel6(QLabel* label)
+{
+    label6 = label;
+}
 
 void StatusMgr::setSpare(QString, int) {}
 void StatusMgr::setSpare(QString) {}

@@ -28,8 +28,7 @@ bool isRunning(const QAbstractAnimation& animation)
 }
 } // namespace
 
-BannaControl::BannaControl(QWidget* parent)
-    : QWidget(parent), ui(new Ui_BannaControl)
+BannaControl::BannaControl(QWidget* parent) : QWidget(parent), ui(new Ui_BannaControl)
 {
     ensureFrameworkResources();
     ui->setupUi(this);
@@ -200,7 +199,8 @@ int BannaControl::centreItemIndex() const
     QList<QPair<int, int>> byX;
     for (int i = 0; i < items.size(); ++i) {
         const BannerItem& item = items.at(i);
-        const QRect place = isRunning(*item.animation) ? item.animation->endValue().toRect() : item.slide->geometry();
+        const QRect place =
+            isRunning(*item.animation) ? item.animation->endValue().toRect() : item.slide->geometry();
         byX.append({place.x(), i});
     }
     std::sort(byX.begin(), byX.end());
@@ -218,9 +218,7 @@ void BannaControl::on_pushButtonRight_clicked()
     slot_changeImageTimer();
 }
 
-void BannaControl::on_pushButtonLeft_clicked()
-{
-}
+void BannaControl::on_pushButtonLeft_clicked() {}
 
 void BannaControl::on_pushButtonUrl_clicked()
 {

@@ -25,12 +25,8 @@ int decimalOrZero(const QString& text)
 } // namespace
 
 GameButton::GameButton(QWidget* parent)
-    : QPushButton(parent),
-      coverPath(kHighlightPicture),
-      highlightPath(kHighlightPicture),
-      deleteButton(new QPushButton(this)),
-      tag0Path(kHighlightPicture),
-      coverLabel(new QLabel(this))
+    : QPushButton(parent), coverPath(kHighlightPicture), highlightPath(kHighlightPicture),
+      deleteButton(new QPushButton(this)), tag0Path(kHighlightPicture), coverLabel(new QLabel(this))
 {
     ensureFrameworkResources();
     connect(this, &QPushButton::clicked, this, &GameButton::on_clicked);
@@ -64,9 +60,7 @@ void GameButton::setImageUrl(QString url)
     imageUrl = url;
 }
 
-void GameButton::setVideoUrl(QString)
-{
-}
+void GameButton::setVideoUrl(QString) {}
 
 void GameButton::setStatusText(QString statusText)
 {

@@ -51,16 +51,23 @@ QNetworkReply* WidgetPictureDownload::get(QNetworkAccessManager* manager, const 
     request.setTransferTimeout(g_limits.idleTimeoutMs);
     QNetworkReply* reply = manager->get(request);
     qCDebug(lcPicture) << "widget picture" << printable(url);
+    limitBodySize(reply);
+    return reply;
+}
 
+// ---- bounds: everything a picture server is held to is checked here ----
+
+void WidgetPictureDownload::limitBodySize(QNetworkReply* reply)
+{
     // A body that outgrows the bound is cut off as it arrives, not buffered whole.
     const qint64 maxBytes = g_limits.maxBytes;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64 total) {
-        if ((received > maxBytes || total > maxBytes) && reply->isRunning()) {
-            qCDebug(lcPicture) << "picture above" << maxBytes << "bytes, download ended";
-            reply->abort();
-        }
-    });
-    return reply;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, maxBytes](qint64 received, qint64 total) {
+                         if ((received > maxBytes || total > maxBytes) && reply->isRunning()) {
+                             qCDebug(lcPicture) << "picture above" << maxBytes << "bytes, download ended";
+                             reply->abort();
+                         }
+                     });
 }
 
 bool WidgetPictureDownload::withinPictureLimits(const QByteArray& bytes)
@@ -74,6 +81,8 @@ bool WidgetPictureDownload::withinPictureLimits(const QByteArray& bytes)
     return !size.isValid() || (size.width() <= g_limits.maxSide && size.height() <= g_limits.maxSide);
 }
 
+// ---- reading and storing ----
+
 std::optional<QByteArray> WidgetPictureDownload::takeBytes(QNetworkReply* reply)
 {
     if (reply->error() != QNetworkReply::NoError) {
@@ -82,7 +91,7 @@ std::optional<QByteArray> WidgetPictureDownload::takeBytes(QNetworkReply* reply)
     }
     const QByteArray bytes = reply->readAll();
     if (!withinPictureLimits(bytes)) {
-        qCDebug(lcPicture) << "widget picture refused:" << bytes.size() << "bytes beyond the bounds";
+        qCDebug(lcPicture) << "widget picture refused by its bounds:" << bytes.size() << "bytes";
         return std::nullopt;
     }
     return bytes;

@@ -79,6 +79,8 @@ public:
 
 private:
     static void refused(const QUrl& url);
+    // Ends a download whose announced or received body outgrows maxBytes.
+    static void limitBodySize(QNetworkReply* reply);
 };
 
 } // namespace qob

@@ -34,11 +34,12 @@ class PictureSink : public QObject
 public:
     PictureSink()
     {
-        connect(HttpMgr::instance(), &HttpMgr::pictureMessage, this, [](QObjectUserData* b, const QByteArray& bytes) {
-            const QString path = qob::storeDownloadedPicture(bytes);
-            if (!path.isEmpty() && b)
-                static_cast<CDatabind*>(b)->invoke(path);
-        });
+        connect(HttpMgr::instance(), &HttpMgr::pictureMessage, this,
+                [](QObjectUserData* b, const QByteArray& bytes) {
+                    const QString path = qob::storeDownloadedPicture(bytes);
+                    if (!path.isEmpty() && b)
+                        static_cast<CDatabind*>(b)->invoke(path);
+                });
         connect(HttpMgr::instance(), &HttpMgr::pictureErrorMessage, this,
                 [](QObjectUserData* b, const QString&) { delete b; });
     }
@@ -198,17 +199,25 @@ void TestStatusMgr::boundWidgetsReceiveTexts()
 void TestStatusMgr::pictureDispatch_data()
 {
     QTest::addColumn<int>("tag");
-    QTest::addColumn<QString>("mainTile");  // "1": picture slot 1 received, "0": slot 0, "-": nothing
+    QTest::addColumn<QString>("mainTile"); // "1": picture slot 1 received, "0": slot 0, "-": nothing
     QTest::addColumn<QString>("indexTile");
     QTest::addColumn<int>("bannerPair"); // which pair got it (slot 1, twice), 0: none
-    QTest::newRow("0: mainButton tile, slot 0") << 0 << "-0" << "--" << 0;
-    QTest::newRow("1: mainButton tile, slot 1") << 1 << "1-" << "--" << 0;
-    QTest::newRow("2: index tile, slot 0") << 2 << "--" << "-0" << 0;
-    QTest::newRow("3: index tile, slot 1") << 3 << "--" << "1-" << 0;
-    QTest::newRow("4: first banner pair") << 4 << "--" << "--" << 1;
-    QTest::newRow("5: second banner pair") << 5 << "--" << "--" << 2;
-    QTest::newRow("6: third banner pair") << 6 << "--" << "--" << 3;
-    QTest::newRow("7: nobody") << 7 << "--" << "--" << 0;
+    QTest::newRow("0: mainButton tile, slot 0") << 0 << "-0"
+                                                << "--" << 0;
+    QTest::newRow("1: mainButton tile, slot 1") << 1 << "1-"
+                                                << "--" << 0;
+    QTest::newRow("2: index tile, slot 0") << 2 << "--"
+                                           << "-0" << 0;
+    QTest::newRow("3: index tile, slot 1") << 3 << "--"
+                                           << "1-" << 0;
+    QTest::newRow("4: first banner pair") << 4 << "--"
+                                          << "--" << 1;
+    QTest::newRow("5: second banner pair") << 5 << "--"
+                                           << "--" << 2;
+    QTest::newRow("6: third banner pair") << 6 << "--"
+                                          << "--" << 3;
+    QTest::newRow("7: nobody") << 7 << "--"
+                               << "--" << 0;
 }
 
 void TestStatusMgr::pictureDispatch()
@@ -264,11 +273,21 @@ void TestStatusMgr::storedPictureIsReused()
     holder.bindIndexButton(&indexButton);
     auto setImage = [&holder, tag](const QString& address) {
         switch (tag) {
-        case 2: holder.setImage2(address); break;
-        case 3: holder.setImage3(address); break;
-        case 4: holder.setImage4(address); break;
-        case 5: holder.setImage5(address); break;
-        case 6: holder.setImage6(address); break;
+        case 2:
+            holder.setImage2(address);
+            break;
+        case 3:
+            holder.setImage3(address);
+            break;
+        case 4:
+            holder.setImage4(address);
+            break;
+        case 5:
+            holder.setImage5(address);
+            break;
+        case 6:
+            holder.setImage6(address);
+            break;
         }
     };
 

@@ -99,7 +99,8 @@ static void save(QWidget* w, const QString& name)
     QCoreApplication::processEvents();
     w->grab().save(QDir(outDir).filePath(name + ".png"));
     const QRect area = w->frameGeometry();
-    QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+    QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
         .save(QDir(outDir).filePath(name + "_screen.png"));
 }
 
@@ -111,9 +112,12 @@ static void shootTiles(standin::StandIn& service, const QString& menuId, const Q
         QColor from, to;
         const char* format;
     } games[] = {
-        {"星际远征", QColor("#1e3c72"), QColor("#2a5298"), "PNG"}, {"原野之歌", QColor("#134e5e"), QColor("#71b280"), "JPG"},
-        {"暗影猎手", QColor("#41295a"), QColor("#2f0743"), "PNG"}, {"赛车狂飙", QColor("#cb2d3e"), QColor("#ef473a"), "JPG"},
-        {"王者对决", QColor("#8e6d1a"), QColor("#e0b43a"), "PNG"}, {"像素农场", QColor("#3a7d44"), QColor("#9bc53d"), "JPG"},
+        {"星际远征", QColor("#1e3c72"), QColor("#2a5298"), "PNG"},
+        {"原野之歌", QColor("#134e5e"), QColor("#71b280"), "JPG"},
+        {"暗影猎手", QColor("#41295a"), QColor("#2f0743"), "PNG"},
+        {"赛车狂飙", QColor("#cb2d3e"), QColor("#ef473a"), "JPG"},
+        {"王者对决", QColor("#8e6d1a"), QColor("#e0b43a"), "PNG"},
+        {"像素农场", QColor("#3a7d44"), QColor("#9bc53d"), "JPG"},
     };
     g_gameMenuId = menuId;
     QWidget panel;
@@ -126,10 +130,11 @@ static void shootTiles(standin::StandIn& service, const QString& menuId, const Q
     QList<std::shared_ptr<QSignalSpy>> arrivals;
     for (int i = 0; i < 6; ++i) {
         const QByteArray path = "/covers/" + QByteArray::number(i);
-        service.script(path, standin::Reply::raw(encode(cover(games[i].from, games[i].to,
-                                                              QString::fromUtf8(games[i].name).left(1)),
-                                                        games[i].format),
-                                                 games[i].format == QByteArray("PNG") ? "image/png" : "image/jpeg"));
+        service.script(path,
+                       standin::Reply::raw(
+                           encode(cover(games[i].from, games[i].to, QString::fromUtf8(games[i].name).left(1)),
+                                  games[i].format),
+                           games[i].format == QByteArray("PNG") ? "image/png" : "image/jpeg"));
         auto* tile = new GameButton(&panel);
         arrivals << std::make_shared<QSignalSpy>(tile, &GameButton::gamebtnfinish);
         tile->setCoverUrl(service.origin() + path, games[i].name, "26");
@@ -185,7 +190,8 @@ int main(int argc, char** argv)
         const QByteArray path = "/banners/" + QByteArray::number(i);
         service.script(path, standin::Reply::raw(encode(banners[i], i == 1 ? "JPG" : "PNG"),
                                                  i == 1 ? "image/jpeg" : "image/png"));
-        carousel->addImage(service.origin() + path, "https://www.lumora.example/activity/" + QString::number(i));
+        carousel->addImage(service.origin() + path,
+                           "https://www.lumora.example/activity/" + QString::number(i));
     }
     save(&home, "carousel_running");
     QMetaObject::invokeMethod(carousel, "slot_changeImageTimer");

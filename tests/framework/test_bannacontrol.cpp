@@ -89,6 +89,8 @@ private slots:
 
     void threeBannersSetUp();
     void ticksRotateLeft();
+    void backwardStepRotatesRight();
+    void stepsBeforeSetUpAreHarmless();
     void centreLinkOpens_data();
     void centreLinkOpens();
     void rightZoneStepsUnlessMoving();
@@ -158,10 +160,10 @@ void TestBannaControl::cleanup()
 void TestBannaControl::serveBanners(int count)
 {
     for (int i = 0; i < count; ++i)
-        m_fixture.service().script("/banners/" + QByteArray::number(i),
-                                   standin::Reply::raw(encodedPicture(i % 2 ? "JPG" : "PNG", QSize(960, 320),
-                                                                      kColours[i]),
-                                                       i % 2 ? "image/jpeg" : "image/png"));
+        m_fixture.service().script(
+            "/banners/" + QByteArray::number(i),
+            standin::Reply::raw(encodedPicture(i % 2 ? "JPG" : "PNG", QSize(960, 320), kColours[i]),
+                                i % 2 ? "image/jpeg" : "image/png"));
 }
 
 void TestBannaControl::addBanners(BannaControl& carousel, int count)
@@ -244,6 +246,31 @@ void TestBannaControl::ticksRotateLeft()
         QCOMPARE(slide(step.left)->geometry(), kLeft);
         QCOMPARE(slide(step.right)->geometry(), kRight);
     }
+}
+
+void TestBannaControl::backwardStepRotatesRight()
+{
+    serveBanners(3);
+    addBanners(*m_carousel, 3);
+    m_carousel->startSlideAnimationBackward();
+    QVERIFY(button("pushButtonSecond")->isChecked());
+    QTRY_COMPARE(slide("labelSecond")->geometry(), kCentre);
+    QCOMPARE(slide("labelThird")->geometry(), kRight);
+    QCOMPARE(slide("labelFourth")->geometry(), kLeft);
+    QTest::mouseClick(button("pushButton_url"), Qt::LeftButton);
+    QCOMPARE(m_browser.opened, QList<QUrl>{QUrl(linkOf(1))});
+}
+
+void TestBannaControl::stepsBeforeSetUpAreHarmless()
+{
+    QCOMPARE(m_carousel->rightmostIndex({}), -1);
+    m_carousel->startSlideAnimation();
+    m_carousel->startSlideAnimationBackward();
+    m_carousel->restackSlides(true);
+    m_carousel->applyImages();
+    QVERIFY(settled());
+    QCOMPARE(slide("labelThird")->geometry(), kCentre);
+    QVERIFY(button("pushButtonThird")->isChecked() && !button("pushButtonFourth")->isChecked());
 }
 
 void TestBannaControl::centreLinkOpens_data()
@@ -350,7 +377,8 @@ void TestBannaControl::onlyFirstThreeShown()
 void TestBannaControl::nestedCallListsItsPictureFirst()
 {
     serveBanners(3);
-    standin::Reply slow = standin::Reply::raw(encodedPicture("PNG", QSize(960, 320), kColours[0]), "image/png");
+    standin::Reply slow =
+        standin::Reply::raw(encodedPicture("PNG", QSize(960, 320), kColours[0]), "image/png");
     slow.delayMs = 600;
     m_fixture.service().script("/banners/0", slow);
     QTimer::singleShot(50, m_carousel, [this] {

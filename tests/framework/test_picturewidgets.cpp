@@ -218,7 +218,8 @@ void TestPictureWidgets::labelSizesToPicture()
     QFETCH(QSize, picture);
     QFETCH(QSize, shown);
     const QColor colour("#3a7bd5");
-    m_fixture.service().script("/shots/1", standin::Reply::raw(encodedPicture("PNG", picture, colour), "image/png"));
+    m_fixture.service().script("/shots/1",
+                               standin::Reply::raw(encodedPicture("PNG", picture, colour), "image/png"));
     GameLabel label;
     QSignalSpy finished(&label, &GameLabel::gamebtnfinish);
     label.setImageUrl(url("/shots/1"));
@@ -461,10 +462,22 @@ void TestPictureWidgets::crossRemovesFavourite_data()
     QTest::addColumn<QString>("token");
     QTest::addColumn<QString>("sentId");
     QTest::addColumn<QString>("sentToken");
-    QTest::newRow("signed in") << "42" << "tok-8812" << "42" << "tok-8812";
-    QTest::newRow("nobody signed in") << "42" << "" << "42" << "0000";
-    QTest::newRow("id not a number") << "g-42" << "tok-8812" << "0" << "tok-8812";
-    QTest::newRow("negative id") << "-7" << "tok-8812" << "-7" << "tok-8812";
+    QTest::newRow("signed in") << "42"
+                               << "tok-8812"
+                               << "42"
+                               << "tok-8812";
+    QTest::newRow("nobody signed in") << "42"
+                                      << ""
+                                      << "42"
+                                      << "0000";
+    QTest::newRow("id not a number") << "g-42"
+                                     << "tok-8812"
+                                     << "0"
+                                     << "tok-8812";
+    QTest::newRow("negative id") << "-7"
+                                 << "tok-8812"
+                                 << "-7"
+                                 << "tok-8812";
 }
 
 void TestPictureWidgets::crossRemovesFavourite()
@@ -509,8 +522,8 @@ void TestPictureWidgets::picturesBeyondBoundsAreRefused_data()
     QTest::newRow("jpeg wider than 4096") << standin::Reply::raw(wideJpeg, "image/jpeg") << whole << false;
     QTest::newRow("body above the bound") << standin::Reply::raw(noise, "image/png") << qint64(4096) << false;
     QTest::newRow("chunked body above the bound") << trickled << qint64(4096) << false;
-    QTest::newRow("body within the bound") << standin::Reply::raw(noise, "image/png") << qint64(noise.size())
-                                           << true;
+    QTest::newRow("body within the bound")
+        << standin::Reply::raw(noise, "image/png") << qint64(noise.size()) << true;
 }
 
 void TestPictureWidgets::picturesBeyondBoundsAreRefused()
