@@ -16,9 +16,9 @@ class Ui_BannaControl;
 
 static const QByteArray kGeometryProperty = "geometry";
 static const QString kPictureStyle = QStringLiteral("border-image:url(%1)");
-static const QString kPlaceholderCentre = QStringLiteral(":/ui/banner.png");
-static const QString kPlaceholderLeft = QStringLiteral(":/ui/banner_left.png");
-static const QString kPlaceholderRight = QStringLiteral(":/ui/banner_right.png");
+static const QString kPlaceholderBanner = QStringLiteral(":/ui/banner.png");
+static const QString kPlaceholderBannerLeft = QStringLiteral(":/ui/banner_left.png");
+static const QString kPlaceholderBannerRight = QStringLiteral(":/ui/banner_right.png");
 
 // One slide of the carousel with the places it moves to.
 struct BannerItem
