@@ -2,6 +2,7 @@
 
 #include "core/LazyInstance.h"
 #include "core/Logging.h"
+#include "core/StatusMgr.h"
 #include "net/HttpMgr.h"
 #include "platform/UserSettings.h"
 
@@ -149,6 +150,24 @@ bool AsynMgr::checkRechargeDone(const QString& newBalance)
     }
     qCDebug(lcState).noquote() << newBalance << "   11111   " << m_rechargeBaseline;
     return false;
+}
+
+StatusMgr* AsynMgr::statusMgr(const QString& key)
+{
+    if (key.isEmpty())
+        return nullptr;
+    StatusMgr*& holder = m_statusHolders[key];
+    if (!holder) {
+        holder = new StatusMgr(this);
+        holder->setName(key);
+    }
+    return holder;
+}
+
+QString AsynMgr::currentStatusText()
+{
+    StatusMgr* holder = statusMgr(m_detailId);
+    return holder ? holder->fieldText2() : QString();
 }
 
 void AsynMgr::startBusyTimer()

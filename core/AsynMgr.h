@@ -8,6 +8,8 @@ class QTimer;
 
 namespace qob {
 
+class StatusMgr;
+
 // The one store of the signed-in session and of the user's current choices.
 // Web API replies write into it; connect buttons, the in-session panel, the
 // local server and the pay dialogs read from it. GUI thread only.
@@ -45,6 +47,12 @@ public:
     bool checkRechargeDone(const QString& newBalance);
 
     // Busy guard against double clicks: true for one 500 ms interval.
+    // One status holder per product id, made on first use and kept for the
+    // life of the process; null for an empty key.
+    StatusMgr* statusMgr(const QString& key);
+    // The status text of the product whose detail page is open.
+    QString currentStatusText();
+
     void startBusyTimer();
     bool isBusy() const { return m_busy; }
 
@@ -175,6 +183,7 @@ private:
     bool m_busy = false;
     int m_monthCardPay = 0;
     int m_claimedReward = 0;
+    QMap<QString, StatusMgr*> m_statusHolders;
     QString m_detailId = QStringLiteral("26");
     QString m_billingMachineId;
     QString m_queueMachineId;

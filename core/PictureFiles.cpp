@@ -23,6 +23,12 @@ QString randomPictureName()
 std::unique_ptr<QFile> createNewTempPictureFile(const QString& suffix)
 {
     const QString folder = QDir::tempPath();
+    // A temporary folder that does not exist reads as an empty path: the
+    // pictures would land in the root folder.
+    if (folder.isEmpty()) {
+        qCWarning(lcPicture) << "no temporary folder, no picture file created";
+        return nullptr;
+    }
     for (int attempt = 0; attempt < 16; ++attempt) {
         auto file = std::make_unique<QFile>(folder + "/" + randomPictureName() + suffix);
         if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly))

@@ -341,3 +341,44 @@ png "$OPT/Recharge_cz1.png" -size 110x40 xc:none \
 rounded 110x40 gradient:'#fff1c2-#ffd45a' 'roundrectangle 0,0 109,39 4,4' "$TMP/vipcard.png"
 png "$OPT/Recharge_cz2.png" "$TMP/vipcard.png" \
     -fill none -stroke '#ff9f1a' -strokewidth 1.5 -draw 'roundrectangle 1,1 109,39 3.5,3.5'
+# ---- picture widgets and carousel ----
+
+CJK_FONT=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+
+# Game tile highlight, 150 x 150: a warm translucent plate with a gold rim,
+# drawn over the whole tile while the mouse is on it; cover and name stay
+# readable through it.
+convert -size 150x150 gradient:'#ffcf2d40-#ffcf2d0a' \
+    \( -size 150x150 xc:none -fill white -draw 'roundrectangle 1,1 148,148 12,12' \) \
+    -compose DstIn -composite "$TMP/glow.png"
+png "$UI/2654.png" "$TMP/glow.png" \
+    -fill none -stroke '#ffcf2d' -strokewidth 1.5 -draw 'roundrectangle 1.5,1.5 148.5,148.5 11,11' \
+    -stroke '#ffe89a60' -strokewidth 1 -draw 'line 14,4 136,4'
+
+# Remove-from-favourites cross, 17 x 17: a red disc with a light cross.
+png "$UI/xxx.png" -size 17x17 xc:none \
+    -fill '#d9483b' -stroke '#8f2a21' -strokewidth 1 -draw 'circle 8.5,8.5 8.5,1' \
+    -stroke '#fff6ea' -strokewidth 1.6 -draw 'line 5.5,5.5 11.5,11.5' -draw 'line 11.5,5.5 5.5,11.5'
+
+# placeholder W H OUT TITLE: a banner slide shown until the service's
+# banners are in: dark warm panel, gold diagonal bands, the brand and a line.
+placeholder() {
+    local w="$1" h="$2" out="$3" title="$4"
+    rounded "${w}x${h}" gradient:'#2b261b-#15130e' "roundrectangle 0,0 $((w - 1)),$((h - 1)) 10,10" "$TMP/ph.png"
+    png "$out" "$TMP/ph.png" \
+        -fill '#ffcf2d14' -stroke none \
+        -draw "polygon $((w * 55 / 100)),0 $((w * 70 / 100)),0 $((w * 45 / 100)),$h $((w * 30 / 100)),$h" \
+        -draw "polygon $((w * 75 / 100)),0 $((w * 82 / 100)),0 $((w * 57 / 100)),$h $((w * 50 / 100)),$h" \
+        -fill none -stroke '#6b5a2a' -strokewidth 2 -draw "roundrectangle 1,1 $((w - 2)),$((h - 2)) 9,9" \
+        -stroke none -fill '#ffcf2d' -font DejaVu-Sans-Bold -pointsize 64 \
+        -gravity west -annotate +70-30 'LUMORA' \
+        -fill '#f7f3ea' -font "$CJK_FONT" -pointsize 30 -annotate +72+40 "$title" \
+        -fill '#ffcf2d' -draw "rectangle 72,$((h / 2 + 80)) 152,$((h / 2 + 83))"
+}
+placeholder 960 320 "$UI/banner.png" '云端畅玩 即开即玩'
+placeholder 960 320 "$UI/banner_left.png" '海量游戏 一键启动'
+placeholder 960 360 "$UI/banner_right.png" '精彩活动 敬请期待'
+
+# Carousel dots, 11 x 11: gold for the slide in the centre, grey for the rest.
+png "$UI/point1.png" -size 11x11 xc:none -fill '#ffcf2d' -stroke '#a87a0c' -strokewidth 1 -draw 'circle 5.5,5.5 5.5,1'
+png "$UI/point2.png" -size 11x11 xc:none -fill '#5c574c' -stroke '#3a362b' -strokewidth 1 -draw 'circle 5.5,5.5 5.5,1'

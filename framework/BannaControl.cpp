@@ -1,0 +1,234 @@
+#include "framework/BannaControl.h"
+
+#include "core/Logging.h"
+#include "framework/FrameworkResources.h"
+#include "net/WidgetPictureDownload.h"
+#include "ui_BannaControl.h"
+
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QTimer>
+
+#include <algorithm>
+
+using qob::WidgetPictureDownload;
+
+namespace {
+// The link travels on its own reply, so that a second call made while the
+// first one waits cannot mix the pairs up.
+const char* const kLinkProperty = "bannerLink";
+
+bool isRunning(const QAbstractAnimation& animation)
+{
+    return animation.state() == QAbstractAnimation::Running;
+}
+} // namespace
+
+BannaControl::BannaControl(QWidget* parent) : QWidget(parent), ui(new Ui_BannaControl)
+{
+    ensureFrameworkResources();
+    ui->setupUi(this);
+    connect(ui->pushButton_url, &QPushButton::clicked, this, &BannaControl::on_pushButtonUrl_clicked);
+}
+
+BannaControl::~BannaControl()
+{
+    delete ui;
+}
+
+void BannaControl::addImage(QString imageUrl, QString link)
+{
+    const QUrl url = QUrl::fromUserInput(imageUrl);
+    if (!WidgetPictureDownload::isWebAddress(url)) {
+        qCDebug(lcPicture) << "banner address is not a web address, nothing fetched:" << url.scheme();
+        return;
+    }
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = WidgetPictureDownload::get(&manager, url);
+    reply->setProperty(kLinkProperty, link);
+
+    // Input stays held back only for a bounded time, and the carousel may be
+    // gone by the time the loop returns (its window closed meanwhile).
+    QPointer<BannaControl> self(this);
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+        QTimer::singleShot(WidgetPictureDownload::limits().waitLimitMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!reply->isFinished()) {
+        qCDebug(lcPicture) << "banner picture took too long, download ended";
+        reply->abort();
+    }
+    if (self)
+        replyFinished(reply);
+    reply->readAll();
+    reply->deleteLater();
+}
+
+void BannaControl::replyFinished(QNetworkReply* reply)
+{
+    const auto bytes = WidgetPictureDownload::takeBytes(reply);
+    if (!bytes)
+        return;
+    const QString path = WidgetPictureDownload::storeStill(*bytes);
+    if (path.isEmpty())
+        return;
+    imagePaths.append(path);
+    links.append(reply->property(kLinkProperty).toString());
+    if (imagePaths.size() == 3)
+        initSlides();
+}
+
+void BannaControl::initSlides()
+{
+    setWindowFlags(Qt::FramelessWindowHint);
+
+    changeTimer = new QTimer(this);
+    connect(changeTimer, &QTimer::timeout, this, &BannaControl::slot_changeImageTimer);
+    changeTimer->setInterval(3000);
+    changeTimer->start();
+
+    buttonGroup.addButton(ui->pushButtonSecond);
+    buttonGroup.addButton(ui->pushButtonThird);
+    buttonGroup.addButton(ui->pushButtonFourth);
+
+    ui->labelThird->raise();
+    ui->labelFourth->lower();
+
+    items = {
+        {ui->pushButtonFourth, ui->labelFourth, ui->labelSecond, ui->labelThird, nullptr},
+        {ui->pushButtonSecond, ui->labelSecond, ui->labelThird, ui->labelFourth, nullptr},
+        {ui->pushButtonThird, ui->labelThird, ui->labelFourth, ui->labelSecond, nullptr},
+    };
+    for (BannerItem& item : items) {
+        item.animation = new QPropertyAnimation(item.slide, kGeometryProperty);
+        item.slide->installEventFilter(this);
+        item.animation->setDuration(200);
+        item.animation->setEasingCurve(QEasingCurve::BezierSpline);
+        animationGroup.addAnimation(item.animation);
+    }
+
+    applyImages();
+
+    ui->pushButton_url->raise();
+    ui->pushButtonLeft->raise();
+    ui->pushButtonRight->raise();
+}
+
+void BannaControl::applyImages()
+{
+    const int count = qMin(items.size(), imagePaths.size());
+    for (int i = 0; i < count; ++i)
+        items[i].slide->setStyleSheet(kPictureStyle.arg(imagePaths.at(i)));
+}
+
+void BannaControl::startSlideAnimation()
+{
+    if (items.isEmpty() || isRunning(animationGroup))
+        return;
+    for (BannerItem& item : items) {
+        item.animation->setStartValue(item.slide->geometry());
+        item.animation->setEndValue(item.forwardTarget->geometry());
+    }
+    animationGroup.start();
+    restackSlides(true);
+}
+
+void BannaControl::startSlideAnimationBackward()
+{
+    if (items.isEmpty() || isRunning(animationGroup))
+        return;
+    for (BannerItem& item : items) {
+        item.animation->setStartValue(item.slide->geometry());
+        item.animation->setEndValue(item.backwardTarget->geometry());
+    }
+    animationGroup.start();
+    restackSlides(false);
+}
+
+int BannaControl::rightmostIndex(const QList<BannerItem>& list)
+{
+    if (list.isEmpty())
+        return -1;
+    int best = 0;
+    int bestX = 0;
+    for (int i = 0; i < list.size(); ++i) {
+        const int x = list.at(i).slide->geometry().x();
+        if (x > bestX) {
+            best = i;
+            bestX = x;
+        }
+    }
+    return best;
+}
+
+void BannaControl::restackSlides(bool forward)
+{
+    if (items.size() < 3)
+        return;
+    QList<BannerItem> rest = items;
+    const BannerItem rightmost = rest.takeAt(rightmostIndex(rest));
+    const BannerItem middle = rest.takeAt(rightmostIndex(rest));
+    const BannerItem leftmost = rest.first();
+
+    rightmost.slide->lower();
+    middle.slide->raise();
+    leftmost.slide->raise();
+    if (forward) {
+        middle.slide->raise();
+        rightmost.dot->setChecked(true);
+    } else {
+        leftmost.dot->setChecked(true);
+    }
+    ui->pushButton_url->raise();
+    ui->pushButtonLeft->raise();
+    ui->pushButtonRight->raise();
+}
+
+int BannaControl::centreItemIndex() const
+{
+    if (items.isEmpty())
+        return -1;
+    // While a step runs, the slide on its way into the centre counts.
+    QList<QPair<int, int>> byX;
+    for (int i = 0; i < items.size(); ++i) {
+        const BannerItem& item = items.at(i);
+        const QRect place =
+            isRunning(*item.animation) ? item.animation->endValue().toRect() : item.slide->geometry();
+        byX.append({place.x(), i});
+    }
+    std::sort(byX.begin(), byX.end());
+    return byX.at(byX.size() / 2).second;
+}
+
+void BannaControl::slot_changeImageTimer()
+{
+    if (!isRunning(animationGroup))
+        startSlideAnimation();
+}
+
+void BannaControl::on_pushButtonRight_clicked()
+{
+    slot_changeImageTimer();
+}
+
+void BannaControl::on_pushButtonLeft_clicked() {}
+
+void BannaControl::on_pushButtonUrl_clicked()
+{
+    const int index = centreItemIndex();
+    if (index < 0 || index >= links.size())
+        return;
+    const QUrl url(links.at(index), QUrl::TolerantMode);
+    if (!WidgetPictureDownload::isWebAddress(url)) {
+        qCDebug(lcPicture) << "banner link is not a web address, not opened:" << url.scheme();
+        return;
+    }
+    QDesktopServices::openUrl(url);
+}

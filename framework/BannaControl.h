@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QButtonGroup>
+#include <QByteArray>
+#include <QList>
+#include <QParallelAnimationGroup>
+#include <QString>
+#include <QWidget>
+
+class QAbstractButton;
+class QLabel;
+class QNetworkReply;
+class QPropertyAnimation;
+class QTimer;
+class Ui_BannaControl;
+
+static const QByteArray kGeometryProperty = "geometry";
+static const QString kPictureStyle = QStringLiteral("border-image:url(%1)");
+static const QString kPlaceholderBanner = QStringLiteral(":/ui/banner.png");
+static const QString kPlaceholderBannerLeft = QStringLiteral(":/ui/banner_left.png");
+static const QString kPlaceholderBannerRight = QStringLiteral(":/ui/banner_right.png");
+
+// One slide of the carousel with the places it moves to.
+struct BannerItem
+{
+    QAbstractButton* dot = nullptr;
+    QLabel* slide = nullptr;
+    QLabel* backwardTarget = nullptr;
+    QLabel* forwardTarget = nullptr;
+    QPropertyAnimation* animation = nullptr;
+};
+
+// The home page's banner strip: three slides that rotate every three seconds
+// once their three pictures are in, and open their link when clicked.
+class BannaControl : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit BannaControl(QWidget* parent = nullptr);
+    ~BannaControl() override;
+
+    // Downloads one banner picture and waits for it, holding user input back
+    // meanwhile; returns when the picture has been handled.
+    void addImage(QString imageUrl, QString link);
+
+    void startSlideAnimation();
+    void startSlideAnimationBackward();
+    void initSlides();
+    void restackSlides(bool forward);
+    void applyImages();
+    int rightmostIndex(const QList<BannerItem>& list);
+
+public slots:
+    void replyFinished(QNetworkReply* reply);
+
+private slots:
+    void slot_changeImageTimer();
+    void on_pushButtonRight_clicked();
+    void on_pushButtonLeft_clicked();
+    void on_pushButtonUrl_clicked();
+
+private:
+    int centreItemIndex() const;
+
+    QTimer* changeTimer = nullptr;
+    QList<BannerItem> items;
+    QButtonGroup buttonGroup;
+    QParallelAnimationGroup animationGroup;
+    QList<QString> imagePaths;
+    QList<QString> links;
+    Ui_BannaControl* ui;
+};

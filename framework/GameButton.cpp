@@ -1,0 +1,198 @@
+#include "framework/GameButton.h"
+
+#include "core/AsynMgr.h"
+#include "core/DataMgr.h"
+#include "core/SelectionState.h"
+#include "framework/FrameworkResources.h"
+#include "net/HttpMgr.h"
+#include "net/WidgetPictureDownload.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+const QString kHighlightPicture = QStringLiteral(":/ui/2654.png");
+const QString kFavouritesMenuId = QStringLiteral("0");
+
+int decimalOrZero(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok ? value : 0;
+}
+} // namespace
+
+GameButton::GameButton(QWidget* parent)
+    : QPushButton(parent), coverPath(kHighlightPicture), highlightPath(kHighlightPicture),
+      deleteButton(new QPushButton(this)), tag0Path(kHighlightPicture), coverLabel(new QLabel(this))
+{
+    ensureFrameworkResources();
+    connect(this, &QPushButton::clicked, this, &GameButton::on_clicked);
+    coverLabel->setGeometry(38, 30, 70, 70);
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(150, 150);
+
+    deleteButton->setGeometry(133, 0, 17, 17);
+    deleteButton->setStyleSheet(QStringLiteral("border-image: url(:/ui/xxx.png);"));
+    deleteButton->hide();
+    connect(deleteButton, &QPushButton::clicked, this, &GameButton::D_delete_game);
+}
+
+void GameButton::setProductId(QString productId)
+{
+    m_productId = productId;
+}
+
+void GameButton::setGameId(QString gameId)
+{
+    m_gameId = gameId;
+}
+
+void GameButton::setGameName(QString name)
+{
+    gameName = name;
+}
+
+void GameButton::setImageUrl(QString url)
+{
+    imageUrl = url;
+}
+
+void GameButton::setVideoUrl(QString) {}
+
+void GameButton::setStatusText(QString statusText)
+{
+    m_statusText = statusText;
+}
+
+void GameButton::setTag(QString tag)
+{
+    m_tag = tag;
+}
+
+void GameButton::setSelected(bool value)
+{
+    selected = value;
+    update();
+}
+
+bool GameButton::isUrlEmpty() const
+{
+    return tag1Path.isEmpty();
+}
+
+bool GameButton::isUrlEmpty2() const
+{
+    return tag0Path.isEmpty();
+}
+
+void GameButton::setCoverUrl(QString coverUrl, QString caption, QString)
+{
+    coverCaption = caption;
+    qob::WidgetPictureDownload::start(this, coverUrl, this, &GameButton::replyFinished);
+}
+
+void GameButton::replyFinished(QNetworkReply* reply)
+{
+    const auto bytes = qob::WidgetPictureDownload::takeBytes(reply);
+    const QString path = bytes ? qob::WidgetPictureDownload::storeStill(*bytes) : QString();
+    qob::WidgetPictureDownload::release(reply);
+    if (path.isEmpty())
+        return;
+    coverPath = path;
+    coverLabel->setStyleSheet(QStringLiteral("border-image: url(%1);border-radius:16px;").arg(path));
+    emit gamebtnfinish();
+    update();
+}
+
+void GameButton::showDeleteButton()
+{
+    if (g_gameMenuId == kFavouritesMenuId)
+        deleteButton->show();
+}
+
+void GameButton::hideDeleteButton()
+{
+    if (g_gameMenuId == kFavouritesMenuId)
+        deleteButton->hide();
+}
+
+void GameButton::on_clicked()
+{
+    emit gamebtnClicked(clickMessage);
+}
+
+void GameButton::D_delete_game()
+{
+    qob::HttpMgr::instance()->deleteGameLibraryGameCollect(decimalOrZero(m_gameId),
+                                                           qob::AsynMgr::instance()->sessionToken());
+}
+
+void GameButton::updatePicture(QString filePath, int tag)
+{
+    if (tag == 0) {
+        coverPath = filePath;
+        highlightPath = filePath;
+        tag0Path = filePath;
+    } else {
+        tag1HighlightPath = filePath;
+        tag1Path = filePath;
+    }
+    update();
+}
+
+void GameButton::mousePressEvent(QMouseEvent* event)
+{
+    g_selectedProductId = m_productId;
+    g_selectedGameId = m_gameId;
+    qob::AsynMgr::instance()->setGameId(decimalOrZero(g_selectedGameId));
+    qob::DataMgr::instance()->setSelectedGame(coverPath, gameName);
+    highlighted = true;
+    QPushButton::mousePressEvent(event);
+}
+
+void GameButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    highlighted = false;
+    QPushButton::mouseReleaseEvent(event);
+}
+
+void GameButton::enterEvent(QEvent* event)
+{
+    highlighted = true;
+    hovered = true;
+    if (g_gameMenuId == kFavouritesMenuId)
+        deleteButton->show();
+    update();
+    QPushButton::enterEvent(event);
+}
+
+void GameButton::leaveEvent(QEvent* event)
+{
+    highlighted = false;
+    hovered = false;
+    deleteButton->hide();
+    update();
+    QPushButton::leaveEvent(event);
+}
+
+void GameButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (highlighted)
+        painter.drawPixmap(QRect(0, 0, 150, 150), QPixmap(highlightPath));
+    const QString caption = text();
+    if (caption.isEmpty())
+        return;
+    QFont font(QStringLiteral("Microsoft YaHei"));
+    font.setPixelSize(14);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    const int x = (width() - metrics.horizontalAdvance(caption)) / 2;
+    const int y = height() + metrics.ascent() - metrics.descent() - 40;
+    painter.setPen(QColor(highlighted ? QStringLiteral("#ffde2c") : QStringLiteral("#f7f3ea")));
+    painter.drawText(x, y, caption);
+}
