@@ -2,6 +2,7 @@
 
 #include "net/HttpMgr.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QNetworkProxyFactory>
@@ -73,6 +74,32 @@ void MessageCapture::clear()
 {
     QMutexLocker lock(&g_mutex);
     g_messages.clear();
+}
+
+static qint64 statusKb(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+PeakMemoryWatch::PeakMemoryWatch()
+{
+    // "5" resets the peak resident size to the present one.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    m_valid = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+    clear.close();
+    m_startKb = statusKb("VmRSS");
+    m_valid = m_valid && m_startKb > 0 && statusKb("VmHWM") - m_startKb < 4096;
+}
+
+qint64 PeakMemoryWatch::growthKb() const
+{
+    return statusKb("VmHWM") - m_startKb;
 }
 
 quint16 closedPort()

@@ -40,4 +40,18 @@ public:
 // A port on 127.0.0.1 where nothing listens.
 quint16 closedPort();
 
+// The most memory this process held at once since the watch began, above
+// what it held at the start (Linux: the peak resident size is reset).
+class PeakMemoryWatch
+{
+public:
+    PeakMemoryWatch();
+    bool valid() const { return m_valid; }
+    qint64 growthKb() const;
+
+private:
+    qint64 m_startKb = 0;
+    bool m_valid = false;
+};
+
 } // namespace testsupport
