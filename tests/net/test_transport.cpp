@@ -366,7 +366,8 @@ void TestTransport::endlessReplyEndsWithMemoryHeld()
     QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 60000);
     QCOMPARE(replies.count(), 0);
     QCOMPARE(errors.first().at(0).value<MessageCatetory>(), qob::MsgUserInfo);
-    QVERIFY2(memory.growthKb() < 100 * 1024, qPrintable(QString::number(memory.growthKb()) + " kB"));
+    QVERIFY2(memory.growthKb() < 100 * 1024 + sanitizerHeldBackKb(),
+             qPrintable(QString::number(memory.growthKb()) + " kB"));
     QVERIFY(m_http->hasNoPending());
     QTRY_COMPARE(m_fixture.service().openConnections(), 0); // the stream was cut, not left running
 }
@@ -400,7 +401,9 @@ void TestTransport::fileDownloadReportsProgressThenBody()
         file[i] = char(i * 7);
     standin::Reply reply = standin::Reply::raw(file, "application/octet-stream");
     reply.chunks = 8;
-    reply.chunkDelayMs = 30;
+    // Qt reports progress at most every 100 ms: pieces further apart than
+    // that are each reported, however slow the machine.
+    reply.chunkDelayMs = 150;
     m_fixture.service().script("/pkg.zip", reply);
 
     QSignalSpy progress(m_http, &HttpMgr::getFileMessage);

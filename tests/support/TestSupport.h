@@ -54,4 +54,9 @@ private:
     bool m_valid = false;
 };
 
+// What AddressSanitizer keeps of freed blocks to catch late uses (its
+// quarantine, 256 MB unless told otherwise) stays resident; 0 in a plain
+// build, where memory bounds are measured as they are.
+qint64 sanitizerHeldBackKb();
+
 } // namespace testsupport
