@@ -190,7 +190,7 @@ QByteArray plainPng(int width, int height)
     row[2] = char(0xaf);
     row[3] = char(0x37);
     const int perPiece = qMax(1, (2 << 20) / row.size());
-    const QByteArray piece = deflateRows(row, qMin(perPiece, height));
+    const QByteArray piece = height >= perPiece ? deflateRows(row, perPiece) : QByteArray();
     const QByteArray rest = height % perPiece ? deflateRows(row, height % perPiece) : QByteArray();
 
     QByteArray idat("\x78\xda", 2);
