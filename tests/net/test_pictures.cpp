@@ -7,7 +7,6 @@
 #include "net/HttpMgr.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSet>
 #include <QSignalSpy>
