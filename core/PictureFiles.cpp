@@ -10,6 +10,26 @@
 
 namespace qob {
 
+static bool sideAllowed(const QSize& size)
+{
+    return size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide;
+}
+
+QSize announcedPictureSize(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    return QImageReader(&buffer).size();
+}
+
+bool pictureTooLarge(const QByteArray& bytes)
+{
+    if (bytes.size() > kMaxPictureBytes)
+        return true;
+    const QSize size = announcedPictureSize(bytes);
+    return size.isValid() && !sideAllowed(size);
+}
+
 QString randomPictureName()
 {
     static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -48,6 +68,8 @@ static QString storeAs(const QByteArray& bytes, const char* format, const QStrin
     buffer.setData(bytes);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
+    if (bytes.size() > kMaxPictureBytes || !reader.size().isValid() || !sideAllowed(reader.size()))
+        return QString();
     const QImage image = reader.read();
     if (image.isNull())
         return QString();

@@ -2,11 +2,24 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QSize>
 #include <QString>
 
 #include <memory>
 
 namespace qob {
+
+// Bounds on a downloaded picture, for every road that fetches one.
+constexpr qint64 kMaxPictureBytes = 10 * 1024 * 1024;
+constexpr int kMaxPictureSide = 4096;
+
+// The size the picture's header announces, read without decoding anything;
+// invalid when the bytes announce none.
+QSize announcedPictureSize(const QByteArray& bytes);
+
+// True for bytes beyond kMaxPictureBytes or announcing more than
+// kMaxPictureSide pixels on a side: refuse them before decoding.
+bool pictureTooLarge(const QByteArray& bytes);
 
 // A 20-character name of letters and digits from the process-wide generator,
 // which is seeded once by the system and never again: names drawn in one

@@ -23,7 +23,10 @@ namespace qob {
 namespace {
 LazyInstance<HttpMgr> g_instance;
 QString g_originOverride;
+HttpMgr::TransferBounds g_bounds;
 constexpr int kBindingId = 1;
+// Our own reason for ending a reply, in place of the network layer's text.
+constexpr char kEndedBecause[] = "lumoraEndedBecause";
 
 // QObject's per-object user data is deprecated in Qt 5.15, but the picture
 // binding travels on the reply exactly that way.
@@ -58,6 +61,24 @@ QString withoutQuery(QString text, const QUrl& url)
     text.replace(url.toString(), printable(url));
     return text;
 }
+
+// The network layer would also read files, resources and data addresses:
+// only web addresses with a host go out. Empty when the address may go out.
+QString refusalOf(const QUrl& url)
+{
+    const QString scheme = url.scheme();
+    if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
+        return QStringLiteral("Protocol \"%1\" is unknown").arg(scheme);
+    if (!url.isValid() || url.host().isEmpty())
+        return QStringLiteral("Invalid URL: no host");
+    return QString();
+}
+
+QString endedText(QNetworkReply* reply)
+{
+    const QVariant own = reply->property(kEndedBecause);
+    return own.isValid() ? own.toString() : withoutQuery(reply->errorString(), reply->url());
+}
 } // namespace
 
 HttpMgr* HttpMgr::instance()
@@ -78,6 +99,16 @@ QString HttpMgr::origin()
 void HttpMgr::setOriginForTesting(const QString& o)
 {
     g_originOverride = o;
+}
+
+HttpMgr::TransferBounds HttpMgr::transferBounds()
+{
+    return g_bounds;
+}
+
+void HttpMgr::setTransferBounds(const TransferBounds& bounds)
+{
+    g_bounds = bounds;
 }
 
 HttpMgr::HttpMgr()
@@ -119,13 +150,38 @@ QNetworkRequest HttpMgr::makeRequest(const QString& url) const
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     request.setSslConfiguration(tls);
     request.setRawHeader("Content-Type", "application/json");
+    // Counts inactivity: a long download that keeps moving is never cut.
+    request.setTransferTimeout(g_bounds.inactivityMs);
     return request;
+}
+
+void HttpMgr::limitBody(QNetworkReply* reply, qint64 maxBytes)
+{
+    // readyRead comes with every piece that arrives; downloadProgress is
+    // throttled and may come only once the reply has finished.
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, maxBytes] {
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (reply->isFinished() || (reply->bytesAvailable() <= maxBytes && announced <= maxBytes))
+            return;
+        qCDebug(lcHttp) << "reply body over" << maxBytes << "bytes: ended";
+        reply->setProperty(kEndedBecause, QStringLiteral("Reply body larger than %1 bytes").arg(maxBytes));
+        // Emits the error and finished() at once; the reply is released later.
+        reply->abort();
+    });
 }
 
 void HttpMgr::send(Verb verb, const QString& url, const std::optional<QByteArray>& token,
                    const QByteArray& body, const MessageCatetory& category, const QByteArray& record)
 {
     QNetworkRequest request = makeRequest(url);
+    const QString refusal = refusalOf(request.url());
+    if (!refusal.isEmpty()) {
+        qCDebug(lcHttp) << "address refused" << int(category) << "scheme" << request.url().scheme();
+        // Arrives like any transport error: later, never inside the call.
+        QMetaObject::invokeMethod(
+            this, [this, category, refusal] { emit errorMessage(category, refusal); }, Qt::QueuedConnection);
+        return;
+    }
     if (!record.isNull())
         request.setRawHeader("record", record);
     if (token)
@@ -144,6 +200,8 @@ void HttpMgr::send(Verb verb, const QString& url, const std::optional<QByteArray
     connect(reply, &QNetworkReply::errorOccurred, this, &HttpMgr::onError);
     if (category == MsgFileDownload)
         connect(reply, &QNetworkReply::downloadProgress, this, &HttpMgr::updateDataReadProgress);
+    else
+        limitBody(reply, g_bounds.replyBytes);
 }
 
 void HttpMgr::post(const QString& url, const MessageCatetory& category)
@@ -201,11 +259,21 @@ void HttpMgr::deleteWithToken(const QString& url, const QString& token, const Me
 
 void HttpMgr::getPicture(const QString& url, CDatabind* binding)
 {
-    QNetworkReply* reply = networkManager->get(makeRequest(url));
+    const QNetworkRequest request = makeRequest(url);
+    const QString refusal = refusalOf(request.url());
+    if (!refusal.isEmpty()) {
+        qCDebug(lcPicture) << "picture address refused, scheme" << request.url().scheme();
+        // As a failed download: later, and the receiver releases the binding.
+        QMetaObject::invokeMethod(
+            this, [this, binding, refusal] { emit pictureErrorMessage(binding, refusal); }, Qt::QueuedConnection);
+        return;
+    }
+    QNetworkReply* reply = networkManager->get(request);
     attachBinding(reply, binding);
     addPending(reply, MsgPicture);
     connect(reply, &QNetworkReply::finished, this, &HttpMgr::onPictureFinished);
     connect(reply, &QNetworkReply::errorOccurred, this, &HttpMgr::onPictureError);
+    limitBody(reply, g_bounds.pictureBytes);
 }
 
 int HttpMgr::downloadPicture(const QString& url, CDatabind* binding)
@@ -346,7 +414,7 @@ void HttpMgr::onError(QNetworkReply::NetworkError errorCode)
     if (!reply)
         return;
     const MessageCatetory category = pendingReplies.value(reply, MessageCatetory(0));
-    const QString text = withoutQuery(reply->errorString(), reply->url());
+    const QString text = endedText(reply);
     // Only the code is printed; the text goes to the receiver.
     qCDebug(lcHttp) << "transport error" << int(category) << "code" << int(errorCode);
     emit errorMessage(category, text);
@@ -369,6 +437,13 @@ void HttpMgr::onPictureFinished()
         return;
     }
     const QByteArray bytes = reply->readAll();
+    // Decoding a picture of 12000 x 12000 pixels would take a second and
+    // more than half a gigabyte; its header tells the size first.
+    if (pictureTooLarge(bytes)) {
+        qCDebug(lcPicture) << "picture refused:" << bytes.size() << "bytes, over the size bound";
+        failPicture(reply, QStringLiteral("Picture larger than %1 pixels on a side").arg(kMaxPictureSide));
+        return;
+    }
     QObjectUserData* binding = bindingOf(reply);
     replyText(bytes);
     dumpPending();
@@ -381,8 +456,12 @@ void HttpMgr::onPictureError(QNetworkReply::NetworkError errorCode)
     auto* reply = qobject_cast<QNetworkReply*>(sender());
     if (!reply)
         return;
-    const QString text = withoutQuery(reply->errorString(), reply->url());
     qCDebug(lcPicture) << "picture error code" << int(errorCode);
+    failPicture(reply, endedText(reply));
+}
+
+void HttpMgr::failPicture(QNetworkReply* reply, const QString& text)
+{
     QObjectUserData* binding = bindingOf(reply);
     // The receiver takes the binding over and releases it.
     attachBinding(reply, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PictureFiles.h"
 #include "net/MessageCatetory.h"
 
 #include <QByteArray>
@@ -24,13 +25,26 @@ namespace qob {
 
 // The one web API client. Each request builder puts an address together and
 // hands it to a generic sender; the reply comes back by category through
-// handleMessage (or errorMessage on a transport error). No time-outs, no retries.
+// handleMessage (or errorMessage on a transport error). No retries; a peer
+// that stalls or floods ends as a transport error (TransferBounds).
 class HttpMgr : public QObject
 {
     Q_OBJECT
 public:
     static HttpMgr* instance();
     static void destroyInstance();
+
+    // What a peer can make the client wait for or hold. Each bound ends its
+    // request as a transport error.
+    struct TransferBounds
+    {
+        int inactivityMs = 30000;              // no byte moved for this long
+        qint64 replyBytes = 16 * 1024 * 1024;  // web API reply body; file downloads (93) excepted
+        qint64 pictureBytes = kMaxPictureBytes;
+    };
+    static TransferBounds transferBounds();
+    // Applies to requests sent afterwards; tests shorten the bounds.
+    static void setTransferBounds(const TransferBounds& bounds);
 
     // The service's web origin: the build setting, unless a test replaced it.
     static QString origin();
@@ -266,6 +280,10 @@ private:
               const QByteArray& body, const MessageCatetory& category,
               const QByteArray& record = QByteArray());
     QNetworkRequest makeRequest(const QString& url) const;
+    // Ends the reply as a transport error once its body passes the bound.
+    static void limitBody(QNetworkReply* reply, qint64 maxBytes);
+    // The picture error road: the receiver takes the binding over.
+    void failPicture(QNetworkReply* reply, const QString& text);
     int requestUserInfo(const QString& token, MessageCatetory category);
     int postBillByNumber(const QString& pathTemplate, const QString& billNo, MessageCatetory category);
     int getProductUpdateBillModel(const QString& token, const QString& productId, const QString& type,

@@ -169,6 +169,7 @@ int HttpMgr::postFileSaveWinLog(int size, const char* bytes)
     auto* manager = new QNetworkAccessManager(this);
     QNetworkReply* reply = manager->post(request, body);
     connect(reply, &QNetworkReply::finished, this, &HttpMgr::onFileSendFinash);
+    limitBody(reply, transferBounds().replyBytes);
     return 0;
 }
 

@@ -1,8 +1,6 @@
 // Request builders: games, game library and files.
 #include "net/HttpMgr.h"
 
-#include <QUrl>
-
 namespace qob {
 
 int HttpMgr::getGameDetail(const QString& productId)
@@ -23,10 +21,9 @@ int HttpMgr::getGamePage(const QString& portType)
 
 int HttpMgr::downloadFile(const QString& url)
 {
-    // The address comes from the service: only web addresses are fetched.
-    const QUrl parsed(url, QUrl::StrictMode);
-    if (url.isEmpty() || !parsed.isValid() || parsed.host().isEmpty()
-        || (parsed.scheme() != QLatin1String("https") && parsed.scheme() != QLatin1String("http")))
+    // The address comes from the service: the sender refuses one that is no
+    // web address as a transport error of category 93.
+    if (url.isEmpty())
         return 1;
     get(url, MsgFileDownload);
     return 0;

@@ -12,6 +12,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QtEndian>
+
+#include <zlib.h>
 
 namespace standin {
 
@@ -136,6 +139,82 @@ QByteArray samplePicture(const QByteArray& format)
     return bytes;
 }
 
+Reply Reply::endlessStream()
+{
+    Reply r = raw(QByteArray(), "application/octet-stream");
+    r.endless = true;
+    return r;
+}
+
+static QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    QByteArray out(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), out.data());
+    const QByteArray typed = QByteArray(type, 4) + data;
+    out += typed;
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))),
+                          crc.data());
+    return out + crc;
+}
+
+// Raw deflate of `rows` copies of one row, from a fresh stream and ending
+// byte-aligned: such pieces can be strung together into one stream.
+static QByteArray deflateRows(const QByteArray& row, int rows)
+{
+    z_stream zs{};
+    deflateInit2(&zs, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    QByteArray out;
+    char buffer[1 << 16];
+    for (int i = 0; i < rows; ++i) {
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.constData()));
+        zs.avail_in = uInt(row.size());
+        const int flush = i + 1 == rows ? Z_FULL_FLUSH : Z_NO_FLUSH;
+        do {
+            zs.next_out = reinterpret_cast<Bytef*>(buffer);
+            zs.avail_out = sizeof buffer;
+            deflate(&zs, flush);
+            out.append(buffer, int(sizeof buffer - zs.avail_out));
+        } while (zs.avail_out == 0);
+    }
+    deflateEnd(&zs);
+    return out;
+}
+
+QByteArray plainPng(int width, int height)
+{
+    // Each row: the "Sub" filter, one gold pixel, then zero differences.
+    QByteArray row(1 + 3 * width, '\0');
+    row[0] = 1;
+    row[1] = char(0xd4);
+    row[2] = char(0xaf);
+    row[3] = char(0x37);
+    const int perPiece = qMax(1, (2 << 20) / row.size());
+    const QByteArray piece = height >= perPiece ? deflateRows(row, perPiece) : QByteArray();
+    const QByteArray rest = height % perPiece ? deflateRows(row, height % perPiece) : QByteArray();
+
+    QByteArray idat("\x78\xda", 2);
+    for (int i = 0; i < height / perPiece; ++i)
+        idat += piece;
+    idat += rest;
+    idat += QByteArray("\x01\x00\x00\xff\xff", 5); // empty final stored block
+    const uLong rowSum = adler32(1, reinterpret_cast<const Bytef*>(row.constData()), uInt(row.size()));
+    uLong sum = 1;
+    for (int i = 0; i < height; ++i)
+        sum = adler32_combine(sum, rowSum, row.size());
+    QByteArray trailer(4, '\0');
+    qToBigEndian<quint32>(quint32(sum), trailer.data());
+    idat += trailer;
+
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(quint32(width), header.data());
+    qToBigEndian<quint32>(quint32(height), header.data() + 4);
+    header[8] = 8; // bits per sample
+    header[9] = 2; // RGB
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", idat)
+           + pngChunk("IEND", QByteArray());
+}
+
 Reply Reply::picture(const QByteArray& format)
 {
     const QByteArray type = format == "png"   ? "image/png"
@@ -174,6 +253,7 @@ private:
     bool parseOne(Request* request);
     void answer(const Reply& reply);
     void writeChunks(QList<QByteArray> pieces, int delayMs);
+    void pumpEndless();
 
     StandIn* m_owner;
     QSslSocket* m_socket;
@@ -279,6 +359,13 @@ void StandIn::Connection::answer(const Reply& reply)
     for (const auto& h : reply.headers)
         head += h.first + ": " + h.second + "\r\n";
     head += "Connection: close\r\n";
+    if (reply.endless) {
+        m_socket->write(head + "Transfer-Encoding: chunked\r\n\r\n");
+        // More only as the peer takes it, so the stand-in itself holds little.
+        connect(m_socket, &QSslSocket::encryptedBytesWritten, this, [this] { pumpEndless(); });
+        pumpEndless();
+        return;
+    }
     if (reply.chunks <= 0) {
         head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
         m_socket->write(head + reply.body);
@@ -309,6 +396,17 @@ void StandIn::Connection::writeChunks(QList<QByteArray> pieces, int delayMs)
         if (socket)
             writeChunks(pieces, delayMs);
     });
+}
+
+void StandIn::Connection::pumpEndless()
+{
+    static const QByteArray piece = [] {
+        const QByteArray data(64 * 1024, 'z');
+        return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
+    }();
+    while (m_socket->state() == QAbstractSocket::ConnectedState
+           && m_socket->encryptedBytesToWrite() + m_socket->bytesToWrite() < 4 * piece.size())
+        m_socket->write(piece);
 }
 
 // ---- StandIn -------------------------------------------------------------

@@ -50,6 +50,7 @@ struct Reply
     int chunkDelayMs = 0; // between pieces
     bool stall = false;   // accept the request, never answer
     bool drop = false;    // close the connection without an answer
+    bool endless = false; // a chunked body that never ends, sent as fast as the peer reads
 
     // {"status":"success","code":200,"message":"ok","data":data}
     static Reply success(const QJsonValue& data = QJsonValue());
@@ -59,11 +60,15 @@ struct Reply
     static Reply httpError(int status);
     static Reply stalled();
     static Reply dropped();
+    static Reply endlessStream();
     // "png", "jpg", "gif" or anything else for bytes that are no picture.
     static Reply picture(const QByteArray& format);
 };
 
 QByteArray samplePicture(const QByteArray& format);
+// A valid single-colour RGB PNG of any size, made without holding its pixels:
+// 12000 x 12000 comes to about half a megabyte.
+QByteArray plainPng(int width, int height);
 
 // A real HTTPS server on 127.0.0.1 with a certificate from its own test CA,
 // made with the openssl command when it starts. Every request is recorded;

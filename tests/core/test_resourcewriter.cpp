@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
+#include <functional>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +49,35 @@ public:
 private:
     QString saved;
 };
+
+// Root passes every permission check, and the tests run as root in CI.
+// Capabilities belong to a thread: the calling thread gives up the ones that
+// override permission bits, so the bits hold for it as for any user.
+bool dropPermissionOverrides()
+{
+    __user_cap_header_struct head{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &head, data) != 0)
+        return false;
+    for (int cap : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER })
+        data[CAP_TO_INDEX(cap)].effective &= ~CAP_TO_MASK(cap);
+    return syscall(SYS_capset, &head, data) == 0;
+}
+
+// Runs work on a thread of its own that permission bits bind.
+bool asBoundByPermissions(const std::function<void()> &work)
+{
+    bool dropped = false;
+    QThread *thread = QThread::create([&] {
+        dropped = dropPermissionOverrides();
+        if (dropped)
+            work();
+    });
+    thread->start();
+    thread->wait();
+    delete thread;
+    return dropped;
+}
 
 } // namespace
 
@@ -106,6 +139,58 @@ private slots:
         QVERIFY(!rw.writeResourceDll110(bytesOf(dir.filePath(relative))));
         QVERIFY(QFileInfo(dir.filePath("plain")).isFile());
         QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
+    }
+
+    void lockedFolderStillLetsAFileBeReplaced_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("writable file is rewritten in place") << true << true << true;
+        QTest::newRow("no file: nothing can be made") << false << true << false;
+        QTest::newRow("read-only file stays") << true << false << false;
+    }
+
+    // The folder takes no new file, so the copy-then-rename cannot run.
+    void lockedFolderStillLetsAFileBeReplaced()
+    {
+        QFETCH(bool, exists);
+        QFETCH(bool, writable);
+        QFETCH(bool, replaced);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("up.exe");
+        const QByteArray stale(40000, 'x'); // longer than the tool: what is left over must go
+        if (exists) {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(stale);
+            f.close();
+            QVERIFY(f.setPermissions(writable ? QFile::ReadOwner | QFile::WriteOwner : QFile::ReadOwner));
+        }
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+
+        bool folderRefused = false;
+        bool written = false;
+        QVERIFY(asBoundByPermissions([&] {
+            QFile probe(dir.filePath("probe"));
+            folderRefused = !probe.open(QIODevice::WriteOnly);
+            ResourceWriter rw;
+            written = rw.writeResourceExe107(bytesOf(target));
+        }));
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(folderRefused); // else this test would prove nothing
+
+        QCOMPARE(written, replaced);
+        if (replaced) {
+            QCOMPARE(fileBytes(target), sourceBytes("IDR_EXE_107"));
+            QVERIFY(QFileInfo(target).isExecutable());
+        } else {
+            QCOMPARE(QFileInfo::exists(target), exists);
+            if (exists)
+                QCOMPARE(fileBytes(target), stale);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 exists ? QStringList{ "up.exe" } : QStringList());
     }
 
     void setUpdateToolsWritesThreeTools()

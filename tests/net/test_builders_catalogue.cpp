@@ -205,8 +205,6 @@ void TestBuildersCatalogue::gamesAndFiles_data()
          {"GET", "/orvessa/game/game_page", Q{{"portType", "1"}}, {}, 84});
     refused("game page without port type", [](HttpMgr* h) { return h->getGamePage(""); });
     refused("file without address", [](HttpMgr* h) { return h->downloadFile(""); });
-    refused("file address that is no web address", [](HttpMgr* h) { return h->downloadFile("file:///etc/passwd"); });
-    refused("file address without host", [](HttpMgr* h) { return h->downloadFile("https:///update.zip"); });
     sent("first directories", [](HttpMgr* h) { return h->getGameLibraryFirstDirectory(); },
          {"GET", "/orvessa/game_library/first_directory", Q{}, {}, 101});
     sent("second directories", [](HttpMgr* h) { return h->getGameLibrarySecondDirectory("3"); },

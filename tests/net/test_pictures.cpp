@@ -68,6 +68,13 @@ private slots:
     void unboundBindingIsHarmless();
     void twentyPicturesInOneTurnGiveTwentyFiles();
     void randomNamesAreWellFormed();
+    void nonWebAddressFailsLikeADownload_data();
+    void nonWebAddressFailsLikeADownload();
+    void pictureBodyBound_data();
+    void pictureBodyBound();
+    void hugePictureRefusedUndecoded();
+    void sizeReadFromTheHeader_data();
+    void sizeReadFromTheHeader();
 
 private:
     ServiceFixture m_fixture;
@@ -82,6 +89,7 @@ void TestPictures::initTestCase()
 
 void TestPictures::init()
 {
+    HttpMgr::setTransferBounds(HttpMgr::TransferBounds());
     for (const QString& f : picturesOnDisk())
         QFile::remove(QDir::tempPath() + "/" + f);
     m_fixture.service().clearScripts();
@@ -198,6 +206,152 @@ void TestPictures::randomNamesAreWellFormed()
         names.insert(name);
     }
     QCOMPARE(names.size(), 200);
+}
+
+void TestPictures::nonWebAddressFailsLikeADownload_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("file") << QStringLiteral("file:///etc/hostname");
+    QTest::newRow("resource") << QStringLiteral(":/images/logo.png");
+    QTest::newRow("qrc") << QStringLiteral("qrc:/images/logo.png");
+    QTest::newRow("data") << QStringLiteral("data:image/png;base64,iVBORw0KGgo=");
+    QTest::newRow("relative") << QStringLiteral("banner/1.png");
+    QTest::newRow("https without host") << QStringLiteral("https:///banner/1.png");
+}
+
+void TestPictures::nonWebAddressFailsLikeADownload()
+{
+    QFETCH(QString, address);
+    m_fixture.service().clearRequests();
+    int released = 0;
+    Receiver receiver;
+    auto* bind = new CountedBind(&released);
+    bind->init(&receiver, 3);
+    QSignalSpy delivered(HttpMgr::instance(), &HttpMgr::pictureMessage);
+    QSignalSpy failed(HttpMgr::instance(), &HttpMgr::pictureErrorMessage);
+    QCOMPARE(HttpMgr::instance()->downloadPicture(address, bind), 0); // the binding is taken over
+    QVERIFY(HttpMgr::instance()->hasNoPending());
+    QCOMPARE(failed.count(), 0); // like a failed download: later, not inside the call
+    QCOMPARE(released, 0);
+    QTRY_COMPARE(failed.count(), 1);
+    // The pointer type is registered by name only.
+    QCOMPARE(*static_cast<QObjectUserData* const*>(failed.first().at(0).constData()),
+             static_cast<QObjectUserData*>(bind));
+    QVERIFY(!failed.first().at(1).toString().isEmpty());
+    QCOMPARE(released, 1); // by the receiver, during the signal
+
+    // A real picture behind it: by its arrival nothing more is due.
+    m_fixture.service().script("/pic", standin::Reply::picture("png"));
+    QCOMPARE(HttpMgr::instance()->downloadPicture(m_fixture.service().origin() + "/pic", new CDatabind), 0);
+    QTRY_COMPARE(delivered.count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(released, 1);
+    QVERIFY(receiver.calls.isEmpty());
+    QCOMPARE(m_fixture.service().requests().size(), 1);
+    QCOMPARE(picturesOnDisk().size(), 1);
+}
+
+void TestPictures::pictureBodyBound_data()
+{
+    QTest::addColumn<standin::Reply>("reply");
+    QTest::addColumn<qint64>("bound"); // 0: the default of 10 MB
+    QTest::addColumn<bool>("stored");
+    const QByteArray png = standin::samplePicture("png");
+    QTest::newRow("endless stream") << standin::Reply::endlessStream() << qint64(0) << false;
+    QTest::newRow("one byte over") << standin::Reply::raw(png + '\0', "image/png") << qint64(png.size()) << false;
+    QTest::newRow("at the bound") << standin::Reply::raw(png, "image/png") << qint64(png.size()) << true;
+}
+
+void TestPictures::pictureBodyBound()
+{
+    QFETCH(standin::Reply, reply);
+    QFETCH(qint64, bound);
+    QFETCH(bool, stored);
+    if (bound > 0) {
+        HttpMgr::TransferBounds bounds;
+        bounds.pictureBytes = bound;
+        HttpMgr::setTransferBounds(bounds);
+    }
+    m_fixture.service().script("/pic", reply);
+    int released = 0;
+    Receiver receiver;
+    auto* bind = new CountedBind(&released);
+    bind->init(&receiver, 4);
+    QSignalSpy delivered(HttpMgr::instance(), &HttpMgr::pictureMessage);
+    QSignalSpy failed(HttpMgr::instance(), &HttpMgr::pictureErrorMessage);
+    QCOMPARE(HttpMgr::instance()->downloadPicture(m_fixture.service().origin() + "/pic", bind), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(delivered.count() + failed.count(), 1, 30000);
+    QTRY_VERIFY(HttpMgr::instance()->hasNoPending());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(released, 1);
+    QCOMPARE(receiver.calls.size(), stored ? 1 : 0);
+    QCOMPARE(picturesOnDisk().size(), stored ? 1 : 0);
+    QCOMPARE(failed.count(), stored ? 0 : 1);
+    QTRY_COMPARE(m_fixture.service().openConnections(), 0);
+}
+
+// 12000 x 12000 pixels in about half a megabyte: decoding it would take more
+// than half a gigabyte and seconds of the GUI thread.
+void TestPictures::hugePictureRefusedUndecoded()
+{
+    const QByteArray huge = standin::plainPng(12000, 12000);
+    QVERIFY(huge.size() < 1024 * 1024);
+    QCOMPARE(qob::announcedPictureSize(huge), QSize(12000, 12000));
+    m_fixture.service().script("/huge.png", standin::Reply::raw(huge, "image/png"));
+    int released = 0;
+    Receiver receiver;
+    auto* bind = new CountedBind(&released);
+    bind->init(&receiver, 5);
+    QSignalSpy delivered(HttpMgr::instance(), &HttpMgr::pictureMessage);
+    QSignalSpy failed(HttpMgr::instance(), &HttpMgr::pictureErrorMessage);
+    PeakMemoryWatch memory;
+    QVERIFY(memory.valid());
+    QCOMPARE(HttpMgr::instance()->downloadPicture(m_fixture.service().origin() + "/huge.png", bind), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 30000);
+    QVERIFY2(memory.growthKb() < 100 * 1024, qPrintable(QString::number(memory.growthKb()) + " kB"));
+    QCOMPARE(delivered.count(), 0);
+    QCOMPARE(released, 1);
+    QVERIFY(receiver.calls.isEmpty());
+    QVERIFY(picturesOnDisk().isEmpty());
+    QTRY_VERIFY(HttpMgr::instance()->hasNoPending());
+}
+
+void TestPictures::sizeReadFromTheHeader_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("tooLarge");
+    QTest::newRow("300 x 200") << standin::plainPng(300, 200) << QSize(300, 200) << false;
+    QTest::newRow("4096 x 4096") << standin::plainPng(4096, 4096) << QSize(4096, 4096) << false;
+    QTest::newRow("4097 wide") << standin::plainPng(4097, 1) << QSize(4097, 1) << true;
+    QTest::newRow("4097 high") << standin::plainPng(1, 4097) << QSize(1, 4097) << true;
+    QTest::newRow("12000 x 12000") << standin::plainPng(12000, 12000) << QSize(12000, 12000) << true;
+    QTest::newRow("small jpg") << standin::samplePicture("jpg") << QSize(24, 16) << false;
+    QTest::newRow("no picture") << standin::samplePicture("garbage") << QSize() << false;
+    QTest::newRow("over 10 MB") << QByteArray(qob::kMaxPictureBytes + 1, 'x') << QSize() << true;
+}
+
+// The shared check, and the store behind the picture road refusing the same
+// pictures without decoding them.
+void TestPictures::sizeReadFromTheHeader()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    QFETCH(bool, tooLarge);
+    QCOMPARE(qob::announcedPictureSize(bytes), size);
+    QCOMPARE(qob::pictureTooLarge(bytes), tooLarge);
+    if (size.isValid() && size.width() * size.height() <= 300 * 200) {
+        // The stand-in's pictures are real ones: the large ones would decode too.
+        QCOMPARE(QImage::fromData(bytes).size(), size);
+    }
+    if (tooLarge) {
+        PeakMemoryWatch memory;
+        QVERIFY(memory.valid());
+        QCOMPARE(qob::storeDownloadedPicture(bytes), QString());
+        QVERIFY2(memory.growthKb() < 50 * 1024, qPrintable(QString::number(memory.growthKb()) + " kB"));
+        QVERIFY(picturesOnDisk().isEmpty());
+    }
 }
 
 QTEST_MAIN(TestPictures)

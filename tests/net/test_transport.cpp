@@ -6,6 +6,7 @@
 #include "net/TlsTrust.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -30,6 +31,14 @@ private slots:
     void trustedOnceItsCaFileIsAdded();
     void gatewayCategoriesAreNotHandedOn();
     void stalledReplyStaysPending();
+    void nonWebAddressEndsAsTransportError_data();
+    void nonWebAddressEndsAsTransportError();
+    void fileAddressWithSpaceGoesOutEncoded();
+    void sixStalledRepliesEndAtInactivityBound();
+    void movingDownloadOutlivesInactivityBound();
+    void replyBodyBound_data();
+    void replyBodyBound();
+    void endlessReplyEndsWithMemoryHeld();
     void toJsonObject_data();
     void toJsonObject();
     void fileDownloadReportsProgressThenBody();
@@ -41,6 +50,9 @@ private slots:
 
 private:
     QString url(const char* path) { return m_fixture.service().origin() + path; }
+    // A request sent last and answered: whatever was still to come for the
+    // requests before it has come by then.
+    void roundTripMarker();
     ServiceFixture m_fixture;
     HttpMgr* m_http = nullptr;
 };
@@ -53,8 +65,18 @@ void TestTransport::initTestCase()
 
 void TestTransport::init()
 {
+    HttpMgr::setTransferBounds(HttpMgr::TransferBounds());
     m_fixture.service().clearScripts();
     m_fixture.service().clearRequests();
+}
+
+void TestTransport::roundTripMarker()
+{
+    m_fixture.service().script("/marker", standin::Reply::success("marker"));
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    m_http->get(url("/marker"), qob::MsgIndexNotice);
+    QTRY_COMPARE(replies.count(), 1);
+    QCOMPARE(replies.first().at(0).value<MessageCatetory>(), qob::MsgIndexNotice);
 }
 
 void TestTransport::replyDeliveredOnceByCategory()
@@ -183,6 +205,173 @@ void TestTransport::stalledReplyStaysPending()
     QVERIFY(m_http->hasNoPending());
 }
 
+void TestTransport::nonWebAddressEndsAsTransportError_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("file") << QStringLiteral("file:///etc/hostname");
+    QTest::newRow("resource") << QStringLiteral("qrc:/images/logo.png");
+    QTest::newRow("data") << QStringLiteral("data:text/plain,hello");
+    QTest::newRow("ftp") << QStringLiteral("ftp://127.0.0.1/patch.7z");
+    QTest::newRow("relative") << QStringLiteral("download/patch.7z");
+    QTest::newRow("https without host") << QStringLiteral("https:///patch.7z");
+}
+
+// The network layer would read a file or a resource and hand its bytes on as
+// the update package; such an address ends like an unreachable one instead.
+void TestTransport::nonWebAddressEndsAsTransportError()
+{
+    QFETCH(QString, address);
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    QSignalSpy progress(m_http, &HttpMgr::getFileMessage);
+    QCOMPARE(m_http->downloadFile(address), 0);
+    QVERIFY(m_http->hasNoPending()); // nothing was handed to the network
+    QCOMPARE(errors.count(), 0);      // like a transport error: not inside the call
+    QTRY_COMPARE(errors.count(), 1);
+    QCOMPARE(errors.first().at(0).value<MessageCatetory>(), qob::MsgFileDownload);
+    QVERIFY(!errors.first().at(1).toString().isEmpty());
+
+    roundTripMarker();
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(replies.count(), 1); // the marker alone
+    QCOMPARE(progress.count(), 0);
+    QCOMPARE(m_fixture.service().requests().size(), 1);
+}
+
+void TestTransport::fileAddressWithSpaceGoesOutEncoded()
+{
+    const QByteArray package("7z package bytes");
+    m_fixture.service().script("/download/lumora%20patch.7z", standin::Reply::raw(package, "application/x-7z"));
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    QCOMPARE(m_http->downloadFile(url("/download/lumora patch.7z")), 0);
+    QTRY_COMPARE(replies.count(), 1);
+    QCOMPARE(errors.count(), 0);
+    QCOMPARE(replies.first().at(0).value<MessageCatetory>(), qob::MsgFileDownload);
+    QCOMPARE(replies.first().at(1).toByteArray(), package);
+    QCOMPARE(m_fixture.service().requests().size(), 1);
+    QCOMPARE(m_fixture.service().requests().first().path, QByteArray("/download/lumora%20patch.7z"));
+}
+
+// Qt opens six links to one host; six replies that never end used to hold
+// them all, and every later request waited behind them for good.
+void TestTransport::sixStalledRepliesEndAtInactivityBound()
+{
+    HttpMgr::TransferBounds bounds;
+    bounds.inactivityMs = 1500;
+    HttpMgr::setTransferBounds(bounds);
+    m_fixture.service().script("/stall", standin::Reply::stalled());
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 6; ++i)
+        m_http->get(url("/stall"), qob::MsgUserInfo);
+    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 6, 30000);
+    // Qt's coarse timers may fire up to 5 % early.
+    QVERIFY2(clock.elapsed() >= 1425, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(m_fixture.service().requests().size(), 6); // each reached the service and stalled there
+    QCOMPARE(replies.count(), 0);
+    for (const auto& args : errors) {
+        QCOMPARE(args.at(0).value<MessageCatetory>(), qob::MsgUserInfo);
+        QVERIFY(!args.at(1).toString().isEmpty());
+    }
+    QVERIFY(m_http->hasNoPending());
+
+    m_fixture.service().script("/fresh", standin::Reply::success("fresh"));
+    m_http->get(url("/fresh"), qob::MsgUserBalance);
+    QTRY_COMPARE(replies.count(), 1);
+    QCOMPARE(replies.first().at(0).value<MessageCatetory>(), qob::MsgUserBalance);
+    QCOMPARE(errors.count(), 6);
+}
+
+// The bound counts silence, not length: a download that keeps moving runs
+// well past it.
+void TestTransport::movingDownloadOutlivesInactivityBound()
+{
+    HttpMgr::TransferBounds bounds;
+    bounds.inactivityMs = 1500;
+    HttpMgr::setTransferBounds(bounds);
+    const QByteArray file(96 * 1024, 'p');
+    standin::Reply slow = standin::Reply::raw(file, "application/octet-stream");
+    slow.chunks = 12;
+    slow.chunkDelayMs = 250;
+    m_fixture.service().script("/slow.7z", slow);
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(m_http->downloadFile(url("/slow.7z")), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.count() + errors.count(), 1, 30000);
+    QCOMPARE(errors.count(), 0);
+    QCOMPARE(replies.first().at(1).toByteArray(), file);
+    QVERIFY2(clock.elapsed() > 1500, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestTransport::replyBodyBound_data()
+{
+    QTest::addColumn<MessageCatetory>("category");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("chunks"); // 0: the length is announced
+    QTest::addColumn<bool>("delivered");
+    const int bound = 64 * 1024;
+    QTest::newRow("at the bound") << qob::MsgUserInfo << bound << 0 << true;
+    QTest::newRow("one byte over") << qob::MsgUserInfo << bound + 1 << 0 << false;
+    QTest::newRow("over, length not announced") << qob::MsgUserInfo << 4 * bound << 8 << false;
+    QTest::newRow("over, posted with token") << qob::MsgBillOperating << 2 * bound << 0 << false;
+    QTest::newRow("file download: silence bounds it, not size") << qob::MsgFileDownload << 4 * bound << 8 << true;
+}
+
+void TestTransport::replyBodyBound()
+{
+    QFETCH(MessageCatetory, category);
+    QFETCH(int, size);
+    QFETCH(int, chunks);
+    QFETCH(bool, delivered);
+    HttpMgr::TransferBounds bounds;
+    bounds.replyBytes = 64 * 1024;
+    HttpMgr::setTransferBounds(bounds);
+    const QByteArray body(size, 'b');
+    standin::Reply reply = standin::Reply::raw(body, "application/json");
+    reply.chunks = chunks;
+    m_fixture.service().script("/body", reply);
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    if (category == qob::MsgBillOperating)
+        m_http->postWithToken(url("/body"), "tk", category);
+    else
+        m_http->get(url("/body"), category);
+    QTRY_COMPARE(replies.count() + errors.count(), 1);
+    roundTripMarker();
+    QCOMPARE(replies.count() + errors.count(), 2); // that one, then the marker
+    const auto& ended = delivered ? replies.first() : errors.first();
+    QCOMPARE(ended.at(0).value<MessageCatetory>(), category);
+    if (delivered)
+        QCOMPARE(ended.at(1).toByteArray(), body);
+    else
+        QVERIFY(!ended.at(1).toString().isEmpty());
+    QVERIFY(m_http->hasNoPending());
+}
+
+// A reply that streams without end used to grow the client past 1.5 GB in
+// seconds; the body bound ends it and what it held goes with it.
+void TestTransport::endlessReplyEndsWithMemoryHeld()
+{
+    m_fixture.service().script("/endless", standin::Reply::endlessStream());
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    PeakMemoryWatch memory;
+    QVERIFY(memory.valid());
+    m_http->get(url("/endless"), qob::MsgUserInfo);
+    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 60000);
+    QCOMPARE(replies.count(), 0);
+    QCOMPARE(errors.first().at(0).value<MessageCatetory>(), qob::MsgUserInfo);
+    QVERIFY2(memory.growthKb() < 100 * 1024 + sanitizerHeldBackKb(),
+             qPrintable(QString::number(memory.growthKb()) + " kB"));
+    QVERIFY(m_http->hasNoPending());
+    QTRY_COMPARE(m_fixture.service().openConnections(), 0); // the stream was cut, not left running
+}
+
 void TestTransport::toJsonObject_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -212,7 +401,9 @@ void TestTransport::fileDownloadReportsProgressThenBody()
         file[i] = char(i * 7);
     standin::Reply reply = standin::Reply::raw(file, "application/octet-stream");
     reply.chunks = 8;
-    reply.chunkDelayMs = 30;
+    // Qt reports progress at most every 100 ms: pieces further apart than
+    // that are each reported, however slow the machine.
+    reply.chunkDelayMs = 150;
     m_fixture.service().script("/pkg.zip", reply);
 
     QSignalSpy progress(m_http, &HttpMgr::getFileMessage);

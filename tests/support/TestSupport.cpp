@@ -2,6 +2,7 @@
 
 #include "net/HttpMgr.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QNetworkProxyFactory>
@@ -73,6 +74,52 @@ void MessageCapture::clear()
 {
     QMutexLocker lock(&g_mutex);
     g_messages.clear();
+}
+
+static qint64 statusKb(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+PeakMemoryWatch::PeakMemoryWatch()
+{
+    // "5" resets the peak resident size to the present one.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    m_valid = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+    clear.close();
+    m_startKb = statusKb("VmRSS");
+    m_valid = m_valid && m_startKb > 0 && statusKb("VmHWM") - m_startKb < 4096;
+}
+
+qint64 PeakMemoryWatch::growthKb() const
+{
+    return statusKb("VmHWM") - m_startKb;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TESTSUPPORT_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESTSUPPORT_ASAN 1
+#endif
+#endif
+
+qint64 sanitizerHeldBackKb()
+{
+#ifdef TESTSUPPORT_ASAN
+    const QByteArray options = qgetenv("ASAN_OPTIONS");
+    const int at = options.indexOf("quarantine_size_mb=");
+    const qint64 mb = at < 0 ? 256 : options.mid(at + 19).split(':').value(0).toLongLong();
+    return mb * 1024;
+#else
+    return 0;
+#endif
 }
 
 quint16 closedPort()

@@ -40,4 +40,23 @@ public:
 // A port on 127.0.0.1 where nothing listens.
 quint16 closedPort();
 
+// The most memory this process held at once since the watch began, above
+// what it held at the start (Linux: the peak resident size is reset).
+class PeakMemoryWatch
+{
+public:
+    PeakMemoryWatch();
+    bool valid() const { return m_valid; }
+    qint64 growthKb() const;
+
+private:
+    qint64 m_startKb = 0;
+    bool m_valid = false;
+};
+
+// What AddressSanitizer keeps of freed blocks to catch late uses (its
+// quarantine, 256 MB unless told otherwise) stays resident; 0 in a plain
+// build, where memory bounds are measured as they are.
+qint64 sanitizerHeldBackKb();
+
 } // namespace testsupport
