@@ -10,9 +10,9 @@
 
 namespace qob {
 
-static bool sideAllowed(const QSize& size)
+static bool sideAllowed(const QSize& size, int maxSide = kMaxPictureSide)
 {
-    return size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide;
+    return size.width() <= maxSide && size.height() <= maxSide;
 }
 
 QSize announcedPictureSize(const QByteArray& bytes)
@@ -22,12 +22,12 @@ QSize announcedPictureSize(const QByteArray& bytes)
     return QImageReader(&buffer).size();
 }
 
-bool pictureTooLarge(const QByteArray& bytes)
+bool pictureTooLarge(const QByteArray& bytes, qint64 maxBytes, int maxSide)
 {
-    if (bytes.size() > kMaxPictureBytes)
+    if (bytes.size() > maxBytes)
         return true;
     const QSize size = announcedPictureSize(bytes);
-    return size.isValid() && !sideAllowed(size);
+    return size.isValid() && !sideAllowed(size, maxSide);
 }
 
 QString randomPictureName()

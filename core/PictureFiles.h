@@ -17,9 +17,11 @@ constexpr int kMaxPictureSide = 4096;
 // invalid when the bytes announce none.
 QSize announcedPictureSize(const QByteArray& bytes);
 
-// True for bytes beyond kMaxPictureBytes or announcing more than
-// kMaxPictureSide pixels on a side: refuse them before decoding.
-bool pictureTooLarge(const QByteArray& bytes);
+// True for bytes beyond maxBytes or announcing more than maxSide pixels on a
+// side: refuse them before decoding. Bytes that are no picture pass here;
+// decoding refuses them.
+bool pictureTooLarge(const QByteArray& bytes, qint64 maxBytes = kMaxPictureBytes,
+                     int maxSide = kMaxPictureSide);
 
 // A 20-character name of letters and digits from the process-wide generator,
 // which is seeded once by the system and never again: names drawn in one

@@ -2,7 +2,7 @@
 
 #include "core/Logging.h"
 #include "net/HttpMgr.h"
-#include "net/WidgetPictureDownload.h"
+#include "core/WebAddress.h"
 
 #include <QLabel>
 
@@ -54,7 +54,7 @@ void StatusMgr::setText6(QString text)
 void StatusMgr::requestPicture(const QString& url, int tag)
 {
     // Addresses come from the service: only web addresses are fetched.
-    if (!WidgetPictureDownload::isWebAddress(QUrl(url, QUrl::TolerantMode))) {
+    if (!isWebAddress(QUrl(url, QUrl::TolerantMode))) {
         qCDebug(lcPicture) << "status picture" << tag << "has no web address, nothing fetched";
         return;
     }

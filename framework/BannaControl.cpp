@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "framework/FrameworkResources.h"
+#include "core/WebAddress.h"
 #include "net/WidgetPictureDownload.h"
 #include "ui_BannaControl.h"
 
@@ -43,7 +44,7 @@ BannaControl::~BannaControl()
 void BannaControl::addImage(QString imageUrl, QString link)
 {
     const QUrl url = QUrl::fromUserInput(imageUrl);
-    if (!WidgetPictureDownload::isWebAddress(url)) {
+    if (!qob::isWebAddress(url)) {
         qCDebug(lcPicture) << "banner address is not a web address, nothing fetched:" << url.scheme();
         return;
     }
@@ -226,7 +227,7 @@ void BannaControl::on_pushButtonUrl_clicked()
     if (index < 0 || index >= links.size())
         return;
     const QUrl url(links.at(index), QUrl::TolerantMode);
-    if (!WidgetPictureDownload::isWebAddress(url)) {
+    if (!qob::isWebAddress(url)) {
         qCDebug(lcPicture) << "banner link is not a web address, not opened:" << url.scheme();
         return;
     }

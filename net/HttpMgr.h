@@ -32,6 +32,9 @@ class HttpMgr : public QObject
     Q_OBJECT
 public:
     static HttpMgr* instance();
+    // Ends a reply as a transport error once its body passes maxBytes: cut
+    // off as it arrives, never buffered whole. Every download road uses it.
+    static void limitBody(QNetworkReply* reply, qint64 maxBytes);
     static void destroyInstance();
 
     // What a peer can make the client wait for or hold. Each bound ends its
@@ -280,8 +283,6 @@ private:
               const QByteArray& body, const MessageCatetory& category,
               const QByteArray& record = QByteArray());
     QNetworkRequest makeRequest(const QString& url) const;
-    // Ends the reply as a transport error once its body passes the bound.
-    static void limitBody(QNetworkReply* reply, qint64 maxBytes);
     // The picture error road: the receiver takes the binding over.
     void failPicture(QNetworkReply* reply, const QString& text);
     int requestUserInfo(const QString& token, MessageCatetory category);

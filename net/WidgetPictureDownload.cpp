@@ -2,10 +2,9 @@
 
 #include "core/Logging.h"
 #include "core/PictureFiles.h"
+#include "net/HttpMgr.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QImageReader>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 
@@ -30,13 +29,6 @@ void WidgetPictureDownload::setLimits(const PictureLimits& limits)
     g_limits = limits;
 }
 
-bool WidgetPictureDownload::isWebAddress(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-           !url.host().isEmpty();
-}
-
 void WidgetPictureDownload::refused(const QUrl& url)
 {
     qCDebug(lcPicture) << "not a web address, nothing fetched:" << url.scheme();
@@ -51,34 +43,15 @@ QNetworkReply* WidgetPictureDownload::get(QNetworkAccessManager* manager, const 
     request.setTransferTimeout(g_limits.idleTimeoutMs);
     QNetworkReply* reply = manager->get(request);
     qCDebug(lcPicture) << "widget picture" << printable(url);
-    limitBodySize(reply);
+    HttpMgr::limitBody(reply, g_limits.maxBytes);
     return reply;
 }
 
 // ---- bounds: everything a picture server is held to is checked here ----
 
-void WidgetPictureDownload::limitBodySize(QNetworkReply* reply)
-{
-    // A body that outgrows the bound is cut off as it arrives, not buffered whole.
-    const qint64 maxBytes = g_limits.maxBytes;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply, maxBytes](qint64 received, qint64 total) {
-                         if ((received > maxBytes || total > maxBytes) && reply->isRunning()) {
-                             qCDebug(lcPicture) << "picture above" << maxBytes << "bytes, download ended";
-                             reply->abort();
-                         }
-                     });
-}
-
 bool WidgetPictureDownload::withinPictureLimits(const QByteArray& bytes)
 {
-    if (bytes.size() > g_limits.maxBytes)
-        return false;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    return !size.isValid() || (size.width() <= g_limits.maxSide && size.height() <= g_limits.maxSide);
+    return !pictureTooLarge(bytes, g_limits.maxBytes, g_limits.maxSide);
 }
 
 // ---- reading and storing ----

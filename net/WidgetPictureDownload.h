@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUrl>
 
+#include "core/WebAddress.h"
+
 #include <optional>
 
 namespace qob {
@@ -35,9 +37,6 @@ public:
     // Tests shorten the bounds; nothing else changes them.
     static void setLimits(const PictureLimits& limits);
 
-    // Only these addresses are fetched or opened: a link or picture address
-    // from the service may name a local file or another program's scheme.
-    static bool isWebAddress(const QUrl& url);
 
     // Starts a download on a manager of its own, a child of owner, whose
     // finished(QNetworkReply*) goes to the receiver's slot. Null (and nothing
@@ -79,8 +78,6 @@ public:
 
 private:
     static void refused(const QUrl& url);
-    // Ends a download whose announced or received body outgrows maxBytes.
-    static void limitBodySize(QNetworkReply* reply);
 };
 
 } // namespace qob

@@ -5,20 +5,19 @@
 #include "core/AsynMgr.h"
 #include "core/Logging.h"
 #include "core/PictureFiles.h"
+#include "core/WebAddress.h"
 #include "dialogs/notice/NoticeResources.h"
 #include "framework/Backdrop.h"
 #include "framework/FrameworkResources.h"
 #include "net/HttpMgr.h"
+#include "net/WidgetPictureDownload.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -34,28 +33,10 @@ const int CountdownTickMs = 1000;
 const int QueueReadySeconds = 120;
 const int RestartDoneSeconds = 5;
 const int FeedbackLimit = 50;
-const qint64 MaxPictureBytes = 10 * 1024 * 1024;
-const int MaxPictureSide = 4096;
 
 QString decimal(int value)
 {
     return QString::number(value);
-}
-
-bool isWebAddress(const QUrl& url)
-{
-    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-           && !url.host().isEmpty();
-}
-
-// Read from the header alone, so that an oversized picture is never decoded.
-bool pictureFits(const QByteArray& bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    return size.isValid() && size.width() <= MaxPictureSide && size.height() <= MaxPictureSide;
 }
 
 } // namespace
@@ -455,7 +436,7 @@ void LoginUseDialog::loadImage(QString url)
     // Whatever is still on its way belongs to an older activity.
     latestPictureReply = nullptr;
     const QUrl address(url);
-    if (!isWebAddress(address)) {
+    if (!qob::isWebAddress(address)) {
         qCDebug(lcPicture) << "activity picture refused: not an http or https address";
         return;
     }
@@ -463,13 +444,7 @@ void LoginUseDialog::loadImage(QString url)
         pictureManager = new QNetworkAccessManager(this);
         connect(pictureManager, SIGNAL(finished(QNetworkReply*)), this, SLOT(replyFinished(QNetworkReply*)));
     }
-    QNetworkRequest request(address);
-    request.setTransferTimeout(pictureTimeoutMs);
-    QNetworkReply* reply = pictureManager->get(request);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > MaxPictureBytes || total > MaxPictureBytes)
-            reply->abort();
-    });
+    QNetworkReply* reply = qob::WidgetPictureDownload::get(pictureManager, address);
     latestPictureReply = reply;
     qCDebug(lcPicture) << "activity picture requested" << address.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
 }
@@ -482,19 +457,10 @@ void LoginUseDialog::replyFinished(QNetworkReply* reply)
         return;
     }
     latestPictureReply = nullptr;
-    if (reply->error() != QNetworkReply::NoError) {
-        qCDebug(lcPicture) << "activity picture failed, code" << int(reply->error());
+    const std::optional<QByteArray> bytes = qob::WidgetPictureDownload::takeBytes(reply);
+    if (!bytes)
         return;
-    }
-    if (reply->bytesAvailable() > MaxPictureBytes)
-        return;
-    const QByteArray bytes = reply->readAll();
-    if (!pictureFits(bytes)) {
-        qCDebug(lcPicture) << "activity picture refused:" << bytes.size() << "bytes, no picture within"
-                           << MaxPictureSide << "px a side";
-        return;
-    }
-    const QString path = qob::storeDownloadedPicture(bytes);
+    const QString path = qob::storeDownloadedPicture(*bytes);
     if (path.isEmpty())
         return;
     ui->pushButton_30->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(path));

@@ -47,7 +47,6 @@ public:
     // a later call supersedes an earlier one still under way.
     void loadImage(QString url);
     // A transfer that moves no byte for this long ends; 30 s unless a test shortens it.
-    void setPictureTransferTimeout(int ms) { pictureTimeoutMs = ms; }
     // `length` letters and digits from the process-wide generator.
     static QString randomString(int length);
 
@@ -102,7 +101,6 @@ private:
     QNetworkAccessManager* pictureManager = nullptr; // made on the first picture
     QNetworkReply* latestPictureReply = nullptr;      // the one whose picture may show
     QString shownPicturePath;
-    int pictureTimeoutMs = 30000;
 
 public:
     // The generated form; callers reach the page widgets through it.

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "dialogs/notice/LoginUseDialog.h"
+#include "net/WidgetPictureDownload.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -329,8 +331,12 @@ void TestNoticePicture::replacedPictureFileGoes()
 void TestNoticePicture::silentTransferEnds()
 {
     m_fixture.service().script("/silent", standin::Reply::stalled());
+    const qob::PictureLimits saved = qob::WidgetPictureDownload::limits();
+    qob::PictureLimits shortened = saved;
+    shortened.idleTimeoutMs = 300;
+    qob::WidgetPictureDownload::setLimits(shortened);
+    const auto restore = qScopeGuard([saved] { qob::WidgetPictureDownload::setLimits(saved); });
     LoginUseDialog dialog;
-    dialog.setPictureTransferTimeout(300);
     dialog.loadImage(m_fixture.service().origin() + "/silent");
     auto* manager = dialog.findChild<QNetworkAccessManager*>();
     QVERIFY(manager);
