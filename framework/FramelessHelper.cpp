@@ -53,12 +53,12 @@ platform::HitCode FramelessHelper::hitTest(const QPoint& globalPos) const
 
 bool FramelessHelper::eventFilter(QObject* watched, QEvent* event)
 {
-    Q_UNUSED(watched)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() != Qt::LeftButton || dragging_)
             break;
+        syncPosition(static_cast<QWidget*>(watched), me);
         const platform::HitCode code = hitTest(me->globalPos());
         if (code == platform::HitNone)
             break;
@@ -91,10 +91,32 @@ bool FramelessHelper::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+// Qt can miss where a manager placed a window (it keeps an early position
+// when the manager reports none), and the system move starts from Qt's idea
+// of the press. The press itself tells where the window is: bring Qt in line
+// first (a move to where the window already is).
+void FramelessHelper::syncPosition(QWidget* receiver, const QMouseEvent* press)
+{
+    if (window_->isMaximized() || window_->isFullScreen())
+        return;
+    const QPointF inWindow = press->localPos() + QPointF(receiver->mapTo(window_, QPoint()));
+    const QPoint actual = (press->screenPos() - inWindow).toPoint();
+    if (actual != window_->pos())
+        window_->move(actual);
+}
+
+bool FramelessHelper::isManagedWindow(Qt::WindowFlags flags)
+{
+    const Qt::WindowFlags type = flags & Qt::WindowType_Mask;
+    return type != Qt::ToolTip && type != Qt::Popup && !(flags & Qt::BypassWindowManagerHint);
+}
+
 void FramelessHelper::startMove(const QPoint& globalPos)
 {
+    // A manager that advertises moving accepts the request for any window,
+    // but moves only those it controls: the others follow the mouse here.
     QWindow* handle = window_->windowHandle();
-    if (handle && handle->startSystemMove())
+    if (handle && isManagedWindow(window_->windowFlags()) && handle->startSystemMove())
         return;
     if (window_->isMaximized())
         return;

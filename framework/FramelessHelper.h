@@ -14,8 +14,9 @@ class QMouseEvent;
 // Does for one top-level widget what the system frame would do: a press on
 // the title bar's free area (or on a listed child) moves the window, a press
 // on a border band of a resizeable window resizes it. The window manager
-// moves the window where it can; where it refuses, the window follows the
-// mouse deltas until the button is released.
+// moves the windows it controls; where it refuses, and for the windows it
+// does not control (tool tips, pop-ups, bypass-manager windows), the window
+// follows the mouse deltas until the button is released.
 class FramelessHelper : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,10 @@ public:
     platform::HitCode hitTest(const QPoint& globalPos) const;
     bool isDragging() const { return dragging_; }
 
+    // Whether a window manager controls a window of these flags (X11: the
+    // window is not override-redirect).
+    static bool isManagedWindow(Qt::WindowFlags flags);
+
     // Contents margins as the owner set them; frame margins are added on top
     // while the window is maximised (the platform adds no hidden border here,
     // so they stay zero).
@@ -46,6 +51,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void syncPosition(QWidget* receiver, const QMouseEvent* press);
     void startMove(const QPoint& globalPos);
     void startResize(platform::HitCode code);
 

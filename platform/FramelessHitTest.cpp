@@ -1,8 +1,21 @@
 #include "platform/FramelessHitTest.h"
 
+#include <QFrame>
 #include <QWidget>
 
 namespace platform {
+
+namespace {
+
+// A plain container (a panel of a form) rather than a widget with a use of
+// its own.
+bool isPanel(const QWidget* widget)
+{
+    const QMetaObject* type = widget->metaObject();
+    return type == &QWidget::staticMetaObject || type == &QFrame::staticMetaObject;
+}
+
+} // namespace
 
 HitCode borderHitTest(const HitTestInput& in)
 {
@@ -56,6 +69,17 @@ HitCode frameHitTest(const HitTestInput& in)
     const QPoint local = in.titleBar->mapFromGlobal(logical);
     if (!in.titleBar->rect().contains(local))
         return HitNone;
+
+    // A title bar on a page that is not current keeps its rectangle, but what
+    // lies there now is the current page's: its bare points and panels drag,
+    // its other widgets keep their presses.
+    const QWidget* window = in.titleBar->window();
+    if (window != in.titleBar && !in.titleBar->isVisibleTo(window)) {
+        const QWidget* under = window->childAt(window->mapFromGlobal(logical));
+        if (!under || isPanel(under) || in.ignoreList.contains(under))
+            return HitCaption;
+        return HitNone;
+    }
 
     const QWidget* child = in.titleBar->childAt(local);
     if (!child || in.ignoreList.contains(child))

@@ -39,7 +39,9 @@ struct HitTestInput {
 
 // Which part of a frameless window a screen point falls on. Border bands win
 // over the title bar; on the title bar only its free area and the listed
-// children count as caption, so other children keep their clicks.
+// children count as caption, so other children keep their clicks. A title
+// bar hidden with its page (a stack's other page) still marks the caption
+// rectangle; there the current page's bare points and plain panels count.
 HitCode frameHitTest(const HitTestInput& in);
 
 // Edge codes only (no title-bar test).

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
@@ -51,6 +52,7 @@ LoginUseDialog::LoginUseDialog(QWidget* parent)
     setResizeableAreaWidth(8);
     setWindowOpacity(1.0);
     setTitleBar(ui->widget_4);
+    placeTitleBar();
     setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -130,6 +132,20 @@ LoginUseDialog::~LoginUseDialog()
         delete pictureManager;
     }
     delete ui;
+}
+
+// The title bar is the message page's panel and its rectangle is the caption
+// on every page. A stack lays out only the page it shows, so lay that page
+// out now: otherwise the rectangle sits in a corner until the page is shown.
+void LoginUseDialog::placeTitleBar()
+{
+    ui->page_4->setGeometry(ui->stackedWidget->contentsRect());
+    QList<QWidget*> outerFirst;
+    for (QWidget* w = ui->widget_4->parentWidget(); w && w != ui->stackedWidget; w = w->parentWidget())
+        outerFirst.prepend(w);
+    for (QWidget* w : outerFirst)
+        if (w->layout())
+            w->layout()->activate();
 }
 
 // ---- page operations ----
@@ -472,24 +488,8 @@ void LoginUseDialog::replyFinished(QNetworkReply* reply)
 
 // ---- events ----
 
-// The title bar is the message page's panel, but its rectangle counts on
-// every page. A press there while another page shows lands on that page's
-// own widgets and must not move the window.
-bool LoginUseDialog::isStrayTitleBarPress(QEvent* event) const
-{
-    if (event->type() != QEvent::MouseButtonPress)
-        return false;
-    QWidget* bar = titleBarWidget();
-    if (!bar || bar->isVisible())
-        return false;
-    const QPoint local = bar->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPos());
-    return bar->rect().contains(local);
-}
-
 bool LoginUseDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == this && isStrayTitleBarPress(event))
-        return true;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -87,7 +87,7 @@ private:
     void stopCloseCountdown();
     void finishRestart();
     void startWaitCountdown();
-    bool isStrayTitleBarPress(QEvent* event) const;
+    void placeTitleBar();
     QTimer* makeTimer(int intervalMs, const char* slot);
     static void releaseTimer(QTimer*& timer);
 

@@ -80,6 +80,8 @@ int main(int argc, char** argv)
     shoot(&message, "message_3_picture");
     message.showNo("", "当前无法连接");
     shoot(&message, "message_4_no");
+    message.showBlank("", "");
+    shoot(&message, "message_5_blank");
 
     MessageYesNoDialog yesNo;
     yesNo.setContent("排队超时，是否重新排队？", "重新排队");

@@ -1,6 +1,7 @@
 #include "framework/CFramelessDialog.h"
 #include "framework/CFramelessWidget.h"
 #include "framework/CFramelessWindow.h"
+#include "framework/FramelessHelper.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -94,6 +95,25 @@ private slots:
         QCOMPARE(f.dialog.pos(), start);
     }
 
+    void pressBringsQtInLineWithTheServer()
+    {
+        // As when a manager placed the window without telling Qt: the press's
+        // screen position is the server's account of where the window is.
+        Fixture f;
+        QVERIFY(f.show());
+        const QPoint start = f.dialog.pos();
+        const QPoint local(110, 20);
+        const QPoint actual = start + QPoint(37, 23);
+        QMouseEvent press(QEvent::MouseButtonPress, local, local, actual + local, Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&f.dialog, &press);
+        QCOMPARE(f.dialog.pos(), actual);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, local, actual + local, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&f.dialog, &release);
+        QCOMPARE(f.dialog.pos(), actual);
+    }
+
     void destroyedTitleBarStopsDragging()
     {
         Fixture f;
@@ -149,6 +169,30 @@ private slots:
         dialog.setResizeable(true);
         QVERIFY(!dialog.isResizeable());
         QCOMPARE(dialog.hitTest(leftEdge), platform::HitNone);
+    }
+
+    // Which windows a manager moves when asked; the others follow the mouse.
+    void managerControls_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<bool>("managed");
+        auto row = [](const char* name, Qt::WindowFlags flags, bool managed) {
+            QTest::newRow(name) << int(flags) << managed;
+        };
+        row("frameless window", Qt::Window | Qt::FramelessWindowHint, true);
+        row("frameless dialog", Qt::Dialog | Qt::FramelessWindowHint, true);
+        row("tool (two-line box, notice dialog)", Qt::Tool | Qt::FramelessWindowHint, true);
+        row("splash screen", Qt::SplashScreen, true);
+        row("tool tip (one-line box, message box)", Qt::ToolTip | Qt::FramelessWindowHint, false);
+        row("pop-up", Qt::Popup, false);
+        row("bypassing the manager", Qt::Window | Qt::BypassWindowManagerHint, false);
+        row("tool bypassing the manager", Qt::Tool | Qt::X11BypassWindowManagerHint, false);
+    }
+    void managerControls()
+    {
+        QFETCH(int, flags);
+        QFETCH(bool, managed);
+        QCOMPARE(FramelessHelper::isManagedWindow(Qt::WindowFlags(flags)), managed);
     }
 
     void constructorsMakeFramelessTopLevels()

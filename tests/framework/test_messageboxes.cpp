@@ -7,10 +7,13 @@
 
 #include "platform/Fonts.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QTextDocumentFragment>
 #include <QWindow>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -32,6 +35,43 @@ int execAndClick(QDialog& box, const QString& buttonName)
     });
     QTimer::singleShot(5000, &box, [&box] { box.done(-1); });
     return box.exec();
+}
+
+// Relative luminance and contrast ratio as the web's accessibility rules
+// define them: 1 for equal colours, 21 for black on white.
+double luminance(QColor c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(QColor a, QColor b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// How well a label's text stands out from what is behind it: the commonest
+// colour in its rectangle is the background, the pixel furthest from it the
+// text's own colour.
+double textContrast(const QImage& image, const QRect& area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    double best = 1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = qMax(best, contrast(QColor(background), QColor(it.key())));
+    return best;
 }
 
 bool insideBox(QWidget* box, QWidget* child)
@@ -227,6 +267,40 @@ private slots:
         QTRY_COMPARE(box.pos(), start + QPoint(30, 20));
         QTest::mouseRelease(box.windowHandle(), Qt::LeftButton, {}, at);
         QCOMPARE(box.pos(), start + QPoint(30, 20));
+    }
+
+    // Every page's own text colours read on the panel under them, the box
+    // seen over the dimmed (dark) main window.
+    void textReadsOnEveryPage_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("question") << 0 << "label_yesno_content";
+        QTest::newRow("connecting, animation") << 1 << "label_6";
+        QTest::newRow("connecting, text") << 1 << "label_content";
+        QTest::newRow("notice") << 2 << "label_yes_content";
+        QTest::newRow("picture, title") << 3 << "label_pic_title";
+        QTest::newRow("picture, text") << 3 << "label_pic_content";
+        QTest::newRow("cancel notice") << 4 << "label_no_content";
+    }
+    void textReadsOnEveryPage()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, label);
+        MessageDialog box;
+        box.form()->stackedWidget->setCurrentIndex(page);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        auto* text = box.findChild<QLabel*>(label);
+        QVERIFY(text && text->isVisible());
+        QVERIFY(!text->text().isEmpty());
+
+        QImage image(box.size(), QImage::Format_RGB32);
+        image.fill(QColor(18, 17, 15));
+        box.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QRect area(text->mapTo(&box, QPoint(0, 0)), text->size());
+        QVERIFY2(textContrast(image, area & image.rect()) >= 4.0,
+                 qPrintable(QString::number(textContrast(image, area & image.rect()))));
     }
 
     void marginsTextReportsBaseMargins()

@@ -1,7 +1,9 @@
 #include "platform/FramelessHitTest.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QtTest>
 
 using platform::HitCode;
@@ -140,6 +142,60 @@ private slots:
         QCOMPARE(platform::frameHitTest(in), platform::HitLeft);
         in.screenPos = {108, 200};
         QCOMPARE(platform::frameHitTest(in), platform::HitNone);
+    }
+
+    // The title bar sits on a stack's page that is not current: its rectangle
+    // still marks the caption, but what lies there is the current page's.
+    // Window at (100, 50); caption rectangle (50, 50, 300, 100) in it.
+    void titleBarOnAnotherPage_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<HitCode>("expected");
+        QTest::newRow("page background over the hidden bar's button")
+            << QPoint(170, 120) << platform::HitCaption;
+        QTest::newRow("bare point of the current panel") << QPoint(430, 190) << platform::HitCaption;
+        QTest::newRow("plain frame of the current page") << QPoint(160, 180) << platform::HitCaption;
+        QTest::newRow("ignored widget of the current page") << QPoint(350, 185) << platform::HitCaption;
+        QTest::newRow("label of the current page") << QPoint(220, 150) << platform::HitNone;
+        QTest::newRow("button of the current page") << QPoint(360, 150) << platform::HitNone;
+        QTest::newRow("panel below the caption rectangle") << QPoint(300, 250) << platform::HitNone;
+    }
+    void titleBarOnAnotherPage()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(HitCode, expected);
+
+        QWidget top;
+        top.setGeometry(100, 50, 400, 300);
+        auto* stack = new QStackedWidget(&top);
+        stack->setGeometry(0, 0, 400, 300);
+        auto* barPage = new QWidget;
+        auto* bar = new QWidget(barPage);
+        bar->setGeometry(50, 50, 300, 100);
+        (new QPushButton(bar))->setGeometry(10, 10, 50, 30);
+        auto* page = new QWidget;
+        auto* panel = new QWidget(page);
+        panel->setGeometry(40, 80, 320, 160);
+        (new QLabel(QStringLiteral("text"), panel))->setGeometry(60, 10, 100, 20);
+        (new QPushButton(panel))->setGeometry(200, 10, 80, 30);
+        (new QFrame(panel))->setGeometry(10, 40, 40, 30);
+        auto* ignoredLabel = new QLabel(panel);
+        ignoredLabel->setGeometry(200, 45, 60, 20);
+        stack->addWidget(barPage);
+        stack->addWidget(page);
+        stack->setCurrentWidget(page);
+        barPage->setGeometry(stack->rect());
+        page->setGeometry(stack->rect());
+
+        platform::HitTestInput in;
+        in.screenPos = point;
+        in.left = 100;
+        in.top = 50;
+        in.right = 500;
+        in.bottom = 350;
+        in.titleBar = bar;
+        in.ignoreList = {ignoredLabel};
+        QCOMPARE(platform::frameHitTest(in), expected);
     }
 
 private:

@@ -1,6 +1,5 @@
 #include "core/AsynMgr.h"
 #include "dialogs/notice/LoginUseDialog.h"
-#include "framework/FramelessHelper.h"
 #include "platform/Fonts.h"
 
 #include <QClipboard>
@@ -249,7 +248,9 @@ private slots:
     void keys_data();
     void keys();
 
-    void dragStartsOnlyFromTheVisibleTitleBar();
+    void captionRectangleFromTheStart();
+    void captionOnEveryPage_data();
+    void captionOnEveryPage();
 };
 
 void TestNoticeDialog::initTestCase()
@@ -923,41 +924,63 @@ void TestNoticeDialog::keys()
     QVERIFY(dialog.isVisible());
 }
 
-void TestNoticeDialog::dragStartsOnlyFromTheVisibleTitleBar()
+void TestNoticeDialog::captionRectangleFromTheStart()
 {
-    // A reused dialog: a message first, so the message panel has its place.
+    // A dialog made for one notice never shows the message page, yet the
+    // message panel's rectangle is the caption on its page too.
     LoginUseDialog dialog;
-    dialog.showMessagePage(QStringLiteral("确定退出登录吗？"));
+    dialog.showCostPage(QStringLiteral("12"), QStringLiteral("1小时"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QWidget* bar = child(dialog, "widget_4");
+    const QRect before(bar->mapTo(&dialog, QPoint(0, 0)), bar->size());
+
+    dialog.showMessagePage(QStringLiteral("重启云电脑？"));
+    QTRY_VERIFY(bar->isVisible());
+    QCOMPARE(QRect(bar->mapTo(&dialog, QPoint(0, 0)), bar->size()), before);
+    QVERIFY(before.width() > 300 && before.height() > 150);
+}
+
+void TestNoticeDialog::captionOnEveryPage_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("widget"); // the widget pressed on; empty: the bar's free corner
+    QTest::addColumn<bool>("caption");
+    QTest::newRow("cost summary, panel") << 0 << "" << true;
+    QTest::newRow("cost summary, label") << 0 << "label_11" << false;
+    QTest::newRow("cost summary, button") << 0 << "pushButton_3" << false;
+    QTest::newRow("message, panel") << 3 << "" << true;
+    QTest::newRow("message, label") << 3 << "label_19" << false;
+    QTest::newRow("message, button") << 3 << "pushButton_6" << false;
+    QTest::newRow("leave confirmation, panel") << 18 << "" << true;
+    QTest::newRow("leave confirmation, label") << 18 << "label_90" << false;
+    QTest::newRow("leave confirmation, button") << 18 << "pushButton_24" << false;
+}
+
+void TestNoticeDialog::captionOnEveryPage()
+{
+    QFETCH(int, page);
+    QFETCH(QString, widget);
+    QFETCH(bool, caption);
+    LoginUseDialog dialog;
+    stackOf(dialog)->setCurrentIndex(page);
     dialog.move(100, 100);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto* helper = dialog.findChild<FramelessHelper*>();
-    QVERIFY(helper);
     QWidget* bar = child(dialog, "widget_4");
     const QRect barGlobal(bar->mapToGlobal(QPoint(0, 0)), bar->size());
 
-    // The cost page's label lies where the hidden message panel is.
-    dialog.showCostPage(QStringLiteral("12"), QStringLiteral("1小时"));
-    QWidget* label = child(dialog, "label_11");
-    QTRY_VERIFY(label->isVisible());
-    const QPoint inLabel(label->width() / 2, label->height() / 2);
-    QVERIFY(barGlobal.contains(label->mapToGlobal(inLabel)));
-    QTest::mousePress(label, Qt::LeftButton, {}, inLabel);
-    QVERIFY(!helper->isDragging());
-    QTest::mouseRelease(label, Qt::LeftButton, {}, inLabel);
+    QPoint at = bar->mapToGlobal(QPoint(12, 12));
+    if (!widget.isEmpty()) {
+        QWidget* target = child(dialog, widget);
+        QVERIFY(target && target->isVisible());
+        at = target->mapToGlobal(target->rect().center());
+    }
+    QVERIFY(barGlobal.contains(at));
+    QCOMPARE(dialog.hitTest(at), caption ? platform::HitCaption : platform::HitNone);
 
-    // On the message page the panel's free area drags, its label does not.
-    dialog.showMessagePage(QStringLiteral("重启云电脑？"));
-    QWidget* text = child(dialog, "label_19");
-    QTest::mousePress(text, Qt::LeftButton, {}, QPoint(2, 2));
-    QVERIFY(!helper->isDragging());
-    QTest::mouseRelease(text, Qt::LeftButton, {}, QPoint(2, 2));
-
-    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(4, 4));
-    if (!helper->isDragging())
-        QSKIP("the window manager took the move itself");
-    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(4, 4));
-    QVERIFY(!helper->isDragging());
+    // Below the rectangle nothing drags, whatever lies there.
+    QCOMPARE(dialog.hitTest(barGlobal.bottomLeft() + QPoint(12, 12)), platform::HitNone);
 }
 
 QTEST_MAIN(TestNoticeDialog)
