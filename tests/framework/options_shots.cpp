@@ -14,6 +14,8 @@
 #include "platform/Fonts.h"
 #include "ui_MessageYesNoVipDialog.h"
 
+#include "ShotSupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -21,44 +23,14 @@
 #include <QPainter>
 #include <QTest>
 
-static QString outDir;
-
-static QImage backdrop(QSize size)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, 0, size.height());
-    g.setColorAt(0, QColor("#24211b"));
-    g.setColorAt(1, QColor("#141310"));
-    p.fillRect(image.rect(), g);
-    return image;
-}
-
-// A translucent dialog as it shows over the dimmed main window.
-static void shootDialog(QWidget* w, const QString& name)
-{
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w))
-        qWarning("%s was not exposed", qPrintable(name));
-    QImage box(w->size(), QImage::Format_ARGB32_Premultiplied);
-    box.fill(Qt::transparent);
-    w->render(&box);
-    QImage shot = backdrop(box.size() + QSize(120, 120));
-    QPainter p(&shot);
-    p.fillRect(shot.rect(), QColor(0, 0, 0, 178));
-    p.setOpacity(0.9);
-    p.drawImage(60, 60, box);
-    p.end();
-    shot.save(QDir(outDir).filePath(name + ".png"));
-    w->hide();
-}
+using namespace testsupport;
 
 static void shootPanel(QWidget* panel, const QString& name)
 {
     panel->show();
     if (!QTest::qWaitForWindowExposed(panel))
         qWarning("%s was not exposed", qPrintable(name));
-    panel->grab().save(QDir(outDir).filePath(name + ".png"));
+    panel->grab().save(shotPath(name));
     panel->hide();
 }
 
@@ -74,15 +46,14 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     platform::installFontSubstitutions();
-    outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QDir().mkpath(outDir);
+    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
 
     MessageYesNoVipDialog settings;
     settings.ui->radioButton->setChecked(true);
-    shootDialog(&settings, "settings_dialog");
+    shootWindow(&settings, "settings_dialog");
     settings.ui->radioButton_2->setChecked(true);
     settings.ui->checkbottn->ticked = false;
-    shootDialog(&settings, "settings_dialog_quit");
+    shootWindow(&settings, "settings_dialog_quit");
 
     // Top-up page: six amounts, the custom amount, the period cards and the boxes.
     QWidget topUp;

@@ -1,6 +1,7 @@
 // Renders a row of game tiles and the banner carousel, their pictures served
 // by the stand-in, into PNG files for a visual check.
 // Usage: picture_shots <output folder>
+#include "ShotSupport.h"
 #include "TestSupport.h"
 
 #include "core/SelectionState.h"
@@ -21,7 +22,6 @@
 
 #include <memory>
 
-static QString outDir;
 
 static QByteArray encode(const QImage& image, const char* format)
 {
@@ -97,11 +97,11 @@ static QImage banner(QColor tint, const QString& title, const QString& line, con
 static void save(QWidget* w, const QString& name)
 {
     QCoreApplication::processEvents();
-    w->grab().save(QDir(outDir).filePath(name + ".png"));
+    w->grab().save(testsupport::shotPath(name));
     const QRect area = w->frameGeometry();
     QGuiApplication::primaryScreen()
         ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-        .save(QDir(outDir).filePath(name + "_screen.png"));
+        .save(testsupport::shotPath(name + "_screen"));
 }
 
 static void shootTiles(standin::StandIn& service, const QString& menuId, const QString& name)
@@ -158,8 +158,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     platform::installFontSubstitutions();
-    outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QDir().mkpath(outDir);
+    testsupport::setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
 
     testsupport::ServiceFixture fixture;
     if (!fixture.start()) {

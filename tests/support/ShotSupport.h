@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+namespace testsupport {
+
+// The screenshot tools save into one folder: the first argument, or the
+// current folder.
+void setShotFolder(const QString& folder);
+QString shotPath(const QString& name);
+
+// Shows the window and saves it three ways: composed over a dark stand-in
+// for the main window (dimmed as the mask dims it, at the given opacity),
+// alone ("_raw"), and as the X server shows it ("_screen"). Hides it again.
+void shootWindow(QWidget* window, const QString& name, bool dim = true, double opacity = 0.9);
+
+} // namespace testsupport
