@@ -5,6 +5,7 @@
 #include "core/EasyLog.h"
 #include "core/LazyInstance.h"
 #include "core/Logging.h"
+#include "core/WebAddress.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,12 +67,12 @@ QString withoutQuery(QString text, const QUrl& url)
 // only web addresses with a host go out. Empty when the address may go out.
 QString refusalOf(const QUrl& url)
 {
+    if (isWebAddress(url))
+        return QString();
     const QString scheme = url.scheme();
     if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
         return QStringLiteral("Protocol \"%1\" is unknown").arg(scheme);
-    if (!url.isValid() || url.host().isEmpty())
-        return QStringLiteral("Invalid URL: no host");
-    return QString();
+    return QStringLiteral("Invalid URL: no host");
 }
 
 QString endedText(QNetworkReply* reply)
