@@ -382,3 +382,28 @@ placeholder 960 360 "$UI/banner_right.png" '精彩活动 敬请期待'
 # Carousel dots, 11 x 11: gold for the slide in the centre, grey for the rest.
 png "$UI/point1.png" -size 11x11 xc:none -fill '#ffcf2d' -stroke '#a87a0c' -strokewidth 1 -draw 'circle 5.5,5.5 5.5,1'
 png "$UI/point2.png" -size 11x11 xc:none -fill '#5c574c' -stroke '#3a362b' -strokewidth 1 -draw 'circle 5.5,5.5 5.5,1'
+
+# ---- payment ----
+# Drawn into resources/payment/ui/; resources/payment.qrc gives them the
+# resource names the pay dialogs and the receipt list load.
+PAY="$RES/payment/ui"
+mkdir -p "$PAY"
+PAY_FONT=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+
+# Alipay mark, 26 x 22: a blue rounded tile with a white "支".
+png "$PAY/Recharge_tczfb.png" -size 26x22 xc:none \
+    -fill '#1677ff' -stroke none -draw 'roundrectangle 2,0 23,21 5,5' \
+    -fill white -font "$PAY_FONT" -pointsize 15 -gravity center -annotate +0+0 '支'
+
+# WeChat Pay mark, 24 x 20: two green speech bubbles, the rear one lighter.
+png "$PAY/Recharge_tcwx.png" -size 24x20 xc:none \
+    -fill '#07c160' -stroke none -draw 'ellipse 9,8 8.5,7 0,360' -draw 'polygon 4,13 3,18 9,14' \
+    -fill '#1d1b17' -draw 'circle 6,7 6,8.2' -draw 'circle 12,7 12,8.2' \
+    -fill '#5edc8f' -stroke '#202530' -strokewidth 1 -draw 'ellipse 16,12 7,5.8 0,360' \
+    -stroke none -draw 'polygon 19,16 21,19.5 16,17' \
+    -fill '#1d1b17' -draw 'circle 14,11.5 14,12.4' -draw 'circle 18.5,11.5 18.5,12.4'
+
+# Paging arrows, 5 x 10, light grey: arrow_r points left (previous page),
+# arrow_l points right (next page), as the receipt list names them.
+png "$PAY/arrow_r.png" -size 5x10 xc:none -fill '#dcd9d1' -stroke none -draw 'polygon 4.5,0.5 0.5,5 4.5,9.5'
+png "$PAY/arrow_l.png" -size 5x10 xc:none -fill '#dcd9d1' -stroke none -draw 'polygon 0.5,0.5 4.5,5 0.5,9.5'
