@@ -46,11 +46,9 @@ ForgetWordDialog::ForgetWordDialog(QWidget* parent)
     ui->ANniu_zuo->setIconSize(QSize(5, 10));
     ui->ANniu_you->setIconSize(QSize(5, 10));
 
-    for (QWidget* w : {static_cast<QWidget*>(ui->ANniu_zuo), static_cast<QWidget*>(ui->ANniu_you),
-                       static_cast<QWidget*>(ui->shoubtn), static_cast<QWidget*>(ui->weibtn),
-                       static_cast<QWidget*>(ui->Anniu1), static_cast<QWidget*>(ui->Anniu2),
-                       static_cast<QWidget*>(ui->Anniu3), static_cast<QWidget*>(ui->Anniu4),
-                       static_cast<QWidget*>(ui->Anniu5), static_cast<QWidget*>(ui->pushButton)})
+    const QList<QWidget*> pointing = {ui->ANniu_zuo, ui->ANniu_you, ui->shoubtn, ui->weibtn, ui->Anniu1,
+                                      ui->Anniu2,    ui->Anniu3,    ui->Anniu4,  ui->Anniu5,  ui->pushButton};
+    for (QWidget* w : pointing)
         w->setCursor(Qt::PointingHandCursor);
 
     initPaging();
