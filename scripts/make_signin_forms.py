@@ -231,13 +231,14 @@ def calendar():
         ], spacing=0),
     ], spacing=0)
 
-    def tier(box, row_name, stretch_left, picture, picture_size, stretch_right, title, line_name, line):
+    def tier(box, row_name, stretch_left, picture, picture_size, stretch_right, title, line_name, line,
+             line_spacing=None):
         return vbox(box, [
             vstretch(),
             hbox(row_name, [hstretch(stretch_left), label(picture, fixed(*picture_size) + style(
                 f"border-image: url(:/ui/pic_ingots_{picture[-1:]}.png);")), hstretch(stretch_right)]),
             title,
-            hbox(line_name, [hstretch()] + line + [hstretch()], spacing=0),
+            hbox(line_name, [hstretch()] + line + [hstretch()], spacing=line_spacing),
         ], spacing=0)
 
     def tier_title(name, words, align, span):
@@ -247,7 +248,7 @@ def calendar():
         tier("verticalLayout_4", "horizontalLayout_8", 17, "label_11", (21, 12), 28,
              tier_title("label_18", "1天赠送", "center", "font-size:11pt; " + PALE), "horizontalLayout_5", [
                  label("label_20", style(S12) + rich(["0.1"], "right", GOLD)),
-                 label("label_19", style(S11) + rich(["金元宝"], None, "font-size:11pt; " + PALE))]),
+                 label("label_19", style(S11) + rich(["金元宝"], None, "font-size:11pt; " + PALE))], 0),
         tier("verticalLayout_2", "horizontalLayout_10", 40, "label_12", (41, 19), 40,
              tier_title("label_21", "连续签到7天", "center", PALE), "horizontalLayout_6", [
                  label("label_23", style(S11) + rich(["赠送"], "center", PALE)),
@@ -359,7 +360,7 @@ def qiandao():
                 vgap(5)]),
             hstretch(),
             vbox("verticalLayout_9", [
-                widget("QPushButton", "Blingqu", minimum(80, 33) + style(G)),
+                widget("QPushButton", "Blingqu", minimum(80, 33) + style(G) + text("")),
                 widget("QPushButton", "Bshuoming", [
                     prop("minimumSize", size(0, 20)), prop("maximumSize", size(MAX, 24)), *style(H),
                     *text("签到说明"), prop("autoDefault", "<bool>false</bool>"),
@@ -389,7 +390,7 @@ def qiandao():
         ], spacing=5),
     ], margins=(10, 0, 0, 0)))
 
-    cells = [(i // 7, i % 7, 1, widget("Qianbtn", name, fixed(70, 75))) for i, name in enumerate(CELLS)]
+    cells = [(i // 7, i % 7, 1, widget("Qianbtn", name, fixed(70, 75) + text(""))) for i, name in enumerate(CELLS)]
     cells.append((4, 2, 5, task))
     grid = layout("QGridLayout", "gridLayout", cells, grid=(4, 3))
 
@@ -401,7 +402,7 @@ def qiandao():
         vbox("verticalLayout", [
             vgap(13, w=13),
             hbox("horizontalLayout_14", [
-                hstretch(), widget("QPushButton", "pushButton_8", fixed(15, 15) + style(C)), hgap(18)]),
+                hstretch(), widget("QPushButton", "pushButton_8", fixed(15, 15) + style(C) + text("")), hgap(18)]),
             vgap(25, w=13),
             head,
             grid,
