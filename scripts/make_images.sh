@@ -407,3 +407,113 @@ png "$PAY/Recharge_tcwx.png" -size 24x20 xc:none \
 # arrow_l points right (next page), as the receipt list names them.
 png "$PAY/arrow_r.png" -size 5x10 xc:none -fill '#dcd9d1' -stroke none -draw 'polygon 4.5,0.5 0.5,5 4.5,9.5'
 png "$PAY/arrow_l.png" -size 5x10 xc:none -fill '#dcd9d1' -stroke none -draw 'polygon 0.5,0.5 4.5,5 0.5,9.5'
+
+# ---- signin ----
+# The daily sign-in calendar and the month-card sign-in, drawn into
+# resources/signin/ui/; resources/signin.qrc names them ":/ui/...". Their
+# forms are slate blue panels, so the pictures pair slate with gold.
+SIGNIN="$RES/signin/ui"
+mkdir -p "$SIGNIN"
+FONT=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+
+# Signed-day mark, 21 x 21: a gold disc with a dark tick, over a day cell.
+png "$SIGNIN/icon_calendar.png" -size 84x84 xc:none \
+    -fill '#ffcf2d' -stroke '#b8860b' -strokewidth 4 -draw 'circle 42,42 42,4' \
+    -fill none -stroke '#232841' -strokewidth 10 -draw 'polyline 22,44 36,58 62,28' -resize 21x21
+
+# Month arrows, 8 x 12: blue chevrons like the buttons' text.
+png "$SIGNIN/arrow_l.png" -size 8x12 xc:none \
+    -fill none -stroke '#429bff' -strokewidth 1.8 -draw 'polyline 6,1.5 2,6 6,10.5'
+png "$SIGNIN/arrow_r.png" -size 8x12 xc:none \
+    -fill none -stroke '#429bff' -strokewidth 1.8 -draw 'polyline 2,1.5 6,6 2,10.5'
+
+# Calendar card, 516 x 310: a slate card under a pale head band, on which
+# the month title (dark: its style names no colour) and the two blue month
+# buttons sit. The form's fixed widths (a 250-pixel left column beside a
+# 516-pixel card in a 760-pixel panel) leave only the left 493 pixels of the
+# card inside the panel, so the card is drawn there and the rest stays clear.
+convert -size 493x310 gradient:'#2e3556-#262c47' \
+    \( -size 493x37 gradient:'#eef0fc-#c9cfee' \) -geometry +0+0 -composite "$TMP/calendarfill.png"
+rounded 493x310 "$TMP/calendarfill.png" 'roundrectangle 0,0 492,309 8,8' "$TMP/calendar.png"
+png "$SIGNIN/bg_calendar.png" -size 516x310 xc:none "$TMP/calendar.png" -composite \
+    -fill none -stroke '#ffcf2d' -strokewidth 1 -draw 'line 1,36.5 491,36.5' \
+    -stroke '#414a78' -draw 'roundrectangle 0.5,0.5 492.5,309.5 8,8'
+
+# Sign-in button face, 120 x 40: deep gold so that its white caption reads.
+rounded 120x40 gradient:'#f7b93a-#d98200' 'roundrectangle 0,0 119,39 4,4' "$TMP/signbtn.png"
+png "$SIGNIN/bg_btn_2.png" "$TMP/signbtn.png" \
+    -fill none -stroke '#ffe59a88' -strokewidth 1 -draw 'line 5,1.5 114,1.5' \
+    -stroke '#a86400' -draw 'roundrectangle 0.5,0.5 119.5,39.5 4,4'
+
+# Picture of the round-ended button beside it, 120 x 40: a gold calendar
+# leaf and "签到日历".
+png "$SIGNIN/signin.png" -size 120x40 xc:none \
+    -fill '#ffcf2d' -stroke none -draw 'roundrectangle 14,11 34,30 2,2' \
+    -fill '#2e3556' -draw 'rectangle 16,16 32,28' \
+    -fill '#ffcf2d' -draw 'rectangle 18,7 20,13' -draw 'rectangle 28,7 30,13' \
+    -draw 'rectangle 18,19 21,21' -draw 'rectangle 23,19 26,21' -draw 'rectangle 18,23 21,25' \
+    -fill '#d0d6f8' -font "$FONT" -pointsize 14 -annotate +42+26 '签到日历'
+
+# Gold ingots for the reward tiers: one, two and three, at 21 x 12, 41 x 19
+# and 61 x 26. ingot OUT: one ingot at 84 x 48, scaled down by the callers.
+ingot() {
+    png "$1" -size 84x48 xc:none -stroke none \
+        -fill '#ffd84a' -draw 'ellipse 42,22 20,15 180,360' \
+        -fill '#d99a12' -draw 'path "M 2,16 C 10,50 74,50 82,16 C 62,27 22,27 2,16 Z"' \
+        -fill '#ffe89a' -draw 'ellipse 35,14 6,4 0,360' \
+        -fill none -stroke '#a86f00' -strokewidth 2 -draw 'path "M 2,16 C 10,50 74,50 82,16"'
+}
+ingot "$TMP/ingot.png"
+png "$SIGNIN/pic_ingots_1.png" "$TMP/ingot.png" -resize 21x12!
+convert -size 164x76 xc:none \( "$TMP/ingot.png" \) -geometry +0+28 -composite \
+    \( "$TMP/ingot.png" \) -geometry +80+14 -composite "$TMP/ingots2.png"
+png "$SIGNIN/pic_ingots_2.png" "$TMP/ingots2.png" -resize 41x19!
+convert -size 244x104 xc:none \( "$TMP/ingot.png" \) -geometry +80+0 -composite \
+    \( "$TMP/ingot.png" \) -geometry +0+50 -composite \
+    \( "$TMP/ingot.png" \) -geometry +160+50 -composite "$TMP/ingots3.png"
+png "$SIGNIN/pic_ingots_3.png" "$TMP/ingots3.png" -resize 61x26!
+
+# Month-card day cells, 70 x 75: the day's number sits on the head band
+# (0 to 24), the reward on the body under a small coin, the state at the foot.
+# cell OUT HEAD BODY EDGE COIN [extra draw]
+cell() {
+    rounded 70x75 "xc:$3" 'roundrectangle 0,0 69,74 6,6' "$TMP/cellbody.png"
+    rounded 70x75 "xc:$2" 'roundrectangle 0,0 69,74 6,6' "$TMP/cellhead.png"
+    convert "$TMP/cellhead.png" -crop 70x24+0+0 +repage "$TMP/cellheadcut.png"
+    png "$1" "$TMP/cellbody.png" "$TMP/cellheadcut.png" -composite \
+        -fill "$5" -stroke none -draw 'circle 35,31 35,25.5' \
+        -fill none -stroke '#00000030' -strokewidth 1 -draw 'circle 35,31 35,27.5' \
+        -stroke "$4" -strokewidth 1 -draw 'roundrectangle 0.5,0.5 69.5,74.5 6,6' ${6:+-draw "$6"}
+}
+# Signed: muted slate with a faint tick in the corner.
+cell "$SIGNIN/beij1.png" '#323a50' '#3c465d' '#4b566f' '#8e96aa' \
+    "fill none stroke '#8e96aa' stroke-width 1.5 polyline 57,8 60,11 65,5"
+# Missed: darker and flatter.
+cell "$SIGNIN/beij2.png" '#2a3042' '#31394c' '#3f475b' '#5b6478'
+# Can be made up: cream with an orange head.
+cell "$SIGNIN/beij3.png" '#f0a030' '#fff3dc' '#ee8600' '#ffb000'
+# Waiting to be signed: gold with a deeper head, the cell to press.
+cell "$SIGNIN/beij5.png" '#d98a00' '#ffd24a' '#b86e00' '#ffffff'
+# Unknown ("?"): slate with a gold rim and coin.
+cell "$SIGNIN/beij6.png" '#46507a' '#3c465d' '#ffa800' '#ffa800'
+
+# Month-card progress bar, 160 x 20: a dark groove and an orange fill.
+png "$SIGNIN/bjt.2.png" -size 160x20 xc:none \
+    -fill '#20263a' -stroke '#4a5573' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 159.5,19.5 9.5,9.5'
+rounded 160x20 gradient:'#ffb629-#f07800' 'roundrectangle 0,0 159,19 9.5,9.5' "$TMP/qfill.png"
+png "$SIGNIN/bjt.3.png" "$TMP/qfill.png" -fill none -stroke '#ffe08a90' -strokewidth 1 -draw 'line 8,2 151,2'
+
+# Month-card panel, 581 x 525: slate with a gold rim; the title and the
+# reward line sit top left, beside the signed-day count.
+rounded 581x525 gradient:'#2f3750-#1f2436' 'roundrectangle 0,0 580,524 14,14' "$TMP/qdbj.png"
+png "$SIGNIN/qdbj.png" "$TMP/qdbj.png" \
+    -fill none -stroke '#ffcf2d80' -strokewidth 1.5 -draw 'roundrectangle 1,1 579,523 13,13' \
+    -stroke none -fill '#ffcf2d' -font "$FONT" -pointsize 28 -annotate +40+66 '月卡签到' \
+    -fill '#8e96aa' -pointsize 13 -annotate +42+92 '每日签到 领取180云币' \
+    -fill '#ffcf2d' -draw 'rectangle 42,103 72,105'
+
+# Claim button face, 82 x 35: a gold pill with "领取".
+rounded 82x35 gradient:'#ffd54a-#ffa800' 'roundrectangle 0,0 81,34 17,17' "$TMP/claim.png"
+png "$SIGNIN/qdljbtn.png" "$TMP/claim.png" \
+    -fill none -stroke '#c07800' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 81.5,34.5 17,17' \
+    -stroke none -fill '#3a2500' -font "$FONT" -pointsize 15 -gravity center -annotate +0+0 '领取'

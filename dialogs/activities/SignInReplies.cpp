@@ -1,0 +1,84 @@
+#include "dialogs/activities/SignInReplies.h"
+
+#include "dialogs/activities/SignInDialog.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+
+namespace signin {
+
+namespace {
+
+bool isFail(const QJsonObject& reply)
+{
+    return reply.value(QStringLiteral("status")).toString() == QLatin1String("fail");
+}
+
+} // namespace
+
+QList<int> signedDays(const QJsonObject& reply)
+{
+    QList<int> days;
+    if (isFail(reply))
+        return days;
+    const QJsonArray dates = reply.value(QStringLiteral("data")).toArray();
+    for (const QJsonValue& date : dates) {
+        if (!date.isString())
+            continue;
+        const QStringList parts = date.toString().split(QLatin1Char('-'));
+        if (parts.size() < 3)
+            continue;
+        bool whole = false;
+        const int day = parts.at(2).trimmed().toInt(&whole);
+        if (whole)
+            days << day;
+    }
+    return days;
+}
+
+void markSignedDays(SignInDialog& calendar, const QJsonObject& reply)
+{
+    for (int day : signedDays(reply))
+        calendar.markDaySigned(day);
+}
+
+std::optional<SignInfo> signInfo(const QJsonObject& reply)
+{
+    if (isFail(reply))
+        return std::nullopt;
+    const QJsonObject data = reply.value(QStringLiteral("data")).toObject();
+    SignInfo info;
+    info.signStatus = data.value(QStringLiteral("signStatus")).toInt();
+    info.continuousDays = data.value(QStringLiteral("continuousDays")).toInt();
+    info.receiveCost = data.value(QStringLiteral("receiveCost")).toInt();
+    // Read as a number, not an integer: a remainder of 12.5 must not read as 0.
+    info.lastCost = data.value(QStringLiteral("lastCost")).toDouble();
+    info.signRole = data.value(QStringLiteral("signRole")).toString();
+    return info;
+}
+
+void showSignInfo(SignInDialog& calendar, const QJsonObject& reply)
+{
+    if (const std::optional<SignInfo> info = signInfo(reply))
+        calendar.setRewardInfo(info->signStatus, info->continuousDays, info->receiveCost, info->lastCost,
+                               info->signRole);
+}
+
+MonthCardDays monthCardDays(const QJsonObject& reply)
+{
+    MonthCardDays days;
+    if (isFail(reply))
+        return days;
+    const QJsonArray detail =
+        reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("everyDayDetailed")).toArray();
+    const int count = qMin(int(detail.size()), Qiandao::DayCount);
+    for (int i = 0; i < count; ++i) {
+        const QJsonObject day = detail.at(i).toObject();
+        days.dayNumbers[i] = QString::number(day.value(QStringLiteral("number")).toInt());
+        days.signDates[i] = day.value(QStringLiteral("signDayTime")).toString();
+        days.stateCodes[i] = QString::number(day.value(QStringLiteral("signType")).toInt());
+    }
+    return days;
+}
+
+} // namespace signin
