@@ -517,3 +517,76 @@ rounded 82x35 gradient:'#ffd54a-#ffa800' 'roundrectangle 0,0 81,34 17,17' "$TMP/
 png "$SIGNIN/qdljbtn.png" "$TMP/claim.png" \
     -fill none -stroke '#c07800' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 81.5,34.5 17,17' \
     -stroke none -fill '#3a2500' -font "$FONT" -pointsize 15 -gravity center -annotate +0+0 '领取'
+
+# ---- activities ----
+
+ACT="$RES/activities/ui"
+mkdir -p "$ACT"
+
+# hgradient WxH FROM TO OUT: a gradient from left to right.
+hgradient() {
+    local w="${1%x*}" h="${1#*x}"
+    convert -size "${h}x${w}" gradient:"$2-$3" -rotate -90 "$4"
+}
+
+# Mail box back arrow, 9 x 17: a light chevron pointing left.
+png "$ACT/icon_back.png" -size 9x17 xc:none \
+    -fill none -stroke '#f7f3ea' -strokewidth 2 -draw 'polyline 7.5,1.5 1.5,8.5 7.5,15.5'
+
+# One-click read button, 102 x 26: a dark pill with a gold rim.
+png "$ACT/100_26.png" -size 102x26 xc:none \
+    -fill '#2a2618' -stroke '#c99a1e' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 101.5,25.5 12,12'
+
+# Notice envelopes, 40 x 40: closed and gold (unread), open and grey (read).
+png "$ACT/icon_news_n.png" -size 40x40 xc:none \
+    -fill '#ffcf2d' -stroke '#a87a0c' -strokewidth 1 -draw 'roundrectangle 4.5,9.5 35.5,30.5 3,3' \
+    -fill none -stroke '#8a640a' -strokewidth 1.5 -draw 'polyline 5.5,11 20,22 34.5,11' \
+    -stroke none -fill '#e2412f' -draw 'circle 33,10 33,5.5'
+png "$ACT/icon_news_p.png" -size 40x40 xc:none \
+    -fill '#6e6a60' -stroke '#4c4940' -strokewidth 1 -draw 'polygon 4.5,17 20,5.5 35.5,17 35.5,33.5 4.5,33.5' \
+    -fill '#d8d4ca' -stroke none -draw 'rectangle 9,11 31,25' \
+    -fill '#8d897e' -stroke '#4c4940' -draw 'polygon 4.5,17 20,27 35.5,17 35.5,33.5 4.5,33.5'
+
+# Task placeholder, 40 x 36: a yellow flag-and-star activity badge.
+png "$ACT/icon_activity.png" -size 40x36 xc:none \
+    -fill '#ffcf2d' -stroke '#b88a10' -strokewidth 1 -draw 'roundrectangle 2.5,2.5 37.5,33.5 8,8' \
+    -fill '#7a4f00' -stroke none \
+    -draw 'polygon 20,7 23,15 31.5,15 24.5,20 27,28.5 20,23.5 13,28.5 15.5,20 8.5,15 17,15'
+
+# Cloud bean, 15 x 12: an orange bean with a highlight.
+png "$ACT/RW_yundou.png" -size 15x12 xc:none \
+    -fill '#ffa800' -stroke '#c46f00' -strokewidth 1 -draw 'ellipse 7.5,6 6.5,5 0,360' \
+    -stroke none -fill '#ffe2a0' -draw 'ellipse 5,4 2,1.3 0,360'
+
+# Claim button, 60 x 30: pill, orange at the left to red at the right.
+hgradient 60x30 '#ffa00b' '#ff4a3d' "$TMP/claim.png"
+convert "$TMP/claim.png" \( -size 60x30 xc:none -fill white -draw 'roundrectangle 0,0 59,29 15,15' \) \
+    -alpha off -compose CopyOpacity -composite "$TMP/claim2.png"
+png "$ACT/RW-true.png" "$TMP/claim2.png"
+
+# Task progress, 50 x 6: the track, and the fill from #FFA00B to #FF6E49.
+png "$ACT/RW-y.png" -size 50x6 xc:none -fill '#454C5F' -draw 'roundrectangle 0,0 49,5 3,3'
+hgradient 50x6 '#FFA00B' '#FF6E49' "$TMP/fill.png"
+convert "$TMP/fill.png" \( -size 50x6 xc:none -fill white -draw 'roundrectangle 0,0 49,5 3,3' \) \
+    -alpha off -compose CopyOpacity -composite "$TMP/fill2.png"
+png "$ACT/RW-j.png" "$TMP/fill2.png"
+
+# Floating monthly-card sign-in icon, 104 x 103, transparent around a gold
+# calendar disc with its caption.
+rounded 104x103 gradient:'#ffe07a-#d69e12' 'circle 52,46 52,6' "$TMP/disc.png"
+png "$ACT/qdxuanfu.png" -size 104x103 xc:none \
+    \( -size 104x103 xc:none -fill '#00000070' -draw 'circle 52,48 52,6' -blur 0x2 \) -composite \
+    "$TMP/disc.png" -composite \
+    -fill none -stroke '#8a640a' -strokewidth 2 -draw 'circle 52,46 52,7' \
+    -stroke none -fill '#fff8e0' -draw 'roundrectangle 34,26 70,60 4,4' \
+    -fill '#e2412f' -draw 'roundrectangle 34,26 70,35 4,4' \
+    -fill '#8a640a' -draw 'rectangle 41,22 44,30' -draw 'rectangle 60,22 63,30' \
+    -fill none -stroke '#2e9b4f' -strokewidth 3 -draw 'stroke-linejoin round polyline 42,47 50,54 63,40' \
+    -stroke '#1d1b17' -strokewidth 3 -fill '#1d1b17' -draw 'roundrectangle 18,80 86,100 10,10' \
+    -stroke none -fill '#ffcf2d' -font "$CJK_FONT" -pointsize 14 -gravity south -annotate +0+4 '签到领奖'
+
+# VIP top-up button, 350 x 50: a dark plate with a gold rim and a soft glow.
+rounded 350x50 gradient:'#3a3220-#1d1b17' 'roundrectangle 0,0 349,49 6,6' "$TMP/topup.png"
+png "$ACT/btn_bg_pop-up.png" "$TMP/topup.png" \
+    -fill none -stroke '#ffcf2d' -strokewidth 1.5 -draw 'roundrectangle 1,1 348,48 5,5' \
+    -stroke '#ffe89a50' -strokewidth 1 -draw 'line 12,4 338,4'
