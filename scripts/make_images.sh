@@ -590,3 +590,84 @@ rounded 350x50 gradient:'#3a3220-#1d1b17' 'roundrectangle 0,0 349,49 6,6' "$TMP/
 png "$ACT/btn_bg_pop-up.png" "$TMP/topup.png" \
     -fill none -stroke '#ffcf2d' -strokewidth 1.5 -draw 'roundrectangle 1,1 348,48 5,5' \
     -stroke '#ffe89a50' -strokewidth 1 -draw 'line 12,4 338,4'
+
+# ---- session ----
+# The in-session panel, the floating button and the away reminder, drawn into
+# resources/session/ui/; resources/session.qrc gives them their resource names.
+SES="$RES/session/ui"
+mkdir -p "$SES"
+
+# Panel background, 579 x 637 (the panel fades it from the top): a dark warm
+# plate with a gold hairline along the top and a soft gold glow behind the clock.
+convert -size 579x637 gradient:'#2a261e-#15130f' "$TMP/panel.png"
+png "$SES/switch_Image.png" "$TMP/panel.png" \
+    \( -size 579x637 xc:none -fill '#ffcf2d1c' -draw 'ellipse 263,120 200,70 0,360' -blur 0x30 \) -composite \
+    -fill none -stroke '#6b5a2a' -strokewidth 1 -draw 'rectangle 0.5,0.5 525.5,636.5' \
+    -stroke '#ffcf2d' -strokewidth 2 -draw 'line 0,1 525,1'
+
+# Small light close cross, 20 x 20.
+png "$SES/icon_close_sm.png" -size 20x20 xc:none \
+    -stroke '#d8d2c4' -strokewidth 2 -draw 'line 4,4 16,16' -draw 'line 16,4 4,16'
+
+# Save and top-up button face, 62 x 26: dark with a gold rim.
+png "$SES/btn_home_money.png" -size 62x26 xc:none \
+    -fill '#2e2a21' -stroke '#ffcf2d' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 61.5,25.5 12,12'
+
+# Action icons, 67 x 67: a dark disc with a gold rim and a symbol.
+# disc OUT RIM DRAW...: the plate, then the symbol drawn over it.
+disc() {
+    local out="$1" rim="$2"; shift 2
+    png "$out" -size 67x67 xc:none \
+        -fill '#2a261e' -stroke "$rim" -strokewidth 2 -draw 'circle 33.5,33.5 33.5,2' "$@"
+}
+# Leave the desktop: a screen with an arrow leaving it.
+disc "$SES/leave_desktop.png" '#ffcf2d' \
+    -fill none -stroke '#ffcf2d' -strokewidth 2.5 -draw 'roundrectangle 17,20 43,40 2,2' \
+    -draw 'line 26,46 34,46' -draw 'line 30,40 30,46' \
+    -draw 'line 36,30 52,30' -draw 'polyline 46,24 52,30 46,36'
+# Restart: an open ring with an arrow head.
+disc "$SES/restart.png" '#ffcf2d' \
+    -fill none -stroke '#ffcf2d' -strokewidth 3 -draw 'arc 18,18 49,49 -60,230' \
+    -stroke none -fill '#ffcf2d' -draw 'polygon 43,12 52,23 39,25'
+# Log out: the power sign.
+disc "$SES/logout.png" '#ffcf2d' \
+    -fill none -stroke '#ffcf2d' -strokewidth 3 -draw 'arc 19,21 48,50 -50,230' \
+    -draw 'line 33.5,15 33.5,33'
+# More settings: a gear, white when folded (S_n), gold when open (S_p).
+gear() {
+    disc "$1" "$2" -fill "$2" -stroke none \
+        -draw 'push graphic-context translate 33.5,33.5
+               rectangle -3.5,-17 3.5,17 rotate 45 rectangle -3.5,-17 3.5,17
+               rotate 45 rectangle -3.5,-17 3.5,17 rotate 45 rectangle -3.5,-17 3.5,17
+               pop graphic-context' \
+        -draw 'circle 33.5,33.5 33.5,21' -fill '#2a261e' -draw 'circle 33.5,33.5 33.5,28'
+}
+gear "$SES/S_n.png" '#e8e4da'
+gear "$SES/S_p.png" '#ffcf2d'
+
+# Tab and option faces named by the panel's form, 106 x 46 (the option
+# buttons paint their own faces over them).
+png "$SES/icon_restart_1.1.png" -size 106x46 xc:none \
+    -fill '#2a2823' -stroke '#4a453b' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 105.5,45.5 4,4'
+png "$SES/icon_leave_1.1.png" -size 106x46 xc:none \
+    -fill '#33291a' -stroke '#ffcf2d' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 105.5,45.5 4,4'
+
+# Floating button, 128 x 72: a dark pill with a gold rim, signal bars on the
+# left and room on the right for the latency text.
+png "$SES/icon_window.png" -size 128x72 xc:none \
+    \( -size 128x72 xc:none -fill '#00000070' -draw 'roundrectangle 3,8 125,68 28,28' -blur 0x2 \) -composite \
+    -fill '#24211b' -stroke '#ffcf2d' -strokewidth 2 -draw 'roundrectangle 3,6 124,65 29,29' \
+    -stroke none -fill '#ffcf2d' \
+    -draw 'roundrectangle 22,42 28,50 1,1' -draw 'roundrectangle 32,36 38,50 1,1' \
+    -draw 'roundrectangle 42,30 48,50 1,1' -draw 'roundrectangle 52,24 58,50 1,1' \
+    -fill '#6b5a2a' -draw 'rectangle 70,20 71,52'
+
+# Docked strips, 10 x 60: a gold tab with a chevron pointing back on screen;
+# the strip docked at the right edge (m_left) and the one at the left (m_right, JPEG).
+png "$SES/m_left.png" -size 10x60 xc:none \
+    -fill '#ffcf2d' -stroke '#a87a0c' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 14,59.5 5,5' \
+    -fill none -stroke '#1d1b17' -strokewidth 1.6 -draw 'polyline 6.5,24 3.5,30 6.5,36'
+convert -size 10x60 xc:'#1d1b17' \
+    -fill '#ffcf2d' -stroke '#a87a0c' -strokewidth 1 -draw 'roundrectangle -5,0.5 9.5,59.5 5,5' \
+    -fill none -stroke '#1d1b17' -strokewidth 1.6 -draw 'polyline 3.5,24 6.5,30 3.5,36' \
+    -strip -quality 95 "$SES/m_right.jpg"
