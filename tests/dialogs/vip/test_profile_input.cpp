@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "dialogs/vip/viprulesInfo.h"
 #include "ui_vip_rules_info.h"
 
@@ -68,6 +70,7 @@ private slots:
     void fieldLook_data();
     void fieldLook();
     void eachFieldHasItsOwnValidator();
+    void personalDataNeverInDebugOutput();
 };
 
 void TestProfileInput::typing_data()
@@ -265,6 +268,31 @@ void TestProfileInput::eachFieldHasItsOwnValidator()
         validators.insert(field(dialog, name)->validator());
     QCOMPARE(validators.size(), 5);
     QVERIFY(!validators.contains(nullptr));
+}
+
+void TestProfileInput::personalDataNeverInDebugOutput()
+{
+    const QString idCard = QStringLiteral("11010119900307663X");
+    const QString name = QStringLiteral("王小明");
+    testsupport::MessageCapture capture;
+    qDebug("capture marker");
+    {
+        viprulesInfo dialog;
+        typeInto(dialog.ui->lineEdit_2, idCard);
+        typeInto(dialog.ui->lineEdit_4, idCard);
+        commitInto(dialog.ui->lineEdit_3, name);
+        pasteInto(dialog.ui->lineEdit_5, name);
+        QCOMPARE(dialog.idCardNumber() + dialog.authIdCardNumber(), idCard + idCard);
+        QCOMPARE(dialog.realName() + dialog.authRealName(), name + name);
+        dialog.clearInputs();
+        dialog.resetProfile();
+    }
+    QVERIFY(capture.contains(QStringLiteral("capture marker")));
+    const QStringList messages = capture.messages();
+    for (const QString& m : messages) {
+        QVERIFY2(!m.contains(idCard, Qt::CaseInsensitive), qPrintable(m));
+        QVERIFY2(!m.contains(name), qPrintable(m));
+    }
 }
 
 QTEST_MAIN(TestProfileInput)
