@@ -13,9 +13,7 @@
 #include <QRegExp>
 #include <QRegExpValidator>
 
-viprulesInfo::viprulesInfo(QWidget* parent)
-    : CFramelessDialog(parent)
-    , ui(new Ui_vip_rules_info)
+viprulesInfo::viprulesInfo(QWidget* parent) : CFramelessDialog(parent), ui(new Ui_vip_rules_info)
 {
     ensureProfileResources();
     ui->setupUi(this);
@@ -45,7 +43,8 @@ viprulesInfo::~viprulesInfo()
 void viprulesInfo::initControls()
 {
     const QFont font(QStringLiteral("Microsoft YaHei"), 13, 65, false);
-    const QString look = QStringLiteral("background:transparent;border-width:0;border-style:outset;color:#ffffff;");
+    const QString look =
+        QStringLiteral("background:transparent;border-width:0;border-style:outset;color:#ffffff;");
     const QRegExp nickName(QStringLiteral("^.{4,16}$"));
     const QRegExp idCard(QStringLiteral("[a-zA-Z0-9]{18}"));
     // U+4E00 to U+9FA5 only.
@@ -54,15 +53,14 @@ void viprulesInfo::initControls()
     const QString cardHint = QStringLiteral("请输入身份证号");
     const QString nameHint = QStringLiteral("请输入姓名");
 
-    const struct {
+    const struct
+    {
         QLineEdit* edit;
         const QRegExp& pattern;
         const QString& placeholder;
     } fields[] = {
-        {ui->lineEdit, nickName, nickHint},
-        {ui->lineEdit_2, idCard, cardHint},
-        {ui->lineEdit_4, idCard, cardHint},
-        {ui->lineEdit_3, name, nameHint},
+        {ui->lineEdit, nickName, nickHint}, {ui->lineEdit_2, idCard, cardHint},
+        {ui->lineEdit_4, idCard, cardHint}, {ui->lineEdit_3, name, nameHint},
         {ui->lineEdit_5, name, nameHint},
     };
     for (const auto& field : fields) {

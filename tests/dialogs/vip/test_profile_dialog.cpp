@@ -13,8 +13,7 @@
 
 namespace {
 
-template <class T = QWidget>
-T* child(viprulesInfo& dialog, const QString& name)
+template <class T = QWidget> T* child(viprulesInfo& dialog, const QString& name)
 {
     return dialog.findChild<T*>(name);
 }
@@ -147,29 +146,46 @@ void TestProfileDialog::formTexts_data()
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("text");
 
-    const QString error = QStringLiteral("<html><head/><body><p align=\"center\">验证码输入有误</p></body></html>");
-    QTest::newRow("page 0 title") << "mian_label_12" << "QLabel" << QStringLiteral("完善资料");
-    QTest::newRow("page 2 title") << "mian_label_11" << "QLabel" << QStringLiteral("完善资料");
-    QTest::newRow("page 1 title") << "mian_label_10" << "QLabel" << QStringLiteral("查看资料");
-    QTest::newRow("page 0 hint") << "label_2" << "QLabel" << QStringLiteral("全部完善后积分+50");
-    QTest::newRow("page 2 hint") << "label" << "QLabel" << QStringLiteral("全部完善后积分+50");
+    const QString error =
+        QStringLiteral("<html><head/><body><p align=\"center\">验证码输入有误</p></body></html>");
+    QTest::newRow("page 0 title") << "mian_label_12"
+                                  << "QLabel" << QStringLiteral("完善资料");
+    QTest::newRow("page 2 title") << "mian_label_11"
+                                  << "QLabel" << QStringLiteral("完善资料");
+    QTest::newRow("page 1 title") << "mian_label_10"
+                                  << "QLabel" << QStringLiteral("查看资料");
+    QTest::newRow("page 0 hint") << "label_2"
+                                 << "QLabel" << QStringLiteral("全部完善后积分+50");
+    QTest::newRow("page 2 hint") << "label"
+                                 << "QLabel" << QStringLiteral("全部完善后积分+50");
     for (const char* b : {"pushButton_19", "pushButton_21", "pushButton_22"})
         QTest::newRow(b) << b << "QPushButton" << QStringLiteral("确定");
-    QTest::newRow("close button") << "pushButton_20" << "QPushButton" << "";
-    QTest::newRow("label_error") << "label_error" << "QLabel" << error;
-    QTest::newRow("label_error_2") << "label_error_2" << "QLabel" << error;
+    QTest::newRow("close button") << "pushButton_20"
+                                  << "QPushButton"
+                                  << "";
+    QTest::newRow("label_error") << "label_error"
+                                 << "QLabel" << error;
+    QTest::newRow("label_error_2") << "label_error_2"
+                                   << "QLabel" << error;
     for (const char* l : {"label_91", "label_100", "label_88", "label_89", "label_95", "label_96"})
         QTest::newRow(l) << l << "QLabel" << QStringLiteral("中国广东");
-    QTest::newRow("label_82") << "label_82" << "QLabel" << QStringLiteral("云电脑用户");
-    QTest::newRow("label_84") << "label_84" << "QLabel" << "4657456435435";
-    QTest::newRow("label_86") << "label_86" << "QLabel" << QStringLiteral("云电脑");
-    QTest::newRow("label_93") << "label_93" << "QLabel" << QStringLiteral("微信昵称");
+    QTest::newRow("label_82") << "label_82"
+                              << "QLabel" << QStringLiteral("云电脑用户");
+    QTest::newRow("label_84") << "label_84"
+                              << "QLabel"
+                              << "4657456435435";
+    QTest::newRow("label_86") << "label_86"
+                              << "QLabel" << QStringLiteral("云电脑");
+    QTest::newRow("label_93") << "label_93"
+                              << "QLabel" << QStringLiteral("微信昵称");
     for (const QString& f : InputFields)
-        QTest::newRow(qPrintable(f)) << f << "QLineEdit" << "";
+        QTest::newRow(qPrintable(f)) << f << "QLineEdit"
+                                     << "";
     for (const char* l : {"label_20", "label_69", "label_71", "label_92", "label_19", "label_66", "label_70",
                           "label_94", "label_63", "label_83", "label_85", "label_87", "label_67", "label_68",
                           "label_80", "label_81", "label_64", "label_65"})
-        QTest::newRow(l) << l << "QLabel" << "";
+        QTest::newRow(l) << l << "QLabel"
+                         << "";
     for (const char* w : {"widget", "widget_21", "widget_27", "widget_13", "widget_14", "widget_15",
                           "widget_16", "layoutWidget_2", "widget_31", "widget_32", "widget_20", "widget_26",
                           "widget_5", "widget_6", "widget_7", "widget_9", "layoutWidget"})
@@ -201,27 +217,32 @@ void TestProfileDialog::formStyles_data()
     QTest::addColumn<int>("weight"); // of the font shown; -1: not looked at, 0: not bold
     QTest::addColumn<int>("pointSize");
 
-    const QString panel = QStringLiteral("#%1 {\n\n\tborder:1px solid  rgba(61, 58, 52,0.9);\n  \tborder-radius:3px;"
-                                         "\n\tbackground-color: rgba(46, 44, 39 ,0.9);\n}\n");
+    const QString panel =
+        QStringLiteral("#%1 {\n\n\tborder:1px solid  rgba(61, 58, 52,0.9);\n  \tborder-radius:3px;"
+                       "\n\tbackground-color: rgba(46, 44, 39 ,0.9);\n}\n");
     const QString title = QStringLiteral("font: 900 22px \"微软雅黑\";color: rgb(255, 255, 255);");
     QTest::newRow("dialog panel") << QStringList{""} << panel.arg("vip_rules_info") << -1 << -1;
     QTest::newRow("panel") << QStringList{"widget"} << panel.arg("widget") << -1 << -1;
-    QTest::newRow("dividers") << QStringList{"label_67", "label_68", "label_80", "label_81", "label_64", "label_65"}
+    QTest::newRow("dividers") << QStringList{"label_67", "label_68", "label_80",
+                                             "label_81", "label_64", "label_65"}
                               << "background-color: rgb(61, 58, 52);" << -1 << -1;
     QTest::newRow("title, page 0") << QStringList{"mian_label_12"} << title << 99 << -1;
-    QTest::newRow("titles, pages 1 and 2") << QStringList{"mian_label_10", "mian_label_11"} << title + "\n" << 99
-                                           << -1;
+    QTest::newRow("titles, pages 1 and 2") << QStringList{"mian_label_10", "mian_label_11"} << title + "\n"
+                                           << 99 << -1;
     QTest::newRow("hints") << QStringList{"label_2", "label"} << "color: rgb(255, 207, 45);\n" << 50 << 13;
     QTest::newRow("values") << ValueLabels
-                            << QStringLiteral("font: 00 18px \"微软雅黑\";color: rgb(255, 255, 255);") << 0 << -1;
+                            << QStringLiteral("font: 00 18px \"微软雅黑\";color: rgb(255, 255, 255);") << 0
+                            << -1;
     QTest::newRow("errors") << QStringList{"label_error", "label_error_2"}
-                            << QStringLiteral("font: 00 14px \"微软雅黑\";background-color: rgba(25, 20,4,0.8);\n"
-                                              "color: rgb(255, 255, 255);")
+                            << QStringLiteral(
+                                   "font: 00 14px \"微软雅黑\";background-color: rgba(25, 20,4,0.8);\n"
+                                   "color: rgb(255, 255, 255);")
                             << 0 << -1;
     QTest::newRow("confirm buttons")
         << QStringList{"pushButton_19", "pushButton_21", "pushButton_22"}
-        << QStringLiteral("font: 900 22px \"微软雅黑\"; color: #ffcf2d;\n\tbackground-image: url(:/ui/btn_bg_login.png);"
-                          "\n  \tborder-radius:3px;")
+        << QStringLiteral(
+               "font: 900 22px \"微软雅黑\"; color: #ffcf2d;\n\tbackground-image: url(:/ui/btn_bg_login.png);"
+               "\n  \tborder-radius:3px;")
         << 99 << -1;
 }
 
@@ -246,7 +267,8 @@ void TestProfileDialog::formStyles()
         if (pointSize > 0)
             QCOMPARE(w->font().pointSize(), pointSize);
     }
-    for (const char* name : {"mian_label_10", "mian_label_11", "mian_label_12", "label_error", "label_error_2"})
+    for (const char* name :
+         {"mian_label_10", "mian_label_11", "mian_label_12", "label_error", "label_error_2"})
         QCOMPARE(child<QLabel>(dialog, name)->alignment(), Qt::AlignCenter);
 }
 
@@ -259,20 +281,24 @@ void TestProfileDialog::rowLayout_data()
     QTest::addColumn<QString>("picture"); // border image of an icon, else empty
 
     const QRect edit(55, 0, 291, 50);
-    QTest::newRow("nickname icon") << "widget_13" << false << "label_20" << QRect(20, 14, 21, 22) << "icon_nickname";
+    QTest::newRow("nickname icon") << "widget_13" << false << "label_20" << QRect(20, 14, 21, 22)
+                                   << "icon_nickname";
     QTest::newRow("nickname") << "widget_13" << false << "lineEdit" << edit << "";
     QTest::newRow("ID card") << "widget_14" << false << "lineEdit_2" << edit << "";
-    QTest::newRow("ID card icon") << "widget_14" << false << "label_69" << QRect(17, 14, 24, 22) << "icon_idcard";
+    QTest::newRow("ID card icon") << "widget_14" << false << "label_69" << QRect(17, 14, 24, 22)
+                                  << "icon_idcard";
     QTest::newRow("name") << "widget_15" << false << "lineEdit_3" << edit << "";
     QTest::newRow("name icon") << "widget_15" << false << "label_71" << QRect(18, 14, 20, 22) << "icon_name";
     QTest::newRow("address") << "widget_16" << false << "layoutWidget_2" << QRect(0, 0, 341, 52) << "";
-    QTest::newRow("page 2 nickname icon") << "widget_5" << true << "label_19" << QRect(20, 14, 21, 22)
-                                          << "icon_nickname";
+    QTest::newRow("page 2 nickname icon")
+        << "widget_5" << true << "label_19" << QRect(20, 14, 21, 22) << "icon_nickname";
     QTest::newRow("page 2 nickname") << "widget_5" << true << "label_93" << edit << "";
     QTest::newRow("page 2 ID card") << "widget_6" << true << "lineEdit_4" << edit << "";
-    QTest::newRow("page 2 ID card icon") << "widget_6" << true << "label_66" << QRect(17, 14, 24, 22) << "icon_idcard";
+    QTest::newRow("page 2 ID card icon")
+        << "widget_6" << true << "label_66" << QRect(17, 14, 24, 22) << "icon_idcard";
     QTest::newRow("page 2 name") << "widget_7" << false << "lineEdit_5" << edit << "";
-    QTest::newRow("page 2 name icon") << "widget_7" << false << "label_70" << QRect(18, 14, 20, 22) << "icon_name";
+    QTest::newRow("page 2 name icon")
+        << "widget_7" << false << "label_70" << QRect(18, 14, 20, 22) << "icon_name";
     QTest::newRow("page 2 address") << "widget_9" << true << "layoutWidget" << QRect(0, 0, 341, 52) << "";
 }
 
@@ -290,11 +316,13 @@ void TestProfileDialog::rowLayout()
     QCOMPARE(rowWidget->maximumSize(), QSize(350, 50));
     QVERIFY(!rowWidget->layout());
     const QString side = boxed ? "1px" : "0px";
-    QCOMPARE(rowWidget->styleSheet(),
-             QStringLiteral("#%1\n\n{\n\tborder:1px solid  rgba(61, 58, 52,0.7);\n\tbackground-color: rgba(25, 20, 4,0.7);"
-                            "\n  \tborder-radius:3px;\nborder-left-width:%2;\nborder-top-width:%2;\n"
-                            "border-right-width:%2;\nborder-bottom-width:1px;\n}")
-                 .arg(row, side));
+    QCOMPARE(
+        rowWidget->styleSheet(),
+        QStringLiteral(
+            "#%1\n\n{\n\tborder:1px solid  rgba(61, 58, 52,0.7);\n\tbackground-color: rgba(25, 20, 4,0.7);"
+            "\n  \tborder-radius:3px;\nborder-left-width:%2;\nborder-top-width:%2;\n"
+            "border-right-width:%2;\nborder-bottom-width:1px;\n}")
+            .arg(row, side));
 
     QWidget* w = child(dialog, name);
     QCOMPARE(w->parentWidget(), rowWidget);
@@ -359,11 +387,12 @@ void TestProfileDialog::picturesShow_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<QStringList>("drawn");
-    QTest::newRow("complete profile") << 0
-        << QStringList{"label_20", "label_69", "label_71", "label_92", "pushButton_19", "label_2"};
-    QTest::newRow("view") << 1 << QStringList{"label_63", "label_83", "label_85", "label_87", "pushButton_21"};
-    QTest::newRow("real name") << 2
-        << QStringList{"label_19", "label_66", "label_70", "label_94", "pushButton_22", "label"};
+    QTest::newRow("complete profile")
+        << 0 << QStringList{"label_20", "label_69", "label_71", "label_92", "pushButton_19", "label_2"};
+    QTest::newRow("view") << 1
+                          << QStringList{"label_63", "label_83", "label_85", "label_87", "pushButton_21"};
+    QTest::newRow("real name") << 2 << QStringList{"label_19", "label_66",      "label_70",
+                                                   "label_94", "pushButton_22", "label"};
 }
 
 void TestProfileDialog::picturesShow()
@@ -426,10 +455,16 @@ void TestProfileDialog::returnNeverCloses_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("confirm"); // clicked by Return, or empty
-    QTest::newRow("nickname") << 0 << "lineEdit" << "Gamer" << "pushButton_19";
-    QTest::newRow("ID card") << 0 << "lineEdit_2" << "1234" << "pushButton_19";
+    QTest::newRow("nickname") << 0 << "lineEdit"
+                              << "Gamer"
+                              << "pushButton_19";
+    QTest::newRow("ID card") << 0 << "lineEdit_2"
+                             << "1234"
+                             << "pushButton_19";
     QTest::newRow("name") << 0 << "lineEdit_3" << QStringLiteral("张三") << "pushButton_19";
-    QTest::newRow("page 2 ID card") << 2 << "lineEdit_4" << "1234" << "";
+    QTest::newRow("page 2 ID card") << 2 << "lineEdit_4"
+                                    << "1234"
+                                    << "";
     QTest::newRow("page 2 name") << 2 << "lineEdit_5" << QStringLiteral("张三") << "";
 }
 

@@ -80,9 +80,15 @@ void TestProfileInput::typing_data()
     QTest::addColumn<QString>("kept");
 
     const QString sixteen = QStringLiteral("abcdefghijklmnop");
-    QTest::newRow("nickname: three characters stay") << "lineEdit" << "abc" << "abc";
-    QTest::newRow("nickname: one character stays") << "lineEdit" << "a" << "a";
-    QTest::newRow("nickname: four") << "lineEdit" << "abcd" << "abcd";
+    QTest::newRow("nickname: three characters stay") << "lineEdit"
+                                                     << "abc"
+                                                     << "abc";
+    QTest::newRow("nickname: one character stays") << "lineEdit"
+                                                   << "a"
+                                                   << "a";
+    QTest::newRow("nickname: four") << "lineEdit"
+                                    << "abcd"
+                                    << "abcd";
     QTest::newRow("nickname: sixteen") << "lineEdit" << sixteen << sixteen;
     QTest::newRow("nickname: seventeenth refused") << "lineEdit" << sixteen + "q" << sixteen;
     QTest::newRow("nickname: twenty, only sixteen kept") << "lineEdit" << sixteen + "qrst" << sixteen;
@@ -93,39 +99,55 @@ void TestProfileInput::typing_data()
 
     for (const QString& f : IdCardFields) {
         const QString eighteen = QStringLiteral("44030519900101123X");
-        auto row = [&f](const char* what) { return qPrintable(f + QStringLiteral(": ") + QLatin1String(what)); };
-        QTest::newRow(row("eighteen")) << f << eighteen << eighteen;
-        QTest::newRow(row("seventeen stay")) << f << eighteen.left(17) << eighteen.left(17);
-        QTest::newRow(row("nineteenth refused")) << f << eighteen + "7" << eighteen;
-        QTest::newRow(row("nineteenth letter refused")) << f << eighteen + "x" << eighteen;
-        QTest::newRow(row("space refused")) << f << "440305 1990" << "4403051990";
-        QTest::newRow(row("hyphen refused")) << f << "440305-1990" << "4403051990";
-        QTest::newRow(row("letters of either case anywhere"))
-            << f << "aZ0305b9900101c23X" << "aZ0305b9900101c23X";
-        QTest::newRow(row("only letters")) << f << "abcdefghiJKLMNOPQR" << "abcdefghiJKLMNOPQR";
-        QTest::newRow(row("Chinese refused")) << f << QStringLiteral("4403张05") << "440305";
-        QTest::newRow(row("full-width digits refused")) << f << QStringLiteral("44０３05") << "4405";
-        QTest::newRow(row("accented letter refused")) << f << QStringLiteral("44é03") << "4403";
+        auto row = [&f](const char* what) {
+            return (f + QStringLiteral(": ") + QLatin1String(what)).toUtf8();
+        };
+        QTest::newRow(row("eighteen").constData()) << f << eighteen << eighteen;
+        QTest::newRow(row("seventeen stay").constData()) << f << eighteen.left(17) << eighteen.left(17);
+        QTest::newRow(row("nineteenth refused").constData()) << f << eighteen + "7" << eighteen;
+        QTest::newRow(row("nineteenth letter refused").constData()) << f << eighteen + "x" << eighteen;
+        QTest::newRow(row("space refused").constData()) << f << "440305 1990"
+                                                        << "4403051990";
+        QTest::newRow(row("hyphen refused").constData()) << f << "440305-1990"
+                                                         << "4403051990";
+        QTest::newRow(row("letters of either case anywhere").constData()) << f << "aZ0305b9900101c23X"
+                                                                          << "aZ0305b9900101c23X";
+        QTest::newRow(row("only letters").constData()) << f << "abcdefghiJKLMNOPQR"
+                                                       << "abcdefghiJKLMNOPQR";
+        QTest::newRow(row("Chinese refused").constData()) << f << QStringLiteral("4403张05") << "440305";
+        QTest::newRow(row("full-width digits refused").constData())
+            << f << QStringLiteral("44０３05") << "4405";
+        QTest::newRow(row("accented letter refused").constData()) << f << QStringLiteral("44é03") << "4403";
     }
 
     for (const QString& f : NameFields) {
-        auto row = [&f](const char* what) { return qPrintable(f + QStringLiteral(": ") + QLatin1String(what)); };
-        QTest::newRow(row("two characters")) << f << QStringLiteral("张三") << QStringLiteral("张三");
-        QTest::newRow(row("one character")) << f << QStringLiteral("李") << QStringLiteral("李");
-        QTest::newRow(row("long name")) << f << QStringLiteral("欧阳娜娜娜娜娜娜娜娜娜娜娜娜娜娜娜娜娜娜")
-                                       << QStringLiteral("欧阳娜娜娜娜娜娜娜娜娜娜娜娜娜娜娜娜娜娜");
-        QTest::newRow(row("first and last of the range")) << f << QStringLiteral("一龥") << QStringLiteral("一龥");
-        QTest::newRow(row("just below and above the range refused"))
+        auto row = [&f](const char* what) {
+            return (f + QStringLiteral(": ") + QLatin1String(what)).toUtf8();
+        };
+        QTest::newRow(row("two characters").constData())
+            << f << QStringLiteral("张三") << QStringLiteral("张三");
+        QTest::newRow(row("one character").constData()) << f << QStringLiteral("李") << QStringLiteral("李");
+        QTest::newRow(row("long name").constData())
+            << f << QStringLiteral("欧阳娜娜娜娜娜娜娜娜娜娜娜娜娜娜娜娜娜娜")
+            << QStringLiteral("欧阳娜娜娜娜娜娜娜娜娜娜娜娜娜娜娜娜娜娜");
+        QTest::newRow(row("first and last of the range").constData())
+            << f << QStringLiteral("一龥") << QStringLiteral("一龥");
+        QTest::newRow(row("just below and above the range refused").constData())
             << f << QString(QChar(0x4dff)) + QChar(0x4e00) + QChar(0x9fa6) << QString(QChar(0x4e00));
-        QTest::newRow(row("Latin letters refused")) << f << QStringLiteral("张a三Z") << QStringLiteral("张三");
-        QTest::newRow(row("digits refused")) << f << QStringLiteral("张3三") << QStringLiteral("张三");
-        QTest::newRow(row("space refused")) << f << QStringLiteral("张 三") << QStringLiteral("张三");
-        QTest::newRow(row("middle dot refused"))
+        QTest::newRow(row("Latin letters refused").constData())
+            << f << QStringLiteral("张a三Z") << QStringLiteral("张三");
+        QTest::newRow(row("digits refused").constData())
+            << f << QStringLiteral("张3三") << QStringLiteral("张三");
+        QTest::newRow(row("space refused").constData())
+            << f << QStringLiteral("张 三") << QStringLiteral("张三");
+        QTest::newRow(row("middle dot refused").constData())
             << f << QStringLiteral("阿依·古丽") << QStringLiteral("阿依古丽");
-        QTest::newRow(row("katakana middle dot refused"))
+        QTest::newRow(row("katakana middle dot refused").constData())
             << f << QStringLiteral("阿依・古丽") << QStringLiteral("阿依古丽");
-        QTest::newRow(row("Chinese punctuation refused")) << f << QStringLiteral("张，三。") << QStringLiteral("张三");
-        QTest::newRow(row("ideographic zero refused")) << f << QStringLiteral("〇张") << QStringLiteral("张");
+        QTest::newRow(row("Chinese punctuation refused").constData())
+            << f << QStringLiteral("张，三。") << QStringLiteral("张三");
+        QTest::newRow(row("ideographic zero refused").constData())
+            << f << QStringLiteral("〇张") << QStringLiteral("张");
     }
 }
 
@@ -149,19 +171,21 @@ void TestProfileInput::inputMethodCommit_data()
     QTest::addColumn<QString>("kept");
 
     for (const QString& f : NameFields) {
-        auto row = [&f](const char* what) { return qPrintable(f + QStringLiteral(": ") + QLatin1String(what)); };
-        QTest::newRow(row("a name in two picks")) << f << QStringList{QStringLiteral("诸葛"), QStringLiteral("亮")}
-                                                 << QStringLiteral("诸葛亮");
-        QTest::newRow(row("a pick with a Latin letter refused whole"))
+        auto row = [&f](const char* what) {
+            return (f + QStringLiteral(": ") + QLatin1String(what)).toUtf8();
+        };
+        QTest::newRow(row("a name in two picks").constData())
+            << f << QStringList{QStringLiteral("诸葛"), QStringLiteral("亮")} << QStringLiteral("诸葛亮");
+        QTest::newRow(row("a pick with a Latin letter refused whole").constData())
             << f << QStringList{QStringLiteral("张"), QStringLiteral("三a")} << QStringLiteral("张");
-        QTest::newRow(row("a pick with the middle dot refused whole"))
+        QTest::newRow(row("a pick with the middle dot refused whole").constData())
             << f << QStringList{QStringLiteral("阿依"), QStringLiteral("·古丽")} << QStringLiteral("阿依");
     }
     QTest::newRow("nickname: a pick past sixteen refused whole")
         << "lineEdit" << QStringList{QStringLiteral("云端玩家云端玩家云端玩家云端"), QStringLiteral("玩家的")}
         << QStringLiteral("云端玩家云端玩家云端玩家云端");
-    QTest::newRow("ID card: a Chinese pick refused") << "lineEdit_2" << QStringList{"4403", QStringLiteral("号")}
-                                                    << "4403";
+    QTest::newRow("ID card: a Chinese pick refused")
+        << "lineEdit_2" << QStringList{"4403", QStringLiteral("号")} << "4403";
 }
 
 void TestProfileInput::inputMethodCommit()
@@ -185,28 +209,46 @@ void TestProfileInput::paste_data()
     QTest::addColumn<QString>("kept");
 
     for (const QString& f : NameFields) {
-        auto row = [&f](const char* what) { return qPrintable(f + QStringLiteral(": ") + QLatin1String(what)); };
-        QTest::newRow(row("pure Chinese name taken")) << f << "" << QStringLiteral("司马相如") << QStringLiteral("司马相如");
-        QTest::newRow(row("appended to a name")) << f << QStringLiteral("张") << QStringLiteral("三丰")
-                                                 << QStringLiteral("张三丰");
-        QTest::newRow(row("Chinese mixed with Latin refused")) << f << "" << QStringLiteral("张San") << "";
-        QTest::newRow(row("mixed paste leaves the name as it was"))
+        auto row = [&f](const char* what) {
+            return (f + QStringLiteral(": ") + QLatin1String(what)).toUtf8();
+        };
+        QTest::newRow(row("pure Chinese name taken").constData())
+            << f << "" << QStringLiteral("司马相如") << QStringLiteral("司马相如");
+        QTest::newRow(row("appended to a name").constData())
+            << f << QStringLiteral("张") << QStringLiteral("三丰") << QStringLiteral("张三丰");
+        QTest::newRow(row("Chinese mixed with Latin refused").constData())
+            << f << "" << QStringLiteral("张San") << "";
+        QTest::newRow(row("mixed paste leaves the name as it was").constData())
             << f << QStringLiteral("张") << QStringLiteral("三feng") << QStringLiteral("张");
-        QTest::newRow(row("trailing space refused")) << f << "" << QStringLiteral("李四 ") << "";
-        QTest::newRow(row("middle dot refused")) << f << "" << QStringLiteral("阿依·古丽") << "";
+        QTest::newRow(row("trailing space refused").constData()) << f << "" << QStringLiteral("李四 ") << "";
+        QTest::newRow(row("middle dot refused").constData()) << f << "" << QStringLiteral("阿依·古丽") << "";
     }
     for (const QString& f : IdCardFields) {
-        auto row = [&f](const char* what) { return qPrintable(f + QStringLiteral(": ") + QLatin1String(what)); };
-        QTest::newRow(row("eighteen taken")) << f << "" << "44030519900101123X" << "44030519900101123X";
-        QTest::newRow(row("nineteen refused whole")) << f << "" << "44030519900101123X7" << "";
-        QTest::newRow(row("too long together refused")) << f << "4403051990" << "010112345" << "4403051990";
-        QTest::newRow(row("with hyphens refused")) << f << "" << "440305-19900101-123X" << "";
+        auto row = [&f](const char* what) {
+            return (f + QStringLiteral(": ") + QLatin1String(what)).toUtf8();
+        };
+        QTest::newRow(row("eighteen taken").constData()) << f << ""
+                                                         << "44030519900101123X"
+                                                         << "44030519900101123X";
+        QTest::newRow(row("nineteen refused whole").constData()) << f << ""
+                                                                 << "44030519900101123X7"
+                                                                 << "";
+        QTest::newRow(row("too long together refused").constData()) << f << "4403051990"
+                                                                    << "010112345"
+                                                                    << "4403051990";
+        QTest::newRow(row("with hyphens refused").constData()) << f << ""
+                                                               << "440305-19900101-123X"
+                                                               << "";
     }
-    QTest::newRow("nickname: twenty refused whole") << "lineEdit" << "" << "abcdefghijklmnopqrst" << "";
-    QTest::newRow("nickname: too long together refused") << "lineEdit" << QStringLiteral("云端玩家")
-                                                         << "abcdefghijklm" << QStringLiteral("云端玩家");
-    QTest::newRow("nickname: sixteen together taken") << "lineEdit" << QStringLiteral("云端玩家")
-                                                      << "abcdefghijkl" << QStringLiteral("云端玩家abcdefghijkl");
+    QTest::newRow("nickname: twenty refused whole") << "lineEdit"
+                                                    << ""
+                                                    << "abcdefghijklmnopqrst"
+                                                    << "";
+    QTest::newRow("nickname: too long together refused")
+        << "lineEdit" << QStringLiteral("云端玩家") << "abcdefghijklm" << QStringLiteral("云端玩家");
+    QTest::newRow("nickname: sixteen together taken")
+        << "lineEdit" << QStringLiteral("云端玩家") << "abcdefghijkl"
+        << QStringLiteral("云端玩家abcdefghijkl");
 }
 
 void TestProfileInput::paste()
@@ -228,11 +270,16 @@ void TestProfileInput::fieldLook_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("placeholder");
-    QTest::newRow("nickname") << "lineEdit" << "^.{4,16}$" << QStringLiteral("请输入昵称");
-    QTest::newRow("ID card, page 0") << "lineEdit_2" << "[a-zA-Z0-9]{18}" << QStringLiteral("请输入身份证号");
-    QTest::newRow("name, page 0") << "lineEdit_3" << QStringLiteral("^[一-龥]+$") << QStringLiteral("请输入姓名");
-    QTest::newRow("ID card, page 2") << "lineEdit_4" << "[a-zA-Z0-9]{18}" << QStringLiteral("请输入身份证号");
-    QTest::newRow("name, page 2") << "lineEdit_5" << QStringLiteral("^[一-龥]+$") << QStringLiteral("请输入姓名");
+    QTest::newRow("nickname") << "lineEdit"
+                              << "^.{4,16}$" << QStringLiteral("请输入昵称");
+    QTest::newRow("ID card, page 0") << "lineEdit_2"
+                                     << "[a-zA-Z0-9]{18}" << QStringLiteral("请输入身份证号");
+    QTest::newRow("name, page 0") << "lineEdit_3" << QStringLiteral("^[一-龥]+$")
+                                  << QStringLiteral("请输入姓名");
+    QTest::newRow("ID card, page 2") << "lineEdit_4"
+                                     << "[a-zA-Z0-9]{18}" << QStringLiteral("请输入身份证号");
+    QTest::newRow("name, page 2") << "lineEdit_5" << QStringLiteral("^[一-龥]+$")
+                                  << QStringLiteral("请输入姓名");
 }
 
 void TestProfileInput::fieldLook()
