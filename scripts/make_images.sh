@@ -382,3 +382,15 @@ placeholder 960 360 "$UI/banner_right.png" '精彩活动 敬请期待'
 # Carousel dots, 11 x 11: gold for the slide in the centre, grey for the rest.
 png "$UI/point1.png" -size 11x11 xc:none -fill '#ffcf2d' -stroke '#a87a0c' -strokewidth 1 -draw 'circle 5.5,5.5 5.5,1'
 png "$UI/point2.png" -size 11x11 xc:none -fill '#5c574c' -stroke '#3a362b' -strokewidth 1 -draw 'circle 5.5,5.5 5.5,1'
+
+# ---- records ----
+
+RECORDS="$RES/records/ui"
+mkdir -p "$RECORDS"
+
+# Pager arrows, 5 x 10: a soft light triangle on transparent; arrow_r points
+# left (previous page), arrow_l points right (next page).
+png "$RECORDS/arrow_r.png" -size 20x40 xc:none -fill '#e6dcc9' -stroke none \
+    -draw 'polygon 18,2 2,20 18,38' -resize 5x10
+png "$RECORDS/arrow_l.png" -size 20x40 xc:none -fill '#e6dcc9' -stroke none \
+    -draw 'polygon 2,2 18,20 2,38' -resize 5x10
