@@ -16,8 +16,7 @@
 #include <initializer_list>
 
 BalanceListDialog::BalanceListDialog(QWidget* parent)
-    : CFramelessDialog(parent)
-    , ui(new Ui_BalanceListDialogClass)
+    : CFramelessDialog(parent), ui(new Ui_BalanceListDialogClass)
 {
     ensureFrameworkResources();
     ensureRecordsResources();
@@ -46,7 +45,8 @@ BalanceListDialog::BalanceListDialog(QWidget* parent)
         m_cardPurchaseButtons[k] = purchase.at(k - 1);
         m_billFlowButtons[k] = flows.at(k - 1);
     }
-    for (ButtonTable* table : {&m_useBillButtons, &m_rechargeButtons, &m_cardPurchaseButtons, &m_billFlowButtons})
+    for (ButtonTable* table :
+         {&m_useBillButtons, &m_rechargeButtons, &m_cardPurchaseButtons, &m_billFlowButtons})
         table->at(1)->setChecked(true);
 
     using D = BalanceListDialog;
@@ -126,7 +126,8 @@ BalanceListDialog::~BalanceListDialog()
 
 void BalanceListDialog::resetPagers()
 {
-    for (ButtonTable* table : {&m_useBillButtons, &m_rechargeButtons, &m_cardPurchaseButtons, &m_billFlowButtons}) {
+    for (ButtonTable* table :
+         {&m_useBillButtons, &m_rechargeButtons, &m_cardPurchaseButtons, &m_billFlowButtons}) {
         setFixedLabels(*table);
         table->at(1)->setChecked(true);
     }

@@ -40,8 +40,9 @@ public:
                           QString arrivalTimeString, int pages, int pageNum);
     void fillCyclePurchasePage(int row, QString cardType, QString exchangeCode, double payPrice,
                                int bargainDuration, QString payTime, QString endTime, int pages, int pageNum);
-    void fillCycleUsePage(int row, QString productName, QString cardType, int billDuration, int remainDuration,
-                          QString billBeginTime, QString billEndTime, int pages, int pageNum);
+    void fillCycleUsePage(int row, QString productName, QString cardType, int billDuration,
+                          int remainDuration, QString billBeginTime, QString billEndTime, int pages,
+                          int pageNum);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -102,7 +103,13 @@ private slots:
 
 private:
     using ButtonTable = std::map<int, QAbstractButton*>;
-    enum class List { Recharge, UseBill, CardPurchase, BillFlow };
+    enum class List
+    {
+        Recharge,
+        UseBill,
+        CardPurchase,
+        BillFlow
+    };
 
     void clearRechargeRecordRows();
     void clearUseBillRows();

@@ -184,39 +184,147 @@ void BalanceListDialog::lastPage(List list)
 
 // ---- the 36 pager slots ----
 
-void BalanceListDialog::click_button1() { pageNumberClicked(List::Recharge, 1); }
-void BalanceListDialog::click_button2() { pageNumberClicked(List::Recharge, 2); }
-void BalanceListDialog::click_button3() { pageNumberClicked(List::Recharge, 3); }
-void BalanceListDialog::click_button4() { pageNumberClicked(List::Recharge, 4); }
-void BalanceListDialog::click_button5() { pageNumberClicked(List::Recharge, 5); }
-void BalanceListDialog::click_radio1() { pageNumberClicked(List::UseBill, 1); }
-void BalanceListDialog::click_radio2() { pageNumberClicked(List::UseBill, 2); }
-void BalanceListDialog::click_radio3() { pageNumberClicked(List::UseBill, 3); }
-void BalanceListDialog::click_radio4() { pageNumberClicked(List::UseBill, 4); }
-void BalanceListDialog::click_radio5() { pageNumberClicked(List::UseBill, 5); }
-void BalanceListDialog::click_zhouqi1() { pageNumberClicked(List::CardPurchase, 1); }
-void BalanceListDialog::click_zhouqi2() { pageNumberClicked(List::CardPurchase, 2); }
-void BalanceListDialog::click_zhouqi3() { pageNumberClicked(List::CardPurchase, 3); }
-void BalanceListDialog::click_zhouqi4() { pageNumberClicked(List::CardPurchase, 4); }
-void BalanceListDialog::click_zhouqi5() { pageNumberClicked(List::CardPurchase, 5); }
-void BalanceListDialog::click_cost_zhouqi1() { pageNumberClicked(List::BillFlow, 1); }
-void BalanceListDialog::click_cost_zhouqi2() { pageNumberClicked(List::BillFlow, 2); }
-void BalanceListDialog::click_cost_zhouqi3() { pageNumberClicked(List::BillFlow, 3); }
-void BalanceListDialog::click_cost_zhouqi4() { pageNumberClicked(List::BillFlow, 4); }
-void BalanceListDialog::click_cost_zhouqi5() { pageNumberClicked(List::BillFlow, 5); }
-void BalanceListDialog::click_arrow_r1() { previousPage(List::UseBill); }
-void BalanceListDialog::click_arrow_l1() { nextPage(List::UseBill); }
-void BalanceListDialog::click_arrow_r2() { previousPage(List::Recharge); }
-void BalanceListDialog::click_arrow_l2() { nextPage(List::Recharge); }
-void BalanceListDialog::click_arrow_r3() { previousPage(List::CardPurchase); }
-void BalanceListDialog::click_arrow_l3() { nextPage(List::CardPurchase); }
-void BalanceListDialog::click_arrow_r4() { previousPage(List::BillFlow); }
-void BalanceListDialog::click_arrow_l4() { nextPage(List::BillFlow); }
-void BalanceListDialog::show_start_date() { firstPage(List::Recharge); }
-void BalanceListDialog::show_end_date() { lastPage(List::Recharge); }
-void BalanceListDialog::on_gotopageoneXiaoFei() { firstPage(List::UseBill); }
-void BalanceListDialog::on_gotopageendXiaoFei() { lastPage(List::UseBill); }
-void BalanceListDialog::on_gotopageonZhouQiGoMai() { firstPage(List::CardPurchase); }
-void BalanceListDialog::on_gotopageendZhouQiGoMai() { lastPage(List::CardPurchase); }
-void BalanceListDialog::on_gotopageonZhouQXiaoFei() { firstPage(List::BillFlow); }
-void BalanceListDialog::on_gotopageendZhouQiXiaoFei() { lastPage(List::BillFlow); }
+void BalanceListDialog::click_button1()
+{
+    pageNumberClicked(List::Recharge, 1);
+}
+void BalanceListDialog::click_button2()
+{
+    pageNumberClicked(List::Recharge, 2);
+}
+void BalanceListDialog::click_button3()
+{
+    pageNumberClicked(List::Recharge, 3);
+}
+void BalanceListDialog::click_button4()
+{
+    pageNumberClicked(List::Recharge, 4);
+}
+void BalanceListDialog::click_button5()
+{
+    pageNumberClicked(List::Recharge, 5);
+}
+void BalanceListDialog::click_radio1()
+{
+    pageNumberClicked(List::UseBill, 1);
+}
+void BalanceListDialog::click_radio2()
+{
+    pageNumberClicked(List::UseBill, 2);
+}
+void BalanceListDialog::click_radio3()
+{
+    pageNumberClicked(List::UseBill, 3);
+}
+void BalanceListDialog::click_radio4()
+{
+    pageNumberClicked(List::UseBill, 4);
+}
+void BalanceListDialog::click_radio5()
+{
+    pageNumberClicked(List::UseBill, 5);
+}
+void BalanceListDialog::click_zhouqi1()
+{
+    pageNumberClicked(List::CardPurchase, 1);
+}
+void BalanceListDialog::click_zhouqi2()
+{
+    pageNumberClicked(List::CardPurchase, 2);
+}
+void BalanceListDialog::click_zhouqi3()
+{
+    pageNumberClicked(List::CardPurchase, 3);
+}
+void BalanceListDialog::click_zhouqi4()
+{
+    pageNumberClicked(List::CardPurchase, 4);
+}
+void BalanceListDialog::click_zhouqi5()
+{
+    pageNumberClicked(List::CardPurchase, 5);
+}
+void BalanceListDialog::click_cost_zhouqi1()
+{
+    pageNumberClicked(List::BillFlow, 1);
+}
+void BalanceListDialog::click_cost_zhouqi2()
+{
+    pageNumberClicked(List::BillFlow, 2);
+}
+void BalanceListDialog::click_cost_zhouqi3()
+{
+    pageNumberClicked(List::BillFlow, 3);
+}
+void BalanceListDialog::click_cost_zhouqi4()
+{
+    pageNumberClicked(List::BillFlow, 4);
+}
+void BalanceListDialog::click_cost_zhouqi5()
+{
+    pageNumberClicked(List::BillFlow, 5);
+}
+void BalanceListDialog::click_arrow_r1()
+{
+    previousPage(List::UseBill);
+}
+void BalanceListDialog::click_arrow_l1()
+{
+    nextPage(List::UseBill);
+}
+void BalanceListDialog::click_arrow_r2()
+{
+    previousPage(List::Recharge);
+}
+void BalanceListDialog::click_arrow_l2()
+{
+    nextPage(List::Recharge);
+}
+void BalanceListDialog::click_arrow_r3()
+{
+    previousPage(List::CardPurchase);
+}
+void BalanceListDialog::click_arrow_l3()
+{
+    nextPage(List::CardPurchase);
+}
+void BalanceListDialog::click_arrow_r4()
+{
+    previousPage(List::BillFlow);
+}
+void BalanceListDialog::click_arrow_l4()
+{
+    nextPage(List::BillFlow);
+}
+void BalanceListDialog::show_start_date()
+{
+    firstPage(List::Recharge);
+}
+void BalanceListDialog::show_end_date()
+{
+    lastPage(List::Recharge);
+}
+void BalanceListDialog::on_gotopageoneXiaoFei()
+{
+    firstPage(List::UseBill);
+}
+void BalanceListDialog::on_gotopageendXiaoFei()
+{
+    lastPage(List::UseBill);
+}
+void BalanceListDialog::on_gotopageonZhouQiGoMai()
+{
+    firstPage(List::CardPurchase);
+}
+void BalanceListDialog::on_gotopageendZhouQiGoMai()
+{
+    lastPage(List::CardPurchase);
+}
+void BalanceListDialog::on_gotopageonZhouQXiaoFei()
+{
+    firstPage(List::BillFlow);
+}
+void BalanceListDialog::on_gotopageendZhouQiXiaoFei()
+{
+    lastPage(List::BillFlow);
+}

@@ -14,10 +14,10 @@
 
 namespace {
 
-const QList<const char*> RechargeStems = {"Jiner", "DiKou", "ShiJiJin", "GetYunBi", "ChongZhi", "ZhuangTai",
-                                          "DaoZhangTime"};
-const QList<const char*> UseBillStems = {"DingDanHao", "PeiZhi", "XiaoFeiFangShi", "XiaoHaoYunBi",
-                                         "ShangJiTime", "XiaJiTime"};
+const QList<const char*> RechargeStems = {"Jiner",    "DiKou",     "ShiJiJin",    "GetYunBi",
+                                          "ChongZhi", "ZhuangTai", "DaoZhangTime"};
+const QList<const char*> UseBillStems = {"DingDanHao",   "PeiZhi",      "XiaoFeiFangShi",
+                                         "XiaoHaoYunBi", "ShangJiTime", "XiaJiTime"};
 // The period-card pages name their cells with the top-up page's first six stems.
 const QList<const char*> CardStems = {"Jiner", "DiKou", "ShiJiJin", "GetYunBi", "ChongZhi", "ZhuangTai"};
 
@@ -59,8 +59,9 @@ void BalanceListDialog::applyPageFigures(ButtonTable& buttons, int pages, int pa
         bar->setGeometry(place.x, 600, place.width, 30);
 }
 
-void BalanceListDialog::fillUseBillPage(int row, QString orderNo, QString productName, int money, QString type,
-                                        QString consumeTime, QString endTime, int pages, int pageNum)
+void BalanceListDialog::fillUseBillPage(int row, QString orderNo, QString productName, int money,
+                                        QString type, QString consumeTime, QString endTime, int pages,
+                                        int pageNum)
 {
     applyPageFigures(m_useBillButtons, pages, pageNum);
     if (row < 0 || row >= RowCount)
@@ -72,8 +73,9 @@ void BalanceListDialog::fillUseBillPage(int row, QString orderNo, QString produc
 }
 
 void BalanceListDialog::fillRechargePage(int row, double amount, int useIntegral, double actualPayAmount,
-                                         int actualArrivalCurrency, QString rechargeWayString, QString statusString,
-                                         QString arrivalTimeString, int pages, int pageNum)
+                                         int actualArrivalCurrency, QString rechargeWayString,
+                                         QString statusString, QString arrivalTimeString, int pages,
+                                         int pageNum)
 {
     applyPageFigures(m_rechargeButtons, pages, pageNum);
     if (row < 0 || row >= RowCount)
@@ -84,27 +86,28 @@ void BalanceListDialog::fillRechargePage(int row, double amount, int useIntegral
               QString::number(actualArrivalCurrency), rechargeWayString, statusString, arrival});
 }
 
-void BalanceListDialog::fillCyclePurchasePage(int row, QString cardType, QString exchangeCode, double payPrice,
-                                              int bargainDuration, QString payTime, QString endTime, int pages,
-                                              int pageNum)
+void BalanceListDialog::fillCyclePurchasePage(int row, QString cardType, QString exchangeCode,
+                                              double payPrice, int bargainDuration, QString payTime,
+                                              QString endTime, int pages, int pageNum)
 {
     applyPageFigures(m_cardPurchaseButtons, pages, pageNum);
     if (row < 0 || row >= RowCount)
         return;
-    writeRow(ui->widget_9, CardStems, "_2", row + 1,
-             {cardType, exchangeCode, formatAmount(payPrice), QString::number(bargainDuration), payTime, endTime});
+    writeRow(
+        ui->widget_9, CardStems, "_2", row + 1,
+        {cardType, exchangeCode, formatAmount(payPrice), QString::number(bargainDuration), payTime, endTime});
 }
 
 void BalanceListDialog::fillCycleUsePage(int row, QString productName, QString cardType, int billDuration,
-                                         int remainDuration, QString billBeginTime, QString billEndTime, int pages,
-                                         int pageNum)
+                                         int remainDuration, QString billBeginTime, QString billEndTime,
+                                         int pages, int pageNum)
 {
     applyPageFigures(m_billFlowButtons, pages, pageNum);
     if (row < 0 || row >= RowCount)
         return;
     writeRow(ui->widget_8, CardStems, "_3", row + 1,
-             {productName, cardType, QString::number(billDuration), QString::number(remainDuration), billBeginTime,
-              billEndTime});
+             {productName, cardType, QString::number(billDuration), QString::number(remainDuration),
+              billBeginTime, billEndTime});
 }
 
 // ---- clearing before another page ----

@@ -44,14 +44,14 @@ void fillRows(BalanceListDialog* dialog, qob::MessageCatetory category, const QJ
                                      text("statusString"), text("arrivalTimeString"), pages, pageNum);
             break;
         case qob::MsgRechargeCycleCardPurchase:
-            dialog->fillCyclePurchasePage(i, text("sycleCardTypeStr"), text("exchangeCode"), number("payPrice"),
-                                          whole("bargainDuration"), text("payTime"), text("endTime"), pages,
-                                          pageNum);
+            dialog->fillCyclePurchasePage(i, text("sycleCardTypeStr"), text("exchangeCode"),
+                                          number("payPrice"), whole("bargainDuration"), text("payTime"),
+                                          text("endTime"), pages, pageNum);
             break;
         case qob::MsgBillFlows:
             dialog->fillCycleUsePage(i, text("productName"), text("cardTypeString"), whole("billDuration"),
-                                     whole("remainDuration"), text("billBeginTime"), text("billEndTime"), pages,
-                                     pageNum);
+                                     whole("remainDuration"), text("billBeginTime"), text("billEndTime"),
+                                     pages, pageNum);
             break;
         default:
             return;

@@ -44,8 +44,8 @@ QJsonObject pageOf(int category, int total, int page)
     QJsonArray list;
     for (int i = (page - 1) * 10; page >= 1 && i < qMin(total, page * 10); ++i)
         list.append(record(category, i));
-    return QJsonObject{{"pageNum", page}, {"pages", pages}, {"size", list.size()}, {"total", total},
-                       {"list", list}};
+    return QJsonObject{
+        {"pageNum", page}, {"pages", pages}, {"size", list.size()}, {"total", total}, {"list", list}};
 }
 
 PagedList::PagedList(standin::StandIn& service, int category, int total)

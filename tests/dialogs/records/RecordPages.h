@@ -18,11 +18,11 @@ namespace recordtests {
 // record a row shows.
 struct ListInfo
 {
-    QByteArray path;     // "/orvessa/..."
-    int category;        // qob::MessageCatetory
-    QString probeStem;   // a text column of the list
-    QString suffix;      // "", "_2" or "_3"
-    QString probeKey;    // the record key shown in that column
+    QByteArray path;   // "/orvessa/..."
+    int category;      // qob::MessageCatetory
+    QString probeStem; // a text column of the list
+    QString suffix;    // "", "_2" or "_3"
+    QString probeKey;  // the record key shown in that column
 };
 
 ListInfo listInfo(int category);

@@ -26,7 +26,9 @@ QByteArray page(const QJsonArray& list, int pages, int pageNum)
 
 QString time(int day, int hour)
 {
-    return QStringLiteral("2026-12-%1 %2:05:00").arg(day, 2, 10, QLatin1Char('0')).arg(hour, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("2026-12-%1 %2:05:00")
+        .arg(day, 2, 10, QLatin1Char('0'))
+        .arg(hour, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -40,12 +42,17 @@ int main(int argc, char** argv)
     const QStringList zones = {"高配专区", "电竞专区 RTX3060", "标准专区", "尊享专区"};
     QJsonArray use, topUps, purchases, cardUse;
     for (int i = 0; i < 10; ++i) {
-        use.append(QJsonObject{{"orderNo", QStringLiteral("XF2026121500%1").arg(4810 + i * 7, 6, 10, QLatin1Char('0'))},
-                               {"productName", zones.at(i % 4)}, {"money", 6 + i * 3},
-                               {"type", i % 3 ? "按时计费" : "包时段"}, {"consumeTime", time(15 - i, 20)},
-                               {"endTime", time(15 - i, 22)}});
-        topUps.append(QJsonObject{{"amount", i % 2 ? 30 : 100.5}, {"useIntegral", i % 3 ? 0 : 150},
-                                  {"actualPayAmount", i % 2 ? 30 : 97.5}, {"actualArrivalCurrency", i % 2 ? 33 : 110},
+        use.append(QJsonObject{
+            {"orderNo", QStringLiteral("XF2026121500%1").arg(4810 + i * 7, 6, 10, QLatin1Char('0'))},
+            {"productName", zones.at(i % 4)},
+            {"money", 6 + i * 3},
+            {"type", i % 3 ? "按时计费" : "包时段"},
+            {"consumeTime", time(15 - i, 20)},
+            {"endTime", time(15 - i, 22)}});
+        topUps.append(QJsonObject{{"amount", i % 2 ? 30 : 100.5},
+                                  {"useIntegral", i % 3 ? 0 : 150},
+                                  {"actualPayAmount", i % 2 ? 30 : 97.5},
+                                  {"actualArrivalCurrency", i % 2 ? 33 : 110},
                                   {"rechargeWayString", i % 2 ? "微信支付" : "支付宝"},
                                   {"statusString", i == 0 ? "处理中" : "已到账"},
                                   {"arrivalTimeString", i == 0 ? "" : time(14 - i, 19)}});
@@ -53,11 +60,16 @@ int main(int argc, char** argv)
     for (int i = 0; i < 4; ++i) {
         purchases.append(QJsonObject{{"sycleCardTypeStr", i % 2 ? "周卡" : "月卡"},
                                      {"exchangeCode", QStringLiteral("ZK8F3Q%1").arg(21 + i)},
-                                     {"payPrice", i % 2 ? 19.9 : 69}, {"bargainDuration", i % 2 ? 20 : 90},
-                                     {"payTime", time(10 - i * 2, 10)}, {"endTime", time(30 - i * 2, 10)}});
-        cardUse.append(QJsonObject{{"productName", zones.at(i)}, {"cardTypeString", i % 2 ? "周卡" : "月卡"},
-                                   {"billDuration", 2 + i}, {"remainDuration", 88 - i * 5},
-                                   {"billBeginTime", time(12 - i, 20)}, {"billEndTime", time(12 - i, 22)}});
+                                     {"payPrice", i % 2 ? 19.9 : 69},
+                                     {"bargainDuration", i % 2 ? 20 : 90},
+                                     {"payTime", time(10 - i * 2, 10)},
+                                     {"endTime", time(30 - i * 2, 10)}});
+        cardUse.append(QJsonObject{{"productName", zones.at(i)},
+                                   {"cardTypeString", i % 2 ? "周卡" : "月卡"},
+                                   {"billDuration", 2 + i},
+                                   {"remainDuration", 88 - i * 5},
+                                   {"billBeginTime", time(12 - i, 20)},
+                                   {"billEndTime", time(12 - i, 22)}});
     }
 
     BalanceListDialog dialog;

@@ -25,7 +25,8 @@ QByteArray reply(const QJsonObject& data, const QString& status = QStringLiteral
 
 QByteArray oneRecord(const QJsonObject& record, int pages = 1, int pageNum = 1)
 {
-    return reply(QJsonObject{{"pageNum", pageNum}, {"pages", pages}, {"size", 1}, {"list", QJsonArray{record}}});
+    return reply(
+        QJsonObject{{"pageNum", pageNum}, {"pages", pages}, {"size", 1}, {"list", QJsonArray{record}}});
 }
 
 QList<QAbstractButton*> numbers(BalanceListDialog& d, int first)
@@ -46,7 +47,8 @@ bool showsFixedLabelsWithFirstChecked(BalanceListDialog& d)
 {
     for (const QList<QAbstractButton*>& bar : allBars(d))
         for (int k = 1; k <= 5; ++k)
-            if (bar.at(k - 1)->text() != QStringLiteral(" %1").arg(k) || bar.at(k - 1)->isChecked() != (k == 1))
+            if (bar.at(k - 1)->text() != QStringLiteral(" %1").arg(k) ||
+                bar.at(k - 1)->isChecked() != (k == 1))
                 return false;
     return true;
 }
@@ -125,7 +127,8 @@ void TestRecordsDialog::construction()
     QCOMPARE(d.windowOpacity(), 1.0);
     QCOMPARE(d.ui->stackedWidget->currentIndex(), 3);
     QVERIFY(showsFixedLabelsWithFirstChecked(d));
-    for (QAbstractButton* tab : {d.ui->pushButton_6, d.ui->pushButton_7, d.ui->pushButton_10, d.ui->pushButton_11})
+    for (QAbstractButton* tab :
+         {d.ui->pushButton_6, d.ui->pushButton_7, d.ui->pushButton_10, d.ui->pushButton_11})
         QVERIFY(!tab->isHidden() && !tab->isChecked());
     QVERIFY(!findNoData(d));
 
@@ -136,14 +139,15 @@ void TestRecordsDialog::construction()
     QCOMPARE(right.size(), QSize(5, 10));
     QVERIFY(qAlpha(left.pixel(4, 1)) > qAlpha(left.pixel(0, 1)) + 100);
     QVERIFY(qAlpha(right.pixel(0, 1)) > qAlpha(right.pixel(4, 1)) + 100);
-    for (QPushButton* arrow : {d.ui->pushButton_13, d.ui->pushButton_14, d.ui->pushButton_15, d.ui->pushButton_16,
-                               d.ui->pushButton_19, d.ui->pushButton_21, d.ui->pushButton_23, d.ui->pushButton_25}) {
+    for (QPushButton* arrow :
+         {d.ui->pushButton_13, d.ui->pushButton_14, d.ui->pushButton_15, d.ui->pushButton_16,
+          d.ui->pushButton_19, d.ui->pushButton_21, d.ui->pushButton_23, d.ui->pushButton_25}) {
         QVERIFY(!arrow->icon().isNull());
         QCOMPARE(arrow->iconSize(), QSize(5, 10));
     }
 
     // Pointing hand on the coin bars and the card bars' push buttons only.
-    QSet<QString> hand = {"pushButton_4", "pushButton_8", "pushButton_15", "pushButton_23", "pushButton_24",
+    QSet<QString> hand = {"pushButton_4", "pushButton_8",  "pushButton_15", "pushButton_23", "pushButton_24",
                           "pushButton_9", "pushButton_16", "pushButton_25", "pushButton_26"};
     for (QWidget* bar : {d.ui->widget_3, d.ui->widget_4})
         for (QAbstractButton* b : bar->findChildren<QAbstractButton*>())
@@ -215,40 +219,62 @@ void TestRecordsDialog::cellFormats_data()
     const int topUp = qob::MsgRechargeRecord;
     const int purchase = qob::MsgRechargeCycleCardPurchase;
     const int cardUse = qob::MsgBillFlows;
-    QTest::newRow("order number split after 15") << use << QJsonObject{{"orderNo", "XF2026121500012345"}}
-                                                 << "DingDanHao1" << "XF2026121500012 345";
-    QTest::newRow("order number of 15 keeps a space") << use << QJsonObject{{"orderNo", "XF2026121500012"}}
-                                                      << "DingDanHao1" << "XF2026121500012 ";
-    QTest::newRow("short order number") << use << QJsonObject{{"orderNo", "A1"}} << "DingDanHao1" << "A1 ";
-    QTest::newRow("coins in decimal") << use << QJsonObject{{"money", -35}} << "XiaoHaoYunBi1" << "-35";
-    QTest::newRow("fractional coins read as 0") << use << QJsonObject{{"money", 12.5}} << "XiaoHaoYunBi1" << "0";
-    QTest::newRow("coins as text read as 0") << use << QJsonObject{{"money", "12"}} << "XiaoHaoYunBi1" << "0";
-    QTest::newRow("use type as given") << use << QJsonObject{{"type", "按时计费"}} << "XiaoFeiFangShi1" << "按时计费";
-    QTest::newRow("empty end time") << use << QJsonObject{} << "XiaJiTime1" << "";
-    QTest::newRow("amount drops trailing zero") << topUp << QJsonObject{{"amount", 100.50}} << "Jiner1" << "100.5";
-    QTest::newRow("whole amount") << topUp << QJsonObject{{"amount", 30}} << "Jiner1" << "30";
+    QTest::newRow("order number split after 15")
+        << use << QJsonObject{{"orderNo", "XF2026121500012345"}} << "DingDanHao1"
+        << "XF2026121500012 345";
+    QTest::newRow("order number of 15 keeps a space")
+        << use << QJsonObject{{"orderNo", "XF2026121500012"}} << "DingDanHao1"
+        << "XF2026121500012 ";
+    QTest::newRow("short order number") << use << QJsonObject{{"orderNo", "A1"}} << "DingDanHao1"
+                                        << "A1 ";
+    QTest::newRow("coins in decimal") << use << QJsonObject{{"money", -35}} << "XiaoHaoYunBi1"
+                                      << "-35";
+    QTest::newRow("fractional coins read as 0") << use << QJsonObject{{"money", 12.5}} << "XiaoHaoYunBi1"
+                                                << "0";
+    QTest::newRow("coins as text read as 0") << use << QJsonObject{{"money", "12"}} << "XiaoHaoYunBi1"
+                                             << "0";
+    QTest::newRow("use type as given") << use << QJsonObject{{"type", "按时计费"}} << "XiaoFeiFangShi1"
+                                       << "按时计费";
+    QTest::newRow("empty end time") << use << QJsonObject{} << "XiaJiTime1"
+                                    << "";
+    QTest::newRow("amount drops trailing zero") << topUp << QJsonObject{{"amount", 100.50}} << "Jiner1"
+                                                << "100.5";
+    QTest::newRow("whole amount") << topUp << QJsonObject{{"amount", 30}} << "Jiner1"
+                                  << "30";
     QTest::newRow("million in fixed notation") << topUp << QJsonObject{{"amount", 1234567}} << "Jiner1"
                                                << "1234567";
     QTest::newRow("paid rounded to cents") << topUp << QJsonObject{{"actualPayAmount", 9.999}} << "ShiJiJin1"
                                            << "10";
-    QTest::newRow("points in decimal") << topUp << QJsonObject{{"useIntegral", 320}} << "DiKou1" << "320";
-    QTest::newRow("coins credited") << topUp << QJsonObject{{"actualArrivalCurrency", 55}} << "GetYunBi1" << "55";
-    QTest::newRow("missing credit time") << topUp << QJsonObject{} << "DaoZhangTime10" << "/";
+    QTest::newRow("points in decimal") << topUp << QJsonObject{{"useIntegral", 320}} << "DiKou1"
+                                       << "320";
+    QTest::newRow("coins credited") << topUp << QJsonObject{{"actualArrivalCurrency", 55}} << "GetYunBi1"
+                                    << "55";
+    QTest::newRow("missing credit time") << topUp << QJsonObject{} << "DaoZhangTime10"
+                                         << "/";
     QTest::newRow("empty credit time") << topUp << QJsonObject{{"arrivalTimeString", ""}} << "DaoZhangTime1"
                                        << "/";
-    QTest::newRow("credit time as given") << topUp << QJsonObject{{"arrivalTimeString", "2026-12-15 19:32"}}
-                                          << "DaoZhangTime1" << "2026-12-15 19:32";
-    QTest::newRow("card price") << purchase << QJsonObject{{"payPrice", 69.9}} << "ShiJiJin1_2" << "69.9";
+    QTest::newRow("credit time as given")
+        << topUp << QJsonObject{{"arrivalTimeString", "2026-12-15 19:32"}} << "DaoZhangTime1"
+        << "2026-12-15 19:32";
+    QTest::newRow("card price") << purchase << QJsonObject{{"payPrice", 69.9}} << "ShiJiJin1_2"
+                                << "69.9";
     QTest::newRow("card price of millions") << purchase << QJsonObject{{"payPrice", 2500000}} << "ShiJiJin1_2"
                                             << "2500000";
-    QTest::newRow("card duration") << purchase << QJsonObject{{"bargainDuration", 90}} << "GetYunBi1_2" << "90";
-    QTest::newRow("card type") << purchase << QJsonObject{{"sycleCardTypeStr", "月卡"}} << "Jiner1_2" << "月卡";
-    QTest::newRow("empty card expiry") << purchase << QJsonObject{} << "ZhuangTai1_2" << "";
-    QTest::newRow("card time left") << cardUse << QJsonObject{{"remainDuration", 42}} << "GetYunBi1_3" << "42";
-    QTest::newRow("card time used") << cardUse << QJsonObject{{"billDuration", 3}} << "ShiJiJin1_3" << "3";
-    QTest::newRow("card use end") << cardUse << QJsonObject{{"billEndTime", "2026-12-14 12:00"}} << "ZhuangTai1_3"
+    QTest::newRow("card duration") << purchase << QJsonObject{{"bargainDuration", 90}} << "GetYunBi1_2"
+                                   << "90";
+    QTest::newRow("card type") << purchase << QJsonObject{{"sycleCardTypeStr", "月卡"}} << "Jiner1_2"
+                               << "月卡";
+    QTest::newRow("empty card expiry") << purchase << QJsonObject{} << "ZhuangTai1_2"
+                                       << "";
+    QTest::newRow("card time left") << cardUse << QJsonObject{{"remainDuration", 42}} << "GetYunBi1_3"
+                                    << "42";
+    QTest::newRow("card time used") << cardUse << QJsonObject{{"billDuration", 3}} << "ShiJiJin1_3"
+                                    << "3";
+    QTest::newRow("card use end") << cardUse << QJsonObject{{"billEndTime", "2026-12-14 12:00"}}
+                                  << "ZhuangTai1_3"
                                   << "2026-12-14 12:00";
-    QTest::newRow("empty card use start") << cardUse << QJsonObject{} << "ChongZhi1_3" << "";
+    QTest::newRow("empty card use start") << cardUse << QJsonObject{} << "ChongZhi1_3"
+                                          << "";
 }
 
 void TestRecordsDialog::cellFormats()
@@ -273,14 +299,16 @@ void TestRecordsDialog::rowsOutsideTheTable()
     BalanceListDialog d;
     d.fillUseBillPage(-1, "X", "P", 1, "T", "s", "e", 7, 2);
     d.fillUseBillPage(10, "X", "P", 1, "T", "s", "e", 7, 2);
-    for (const char* stem : {"DingDanHao", "PeiZhi", "XiaoFeiFangShi", "XiaoHaoYunBi", "ShangJiTime", "XiaJiTime"})
+    for (const char* stem :
+         {"DingDanHao", "PeiZhi", "XiaoFeiFangShi", "XiaoHaoYunBi", "ShangJiTime", "XiaJiTime"})
         for (int row = 1; row <= 10; ++row)
             QCOMPARE(d.findChild<QLabel*>(stem + QString::number(row))->text(), QStringLiteral("/"));
     // The page figures still apply: the last-page button asks for page 7.
     PagedList service(fixture.service(), qob::MsgBillUseBill, 70);
     d.ui->pushButton_20->click();
     QTRY_COMPARE(fixture.service().requestsFor("/orvessa/bill/use_bill").size(), 1);
-    QCOMPARE(fixture.service().requestsFor("/orvessa/bill/use_bill").first().queryValue("page"), QStringLiteral("7"));
+    QCOMPARE(fixture.service().requestsFor("/orvessa/bill/use_bill").first().queryValue("page"),
+             QStringLiteral("7"));
 
     // A reply of twelve records fills the ten rows and drops the rest.
     QJsonArray list;
@@ -362,22 +390,25 @@ void TestRecordsDialog::listReply_data()
                                   << QRect(15, 10, 792, 50) << "widget_3" << false << true;
     QTest::newRow("use: three rows") << int(qob::MsgBillUseBill) << data(3, 1) << 1 << "widget_2"
                                      << QRect(15, 10, 792, 200) << "widget_3" << true << false;
-    QTest::newRow("top-ups: four rows, no pages") << int(qob::MsgRechargeRecord) << data(4, 0) << 0 << "widget"
-                                                  << QRect(15, 10, 792, 250) << "widget_4" << false << false;
-    QTest::newRow("purchases: ten rows") << int(qob::MsgRechargeCycleCardPurchase) << data(10, 3) << 2
-                                         << "widget_9" << QRect(15, 10, 800, 550) << "widget_6" << true << false;
+    QTest::newRow("top-ups: four rows, no pages")
+        << int(qob::MsgRechargeRecord) << data(4, 0) << 0 << "widget" << QRect(15, 10, 792, 250) << "widget_4"
+        << false << false;
+    QTest::newRow("purchases: ten rows")
+        << int(qob::MsgRechargeCycleCardPurchase) << data(10, 3) << 2 << "widget_9" << QRect(15, 10, 800, 550)
+        << "widget_6" << true << false;
     QTest::newRow("card use: one row") << int(qob::MsgBillFlows) << data(1, 1) << 3 << "widget_8"
                                        << QRect(15, 10, 800, 100) << "widget_7" << true << false;
-    QTest::newRow("size beyond the table") << int(qob::MsgBillUseBill) << data(2147483647, 2) << 1 << "widget_2"
-                                           << QRect(15, 10, 792, 550) << "widget_3" << true << false;
+    QTest::newRow("size beyond the table")
+        << int(qob::MsgBillUseBill) << data(2147483647, 2) << 1 << "widget_2" << QRect(15, 10, 792, 550)
+        << "widget_3" << true << false;
     QTest::newRow("negative size") << int(qob::MsgBillFlows) << data(-3, 1) << 3 << "widget_8"
                                    << QRect(15, 10, 800, 50) << "widget_7" << true << false;
     QTest::newRow("body not JSON") << int(qob::MsgRechargeRecord) << QByteArray("<html>busy</html>") << 0
                                    << "widget" << QRect(15, 10, 792, 50) << "widget_4" << false << true;
     QTest::newRow("status neither fail nor success")
         << int(qob::MsgBillUseBill)
-        << reply(QJsonObject{{"pageNum", 1}, {"pages", 1}, {"size", 1}, {"list", QJsonArray()}}, "pending") << 1
-        << "widget_2" << QRect(15, 10, 792, 100) << "widget_3" << true << false;
+        << reply(QJsonObject{{"pageNum", 1}, {"pages", 1}, {"size", 1}, {"list", QJsonArray()}}, "pending")
+        << 1 << "widget_2" << QRect(15, 10, 792, 100) << "widget_3" << true << false;
 }
 
 void TestRecordsDialog::listReply()
@@ -412,7 +443,9 @@ void TestRecordsDialog::failReplyChangesNothing()
     for (int category : {qob::MsgBillUseBill, qob::MsgRechargeRecord, qob::MsgBillFlows,
                          qob::MsgRechargeCycleCardPurchase}) {
         applyRecordListReply(&d, qob::MessageCatetory(category),
-                             reply(QJsonObject{{"pageNum", 2}, {"pages", 0}, {"size", 0},
+                             reply(QJsonObject{{"pageNum", 2},
+                                               {"pages", 0},
+                                               {"size", 0},
                                                {"list", QJsonArray{record(category, 8)}}},
                                    "fail"));
     }
@@ -425,7 +458,8 @@ void TestRecordsDialog::failReplyChangesNothing()
     PagedList service(fixture.service(), qob::MsgBillUseBill, 30);
     d.ui->pushButton_20->click();
     QTRY_COMPARE(fixture.service().requestsFor("/orvessa/bill/use_bill").size(), 1);
-    QCOMPARE(fixture.service().requestsFor("/orvessa/bill/use_bill").first().queryValue("page"), QStringLiteral("3"));
+    QCOMPARE(fixture.service().requestsFor("/orvessa/bill/use_bill").first().queryValue("page"),
+             QStringLiteral("3"));
 }
 
 void TestRecordsDialog::coinRepliesPickTheTab()

@@ -33,36 +33,71 @@ struct PageShape
 QVector<PageShape> pages()
 {
     return {
-        {"page", "widget", 792, "", true,
-         {{1, 112, "label", "充值金额", "Jiner"}, {114, 112, "label_23", "抵扣积分", "DiKou"},
-          {227, 112, "label_24", "实付金额", "ShiJiJin"}, {340, 112, "label_25", "到账云币", "GetYunBi"},
-          {453, 112, "label_49", "充值方式", "ChongZhi"}, {566, 112, "label_61", "充值状态", "ZhuangTai"},
+        {"page",
+         "widget",
+         792,
+         "",
+         true,
+         {{1, 112, "label", "充值金额", "Jiner"},
+          {114, 112, "label_23", "抵扣积分", "DiKou"},
+          {227, 112, "label_24", "实付金额", "ShiJiJin"},
+          {340, 112, "label_25", "到账云币", "GetYunBi"},
+          {453, 112, "label_49", "充值方式", "ChongZhi"},
+          {566, 112, "label_61", "充值状态", "ZhuangTai"},
           {679, 112, "label_62", "到账时间", "DaoZhangTime"}},
-         "widget_4", "horizontalLayout_3", "horizontalLayout_4",
-         {"pushButton_5", "pushButton_14", "radioButton_19", "radioButton_20", "radioButton_21", "radioButton_22",
-          "radioButton_23", "pushButton_21", "pushButton_22"}},
-        {"page_2", "widget_2", 792, "", true,
-         {{1, 205, "label_83", "订单号", "DingDanHao"}, {207, 116, "label_84", "配置", "PeiZhi"},
+         "widget_4",
+         "horizontalLayout_3",
+         "horizontalLayout_4",
+         {"pushButton_5", "pushButton_14", "radioButton_19", "radioButton_20", "radioButton_21",
+          "radioButton_22", "radioButton_23", "pushButton_21", "pushButton_22"}},
+        {"page_2",
+         "widget_2",
+         792,
+         "",
+         true,
+         {{1, 205, "label_83", "订单号", "DingDanHao"},
+          {207, 116, "label_84", "配置", "PeiZhi"},
           {324, 116, "XiaoFeiFangShi", "消费方式", "XiaoFeiFangShi"},
-          {441, 116, "XiaoHaoYunBi", "消耗云币", "XiaoHaoYunBi"}, {558, 116, "label_87", "上机时间", "ShangJiTime"},
+          {441, 116, "XiaoHaoYunBi", "消耗云币", "XiaoHaoYunBi"},
+          {558, 116, "label_87", "上机时间", "ShangJiTime"},
           {675, 116, "label_88", "下机时间", "XiaJiTime"}},
-         "widget_3", "horizontalLayout_2", "horizontalLayout",
-         {"pushButton_3", "pushButton_13", "radioButton_14", "radioButton_15", "radioButton_16", "radioButton_17",
-          "radioButton_18", "pushButton_19", "pushButton_20"}},
-        {"page_4", "widget_9", 800, "_2", false,
-         {{1, 133, "label_2", "周期卡", "Jiner"}, {134, 133, "label_26", "兑换码", "DiKou"},
-          {267, 133, "label_27", "价格", "ShiJiJin"}, {400, 133, "label_28", "时长", "GetYunBi"},
-          {534, 133, "label_50", "购买时间", "ChongZhi"}, {667, 133, "label_63", "失效时间", "ZhuangTai"}},
-         "widget_6", "horizontalLayout_5", "horizontalLayout_6",
-         {"pushButton_8", "pushButton_15", "radioButton_24", "radioButton_25", "radioButton_26", "radioButton_27",
-          "radioButton_28", "pushButton_23", "pushButton_24"}},
-        {"page_5", "widget_8", 800, "_3", false,
-         {{1, 133, "label_3", "上机配置", "Jiner"}, {134, 133, "label_29", "消费方式", "DiKou"},
-          {267, 133, "label_30", "消耗时长", "ShiJiJin"}, {400, 133, "label_31", "剩余时长", "GetYunBi"},
-          {534, 133, "label_51", "购买时间", "ChongZhi"}, {667, 133, "label_64", "失效时间", "ZhuangTai"}},
-         "widget_7", "horizontalLayout_7", "horizontalLayout_8",
-         {"pushButton_9", "pushButton_16", "radioButton_29", "radioButton_30", "radioButton_31", "radioButton_32",
-          "radioButton_33", "pushButton_25", "pushButton_26"}},
+         "widget_3",
+         "horizontalLayout_2",
+         "horizontalLayout",
+         {"pushButton_3", "pushButton_13", "radioButton_14", "radioButton_15", "radioButton_16",
+          "radioButton_17", "radioButton_18", "pushButton_19", "pushButton_20"}},
+        {"page_4",
+         "widget_9",
+         800,
+         "_2",
+         false,
+         {{1, 133, "label_2", "周期卡", "Jiner"},
+          {134, 133, "label_26", "兑换码", "DiKou"},
+          {267, 133, "label_27", "价格", "ShiJiJin"},
+          {400, 133, "label_28", "时长", "GetYunBi"},
+          {534, 133, "label_50", "购买时间", "ChongZhi"},
+          {667, 133, "label_63", "失效时间", "ZhuangTai"}},
+         "widget_6",
+         "horizontalLayout_5",
+         "horizontalLayout_6",
+         {"pushButton_8", "pushButton_15", "radioButton_24", "radioButton_25", "radioButton_26",
+          "radioButton_27", "radioButton_28", "pushButton_23", "pushButton_24"}},
+        {"page_5",
+         "widget_8",
+         800,
+         "_3",
+         false,
+         {{1, 133, "label_3", "上机配置", "Jiner"},
+          {134, 133, "label_29", "消费方式", "DiKou"},
+          {267, 133, "label_30", "消耗时长", "ShiJiJin"},
+          {400, 133, "label_31", "剩余时长", "GetYunBi"},
+          {534, 133, "label_51", "购买时间", "ChongZhi"},
+          {667, 133, "label_64", "失效时间", "ZhuangTai"}},
+         "widget_7",
+         "horizontalLayout_7",
+         "horizontalLayout_8",
+         {"pushButton_9", "pushButton_16", "radioButton_29", "radioButton_30", "radioButton_31",
+          "radioButton_32", "radioButton_33", "pushButton_25", "pushButton_26"}},
     };
 }
 
@@ -113,7 +148,8 @@ void TestRecordsForm::widgets_data()
 
     auto row = [](const QString& name, const char* cls, const char* parent, QRect geometry, QSize fixed,
                   const QString& text = QString()) {
-        QTest::newRow(qPrintable(name)) << name << QString(cls) << QString(parent) << geometry << fixed << text;
+        QTest::newRow(qPrintable(name))
+            << name << QString(cls) << QString(parent) << geometry << fixed << text;
     };
     row("widget_13", "QWidget", "BalanceListDialogClass", NoGeometry, NotFixed);
     row("pushButton_4", "QPushButton", "widget_13", NoGeometry, QSize(20, 15), "");
@@ -219,13 +255,20 @@ void TestRecordsForm::layouts_data()
     QTest::addColumn<int>("spacing");
     QTest::addColumn<int>("leftMargin"); // -1: not checked
 
-    QTest::newRow("gridLayout") << "gridLayout" << "QGridLayout" << 0 << 0;
-    QTest::newRow("verticalLayout_5") << "verticalLayout_5" << "QVBoxLayout" << 6 << 11;
-    QTest::newRow("verticalLayout") << "verticalLayout" << "QVBoxLayout" << 0 << -1;
-    QTest::newRow("horizontalLayout_90") << "horizontalLayout_90" << "QHBoxLayout" << 6 << -1;
-    QTest::newRow("horizontalLayout_11") << "horizontalLayout_11" << "QHBoxLayout" << 6 << 15;
-    QTest::newRow("horizontalLayout_9") << "horizontalLayout_9" << "QHBoxLayout" << 6 << -1;
-    QTest::newRow("horizontalLayout_10") << "horizontalLayout_10" << "QHBoxLayout" << 6 << -1;
+    QTest::newRow("gridLayout") << "gridLayout"
+                                << "QGridLayout" << 0 << 0;
+    QTest::newRow("verticalLayout_5") << "verticalLayout_5"
+                                      << "QVBoxLayout" << 6 << 11;
+    QTest::newRow("verticalLayout") << "verticalLayout"
+                                    << "QVBoxLayout" << 0 << -1;
+    QTest::newRow("horizontalLayout_90") << "horizontalLayout_90"
+                                         << "QHBoxLayout" << 6 << -1;
+    QTest::newRow("horizontalLayout_11") << "horizontalLayout_11"
+                                         << "QHBoxLayout" << 6 << 15;
+    QTest::newRow("horizontalLayout_9") << "horizontalLayout_9"
+                                        << "QHBoxLayout" << 6 << -1;
+    QTest::newRow("horizontalLayout_10") << "horizontalLayout_10"
+                                         << "QHBoxLayout" << 6 << -1;
     for (const PageShape& p : pages()) {
         QTest::newRow(p.barLayout) << QString(p.barLayout) << "QHBoxLayout" << 0 << 0;
         QTest::newRow(p.numbersLayout) << QString(p.numbersLayout) << "QHBoxLayout" << 0 << -1;
@@ -260,7 +303,8 @@ void TestRecordsForm::frame()
     QVERIFY(d.styleSheet().startsWith("#BalanceListDialogClass {"));
     QCOMPARE(form.ui.widget_5->minimumHeight(), 40);
     QCOMPARE(form.ui.widget_5->maximumHeight(), 40);
-    QCOMPARE(form.ui.pushButton_4->styleSheet(), QStringLiteral("border-image: url(:/ui/icon_home_close.png);"));
+    QCOMPARE(form.ui.pushButton_4->styleSheet(),
+             QStringLiteral("border-image: url(:/ui/icon_home_close.png);"));
     QCOMPARE(form.ui.horizontalLayout_11->contentsMargins().top(),
              d.style()->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, form.ui.widget_5));
 
@@ -292,7 +336,8 @@ void TestRecordsForm::frame()
         for (int k = 1; k <= 5; ++k) {
             const QString style = d.findChild<QRadioButton*>(p.barButtons.at(1 + k))->styleSheet();
             QCOMPARE(style.contains("border-left-width:1px;"), k == 4);
-            QVERIFY(style.contains("QRadioButton::checked {\ncolor:#554f44;\n\tbackground-color:#ffcf2d; \n}\n"));
+            QVERIFY(
+                style.contains("QRadioButton::checked {\ncolor:#554f44;\n\tbackground-color:#ffcf2d; \n}\n"));
         }
 }
 

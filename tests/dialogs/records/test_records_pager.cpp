@@ -39,21 +39,41 @@ Bar barOf(int category)
 {
     switch (category) {
     case qob::MsgRechargeRecord:
-        return {"pushButton_10", "pushButton_5", "pushButton_14", "pushButton_21", "pushButton_22",
+        return {"pushButton_10",
+                "pushButton_5",
+                "pushButton_14",
+                "pushButton_21",
+                "pushButton_22",
                 {"radioButton_19", "radioButton_20", "radioButton_21", "radioButton_22", "radioButton_23"},
-                "widget", 0};
+                "widget",
+                0};
     case qob::MsgRechargeCycleCardPurchase:
-        return {"pushButton_11", "pushButton_8", "pushButton_15", "pushButton_23", "pushButton_24",
+        return {"pushButton_11",
+                "pushButton_8",
+                "pushButton_15",
+                "pushButton_23",
+                "pushButton_24",
                 {"radioButton_24", "radioButton_25", "radioButton_26", "radioButton_27", "radioButton_28"},
-                "widget_9", 2};
+                "widget_9",
+                2};
     case qob::MsgBillFlows:
-        return {"pushButton_7", "pushButton_9", "pushButton_16", "pushButton_25", "pushButton_26",
+        return {"pushButton_7",
+                "pushButton_9",
+                "pushButton_16",
+                "pushButton_25",
+                "pushButton_26",
                 {"radioButton_29", "radioButton_30", "radioButton_31", "radioButton_32", "radioButton_33"},
-                "widget_8", 3};
+                "widget_8",
+                3};
     default:
-        return {"pushButton_6", "pushButton_3", "pushButton_13", "pushButton_19", "pushButton_20",
+        return {"pushButton_6",
+                "pushButton_3",
+                "pushButton_13",
+                "pushButton_19",
+                "pushButton_20",
                 {"radioButton_14", "radioButton_15", "radioButton_16", "radioButton_17", "radioButton_18"},
-                "widget_2", 1};
+                "widget_2",
+                1};
     }
 }
 
@@ -111,25 +131,25 @@ QLabel* probe(BalanceListDialog& dialog, int category, int row)
 QStringList otherListsRowOne(BalanceListDialog& dialog, int category)
 {
     QStringList texts;
-    for (int other : {qob::MsgRechargeRecord, qob::MsgBillUseBill, qob::MsgRechargeCycleCardPurchase,
-                      qob::MsgBillFlows})
+    for (int other :
+         {qob::MsgRechargeRecord, qob::MsgBillUseBill, qob::MsgRechargeCycleCardPurchase, qob::MsgBillFlows})
         if (other != category)
             texts << probe(dialog, other, 1)->text();
     return texts;
 }
 
 const Steps TwelvePages = {
-    {"tab", 1, 5, 1},   {"next", 2, 5, 2},  {"next", 3, 5, 3},   {"next", 4, 5, 4},  {"next", 5, 5, 5},
-    {"next", 6, 6, 5},  {"prev", 5, 5, 5},  {"prev", 4, 5, 4},   {"next", 5, 5, 5},  {"next", 6, 6, 5},
-    {"next", 7, 7, 5},  {"n1", 3, 7, 1},    {"next", 4, 5, 4},   {"last", 12, 12, 5}, {"next", 0, 12, 5},
-    {"n2", 9, 12, 2},   {"n5", 12, 12, 5},  {"prev", 11, 11, 5}, {"n3", 9, 11, 3},  {"first", 1, 5, 1},
-    {"prev", 0, 5, 1},  {"n3", 3, 5, 3},    {"n3", 3, 5, 3},     {"n2", 2, 5, 2},   {"first", 1, 5, 1},
+    {"tab", 1, 5, 1},  {"next", 2, 5, 2}, {"next", 3, 5, 3},   {"next", 4, 5, 4},   {"next", 5, 5, 5},
+    {"next", 6, 6, 5}, {"prev", 5, 5, 5}, {"prev", 4, 5, 4},   {"next", 5, 5, 5},   {"next", 6, 6, 5},
+    {"next", 7, 7, 5}, {"n1", 3, 7, 1},   {"next", 4, 5, 4},   {"last", 12, 12, 5}, {"next", 0, 12, 5},
+    {"n2", 9, 12, 2},  {"n5", 12, 12, 5}, {"prev", 11, 11, 5}, {"n3", 9, 11, 3},    {"first", 1, 5, 1},
+    {"prev", 0, 5, 1}, {"n3", 3, 5, 3},   {"n3", 3, 5, 3},     {"n2", 2, 5, 2},     {"first", 1, 5, 1},
 };
 
 const Steps ThreePages = {
-    {"tab", 1, 5, 1},  {"next", 2, 5, 2},  {"next", 3, 5, 3}, {"next", 0, 5, 3}, {"prev", 2, 5, 2},
-    {"last", 3, 5, 3}, {"first", 1, 5, 1}, {"prev", 0, 5, 1}, {"n3", 3, 5, 3},   {"n3", 3, 5, 3},
-    {"n1", 1, 5, 1},
+    {"tab", 1, 5, 1},  {"next", 2, 5, 2}, {"next", 3, 5, 3},  {"next", 0, 5, 3},
+    {"prev", 2, 5, 2}, {"last", 3, 5, 3}, {"first", 1, 5, 1}, {"prev", 0, 5, 1},
+    {"n3", 3, 5, 3},   {"n3", 3, 5, 3},   {"n1", 1, 5, 1},
 };
 
 } // namespace
@@ -193,8 +213,8 @@ void TestRecordsPager::clicksPageThrough()
     const int pages = (total + 9) / 10;
 
     // Marks in the other lists, which no click of this bar may clear.
-    for (int other : {qob::MsgRechargeRecord, qob::MsgBillUseBill, qob::MsgRechargeCycleCardPurchase,
-                      qob::MsgBillFlows})
+    for (int other :
+         {qob::MsgRechargeRecord, qob::MsgBillUseBill, qob::MsgRechargeCycleCardPurchase, qob::MsgBillFlows})
         if (other != category)
             probe(dialog, other, 1)->setText(QStringLiteral("keep"));
     const QStringList others = otherListsRowOne(dialog, category);
@@ -236,7 +256,8 @@ void TestRecordsPager::clicksPageThrough()
         QCOMPARE(dialog.findChild<QWidget*>(bar.table)->height(), 50 + 50 * rows);
         QCOMPARE(dialog.findChild<QStackedWidget*>("stackedWidget")->currentIndex(), bar.stackIndex);
         for (int k = 1; k <= 5; ++k)
-            QCOMPARE(dialog.findChild<QAbstractButton*>(bar.numbers.at(k - 1))->isHidden(), k > qMin(pages, 5));
+            QCOMPARE(dialog.findChild<QAbstractButton*>(bar.numbers.at(k - 1))->isHidden(),
+                     k > qMin(pages, 5));
         // The reply leaves the bar as the click set it.
         QCOMPARE(labelsOf(dialog, bar), windowLabels(step.windowEnd));
         QCOMPARE(checkedOf(dialog, bar), step.checked);
