@@ -671,3 +671,15 @@ convert -size 10x60 xc:'#1d1b17' \
     -fill '#ffcf2d' -stroke '#a87a0c' -strokewidth 1 -draw 'roundrectangle -5,0.5 9.5,59.5 5,5' \
     -fill none -stroke '#1d1b17' -strokewidth 1.6 -draw 'polyline 3.5,24 6.5,30 3.5,36' \
     -strip -quality 95 "$SES/m_right.jpg"
+
+# ---- records ----
+
+RECORDS="$RES/records/ui"
+mkdir -p "$RECORDS"
+
+# Pager arrows, 5 x 10: a soft light triangle on transparent; arrow_r points
+# left (previous page), arrow_l points right (next page).
+png "$RECORDS/arrow_r.png" -size 20x40 xc:none -fill '#e6dcc9' -stroke none \
+    -draw 'polygon 18,2 2,20 18,38' -resize 5x10
+png "$RECORDS/arrow_l.png" -size 20x40 xc:none -fill '#e6dcc9' -stroke none \
+    -draw 'polygon 2,2 18,20 2,38' -resize 5x10
