@@ -96,9 +96,7 @@ void GameButton::setCoverUrl(QString coverUrl, QString caption, QString)
 
 void GameButton::replyFinished(QNetworkReply* reply)
 {
-    const auto bytes = qob::WidgetPictureDownload::takeBytes(reply);
-    const QString path = bytes ? qob::WidgetPictureDownload::storeStill(*bytes) : QString();
-    qob::WidgetPictureDownload::release(reply);
+    const QString path = qob::WidgetPictureDownload::finishStill(reply);
     if (path.isEmpty())
         return;
     coverPath = path;

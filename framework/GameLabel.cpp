@@ -34,9 +34,7 @@ void GameLabel::setGifUrl(QString url)
 
 void GameLabel::replyFinished(QNetworkReply* reply)
 {
-    const auto bytes = qob::WidgetPictureDownload::takeBytes(reply);
-    const QString path = bytes ? qob::WidgetPictureDownload::storeStill(*bytes) : QString();
-    qob::WidgetPictureDownload::release(reply);
+    const QString path = qob::WidgetPictureDownload::finishStill(reply);
     if (path.isEmpty())
         return;
     picturePath = path;

@@ -75,6 +75,13 @@ QString WidgetPictureDownload::storeStill(const QByteArray& bytes)
     return storeDownloadedPicture(bytes);
 }
 
+QString WidgetPictureDownload::finishStill(QNetworkReply* reply)
+{
+    const auto bytes = takeBytes(reply);
+    release(reply);
+    return bytes ? storeStill(*bytes) : QString();
+}
+
 QString WidgetPictureDownload::storeAnimated(const QByteArray& bytes)
 {
     auto file = createNewTempPictureFile(QStringLiteral(".gif"));

@@ -76,6 +76,10 @@ public:
     // Releases a handled reply and the manager start() made for it.
     static void release(QNetworkReply* reply);
 
+    // The usual end of a still picture's download: the body taken, stored and
+    // the reply released. Empty when the download failed or nothing was stored.
+    static QString finishStill(QNetworkReply* reply);
+
 private:
     static void refused(const QUrl& url);
 };

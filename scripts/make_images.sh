@@ -51,6 +51,21 @@ png "$UI/RW-shuoming.png" -size 267x163 xc:none \
     -fill '#232018' -stroke '#6b5a2a' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 266.5,162.5 8,8' \
     -stroke none -fill '#ffcf2d' -draw 'roundrectangle 10,22 13,38 1,1'
 
+# Radio indicators, 26 x 26, shared by every radio choice: a yellow ring, and
+# the same ring with a filled centre.
+png "$UI/icon_n.png" -size 26x26 xc:none \
+    -fill none -stroke '#ffcf2d' -strokewidth 2 -draw 'circle 13,13 13,3'
+png "$UI/icon_p.png" -size 26x26 xc:none \
+    -fill none -stroke '#ffcf2d' -strokewidth 2 -draw 'circle 13,13 13,3' \
+    -stroke none -fill '#ffcf2d' -draw 'circle 13,13 13,7.5'
+
+# Pager arrows, 5 x 10, shared by every list pager: a soft light triangle on
+# transparent; arrow_r points left (previous page), arrow_l points right.
+png "$UI/arrow_r.png" -size 20x40 xc:none -fill '#e6dcc9' -stroke none \
+    -draw 'polygon 18,2 2,20 18,38' -resize 5x10
+png "$UI/arrow_l.png" -size 20x40 xc:none -fill '#e6dcc9' -stroke none \
+    -draw 'polygon 2,2 18,20 2,38' -resize 5x10
+
 # ---- notice dialog ----
 
 # Restart progress frame, 318 x 32: a dark groove with a warm hairline that
@@ -148,13 +163,6 @@ FONT="${LUMORA_IMAGE_FONT:-/usr/share/fonts/truetype/wqy/wqy-microhei.ttc}"
 png "$NOTICE/guanbi_anniu.png" -size 35x35 xc:none \
     -fill '#000000a0' -stroke '#ffffff' -strokewidth 2 -draw 'circle 17.5,17.5 17.5,2' \
     -stroke '#ffffff' -strokewidth 2.2 -draw 'line 12,12 23,23' -draw 'line 23,12 12,23'
-
-# Radio indicators, 26 x 26: a yellow ring, and the same ring with a filled centre.
-png "$NOTICE/icon_n.png" -size 26x26 xc:none \
-    -fill none -stroke '#ffcf2d' -strokewidth 2 -draw 'circle 13,13 13,3'
-png "$NOTICE/icon_p.png" -size 26x26 xc:none \
-    -fill none -stroke '#ffcf2d' -strokewidth 2 -draw 'circle 13,13 13,3' \
-    -stroke none -fill '#ffcf2d' -draw 'circle 13,13 13,7.5'
 
 # Real-name banner, 450 x 130: orange, rounded at the top like the white card
 # it heads, with a shield and an identity card on the right and the heading
@@ -254,12 +262,6 @@ OPT="$RES/options/ui"
 mkdir -p "$OPT"
 FONT=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
 
-# Radio indicators, 26 x 26: a grey ring when off, a gold ring with a gold dot when on.
-png "$OPT/icon_n.png" -size 26x26 xc:none \
-    -fill '#1d1b17' -stroke '#8a8170' -strokewidth 1.5 -draw 'circle 13,13 13,2.5'
-png "$OPT/icon_p.png" -size 26x26 xc:none \
-    -fill '#1d1b17' -stroke '#ffcf2d' -strokewidth 1.5 -draw 'circle 13,13 13,2.5' \
-    -fill '#ffcf2d' -stroke none -draw 'circle 13,13 13,7.5'
 
 # Check box, 24 x 24: an empty dark box, and a gold box with a dark tick.
 png "$OPT/btn_Checkbox1.png" -size 24x24 xc:none \
@@ -403,10 +405,6 @@ png "$PAY/Recharge_tcwx.png" -size 24x20 xc:none \
     -stroke none -draw 'polygon 19,16 21,19.5 16,17' \
     -fill '#1d1b17' -draw 'circle 14,11.5 14,12.4' -draw 'circle 18.5,11.5 18.5,12.4'
 
-# Paging arrows, 5 x 10, light grey: arrow_r points left (previous page),
-# arrow_l points right (next page), as the receipt list names them.
-png "$PAY/arrow_r.png" -size 5x10 xc:none -fill '#dcd9d1' -stroke none -draw 'polygon 4.5,0.5 0.5,5 4.5,9.5'
-png "$PAY/arrow_l.png" -size 5x10 xc:none -fill '#dcd9d1' -stroke none -draw 'polygon 0.5,0.5 4.5,5 0.5,9.5'
 
 # ---- signin ----
 # The daily sign-in calendar and the month-card sign-in, drawn into
@@ -420,12 +418,6 @@ FONT=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
 png "$SIGNIN/icon_calendar.png" -size 84x84 xc:none \
     -fill '#ffcf2d' -stroke '#b8860b' -strokewidth 4 -draw 'circle 42,42 42,4' \
     -fill none -stroke '#232841' -strokewidth 10 -draw 'polyline 22,44 36,58 62,28' -resize 21x21
-
-# Month arrows, 8 x 12: blue chevrons like the buttons' text.
-png "$SIGNIN/arrow_l.png" -size 8x12 xc:none \
-    -fill none -stroke '#429bff' -strokewidth 1.8 -draw 'polyline 6,1.5 2,6 6,10.5'
-png "$SIGNIN/arrow_r.png" -size 8x12 xc:none \
-    -fill none -stroke '#429bff' -strokewidth 1.8 -draw 'polyline 2,1.5 6,6 2,10.5'
 
 # Calendar card, 516 x 310: a slate card under a pale head band, on which
 # the month title (dark: its style names no colour) and the two blue month
@@ -671,15 +663,3 @@ convert -size 10x60 xc:'#1d1b17' \
     -fill '#ffcf2d' -stroke '#a87a0c' -strokewidth 1 -draw 'roundrectangle -5,0.5 9.5,59.5 5,5' \
     -fill none -stroke '#1d1b17' -strokewidth 1.6 -draw 'polyline 3.5,24 6.5,30 3.5,36' \
     -strip -quality 95 "$SES/m_right.jpg"
-
-# ---- records ----
-
-RECORDS="$RES/records/ui"
-mkdir -p "$RECORDS"
-
-# Pager arrows, 5 x 10: a soft light triangle on transparent; arrow_r points
-# left (previous page), arrow_l points right (next page).
-png "$RECORDS/arrow_r.png" -size 20x40 xc:none -fill '#e6dcc9' -stroke none \
-    -draw 'polygon 18,2 2,20 18,38' -resize 5x10
-png "$RECORDS/arrow_l.png" -size 20x40 xc:none -fill '#e6dcc9' -stroke none \
-    -draw 'polygon 2,2 18,20 2,38' -resize 5x10

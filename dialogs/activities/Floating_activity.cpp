@@ -33,11 +33,7 @@ void Floating_activity::setImageUrl(QString url)
 
 void Floating_activity::replyFinished(QNetworkReply* reply)
 {
-    const auto bytes = WidgetPictureDownload::takeBytes(reply);
-    WidgetPictureDownload::release(reply);
-    if (!bytes)
-        return;
-    const QString path = WidgetPictureDownload::storeStill(*bytes);
+    const QString path = WidgetPictureDownload::finishStill(reply);
     if (!path.isEmpty())
         setStyleSheet(QStringLiteral("border-image: url(%1);").arg(path));
 }

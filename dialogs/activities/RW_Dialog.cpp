@@ -71,11 +71,7 @@ void RW_Dialog::setTask(QString name, int reward, int done, int target, int task
 
 void RW_Dialog::replyFinished(QNetworkReply* reply)
 {
-    const auto bytes = WidgetPictureDownload::takeBytes(reply);
-    WidgetPictureDownload::release(reply);
-    if (!bytes)
-        return;
-    const QString path = WidgetPictureDownload::storeStill(*bytes);
+    const QString path = WidgetPictureDownload::finishStill(reply);
     if (path.isEmpty())
         return;
     ui->rw_label->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(path));

@@ -9,6 +9,8 @@
 #include "net/HttpMgr.h"
 
 #include <QIcon>
+#include <QPixmap>
+#include <QTransform>
 
 namespace {
 
@@ -36,6 +38,13 @@ void SignInDialog::setTodayForTesting(const QDate& date)
     g_todayForTesting = date;
 }
 
+// The shared pager arrows are named for the other side: arrow_l points right,
+// arrow_r left. Mirrored, each month button's arrow points the way it turns.
+static QIcon pointingOutward(const QString& picture)
+{
+    return QIcon(QPixmap(picture).transformed(QTransform::fromScale(-1, 1)));
+}
+
 SignInDialog::SignInDialog(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui_SignInDialogClass)
@@ -46,11 +55,11 @@ SignInDialog::SignInDialog(QWidget* parent)
     // No window type: inside its parent the calendar stays a child widget.
     setWindowFlags(Qt::FramelessWindowHint);
 
-    ui->pushButton_2->setIcon(QIcon(QStringLiteral(":/ui/arrow_l.png")));
+    ui->pushButton_2->setIcon(pointingOutward(QStringLiteral(":/ui/arrow_l.png")));
     ui->pushButton_2->setText(QStringLiteral("上月"));
     // Right to left puts the arrow after the text.
     ui->pushButton_3->setLayoutDirection(Qt::RightToLeft);
-    ui->pushButton_3->setIcon(QIcon(QStringLiteral(":/ui/arrow_r.png")));
+    ui->pushButton_3->setIcon(pointingOutward(QStringLiteral(":/ui/arrow_r.png")));
     ui->pushButton_3->setText(QStringLiteral("下月"));
     ui->label_9->setWordWrap(true);
 

@@ -1,5 +1,7 @@
 #include "dialogs/activities/SignInResources.h"
 
+#include "framework/FrameworkResources.h"
+
 #include <QtGlobal>
 
 static void registerSignInQrc()
@@ -9,6 +11,8 @@ static void registerSignInQrc()
 
 void ensureSignInResources()
 {
+    // The pager arrows and radio indicators are shared pictures.
+    ensureFrameworkResources();
     static const bool done = (registerSignInQrc(), true);
     Q_UNUSED(done)
 }

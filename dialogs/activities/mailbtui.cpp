@@ -60,11 +60,7 @@ void mailbtui::on_ok_clicked()
 
 void mailbtui::replyFinished(QNetworkReply* reply)
 {
-    const auto bytes = WidgetPictureDownload::takeBytes(reply);
-    WidgetPictureDownload::release(reply);
-    if (!bytes)
-        return;
-    const QString path = WidgetPictureDownload::storeStill(*bytes);
+    const QString path = WidgetPictureDownload::finishStill(reply);
     if (path.isEmpty())
         return;
     m_picturePath = path;

@@ -1,5 +1,7 @@
 #include "dialogs/notice/NoticeResources.h"
 
+#include "framework/FrameworkResources.h"
+
 #include <QtGlobal>
 
 static void registerNoticeQrc()
@@ -9,6 +11,8 @@ static void registerNoticeQrc()
 
 void ensureNoticeResources()
 {
+    // The pager arrows and radio indicators are shared pictures.
+    ensureFrameworkResources();
     static const bool done = (registerNoticeQrc(), true);
     Q_UNUSED(done)
 }

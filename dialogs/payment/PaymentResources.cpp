@@ -2,6 +2,8 @@
 
 #include "dialogs/notice/NoticeResources.h"
 
+#include "framework/FrameworkResources.h"
+
 #include <QtGlobal>
 
 static void registerPaymentQrc()
@@ -11,6 +13,8 @@ static void registerPaymentQrc()
 
 void ensurePaymentResources()
 {
+    // The pager arrows and radio indicators are shared pictures.
+    ensureFrameworkResources();
     static const bool done = (registerPaymentQrc(), ensureNoticeResources(), true);
     Q_UNUSED(done)
 }

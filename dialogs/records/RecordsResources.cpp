@@ -1,14 +1,12 @@
 #include "dialogs/records/RecordsResources.h"
 
-#include <QtGlobal>
+#include "dialogs/notice/NoticeResources.h"
+#include "framework/FrameworkResources.h"
 
-static void registerRecordsQrc()
-{
-    Q_INIT_RESOURCE(records);
-}
-
+// The records dialog draws only pictures it shares with other windows: the
+// pager arrows and the close cross.
 void ensureRecordsResources()
 {
-    static const bool done = (registerRecordsQrc(), true);
-    Q_UNUSED(done)
+    ensureFrameworkResources();
+    ensureNoticeResources();
 }

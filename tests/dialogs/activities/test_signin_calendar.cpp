@@ -137,6 +137,12 @@ void TestSignInCalendar::formKeepsItsShape()
     QCOMPARE(calendar.ui->pushButton_3->text(), QStringLiteral("下月"));
     QVERIFY(!calendar.ui->pushButton_2->icon().isNull());
     QVERIFY(!calendar.ui->pushButton_3->icon().isNull());
+    // "上月" points left, "下月" right: more ink at the pointed end's far side.
+    const QImage previous = calendar.ui->pushButton_2->icon().pixmap(QSize(5, 10)).toImage();
+    const QImage next = calendar.ui->pushButton_3->icon().pixmap(QSize(5, 10)).toImage();
+    QCOMPARE(previous.size(), QSize(5, 10));
+    QVERIFY(qAlpha(previous.pixel(4, 1)) > qAlpha(previous.pixel(0, 1)) + 100);
+    QVERIFY(qAlpha(next.pixel(0, 1)) > qAlpha(next.pixel(4, 1)) + 100);
     QCOMPARE(calendar.ui->pushButton_3->layoutDirection(), Qt::RightToLeft);
     QVERIFY(calendar.ui->label_9->wordWrap());
     // Placeholders until the sign-info reply comes.
