@@ -19,10 +19,11 @@ const QString kDotStyle = QStringLiteral(
 
 CarouselImageWindow::CarouselImageWindow(QWidget* parent)
     : QWidget(parent)
-    , opacityAnimation(new QPropertyAnimation(this, kOpacity, this))
 {
     ensureFrameworkResources();
+    // The property exists before the animation looks for it.
     setProperty(kOpacity, 1.0);
+    opacityAnimation = new QPropertyAnimation(this, kOpacity, this);
     opacityAnimation->setDuration(1000);
     opacityAnimation->setStartValue(1.0);
     opacityAnimation->setEndValue(0.0);

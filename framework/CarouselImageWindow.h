@@ -50,7 +50,7 @@ private:
     int currentIndex = 0;
     QPixmap currentPixmap;
     QPixmap nextPixmap;
-    QPropertyAnimation* opacityAnimation;
+    QPropertyAnimation* opacityAnimation = nullptr;
     QList<QPushButton*> switchButtons;
     int expectedCount = 0;
     int receivedCount = 0;
