@@ -7,6 +7,7 @@ static void registerFrameworkQrc()
     Q_INIT_RESOURCE(framework);
     Q_INIT_RESOURCE(options);
     Q_INIT_RESOURCE(pictures);
+    Q_INIT_RESOURCE(spare);
 }
 
 void ensureFrameworkResources()

@@ -171,8 +171,8 @@ void HttpMgr::limitBody(QNetworkReply* reply, qint64 maxBytes)
     });
 }
 
-void HttpMgr::send(Verb verb, const QString& url, const std::optional<QByteArray>& token,
-                   const QByteArray& body, const MessageCatetory& category, const QByteArray& record)
+QNetworkReply* HttpMgr::send(Verb verb, const QString& url, const std::optional<QByteArray>& token,
+                             const QByteArray& body, const MessageCatetory& category, const QByteArray& record)
 {
     QNetworkRequest request = makeRequest(url);
     const QString refusal = refusalOf(request.url());
@@ -181,7 +181,7 @@ void HttpMgr::send(Verb verb, const QString& url, const std::optional<QByteArray
         // Arrives like any transport error: later, never inside the call.
         QMetaObject::invokeMethod(
             this, [this, category, refusal] { emit errorMessage(category, refusal); }, Qt::QueuedConnection);
-        return;
+        return nullptr;
     }
     if (!record.isNull())
         request.setRawHeader("record", record);
@@ -203,6 +203,7 @@ void HttpMgr::send(Verb verb, const QString& url, const std::optional<QByteArray
         connect(reply, &QNetworkReply::downloadProgress, this, &HttpMgr::updateDataReadProgress);
     else
         limitBody(reply, g_bounds.replyBytes);
+    return reply;
 }
 
 void HttpMgr::post(const QString& url, const MessageCatetory& category)
@@ -401,7 +402,7 @@ void HttpMgr::onFinished()
     qCDebug(lcHttp) << "reply" << int(category) << bytes.size() << "bytes";
     if (category == MsgGatewayAuthLogin || category == MsgGatewayDesktopGetVmList ||
         category == MsgGatewayDesktopLoginVm)
-        runGatewayStep(category, bytes);
+        runGatewayStep(category, bytes, reply);
     else
         emit handleMessage(category, bytes);
     dumpPending();
@@ -486,13 +487,6 @@ void HttpMgr::onFileSendFinash()
     qCDebug(lcHttp) << "crash dump upload finished:" << bytes.size() << "bytes, code" << int(reply->error());
     QFile::remove(QDir::currentPath() + "/dump_file.dmp");
     reply->deleteLater();
-}
-
-void HttpMgr::runGatewayStep(MessageCatetory category, const QByteArray& bytes)
-{
-    // The gateway chain has no starter in this client yet; its replies are
-    // never handed to the dispatcher.
-    qCDebug(lcHttp) << "gateway reply" << int(category) << bytes.size() << "bytes";
 }
 
 } // namespace qob

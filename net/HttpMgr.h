@@ -53,6 +53,30 @@ public:
     static QString origin();
     static void setOriginForTesting(const QString& origin);
 
+    // ---- cloud-desktop gateway chain ----
+    // The gateway's origin and the cloud-desktop program: build settings,
+    // unless a test replaced them.
+    static QString gatewayOrigin();
+    static void setGatewayOriginForTesting(const QString& origin);
+    static QString cloudClientProgram();
+    static void setCloudClientProgramForTesting(const QString& program);
+    // The VM account has no built-in value: until its owner sets it, the
+    // chain's VM log-in is refused.
+    void setGatewayAccount(const QString& userName, const QString& password);
+    int postGatewayAuthLogin(const QString& username, const QString& password);
+    int postGatewayAuthLoginByName(const QString& username);
+    int postGatewayDesktopGetVmListByQueryType(const QString& tokenId, const QString& queryType);
+    int postGatewayDesktopGetVmList(const QString& tokenId);
+    int postGatewayDesktopLoginVm(const QString& tokenId, const QString& sid, const QString& userName,
+                                  const QString& password);
+    // The cloud-desktop client's address for one VM log-in; every value is
+    // percent-encoded into its own place.
+    struct CloudDesktopAddress
+    {
+        QString loginTicket, addressTicket, gwIp, gwPort, vmName, domain, farmId;
+    };
+    static QString cloudDesktopAddress(const CloudDesktopAddress& values);
+
     // ---- generic senders ----
     void post(const QString& url, const MessageCatetory& category);
     void postText(const QString& url, const QString& body, const MessageCatetory& category);
@@ -279,9 +303,10 @@ private:
 
     enum class Verb { Post, Put, Get, Delete };
     // Without a token no "token" header goes out; an empty one goes out empty.
-    void send(Verb verb, const QString& url, const std::optional<QByteArray>& token,
-              const QByteArray& body, const MessageCatetory& category,
-              const QByteArray& record = QByteArray());
+    // Null when the address was refused.
+    QNetworkReply* send(Verb verb, const QString& url, const std::optional<QByteArray>& token,
+                        const QByteArray& body, const MessageCatetory& category,
+                        const QByteArray& record = QByteArray());
     QNetworkRequest makeRequest(const QString& url) const;
     // The picture error road: the receiver takes the binding over.
     void failPicture(QNetworkReply* reply, const QString& text);
@@ -291,12 +316,15 @@ private:
                                   MessageCatetory category);
     void dumpPending() const;
     // The chain's reply step for the gateway categories 1 to 3.
-    void runGatewayStep(MessageCatetory category, const QByteArray& bytes);
+    void runGatewayStep(MessageCatetory category, const QByteArray& bytes, QNetworkReply* reply);
+    void startCloudClient(const QString& address);
 
     QNetworkConfigurationManager* configManager = nullptr;
     QNetworkAccessManager* networkManager = nullptr;
     QMap<QNetworkReply*, MessageCatetory> pendingReplies;
     std::shared_ptr<EasyLog> logger;
+    QString gatewayUserName;
+    QString gatewayPassword;
 };
 
 } // namespace qob

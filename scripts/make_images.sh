@@ -663,3 +663,53 @@ convert -size 10x60 xc:'#1d1b17' \
     -fill '#ffcf2d' -stroke '#a87a0c' -strokewidth 1 -draw 'roundrectangle -5,0.5 9.5,59.5 5,5' \
     -fill none -stroke '#1d1b17' -strokewidth 1.6 -draw 'polyline 3.5,24 6.5,30 3.5,36' \
     -strip -quality 95 "$SES/m_right.jpg"
+
+# ---- spare ----
+# The spare boxes, picture widgets, buttons and labels. Drawn into
+# resources/spare/ui/; resources/spare.qrc gives them their ":/ui/" names.
+SPARE="$RES/spare/ui"
+mkdir -p "$SPARE/update"
+SPARE_FONT=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+
+# Waiting picture, 70 x 70: a dark disc with a gold arc that reads as a spinner.
+png "$SPARE/icon_wait.png" -size 70x70 xc:none \
+    -fill '#1d1b17e0' -stroke '#4a453b' -strokewidth 1.5 -draw 'circle 35,35 35,3' \
+    -fill none -stroke '#5c574c' -strokewidth 5 -draw 'circle 35,35 35,14' \
+    -fill '#ffcf2d' -stroke none -draw 'path "M 35,35 L 35,11.5 A 23.5,23.5 0 0,1 55.35,46.75 Z"' \
+    -fill '#1d1b17' -draw 'circle 35,35 35,16.5'
+
+# Waiting text plate, 90 x 19: a dark rounded strip with a gold hairline.
+png "$SPARE/wait_2.png" -size 90x19 xc:none \
+    -fill '#1d1b17e6' -stroke '#6b5a2a' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 89.5,18.5 9,9'
+
+# Carousel dots, 8 x 8: grey for the others, gold for the picture shown.
+png "$SPARE/lunbotubottn.png" -size 8x8 xc:none -fill '#5c574c' -stroke '#3a362b' -strokewidth 1 -draw 'circle 4,4 4,0.5'
+png "$SPARE/yuandian2.png" -size 8x8 xc:none -fill '#ffcf2d' -stroke '#a87a0c' -strokewidth 1 -draw 'circle 4,4 4,0.5'
+
+# Update picture, 600 x 239: a dark warm panel with gold bands and a line of text.
+rounded 600x239 gradient:'#2b261b-#15130e' 'roundrectangle 0,0 599,238 10,10' "$TMP/pic2.png"
+png "$SPARE/update/pic2.png" "$TMP/pic2.png" \
+    -fill '#ffcf2d18' -stroke none -draw 'polygon 330,0 420,0 270,239 180,239' -draw 'polygon 450,0 492,0 342,239 300,239' \
+    -fill none -stroke '#6b5a2a' -strokewidth 2 -draw 'roundrectangle 1,1 598,237 9,9' \
+    -stroke none -fill '#ffcf2d' -font DejaVu-Sans-Bold -pointsize 44 -gravity west -annotate +48-28 'LUMORA' \
+    -fill '#f7f3ea' -font "$SPARE_FONT" -pointsize 24 -annotate +50+28 '新版本 更流畅' \
+    -fill '#ffcf2d' -draw 'rectangle 50,178 110,180'
+
+# Service button, 428 x 427: a gold disc with a dark headset, shown scaled down.
+png "$SPARE/btn_service.png" -size 428x427 xc:none \
+    -fill '#ffcf2d' -stroke '#a87a0c' -strokewidth 8 -draw 'circle 214,213 214,8' \
+    -fill none -stroke '#1d1b17' -strokewidth 26 -draw 'arc 104,100 324,330 190,350' \
+    -fill '#1d1b17' -stroke none -draw 'roundrectangle 92,200 150,300 20,20' -draw 'roundrectangle 278,200 336,300 20,20' \
+    -fill none -stroke '#1d1b17' -strokewidth 12 -draw 'arc 150,250 310,350 20,90' \
+    -fill '#1d1b17' -stroke none -draw 'roundrectangle 196,326 240,350 10,10'
+
+# Connection backdrop, 1846 x 340: a wide dark band, lighter in the middle,
+# with thin gold lines fading out to both sides.
+convert -size 340x1846 gradient:'#15130e-#2b261b' -rotate 90 "$TMP/cb_left.png"
+convert "$TMP/cb_left.png" -flop "$TMP/cb_right.png"
+convert "$TMP/cb_left.png" -crop 923x340+0+0 +repage "$TMP/cb_l.png"
+convert "$TMP/cb_right.png" -crop 923x340+923+0 +repage "$TMP/cb_r.png"
+convert "$TMP/cb_l.png" "$TMP/cb_r.png" +append "$TMP/cb.png"
+png "$SPARE/connect_bg.png" "$TMP/cb.png" \
+    -fill none -stroke '#ffcf2d50' -strokewidth 2 -draw 'line 300,120 1546,120' -draw 'line 300,220 1546,220' \
+    -stroke '#ffcf2d' -strokewidth 2 -draw 'line 700,120 1146,120' -draw 'line 700,220 1146,220'

@@ -1,0 +1,51 @@
+#include "framework/iconbtn.h"
+
+#include "framework/FrameworkResources.h"
+
+#include <QEvent>
+#include <QLabel>
+
+iconbtn::iconbtn(QWidget* parent)
+    : QPushButton(parent)
+    , iconLabel(new QLabel(this))
+{
+    ensureFrameworkResources();
+    setCursor(Qt::PointingHandCursor);
+    iconLabel->setGeometry(0, 0, 80, 80);
+    iconLabel->show();
+}
+
+void iconbtn::setIconImage(QString path)
+{
+    iconPath = path;
+    iconLabel->setStyleSheet(QStringLiteral("border-image:url(%1);border-radius: 16px;").arg(iconPath));
+    update();
+}
+
+void iconbtn::resetIconImage()
+{
+    setIconImage(QStringLiteral(":/ui/btn_service.png"));
+}
+
+// The push button's own handling is skipped: no pressed look, and clicked()
+// comes at the press.
+bool iconbtn::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        emit clicked(false);
+        return true;
+    case QEvent::Enter:
+        emit show_Delete();
+        return true;
+    case QEvent::Leave:
+        emit hide_Delete();
+        return true;
+    default:
+        return QWidget::event(e);
+    }
+}
+
+void iconbtn::paintEvent(QPaintEvent*)
+{
+}

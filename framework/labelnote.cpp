@@ -1,0 +1,61 @@
+#include "framework/labelnote.h"
+
+#include "SiteSettings.h"
+
+#include <QDesktopServices>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+int g_rotation = 0;
+} // namespace
+
+labelnote::labelnote(QWidget* parent)
+    : QLabel(parent)
+    , noteTimer(new QTimer(this))
+{
+    connect(noteTimer, SIGNAL(timeout()), this, SLOT(myrun()));
+    noteTimer->start(2000);
+}
+
+void labelnote::addText(QString text)
+{
+    texts.append(text);
+}
+
+void labelnote::restart()
+{
+    noteTimer->stop();
+    texts.clear();
+    noteTimer->start(2000);
+}
+
+void labelnote::setStoredText(QString text)
+{
+    storedText = text;
+}
+
+int labelnote::rotationPosition()
+{
+    return g_rotation;
+}
+
+QString labelnote::noticePage()
+{
+    return QStringLiteral(LUMORA_SITE_URL) + QStringLiteral("/post");
+}
+
+void labelnote::myrun()
+{
+    ++g_rotation;
+    if (texts.isEmpty())
+        return;
+    if (g_rotation >= texts.size())
+        g_rotation = 0;
+    setText(texts.at(g_rotation));
+}
+
+void labelnote::mousePressEvent(QMouseEvent*)
+{
+    QDesktopServices::openUrl(QUrl(noticePage()));
+}

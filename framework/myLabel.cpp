@@ -1,0 +1,11 @@
+#include "framework/myLabel.h"
+
+myLabel::myLabel(QWidget* parent)
+    : QLabel(parent)
+{
+}
+
+void myLabel::mouseReleaseEvent(QMouseEvent*)
+{
+    emit labelSignal();
+}

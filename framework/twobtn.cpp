@@ -1,0 +1,43 @@
+#include "framework/twobtn.h"
+
+#include "framework/FrameworkResources.h"
+#include "framework/SparePainting.h"
+
+#include <QDebug>
+#include <QMouseEvent>
+
+twobtn::twobtn(QWidget* parent)
+    : QPushButton(parent)
+{
+    ensureFrameworkResources();
+}
+
+void twobtn::setImages(QString normal, QString press)
+{
+    normalImage = normal;
+    pressImage = press;
+    if (!applyButtonPicture(this, normalImage))
+        qDebug() << "加载图片失败";
+}
+
+bool twobtn::showPicture(const QString& path)
+{
+    if (isNoPicture(path) || applyButtonPicture(this, path))
+        return true;
+    qDebug() << "按钮加载图片失败";
+    return false;
+}
+
+void twobtn::mousePressEvent(QMouseEvent* event)
+{
+    if (!showPicture(pressImage))
+        return;
+    QPushButton::mousePressEvent(event);
+}
+
+void twobtn::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!showPicture(normalImage))
+        return;
+    QPushButton::mouseReleaseEvent(event);
+}
