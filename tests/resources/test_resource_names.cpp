@@ -47,7 +47,7 @@ void TestResourceNames::oneNameOnePicture()
         QXmlStreamReader xml(&file);
         QString prefix;
         while (!xml.atEnd()) {
-            if (!xml.readNextStartElement())
+            if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
             if (xml.name() == QLatin1String("qresource")) {
                 prefix = xml.attributes().value(QLatin1String("prefix")).toString();
