@@ -1,5 +1,6 @@
 // Game tiles and picture labels: their own picture downloads, the selection a
 // press records, the favourites cross, and the bounds a picture server keeps.
+#include "Painted.h"
 #include "PictureSamples.h"
 #include "TestSupport.h"
 
@@ -62,15 +63,6 @@ void sendEnterLeave(QWidget& widget, QEvent::Type type)
 {
     QEvent event(type);
     QCoreApplication::sendEvent(&widget, &event);
-}
-
-// What the widget paints itself, without a window background behind it.
-QImage painted(QWidget& widget)
-{
-    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
 }
 
 bool containsColour(const QImage& image, QColor colour)

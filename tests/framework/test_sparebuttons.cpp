@@ -1,5 +1,6 @@
 // The spare buttons: the popup with its cross, the press-click picture
 // button, the painted picture buttons and the icon-swapping buttons.
+#include "Painted.h"
 #include "PictureSamples.h"
 #include "TestSupport.h"
 
@@ -23,14 +24,6 @@
 using namespace testsupport;
 
 namespace {
-
-QImage painted(QWidget& widget)
-{
-    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 int countColour(const QImage& image, QColor colour)
 {

@@ -7,6 +7,7 @@
 #include "framework/myWidget.h"
 #include "platform/Fonts.h"
 
+#include "Painted.h"
 #include "SiteSettings.h"
 
 #include <QDesktopServices>
@@ -14,15 +15,9 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace {
+using testsupport::painted;
 
-QImage painted(QWidget& widget)
-{
-    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
+namespace {
 
 // Steps until the marquee starts over; -1 when it never does.
 int stepsToStartOver(TextTicker& ticker)

@@ -1,6 +1,7 @@
 // The spare picture widgets: the fading carousel fed by delivered pictures,
 // the small game tile with its own download, the picture label, the banner
 // panel, and the scroll view's sliding row of tiles.
+#include "Painted.h"
 #include "PictureSamples.h"
 #include "TestSupport.h"
 
@@ -25,14 +26,6 @@
 using namespace testsupport;
 
 namespace {
-
-QImage painted(QWidget& widget)
-{
-    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 QColor centre(QWidget& widget)
 {
