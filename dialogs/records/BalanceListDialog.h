@@ -123,6 +123,7 @@ private:
     void pageNumberClicked(List list, int key);
     void previousPage(List list);
     void nextPage(List list);
+    void stepToPage(List list, int page);
     void firstPage(List list);
     void lastPage(List list);
     void applyPageFigures(ButtonTable& buttons, int pages, int pageNum);

@@ -123,18 +123,7 @@ void BalanceListDialog::previousPage(List list)
     const int shown = shownPage(list);
     if (shown <= 1)
         return;
-    clearList(list);
-    m_currentPage = shown - 1;
-    ButtonTable& buttons = buttonsOf(list);
-    if (m_currentPage <= 4) {
-        setFixedLabels(buttons);
-        buttons.at(m_currentPage)->setChecked(true);
-        m_windowEnd = 5;
-    } else {
-        setWindow(buttons, m_currentPage);
-        m_windowEnd = m_currentPage;
-    }
-    requestPage(list, m_currentPage);
+    stepToPage(list, shown - 1);
 }
 
 void BalanceListDialog::nextPage(List list)
@@ -142,18 +131,25 @@ void BalanceListDialog::nextPage(List list)
     const int shown = shownPage(list);
     if (shown >= m_pageCount)
         return;
+    stepToPage(list, std::max(shown, 0) + 1);
+}
+
+// An arrow's step. Pages 1 to 5 show the fixed labels (a window ending at 5
+// would show the same); later pages a window ending at the page.
+void BalanceListDialog::stepToPage(List list, int page)
+{
     clearList(list);
-    m_currentPage = std::max(shown, 0) + 1;
+    m_currentPage = page;
     ButtonTable& buttons = buttonsOf(list);
-    if (m_currentPage <= 5) {
+    if (page <= 5) {
         setFixedLabels(buttons);
-        buttons.at(m_currentPage)->setChecked(true);
+        buttons.at(page)->setChecked(true);
         m_windowEnd = 5;
     } else {
-        setWindow(buttons, m_currentPage);
-        m_windowEnd = m_currentPage;
+        setWindow(buttons, page);
+        m_windowEnd = page;
     }
-    requestPage(list, m_currentPage);
+    requestPage(list, page);
 }
 
 void BalanceListDialog::firstPage(List list)
