@@ -13,22 +13,39 @@ const QByteArray& magic()
     return bytes;
 }
 
-QByteArray encode(quint16 type, const QByteArray& body)
+namespace {
+void fillHeader(char* header, quint16 type, int bodySize)
 {
-    QByteArray frame(HeaderSize + body.size(), '\0');
-    char* header = frame.data();
     std::memcpy(header, magic().constData(), 4);
-    qToLittleEndian<quint32>(quint32(HeaderSize + body.size()), header + 4);
+    qToLittleEndian<quint32>(quint32(HeaderSize + bodySize), header + 4);
     qToLittleEndian<quint16>(type, header + 8);
     qToLittleEndian<quint16>(Version, header + 10);
-    std::memcpy(header + HeaderSize, body.constData(), size_t(body.size()));
+    std::memset(header + 12, 0, 8);
+}
+} // namespace
+
+QByteArray encode(quint16 type, const QByteArray& body)
+{
+    QByteArray frame(HeaderSize + body.size(), Qt::Uninitialized);
+    fillHeader(frame.data(), type, body.size());
+    std::memcpy(frame.data() + HeaderSize, body.constData(), size_t(body.size()));
     return frame;
 }
 
 void write(QIODevice* device, quint16 type, const QByteArray& body)
 {
-    if (device)
+    if (!device)
+        return;
+    // The local link's frames fit a frame buffer on the stack; longer ones
+    // (the machine's start message) get one of their own size.
+    char frame[2048];
+    if (HeaderSize + body.size() > int(sizeof frame)) {
         device->write(encode(type, body));
+        return;
+    }
+    fillHeader(frame, type, body.size());
+    std::memcpy(frame + HeaderSize, body.constData(), size_t(body.size()));
+    device->write(frame, HeaderSize + body.size());
 }
 
 QByteArray pictureSettingsBody(int bitrate, const QByteArray& sensity, bool compatibleMouse)
@@ -64,6 +81,8 @@ QVector<TesselFrameReader::Frame> TesselFrameReader::feed(const char* data, qsiz
         }
         if (quint64(available - at) < total)
             break;
+        if (frames.isEmpty()) // our frames run from 32 bytes up: one allocation per chunk
+            frames.reserve(int(qMin<qsizetype>((available - at) / 32 + 1, 256)));
         Frame frame;
         frame.type = qFromLittleEndian<quint16>(header + 8);
         frame.body = QByteArray(header + TesselFrame::HeaderSize, int(total) - TesselFrame::HeaderSize);

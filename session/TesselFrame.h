@@ -76,3 +76,4 @@ private:
     QByteArray m_buffer; // the start of a frame still incomplete
     bool m_broken = false;
 };
+Q_DECLARE_TYPEINFO(TesselFrameReader::Frame, Q_MOVABLE_TYPE);
