@@ -16,6 +16,8 @@
 // It shares no code with the client: the frame codec below is its own.
 #include <QGuiApplication>
 #include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QRasterWindow>
 #include <QTcpSocket>
@@ -109,7 +111,7 @@ int main(int argc, char** argv)
 
     StreamWindow window;
     window.setTitle(QStringLiteral("qelvo"));
-    window.resize(480, 220);
+    window.resize(560, 220);
     window.show();
 
     if (mode == "exit") {
@@ -156,7 +158,15 @@ int main(int argc, char** argv)
             received.remove(0, int(total));
             logLine("frame\t" + QByteArray::number(type) + '\t' + body);
             if (type == 72) {
-                window.settings = QString::fromUtf8(body);
+                const QJsonObject o = QJsonDocument::fromJson(body).object();
+                window.settings = QStringLiteral("画面设置：码率 %1，%2×%3，%4 帧，鼠标灵敏度 %5，%6")
+                                      .arg(o.value("bitrates").toInt())
+                                      .arg(o.value("width").toInt())
+                                      .arg(o.value("height").toInt())
+                                      .arg(o.value("fps").toInt())
+                                      .arg(o.value("sensity").toInt())
+                                      .arg(o.value("mode").toInt() == 1 ? QStringLiteral("兼容鼠标")
+                                                                        : QStringLiteral("标准鼠标"));
                 window.update();
             }
         }
