@@ -34,13 +34,17 @@ std::vector<Message> sessionMix()
         mix.push_back({TesselFrameType::PictureSettings,
                        TesselFrame::pictureSettingsBody(i % 2 ? 15 : 10, "5", i == 3)});
     mix.push_back({TesselFrameType::Status, "{\"Status\":1}"});
-    mix.push_back({TesselFrameType::Status, "{\"Status\":0,\"Retry\":30,\"MSG\":\"connect failed\",\"VideoWnd\":0}"});
+    mix.push_back(
+        {TesselFrameType::Status, "{\"Status\":0,\"Retry\":30,\"MSG\":\"connect failed\",\"VideoWnd\":0}"});
     mix.push_back({TesselFrameType::Report, "{\"decoder\":\"h264\",\"fps\":60,\"lost\":0}"});
     mix.push_back({TesselFrameType::Heartbeat, "{\"data\":{\"isOutGame\":\"Running\"},\"status\":true}"});
-    mix.push_back({TesselFrameType::UserToken, "{\"data\":{\"portType\":\"1\",\"userToken\":\"" + token + "\"},\"status\":true}"});
-    mix.push_back({TesselFrameType::StartMessage,
-                   "{\"data\":{\"gamePath\":\"D:\\\\Games\\\\" + QByteArray(180, 'g') + "\\\\launcher.exe\",\"portType\":\"1\","
-                   "\"userId\":\"1024\",\"userToken\":\"" + token + "\"},\"status\":true}"});
+    mix.push_back({TesselFrameType::UserToken,
+                   "{\"data\":{\"portType\":\"1\",\"userToken\":\"" + token + "\"},\"status\":true}"});
+    mix.push_back({TesselFrameType::StartMessage, "{\"data\":{\"gamePath\":\"D:\\\\Games\\\\" +
+                                                      QByteArray(180, 'g') +
+                                                      "\\\\launcher.exe\",\"portType\":\"1\","
+                                                      "\"userId\":\"1024\",\"userToken\":\"" +
+                                                      token + "\"},\"status\":true}"});
     return mix;
 }
 
@@ -74,7 +78,8 @@ double framedRate(const std::vector<Message>& mix, int rounds, int* sink)
         // Read back in pieces as a socket hands them over.
         TesselFrameReader reader;
         for (int at = 0; at < wire.size(); at += 1460)
-            for (const TesselFrameReader::Frame& f : reader.feed(wire.constData() + at, qMin(1460, wire.size() - at)))
+            for (const TesselFrameReader::Frame& f :
+                 reader.feed(wire.constData() + at, qMin(1460, wire.size() - at)))
                 *sink += consume(qob::HttpMgr::toJsonObject(f.body));
     }
     return double(rounds) * mix.size() / (clock.nsecsElapsed() / 1e9);
@@ -106,7 +111,7 @@ int main(int argc, char** argv)
     out << "messages per round: " << int(mix.size()) << ", rounds per run: " << rounds << ", runs: 9\n";
     out << "JSON bodies alone:        " << qRound64(j) << " messages/s (median)\n";
     out << "frames written, read, parsed: " << qRound64(f) << " messages/s (median)\n";
-    out << "ratio: " << QString::number(f / j, 'f', 3) << (f / j >= 0.8 ? " (aim 0.8: met)" : " (aim 0.8: missed)")
-        << "\n";
+    out << "ratio: " << QString::number(f / j, 'f', 3)
+        << (f / j >= 0.8 ? " (aim 0.8: met)" : " (aim 0.8: missed)") << "\n";
     return sink == 0 ? 1 : 0;
 }

@@ -30,7 +30,8 @@ Expected readWhole(const uint8_t* data, size_t size)
     size_t at = 0;
     while (size - at >= 20) {
         const uint8_t* h = data + at;
-        const uint32_t total = uint32_t(h[4]) | uint32_t(h[5]) << 8 | uint32_t(h[6]) << 16 | uint32_t(h[7]) << 24;
+        const uint32_t total =
+            uint32_t(h[4]) | uint32_t(h[5]) << 8 | uint32_t(h[6]) << 16 | uint32_t(h[7]) << 24;
         if (h[0] != 'z' || h[1] != 'u' || h[2] != 'r' || h[3] != '.' || total < 20 || total > 65536) {
             out.broken = true;
             return out;
@@ -97,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!frames.empty()) {
         TesselFrameReader again;
         const TesselFrameReader::Frame& first = frames.front();
-        const QVector<TesselFrameReader::Frame> back = again.feed(TesselFrame::encode(first.type, first.body));
+        const QVector<TesselFrameReader::Frame> back =
+            again.feed(TesselFrame::encode(first.type, first.body));
         check(back.size() == 1 && back[0].type == first.type && back[0].body == first.body);
     }
     return 0;

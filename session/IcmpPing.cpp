@@ -50,8 +50,8 @@ bool matchEchoReply(const unsigned char* datagram, int length, bool withIpHeader
     if (length < headerLength + ReplyMinimum)
         return false;
     const unsigned char* message = datagram + headerLength;
-    if (message[0] != 0 || qFromLittleEndian<quint16>(message + 4) != identifier
-        || qFromLittleEndian<quint16>(message + 6) != sequence)
+    if (message[0] != 0 || qFromLittleEndian<quint16>(message + 4) != identifier ||
+        qFromLittleEndian<quint16>(message + 6) != sequence)
         return false;
     if (result) {
         result->sequence = sequence;
@@ -119,9 +119,8 @@ bool IcmpPing::ping(const char* address, PingResult* result, unsigned timeoutMs)
             const quint32 receiveTime = icmp::nowMs();
             int ttl = -1;
             const int length = m_socket.receive(buffer, int(sizeof buffer), &ttl);
-            if (length > 0
-                && icmp::matchEchoReply(buffer, length, withIpHeader, m_identifier, sequence, receiveTime, ttl,
-                                        result))
+            if (length > 0 && icmp::matchEchoReply(buffer, length, withIpHeader, m_identifier, sequence,
+                                                   receiveTime, ttl, result))
                 return true;
         }
         if (icmp::nowMs() - sendTime >= timeoutMs)

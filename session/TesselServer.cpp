@@ -107,10 +107,17 @@ void TesselServer::tessel_readAll()
         qCWarning(lcLink) << "local link: bad frame header; further input of this connection is discarded";
     for (const TesselFrameReader::Frame& frame : frames) {
         switch (TesselFrameType(frame.type)) {
-        case TesselFrameType::Latency: handleDelay(frame.body); break;
-        case TesselFrameType::Status: handleStatus(frame.body); break;
-        case TesselFrameType::Report: handleReport(frame.body); break;
-        default: break;
+        case TesselFrameType::Latency:
+            handleDelay(frame.body);
+            break;
+        case TesselFrameType::Status:
+            handleStatus(frame.body);
+            break;
+        case TesselFrameType::Report:
+            handleReport(frame.body);
+            break;
+        default:
+            break;
         }
     }
 }
@@ -218,8 +225,8 @@ void TesselServer::handleStatus(const QByteArray& body)
         if (useType != 1 && useType != 2)
             return;
         qob::HttpMgr::instance()->postBillBegin(store->sessionToken(), store->userId(), store->machineId(),
-                                                store->detailId(), QString::number(useType), store->isGameMode(),
-                                                QString::number(store->gameId()));
+                                                store->detailId(), QString::number(useType),
+                                                store->isGameMode(), QString::number(store->gameId()));
     } else if (value == 0) {
         const int retry = status.value(QStringLiteral("Retry")).toInt();
         const QString message = status.value(QStringLiteral("MSG")).toString();

@@ -11,8 +11,8 @@ const QByteArray kRequestStart = QByteArrayLiteral("GET /websocket");
 }
 
 PushChannel::PushChannel(QObject* parent)
-    : QObject(parent),
-      m_server(new QWebSocketServer(QStringLiteral("lumora stand-in push"), QWebSocketServer::NonSecureMode, this))
+    : QObject(parent), m_server(new QWebSocketServer(QStringLiteral("lumora stand-in push"),
+                                                     QWebSocketServer::NonSecureMode, this))
 {
     connect(m_server, &QWebSocketServer::newConnection, this, &PushChannel::onNewConnection);
 }

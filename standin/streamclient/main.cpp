@@ -87,8 +87,8 @@ protected:
 int main(int argc, char** argv)
 {
     // Without a display of any kind the window goes nowhere, quietly.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
@@ -105,8 +105,9 @@ int main(int argc, char** argv)
         logLine("no --tcpport");
         return 2;
     }
-    const QByteArray mode = qgetenv("LUMORA_STREAMCLIENT_MODE").isEmpty() ? QByteArray("connect")
-                                                                          : qgetenv("LUMORA_STREAMCLIENT_MODE");
+    const QByteArray mode = qgetenv("LUMORA_STREAMCLIENT_MODE").isEmpty()
+                                ? QByteArray("connect")
+                                : qgetenv("LUMORA_STREAMCLIENT_MODE");
     const int delayMs = qEnvironmentVariableIntValue("LUMORA_STREAMCLIENT_DELAY_MS");
 
     StreamWindow window;
@@ -135,7 +136,8 @@ int main(int argc, char** argv)
                     if (!delay.trimmed().isEmpty())
                         link.write(frame(64, "{\"Delay\":" + delay.trimmed() + '}'));
             } else if (mode == "fail") {
-                link.write(frame(66, "{\"Status\":0,\"Retry\":30,\"MSG\":\"connect failed\",\"VideoWnd\":0}"));
+                link.write(
+                    frame(66, "{\"Status\":0,\"Retry\":30,\"MSG\":\"connect failed\",\"VideoWnd\":0}"));
             } else if (mode == "partial") {
                 link.write(frame(66, "{\"Status\":1}").left(11));
             }

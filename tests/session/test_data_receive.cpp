@@ -42,7 +42,8 @@ public:
     explicit Timeline(standin::StandIn& service)
     {
         m_clock.start();
-        connect(&service.push(), &PushChannel::upgradeRequested, this, [this] { attempts << m_clock.elapsed(); });
+        connect(&service.push(), &PushChannel::upgradeRequested, this,
+                [this] { attempts << m_clock.elapsed(); });
         connect(&service.push(), &PushChannel::textReceived, this, [this](const QString& text) {
             texts << m_clock.elapsed();
             textBodies << text;
@@ -165,7 +166,8 @@ void TestDataReceive::neverAnsweredTimeline()
     QCOMPARE(seen.attempts.size(), 6);
     const qint64 start = seen.attempts.first();
     // Report at 5 s, before the first attempt at 15 s.
-    QVERIFY2(seen.reports[0] - start >= units(5) * 0.9 && seen.reports[0] < seen.attempts[1], qPrintable(all));
+    QVERIFY2(seen.reports[0] - start >= units(5) * 0.9 && seen.reports[0] < seen.attempts[1],
+             qPrintable(all));
     QVERIFY2(seen.attempts[1] - start >= units(15) * 0.9, qPrintable(all));
     for (int i = 2; i < 6; ++i)
         QVERIFY2(seen.attempts[i] - seen.attempts[i - 1] >= units(10) * 0.9, qPrintable(all));
@@ -215,8 +217,12 @@ void TestDataReceive::textCarriesTheStoreValues_data()
     QTest::addColumn<QString>("token");
     QTest::addColumn<QString>("billNo");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("store values, not the start arguments") << "sess-new" << "B-777" << "sess-new_B-777";
-    QTest::newRow("logged out") << "" << "B-777" << "0000_B-777";
+    QTest::newRow("store values, not the start arguments") << "sess-new"
+                                                           << "B-777"
+                                                           << "sess-new_B-777";
+    QTest::newRow("logged out") << ""
+                                << "B-777"
+                                << "0000_B-777";
 }
 
 void TestDataReceive::textCarriesTheStoreValues()
@@ -258,7 +264,8 @@ void TestDataReceive::untrustedCertificateGivesNoLink()
     MessageCapture capture;
     standin::StandIn untrusted;
     QVERIFY2(untrusted.start(), qPrintable(untrusted.errorString()));
-    DataReceive::setPushAddressForTesting(QUrl(QStringLiteral("wss://127.0.0.1:%1/websocket").arg(untrusted.port())));
+    DataReceive::setPushAddressForTesting(
+        QUrl(QStringLiteral("wss://127.0.0.1:%1/websocket").arg(untrusted.port())));
     Timeline seen(service());
     newChannel()->start(kLoginToken, QStringLiteral("B-204"));
     // The failed handshake counts as a drop: one report at once, then attempts.
@@ -308,7 +315,8 @@ void TestDataReceive::pipeLogAndDebugOutputHoldNoSecret()
     QFile log(QStringLiteral("PipeLog.log"));
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
-    const QRegularExpression line(QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\] - (send_start|send_ReceiveNews)$"));
+    const QRegularExpression line(
+        QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\] - (send_start|send_ReceiveNews)$"));
     for (const QString& l : lines)
         QVERIFY2(line.match(l).hasMatch(), qPrintable(l));
     QCOMPARE(lines.filter(QStringLiteral("send_start")).size(), 2);

@@ -83,7 +83,8 @@ void TestIcmpPing::requestBytes()
 {
     const QByteArray request = icmp::echoRequest(quint16(0x12345), 1, 1000);
     QCOMPARE(request.size(), 44);
-    QCOMPARE(request.left(12), bytes({0x08, 0x00, 0xc9, 0xd8, 0x45, 0x23, 0x01, 0x00, 0xe8, 0x03, 0x00, 0x00}));
+    QCOMPARE(request.left(12),
+             bytes({0x08, 0x00, 0xc9, 0xd8, 0x45, 0x23, 0x01, 0x00, 0xe8, 0x03, 0x00, 0x00}));
     QCOMPARE(request.mid(12), QByteArray(32, '\0'));
 }
 
@@ -93,8 +94,8 @@ void TestIcmpPing::checksum_data()
     QTest::addColumn<QByteArray>("stored"); // the checksum as it lies in the packet
     // RFC 1071's example words; the sum of words read either way round
     // lies in memory the same way.
-    QTest::newRow("RFC 1071 example") << bytes({0x00, 0x01, 0xf2, 0x03, 0xf4, 0xf5, 0xf6, 0xf7})
-                                      << bytes({0x22, 0x0d});
+    QTest::newRow("RFC 1071 example")
+        << bytes({0x00, 0x01, 0xf2, 0x03, 0xf4, 0xf5, 0xf6, 0xf7}) << bytes({0x22, 0x0d});
     QTest::newRow("odd length") << bytes({0x00, 0x01, 0xf2, 0x03, 0xf4, 0xf5, 0xf6, 0xf7, 0x10})
                                 << bytes({0x12, 0x0d});
     QTest::newRow("all zero") << QByteArray(44, '\0') << bytes({0xff, 0xff});
@@ -106,8 +107,8 @@ void TestIcmpPing::checksum()
     QFETCH(QByteArray, data);
     QFETCH(QByteArray, stored);
     QByteArray field(2, '\0');
-    qToLittleEndian<quint16>(icmp::checksum(reinterpret_cast<const unsigned char*>(data.constData()), data.size()),
-                             field.data());
+    qToLittleEndian<quint16>(
+        icmp::checksum(reinterpret_cast<const unsigned char*>(data.constData()), data.size()), field.data());
     QCOMPARE(field, stored);
 
     // Any request with its checksum in place sums to zero.
@@ -128,24 +129,25 @@ void TestIcmpPing::replyMatcher_data()
     const quint32 sent = 5000;
     QTest::newRow("raw: full reply") << ipHeader(5, 64) + echo(0, id, seq, sent) << true << true << 32 << 64;
     QTest::newRow("raw: IP options") << ipHeader(6, 57) + echo(0, id, seq, sent) << true << true << 32 << 57;
-    QTest::newRow("raw: header and send time only") << ipHeader(5, 64) + echo(0, id, seq, sent, 0) << true << true
-                                                    << 0 << 64;
-    QTest::newRow("raw: our own request looped back") << ipHeader(5, 64) + echo(8, id, seq, sent) << true << false
-                                                      << 0 << 0;
+    QTest::newRow("raw: header and send time only")
+        << ipHeader(5, 64) + echo(0, id, seq, sent, 0) << true << true << 0 << 64;
+    QTest::newRow("raw: our own request looped back")
+        << ipHeader(5, 64) + echo(8, id, seq, sent) << true << false << 0 << 0;
     QTest::newRow("raw: unreachable") << ipHeader(5, 64) + echo(3, id, seq, sent) << true << false << 0 << 0;
-    QTest::newRow("raw: another probe's sequence") << ipHeader(5, 64) + echo(0, id, seq + 1, sent) << true
-                                                   << false << 0 << 0;
-    QTest::newRow("raw: another process") << ipHeader(5, 64) + echo(0, id + 1, seq, sent) << true << false << 0
-                                          << 0;
-    QTest::newRow("raw: send time cut short") << (ipHeader(5, 64) + echo(0, id, seq, sent)).left(31) << true
-                                              << false << 0 << 0;
-    QTest::newRow("raw: echo header only") << (ipHeader(5, 64) + echo(0, id, seq, sent)).left(28) << true << false
-                                           << 0 << 0;
-    QTest::newRow("raw: header length below 20") << QByteArray(ipHeader(5, 64) + echo(0, id, seq, sent))
-                                                        .replace(0, 1, "\x44")
-                                                 << true << false << 0 << 0;
+    QTest::newRow("raw: another probe's sequence")
+        << ipHeader(5, 64) + echo(0, id, seq + 1, sent) << true << false << 0 << 0;
+    QTest::newRow("raw: another process")
+        << ipHeader(5, 64) + echo(0, id + 1, seq, sent) << true << false << 0 << 0;
+    QTest::newRow("raw: send time cut short")
+        << (ipHeader(5, 64) + echo(0, id, seq, sent)).left(31) << true << false << 0 << 0;
+    QTest::newRow("raw: echo header only")
+        << (ipHeader(5, 64) + echo(0, id, seq, sent)).left(28) << true << false << 0 << 0;
+    QTest::newRow("raw: header length below 20")
+        << QByteArray(ipHeader(5, 64) + echo(0, id, seq, sent)).replace(0, 1, "\x44") << true << false << 0
+        << 0;
     QTest::newRow("raw: header length past the datagram")
-        << QByteArray(ipHeader(5, 64) + echo(0, id, seq, sent, 0)).replace(0, 1, "\x4f") << true << false << 0 << 0;
+        << QByteArray(ipHeader(5, 64) + echo(0, id, seq, sent, 0)).replace(0, 1, "\x4f") << true << false << 0
+        << 0;
     QTest::newRow("raw: shorter than an IP header") << ipHeader(5, 64).left(19) << true << false << 0 << 0;
     QTest::newRow("datagram: full reply") << echo(0, id, seq, sent) << false << true << 32 << 51;
     QTest::newRow("datagram: cut short") << echo(0, id, seq, sent).left(11) << false << false << 0 << 0;

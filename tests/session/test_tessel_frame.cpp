@@ -86,10 +86,13 @@ void TestTesselFrame::magicIsZurDot()
 void TestTesselFrame::pictureSettingsFrameBytes()
 {
     const QByteArray body = TesselFrame::pictureSettingsBody(15, "9", true);
-    QCOMPARE(body, QByteArray("{\"bitrates\":15,\"width\":1920,\"height\":1080,\"fps\":60,\"sensity\":9,\"mode\":1}"));
+    QCOMPARE(
+        body,
+        QByteArray("{\"bitrates\":15,\"width\":1920,\"height\":1080,\"fps\":60,\"sensity\":9,\"mode\":1}"));
     QCOMPARE(body.size(), 72);
-    QCOMPARE(TesselFrame::pictureSettingsBody(5, "5", false),
-             QByteArray("{\"bitrates\":5,\"width\":1920,\"height\":1080,\"fps\":60,\"sensity\":5,\"mode\":0}"));
+    QCOMPARE(
+        TesselFrame::pictureSettingsBody(5, "5", false),
+        QByteArray("{\"bitrates\":5,\"width\":1920,\"height\":1080,\"fps\":60,\"sensity\":5,\"mode\":0}"));
 
     const QByteArray frame = TesselFrame::encode(TesselFrameType::PictureSettings, body);
     QCOMPARE(frame.size(), 92);
@@ -106,7 +109,8 @@ void TestTesselFrame::writerSendsOneBlock()
 {
     CountingBuffer device;
     device.open(QIODevice::WriteOnly);
-    TesselFrame::write(&device, TesselFrameType::Heartbeat, "{\"data\":{\"isOutGame\":\"Running\"},\"status\":true}");
+    TesselFrame::write(&device, TesselFrameType::Heartbeat,
+                       "{\"data\":{\"isOutGame\":\"Running\"},\"status\":true}");
     QCOMPARE(device.writes, 1);
     QCOMPARE(device.data(), frameBytes(68, "{\"data\":{\"isOutGame\":\"Running\"},\"status\":true}"));
     TesselFrame::write(nullptr, TesselFrameType::Heartbeat, "x"); // no device: nothing happens
@@ -136,31 +140,32 @@ void TestTesselFrame::reader_data()
     QTest::newRow("two frames in one chunk") << QList<QByteArray>{delay + status} << both << false << 0;
     QTest::newRow("byte by byte") << bytewise(delay + status) << both << false << 0;
     QTest::newRow("split inside the header")
-        << QList<QByteArray>{delay.left(3), delay.mid(3, 6), delay.mid(9) + status.left(19), status.mid(19)} << both
-        << false << 0;
-    QTest::newRow("second frame incomplete") << QList<QByteArray>{delay + status.left(25)}
-                                             << QStringList{"64 {\"Delay\":23}"} << false << 25;
+        << QList<QByteArray>{delay.left(3), delay.mid(3, 6), delay.mid(9) + status.left(19), status.mid(19)}
+        << both << false << 0;
+    QTest::newRow("second frame incomplete")
+        << QList<QByteArray>{delay + status.left(25)} << QStringList{"64 {\"Delay\":23}"} << false << 25;
     QTest::newRow("other types come out too")
         << QList<QByteArray>{frameBytes(72, "{\"bitrates\":5}") + delay}
         << QStringList{"72 {\"bitrates\":5}", "64 {\"Delay\":23}"} << false << 0;
     QTest::newRow("empty body") << QList<QByteArray>{frameBytes(67, QByteArray()) + delay}
                                 << QStringList{"67 ", "64 {\"Delay\":23}"} << false << 0;
     QTest::newRow("version and reserved bytes ignored")
-        << QList<QByteArray>{QByteArray(header(32, 64)).replace(10, 10, QByteArray("\x07\x01zzzzzzzz", 10))
-                             + "{\"Delay\":23}"}
+        << QList<QByteArray>{QByteArray(header(32, 64)).replace(10, 10, QByteArray("\x07\x01zzzzzzzz", 10)) +
+                             "{\"Delay\":23}"}
         << QStringList{"64 {\"Delay\":23}"} << false << 0;
     QTest::newRow("length 0") << QList<QByteArray>{header(0, 64) + delay} << QStringList() << true << 0;
     QTest::newRow("length 19") << QList<QByteArray>{header(19, 64) + delay} << QStringList() << true << 0;
     QTest::newRow("length 19 after a good frame")
         << QList<QByteArray>{delay + header(19, 64), status} << QStringList{"64 {\"Delay\":23}"} << true << 0;
     QTest::newRow("bad magic in one byte")
-        << QList<QByteArray>{header(32, 64, "zur,") + "{\"Delay\":23}" + status} << QStringList() << true << 0;
+        << QList<QByteArray>{header(32, 64, "zur,") + "{\"Delay\":23}" + status} << QStringList() << true
+        << 0;
     QTest::newRow("bad magic arriving in pieces")
         << QList<QByteArray>{delay + "zu", "R.", status} << QStringList{"64 {\"Delay\":23}"} << true << 0;
-    QTest::newRow("length above 64 KiB") << QList<QByteArray>{header(64 * 1024 + 1, 64), QByteArray(100, 'x')}
-                                         << QStringList() << true << 0;
-    QTest::newRow("length 0xffffffff") << QList<QByteArray>{header(0xffffffffu, 66) + QByteArray(40, 'x')}
-                                       << QStringList() << true << 0;
+    QTest::newRow("length above 64 KiB")
+        << QList<QByteArray>{header(64 * 1024 + 1, 64), QByteArray(100, 'x')} << QStringList() << true << 0;
+    QTest::newRow("length 0xffffffff")
+        << QList<QByteArray>{header(0xffffffffu, 66) + QByteArray(40, 'x')} << QStringList() << true << 0;
     QTest::newRow("length of exactly 64 KiB waits")
         << QList<QByteArray>{header(64 * 1024, 67) + QByteArray(1000, 'x')} << QStringList() << false << 1020;
 }

@@ -56,8 +56,9 @@ QList<QByteArray> pictureBodies(QByteArray bytes)
 
 QByteArray picture(int bitrate, char sensity = '5', int mode = 0)
 {
-    return "{\"bitrates\":" + QByteArray::number(bitrate) + ",\"width\":1920,\"height\":1080,\"fps\":60,\"sensity\":"
-           + sensity + ",\"mode\":" + QByteArray::number(mode) + '}';
+    return "{\"bitrates\":" + QByteArray::number(bitrate) +
+           ",\"width\":1920,\"height\":1080,\"fps\":60,\"sensity\":" + sensity +
+           ",\"mode\":" + QByteArray::number(mode) + '}';
 }
 
 // One run of the stand-in streaming program, started as the client will
@@ -77,10 +78,11 @@ public:
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
         const QString port = QString::number(qob::AsynMgr::instance()->localServerPort());
         m_process.start(streamClientProgram(),
-                        {"--uid", "1", "--token", kMachineToken, "--tcpport", port, "--startport", "40001",
-                         "--ipaddress", "10.1.2.3", "--fullscreen", "1", "--bitrates", "15", "--width", "1920",
-                         "--height", "1080", "--fps", "60", "--sensity", "5", "--mode", "0", "--transmitMode",
-                         "udp"});
+                        {"--uid",          "1",     "--token",     kMachineToken, "--tcpport",    port,
+                         "--startport",    "40001", "--ipaddress", "10.1.2.3",    "--fullscreen", "1",
+                         "--bitrates",     "15",    "--width",     "1920",        "--height",     "1080",
+                         "--fps",          "60",    "--sensity",   "5",           "--mode",       "0",
+                         "--transmitMode", "udp"});
     }
     ~StreamClientRun()
     {
@@ -200,7 +202,8 @@ QTcpSocket* TestTesselServer::connectBareClient(TesselServer& server)
 QTcpSocket* TestTesselServer::newestServerSide(TesselServer& server)
 {
     auto* listener = server.findChild<QTcpServer*>();
-    const QList<QTcpSocket*> sockets = listener ? listener->findChildren<QTcpSocket*>() : QList<QTcpSocket*>();
+    const QList<QTcpSocket*> sockets =
+        listener ? listener->findChildren<QTcpSocket*>() : QList<QTcpSocket*>();
     return sockets.isEmpty() ? nullptr : sockets.last();
 }
 
@@ -273,11 +276,12 @@ void TestTesselServer::firstTickSendsOnePictureFrameThenOnlyOnChange()
     QVERIFY(server.startListen());
     StreamClientRun run("silent");
     QTRY_COMPARE(run.pictureFrames(), QList<QByteArray>{picture(15)});
-    QVERIFY2(run.lines().value(0) == "args\t--uid\t1\t--token\t" + QByteArray(kMachineToken) + "\t--tcpport\t"
-                                         + QByteArray::number(qob::AsynMgr::instance()->localServerPort())
-                                         + "\t--startport\t40001\t--ipaddress\t10.1.2.3\t--fullscreen\t1"
-                                           "\t--bitrates\t15\t--width\t1920\t--height\t1080\t--fps\t60"
-                                           "\t--sensity\t5\t--mode\t0\t--transmitMode\tudp",
+    QVERIFY2(run.lines().value(0) == "args\t--uid\t1\t--token\t" + QByteArray(kMachineToken) +
+                                         "\t--tcpport\t" +
+                                         QByteArray::number(qob::AsynMgr::instance()->localServerPort()) +
+                                         "\t--startport\t40001\t--ipaddress\t10.1.2.3\t--fullscreen\t1"
+                                         "\t--bitrates\t15\t--width\t1920\t--height\t1080\t--fps\t60"
+                                         "\t--sensity\t5\t--mode\t0\t--transmitMode\tudp",
              run.lines().value(0).constData());
 
     // Many more ticks at the same level send nothing; the marker frame shows
@@ -315,8 +319,8 @@ void TestTesselServer::statusConnectedAsksForBillStart()
     const standin::Request request = m_fixture.service().requestsFor("/orvessa/bill/begin").first();
     QCOMPARE(request.verb, QByteArray("POST"));
     QCOMPARE(request.header("token"), QByteArray(kSessionToken));
-    QCOMPARE(request.queryKeys(),
-             (QStringList{"userId", "machineId", "productId", "useType", "gameId", "beginMethod", "ipAddress"}));
+    QCOMPARE(request.queryKeys(), (QStringList{"userId", "machineId", "productId", "useType", "gameId",
+                                               "beginMethod", "ipAddress"}));
     QCOMPARE(request.queryValue("userId"), QStringLiteral("u-77"));
     QCOMPARE(request.queryValue("machineId"), QStringLiteral("905"));
     QCOMPARE(request.queryValue("productId"), QStringLiteral("32"));
@@ -374,8 +378,9 @@ void TestTesselServer::statusHandling()
     }
     QTRY_COMPARE(m_fixture.service().requestsFor("/orvessa/bill/begin").size(), 1);
     const standin::Request r = m_fixture.service().requestsFor("/orvessa/bill/begin").first();
-    QCOMPARE(QStringList({r.queryValue("useType"), r.queryValue("gameId"), r.queryValue("beginMethod")}).join(' '),
-             expected);
+    QCOMPARE(
+        QStringList({r.queryValue("useType"), r.queryValue("gameId"), r.queryValue("beginMethod")}).join(' '),
+        expected);
 }
 
 void TestTesselServer::retry30SignalsFailureOncePerFrame()
@@ -390,8 +395,8 @@ void TestTesselServer::retry30SignalsFailureOncePerFrame()
     client->write(frameBytes(66, "{\"Status\":0,\"Retry\":30}") + frameBytes(64, "{\"Delay\":12}"));
     QTRY_COMPARE(qob::DataMgr::instance()->latency(), 12);
     QTRY_COMPARE(failed.count(), 2);
-    client->write(frameBytes(66, "{\"Status\":0,\"Retry\":31,\"MSG\":\"x\",\"VideoWnd\":3}")
-                  + frameBytes(66, "{\"Status\":2,\"Retry\":30}") + frameBytes(64, "{\"Delay\":13}"));
+    client->write(frameBytes(66, "{\"Status\":0,\"Retry\":31,\"MSG\":\"x\",\"VideoWnd\":3}") +
+                  frameBytes(66, "{\"Status\":2,\"Retry\":30}") + frameBytes(64, "{\"Delay\":13}"));
     QTRY_COMPARE(qob::DataMgr::instance()->latency(), 13);
     QCoreApplication::processEvents();
     QCOMPARE(failed.count(), 2);
@@ -490,8 +495,8 @@ void TestTesselServer::otherTypesSkippedAndReportsTraced()
     TesselServer server;
     QVERIFY(server.startListen());
     QTcpSocket* client = connectBareClient(server);
-    client->write(frameBytes(72, "{\"Delay\":99}") + frameBytes(80, "{\"Delay\":98}")
-                  + frameBytes(67, "{\"note\":\"decoder ready\"}") + frameBytes(64, "{\"Delay\":21}"));
+    client->write(frameBytes(72, "{\"Delay\":99}") + frameBytes(80, "{\"Delay\":98}") +
+                  frameBytes(67, "{\"note\":\"decoder ready\"}") + frameBytes(64, "{\"Delay\":21}"));
     QTRY_COMPARE(qob::DataMgr::instance()->latency(), 21);
     QVERIFY(capture.contains("decoder ready"));
 }
@@ -502,8 +507,8 @@ void TestTesselServer::badHeaderStopsTheConnection()
     TesselServer server;
     QVERIFY(server.startListen());
     QTcpSocket* client = connectBareClient(server);
-    client->write(frameBytes(64, "{\"Delay\":5}") + QByteArray("zur.\x13\x00\x00\x00", 8) + QByteArray(12, '\0')
-                  + frameBytes(64, "{\"Delay\":6}"));
+    client->write(frameBytes(64, "{\"Delay\":5}") + QByteArray("zur.\x13\x00\x00\x00", 8) +
+                  QByteArray(12, '\0') + frameBytes(64, "{\"Delay\":6}"));
     QTRY_VERIFY(capture.contains("bad frame header"));
     client->write(frameBytes(64, "{\"Delay\":7}"));
     client->flush();
