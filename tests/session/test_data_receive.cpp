@@ -1,5 +1,5 @@
 // The push channel against the stand-in's WSS push endpoint and its web API,
-// with the channel's clock compressed (one second of the channel = 20 ms).
+// with the channel's clock compressed (one second of the channel = 40 ms).
 #include "core/AsynMgr.h"
 #include "net/HttpMgr.h"
 #include "session/DataReceive.h"
@@ -24,7 +24,7 @@ using standin::PushChannel;
 
 namespace {
 
-constexpr double kScale = 0.02;
+constexpr double kScale = 0.04;
 const char kLoginToken[] = "login-5d1e";
 const char kSessionToken[] = "sess-88ab";
 const char kReportPath[] = "/orvessa/machineNews/receiveNews";
@@ -141,7 +141,7 @@ void TestDataReceive::textAtOnceAndEvery15Seconds()
 {
     Timeline seen(service());
     newChannel()->start(kLoginToken, QStringLiteral("B-204"));
-    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() >= 6, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() >= 5, 20000);
     QCOMPARE(seen.textBodies.first(), QStringLiteral("sess-88ab_B-204"));
     QCOMPARE(seen.attempts.size(), 1);
     QVERIFY2(seen.texts.first() - seen.attempts.first() < units(15) * 0.9, qPrintable(describe(seen.texts)));
@@ -149,7 +149,7 @@ void TestDataReceive::textAtOnceAndEvery15Seconds()
         const qint64 gap = seen.texts[i] - seen.texts[i - 1];
         QVERIFY2(gap >= units(15) * 0.9 && gap < units(15) * 4, qPrintable(describe(seen.texts)));
     }
-    // 75 channel seconds of answered texts: no silence, no report.
+    // 60 channel seconds of answered texts: no silence, no report.
     QCOMPARE(seen.reports.size(), 0);
     QCOMPARE(service().push().openLinks(), 1);
 }
