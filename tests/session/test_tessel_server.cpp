@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -66,12 +67,13 @@ QByteArray picture(int bitrate, char sensity = '5', int mode = 0)
 class StreamClientRun
 {
 public:
-    StreamClientRun(const QByteArray& mode, const QByteArray& latency = QByteArray())
+    StreamClientRun(const QByteArray& mode, const QByteArray& latency = QByteArray(), int delayMs = 0)
     {
         m_log = m_dir.path() + QStringLiteral("/stream.log");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LUMORA_STREAMCLIENT_MODE"), QString::fromLatin1(mode));
         env.insert(QStringLiteral("LUMORA_STREAMCLIENT_LOG"), m_log);
+        env.insert(QStringLiteral("LUMORA_STREAMCLIENT_DELAY_MS"), QString::number(delayMs));
         if (!latency.isEmpty())
             env.insert(QStringLiteral("LUMORA_STREAMCLIENT_LATENCY"), QString::fromLatin1(latency));
         m_process.setProcessEnvironment(env);
@@ -144,6 +146,8 @@ private slots:
     void mouseAndSensitivityResendLastQuality();
     void zoneTierZeroSendsNothing();
     void closeAllClosesClientAndListener();
+    void standInExitsOnItsOwn();
+    void standInWaitsBeforeItsStatus();
 
 private:
     // Waits for a bare client's connection to be taken by the server.
@@ -575,6 +579,28 @@ void TestTesselServer::closeAllClosesClientAndListener()
     // Listening again works on the same object.
     QVERIFY(server.startListen());
     QVERIFY(connectBareClient(server)->state() == QAbstractSocket::ConnectedState);
+}
+
+void TestTesselServer::standInExitsOnItsOwn()
+{
+    TesselServer server;
+    QVERIFY(server.startListen());
+    StreamClientRun run("exit", QByteArray(), 50);
+    QVERIFY(run.process().waitForFinished(10000));
+    QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process().exitCode(), 0);
+    QCOMPARE(run.lines().mid(1), QList<QByteArray>{"exit"});
+}
+
+void TestTesselServer::standInWaitsBeforeItsStatus()
+{
+    TesselServer server;
+    QVERIFY(server.startListen());
+    QElapsedTimer clock;
+    clock.start();
+    StreamClientRun run("connect", QByteArray(), 400);
+    QTRY_COMPARE(m_fixture.service().requestsFor("/orvessa/bill/begin").size(), 1);
+    QVERIFY2(clock.elapsed() >= 400, qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestTesselServer)
