@@ -9,6 +9,7 @@ PACKAGES=(
     qtbase5-dev libqt5websockets5-dev qtwebengine5-dev libqrencode-dev qttools5-dev-tools
     xvfb xauth x11-utils xdotool openbox libx11-dev libxtst-dev libxcb1-dev
     fonts-wqy-microhei dbus dbus-x11 gnome-keyring qtkeychain-qt5-dev
+    clang libclang-rt-dev
 )
 
 install_missing() {

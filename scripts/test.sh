@@ -25,3 +25,18 @@ cd "$BUILD_DIR"
 xvfb-run -a -s "-screen 0 1920x1080x24" \
     dbus-run-session -- \
     ctest --output-on-failure -j"$(nproc)" "$@"
+
+# ---- frame reader fuzzing (plain run only) ----
+# libFuzzer with ASan and UBSan, built apart with clang, 60 s from the
+# committed seeds; a crash, leak or undefined behaviour fails the script.
+case " ${build_args[*]} " in
+*LUMORA_SANITIZE=ON*) ;;
+*)
+    FUZZ_DIR="$ROOT/build-fuzz"
+    cmake -S "$ROOT/fuzz" -B "$FUZZ_DIR" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    cmake --build "$FUZZ_DIR" -j"$(nproc)"
+    mkdir -p "$FUZZ_DIR/corpus"
+    "$FUZZ_DIR/frame_reader_fuzz" -max_total_time=60 -print_final_stats=1 \
+        -artifact_prefix="$FUZZ_DIR/" "$FUZZ_DIR/corpus" "$ROOT/fuzz/corpus"
+    ;;
+esac

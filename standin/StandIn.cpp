@@ -1,5 +1,7 @@
 #include "StandIn.h"
 
+#include "PushChannel.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -250,6 +252,7 @@ public:
 
 private:
     void onReadyRead();
+    bool handOverUpgrade();
     bool parseOne(Request* request);
     void answer(const Reply& reply);
     void writeChunks(QList<QByteArray> pieces, int delayMs);
@@ -311,8 +314,26 @@ bool StandIn::Connection::parseOne(Request* request)
     return true;
 }
 
+// A request for the push channel leaves this connection to it. True also
+// while the bytes so far may still become one.
+bool StandIn::Connection::handOverUpgrade()
+{
+    const QByteArray head = m_socket->peek(m_socket->bytesAvailable());
+    if (!PushChannel::mayBeUpgrade(head))
+        return false;
+    if (!PushChannel::isUpgrade(head))
+        return true;
+    QSslSocket* socket = m_socket;
+    disconnect(socket, nullptr, this, nullptr);
+    deleteLater();
+    m_owner->m_push->takeOver(socket);
+    return true;
+}
+
 void StandIn::Connection::onReadyRead()
 {
+    if (m_buffer.isEmpty() && !m_answered && handOverUpgrade())
+        return;
     m_buffer += m_socket->readAll();
     Request request;
     if (m_answered || !parseOne(&request))
@@ -411,7 +432,7 @@ void StandIn::Connection::pumpEndless()
 
 // ---- StandIn -------------------------------------------------------------
 
-StandIn::StandIn(QObject* parent) : QObject(parent)
+StandIn::StandIn(QObject* parent) : QObject(parent), m_push(new PushChannel(this))
 {
     qRegisterMetaType<standin::Request>();
 }

@@ -20,6 +20,8 @@ class QTemporaryDir;
 
 namespace standin {
 
+class PushChannel;
+
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
 // One request as it arrived on the wire.
@@ -103,6 +105,9 @@ public:
     // Cuts every open link, stalled ones included.
     void abortConnections();
 
+    // The push channel, served on this origin at "/websocket".
+    PushChannel& push() { return *m_push; }
+
 signals:
     void requestReceived(const standin::Request& request);
 
@@ -126,6 +131,7 @@ private:
     QHash<QByteArray, QQueue<Reply>> m_once;
     QList<Request> m_requests;
     QList<QPointer<QSslSocket>> m_sockets;
+    PushChannel* m_push = nullptr;
 };
 
 // Plausible answers of the service for every path it knows, used when no

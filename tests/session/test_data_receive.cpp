@@ -1,0 +1,337 @@
+// The push channel against the stand-in's WSS push endpoint and its web API,
+// with the channel's clock compressed (one second of the channel = 40 ms).
+#include "core/AsynMgr.h"
+#include "net/HttpMgr.h"
+#include "session/DataReceive.h"
+
+#include "PushChannel.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QWebSocket>
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace testsupport;
+using qob::DataReceive;
+using standin::PushChannel;
+
+namespace {
+
+constexpr double kScale = 0.04;
+const char kLoginToken[] = "login-5d1e";
+const char kSessionToken[] = "sess-88ab";
+const char kReportPath[] = "/orvessa/machineNews/receiveNews";
+
+// Channel seconds as milliseconds of the test's clock.
+qint64 units(double seconds)
+{
+    return qint64(seconds * 1000 * kScale);
+}
+
+// What the service side saw, with the time it came, in test milliseconds.
+class Timeline : public QObject
+{
+public:
+    explicit Timeline(standin::StandIn& service)
+    {
+        m_clock.start();
+        connect(&service.push(), &PushChannel::upgradeRequested, this,
+                [this] { attempts << m_clock.elapsed(); });
+        connect(&service.push(), &PushChannel::textReceived, this, [this](const QString& text) {
+            texts << m_clock.elapsed();
+            textBodies << text;
+        });
+        connect(&service, &standin::StandIn::requestReceived, this, [this](const standin::Request& r) {
+            if (r.path == kReportPath) {
+                reports << m_clock.elapsed();
+                reportMessages << r.queryValue(QStringLiteral("message"));
+            }
+        });
+    }
+    QList<qint64> attempts, texts, reports;
+    QStringList textBodies, reportMessages;
+
+private:
+    QElapsedTimer m_clock;
+};
+
+QString describe(const QList<qint64>& times)
+{
+    QStringList out;
+    for (qint64 t : times)
+        out << QString::number(t);
+    return out.join(',');
+}
+
+} // namespace
+
+class TestDataReceive : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void textAtOnceAndEvery15Seconds();
+    void neverAnsweredTimeline();
+    void refusedAtOnceReportsOnce();
+    void reconnectAfterSilence();
+    void textCarriesTheStoreValues_data();
+    void textCarriesTheStoreValues();
+    void secondStartChangesNothing();
+    void untrustedCertificateGivesNoLink();
+    void destroyingDropsTheLink_data();
+    void destroyingDropsTheLink();
+    void pipeLogAndDebugOutputHoldNoSecret();
+
+private:
+    DataReceive* newChannel();
+    standin::StandIn& service() { return m_fixture.service(); }
+    ServiceFixture m_fixture;
+    QPointer<DataReceive> m_channel;
+};
+
+void TestDataReceive::initTestCase()
+{
+    QVERIFY2(m_fixture.start(), qPrintable(m_fixture.error()));
+    DataReceive::setPushAddressForTesting(
+        QUrl(QStringLiteral("wss://127.0.0.1:%1/websocket").arg(m_fixture.service().port())));
+}
+
+void TestDataReceive::init()
+{
+    qob::AsynMgr::releaseInstance();
+    qob::AsynMgr::instance()->setSessionToken(kSessionToken);
+    qob::AsynMgr::instance()->setBillNo(QStringLiteral("B-204"));
+    service().push().setMode(PushChannel::Mode::Answer);
+    service().push().clear();
+    service().clearRequests();
+    QFile::remove(QStringLiteral("PipeLog.log"));
+}
+
+void TestDataReceive::cleanup()
+{
+    delete m_channel;
+    service().push().dropLinks();
+    // A report sent just before is answered before the next test looks.
+    service().script("/marker", standin::Reply::success("marker"));
+    QSignalSpy replies(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage);
+    qob::HttpMgr::instance()->get(service().origin() + "/marker", qob::MsgIndexNotice);
+    QTRY_VERIFY(std::any_of(replies.begin(), replies.end(), [](const QList<QVariant>& r) {
+        return r.at(0).value<qob::MessageCatetory>() == qob::MsgIndexNotice;
+    }));
+}
+
+DataReceive* TestDataReceive::newChannel()
+{
+    m_channel = new DataReceive;
+    m_channel->setTimeScale(kScale);
+    return m_channel;
+}
+
+void TestDataReceive::textAtOnceAndEvery15Seconds()
+{
+    Timeline seen(service());
+    newChannel()->start(kLoginToken, QStringLiteral("B-204"));
+    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() >= 5, 20000);
+    QCOMPARE(seen.textBodies.first(), QStringLiteral("sess-88ab_B-204"));
+    QCOMPARE(seen.attempts.size(), 1);
+    QVERIFY2(seen.texts.first() - seen.attempts.first() < units(15) * 0.9, qPrintable(describe(seen.texts)));
+    for (int i = 1; i < seen.texts.size(); ++i) {
+        const qint64 gap = seen.texts[i] - seen.texts[i - 1];
+        QVERIFY2(gap >= units(15) * 0.9 && gap < units(15) * 4, qPrintable(describe(seen.texts)));
+    }
+    // 60 channel seconds of answered texts: no silence, no report.
+    QCOMPARE(seen.reports.size(), 0);
+    QCOMPARE(service().push().openLinks(), 1);
+}
+
+void TestDataReceive::neverAnsweredTimeline()
+{
+    service().push().setMode(PushChannel::Mode::Stall);
+    Timeline seen(service());
+    newChannel()->start(kLoginToken, QStringLiteral("B-204"));
+    QTRY_VERIFY_WITH_TIMEOUT(seen.reports.size() >= 3, 30000);
+    const QString all = "attempts " + describe(seen.attempts) + " reports " + describe(seen.reports);
+
+    // The first open and five attempts, then never again.
+    QCOMPARE(seen.attempts.size(), 6);
+    const qint64 start = seen.attempts.first();
+    // Report at 5 s, before the first attempt at 15 s.
+    QVERIFY2(seen.reports[0] - start >= units(5) * 0.9 && seen.reports[0] < seen.attempts[1],
+             qPrintable(all));
+    QVERIFY2(seen.attempts[1] - start >= units(15) * 0.9, qPrintable(all));
+    for (int i = 2; i < 6; ++i)
+        QVERIFY2(seen.attempts[i] - seen.attempts[i - 1] >= units(10) * 0.9, qPrintable(all));
+    // Then a report 30 s after the last attempt, and every 30 s.
+    QVERIFY2(seen.reports[1] - seen.attempts[5] >= units(30) * 0.9, qPrintable(all));
+    QVERIFY2(seen.reports[2] - seen.reports[1] >= units(30) * 0.9, qPrintable(all));
+    QCOMPARE(seen.texts.size(), 0);
+    QCOMPARE(seen.reportMessages.first(), QStringLiteral("sess-88ab_B-204"));
+}
+
+void TestDataReceive::refusedAtOnceReportsOnce()
+{
+    service().push().setMode(PushChannel::Mode::Refuse);
+    Timeline seen(service());
+    newChannel()->start(kLoginToken, QStringLiteral("B-204"));
+    // The refusal reports at once; the attempts follow every 10 s, and the
+    // 5 s time-out finds nothing connecting and adds no report.
+    QTRY_VERIFY_WITH_TIMEOUT(seen.attempts.size() >= 4, 20000);
+    QCOMPARE(seen.reports.size(), 1);
+    QVERIFY2(seen.reports[0] < seen.attempts[1], qPrintable(describe(seen.reports)));
+    for (int i = 2; i < seen.attempts.size(); ++i)
+        QVERIFY(seen.attempts[i] - seen.attempts[i - 1] >= units(10) * 0.9);
+}
+
+void TestDataReceive::reconnectAfterSilence()
+{
+    service().push().setMode(PushChannel::Mode::Silent);
+    Timeline seen(service());
+    newChannel()->start(kLoginToken, QStringLiteral("B-204"));
+    QTRY_VERIFY_WITH_TIMEOUT(seen.attempts.size() >= 2, 20000);
+    QVERIFY2(seen.attempts[1] - seen.attempts[0] >= units(55) * 0.9, qPrintable(describe(seen.attempts)));
+    // The second link carries the texts on.
+    const int textsBefore = seen.texts.size();
+    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() > textsBefore, 10000);
+    QTRY_COMPARE(service().push().openLinks(), 1);
+
+    // With the silence count past 3, silence is not noticed again, and the
+    // fallback report goes on every 30 s beside the texts.
+    QTRY_VERIFY_WITH_TIMEOUT(seen.reports.size() >= 3, 30000);
+    QCOMPARE(seen.attempts.size(), 2);
+    QVERIFY(seen.reports[0] - seen.attempts[1] >= units(30) * 0.9);
+    QVERIFY(seen.texts.last() > seen.reports[0]);
+}
+
+void TestDataReceive::textCarriesTheStoreValues_data()
+{
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QString>("billNo");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("store values, not the start arguments") << "sess-new"
+                                                           << "B-777"
+                                                           << "sess-new_B-777";
+    QTest::newRow("logged out") << ""
+                                << "B-777"
+                                << "0000_B-777";
+}
+
+void TestDataReceive::textCarriesTheStoreValues()
+{
+    QFETCH(QString, token);
+    QFETCH(QString, billNo);
+    QFETCH(QString, expected);
+    Timeline seen(service());
+    newChannel()->start(kLoginToken, QStringLiteral("B-204"));
+    QTRY_VERIFY(seen.texts.size() >= 1);
+    QCOMPARE(seen.textBodies.first(), QStringLiteral("sess-88ab_B-204"));
+    qob::AsynMgr::instance()->setSessionToken(token);
+    qob::AsynMgr::instance()->setBillNo(billNo);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() >= 2, 10000);
+    QCOMPARE(seen.textBodies[1], expected);
+
+    // A report goes with the same values once the link is gone for good.
+    service().push().setMode(PushChannel::Mode::Refuse);
+    service().push().dropLinks();
+    QTRY_VERIFY_WITH_TIMEOUT(seen.reports.size() >= 1, 20000);
+    QCOMPARE(seen.reportMessages.first(), expected);
+}
+
+void TestDataReceive::secondStartChangesNothing()
+{
+    Timeline seen(service());
+    DataReceive* channel = newChannel();
+    channel->start(kLoginToken, QStringLiteral("B-204"));
+    const int timers = channel->findChildren<QTimer*>().size();
+    channel->start(QStringLiteral("other"), QStringLiteral("B-999"));
+    QCOMPARE(channel->findChildren<QTimer*>().size(), timers);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() >= 2, 10000);
+    QCOMPARE(seen.attempts.size(), 1);
+    QCOMPARE(channel->findChildren<QWebSocket*>().size(), 1);
+}
+
+void TestDataReceive::untrustedCertificateGivesNoLink()
+{
+    MessageCapture capture;
+    standin::StandIn untrusted;
+    QVERIFY2(untrusted.start(), qPrintable(untrusted.errorString()));
+    DataReceive::setPushAddressForTesting(
+        QUrl(QStringLiteral("wss://127.0.0.1:%1/websocket").arg(untrusted.port())));
+    Timeline seen(service());
+    newChannel()->start(kLoginToken, QStringLiteral("B-204"));
+    // The failed handshake counts as a drop: one report at once, then attempts.
+    QTRY_VERIFY_WITH_TIMEOUT(seen.reports.size() >= 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(capture.messages().count(QStringLiteral("周期重连")) >= 2, 10000);
+    QCOMPARE(untrusted.push().upgradeRequests(), 0);
+    QCOMPARE(untrusted.push().texts(), QStringList());
+    QVERIFY(!capture.contains(QStringLiteral("连接成功")));
+    DataReceive::setPushAddressForTesting(
+        QUrl(QStringLiteral("wss://127.0.0.1:%1/websocket").arg(m_fixture.service().port())));
+}
+
+void TestDataReceive::destroyingDropsTheLink_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("connected") << int(PushChannel::Mode::Answer);
+    QTest::newRow("still connecting") << int(PushChannel::Mode::Stall);
+}
+
+void TestDataReceive::destroyingDropsTheLink()
+{
+    QFETCH(int, mode);
+    service().push().setMode(PushChannel::Mode(mode));
+    Timeline seen(service());
+    newChannel()->start(kLoginToken, QStringLiteral("B-204"));
+    QTRY_VERIFY(seen.attempts.size() == 1);
+    if (PushChannel::Mode(mode) == PushChannel::Mode::Answer)
+        QTRY_COMPARE(service().push().openLinks(), 1);
+    delete m_channel;
+    QTRY_COMPARE(service().push().openLinks(), 0);
+    QTRY_COMPARE(service().openConnections(), 0);
+}
+
+void TestDataReceive::pipeLogAndDebugOutputHoldNoSecret()
+{
+    MessageCapture capture;
+    service().push().setMode(PushChannel::Mode::Silent);
+    Timeline seen(service());
+    newChannel()->start(kLoginToken, QStringLiteral("B-204"));
+    // Link, silence, an attempt and a report afterwards: every road writes.
+    QTRY_VERIFY_WITH_TIMEOUT(seen.reports.size() >= 1, 20000);
+    delete m_channel;
+    service().push().setMode(PushChannel::Mode::Refuse);
+    newChannel()->start(kLoginToken, QStringLiteral("B-204"));
+    QTRY_VERIFY_WITH_TIMEOUT(seen.reports.size() >= 2, 20000);
+
+    QFile log(QStringLiteral("PipeLog.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    const QRegularExpression line(
+        QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\] - (send_start|send_ReceiveNews)$"));
+    for (const QString& l : lines)
+        QVERIFY2(line.match(l).hasMatch(), qPrintable(l));
+    QCOMPARE(lines.filter(QStringLiteral("send_start")).size(), 2);
+    QCOMPARE(lines.filter(QStringLiteral("send_ReceiveNews")).size(), seen.reports.size());
+
+    for (const QString& m : capture.messages()) {
+        QVERIFY2(!m.contains(kSessionToken) && !m.contains(kLoginToken), qPrintable(m));
+        QVERIFY2(!m.contains(QStringLiteral("B-204")), qPrintable(m));
+    }
+    QVERIFY(capture.contains(QStringLiteral("创建WebSocket连接")));
+    QVERIFY(capture.contains(QStringLiteral("连接成功")));
+    QVERIFY(capture.contains(QStringLiteral("周期发送Token")));
+    QVERIFY(capture.contains(QStringLiteral("周期重连")));
+    QVERIFY(capture.contains(QStringLiteral("连接断开")));
+}
+
+QTEST_GUILESS_MAIN(TestDataReceive)
+#include "test_data_receive.moc"

@@ -1,0 +1,266 @@
+// The latency probe: request bytes, the reply rules, and live echoes over
+// whichever ICMP socket this machine lets the process open.
+#include "platform/IcmpSocket.h"
+#include "session/IcmpPing.h"
+
+#include <QElapsedTimer>
+#include <QtEndian>
+#include <QtTest>
+
+#include <arpa/inet.h>
+
+using Kind = platform::IcmpSocket::Kind;
+Q_DECLARE_METATYPE(Kind)
+
+namespace {
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out += char(v);
+    return out;
+}
+
+// An echo message: type, code, checksum 0, identifier, sequence, send time, data.
+QByteArray echo(int type, quint16 id, quint16 seq, quint32 time, int dataBytes = 32)
+{
+    QByteArray m(12 + dataBytes, '\0');
+    m[0] = char(type);
+    qToLittleEndian<quint16>(id, m.data() + 4);
+    qToLittleEndian<quint16>(seq, m.data() + 6);
+    qToLittleEndian<quint32>(time, m.data() + 8);
+    return m;
+}
+
+// An IPv4 header of ihl words (options zero) with the given ttl.
+QByteArray ipHeader(int ihl, int ttl)
+{
+    QByteArray h(ihl * 4, '\0');
+    h[0] = char(0x40 | ihl);
+    h[8] = char(ttl);
+    h[9] = 1;
+    return h;
+}
+
+QString kindName(Kind kind)
+{
+    return kind == Kind::Datagram ? QStringLiteral("datagram") : QStringLiteral("raw");
+}
+
+} // namespace
+
+class TestIcmpPing : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Runs first: nothing else in this process has drawn a sequence yet.
+    void sequenceStartsAtOneAndWraps();
+    void requestBytes();
+    void checksum_data();
+    void checksum();
+    void replyMatcher_data();
+    void replyMatcher();
+    void liveEchoOfLoopback_data();
+    void liveEchoOfLoopback();
+    void rejectedAddressesFailAtOnce_data();
+    void rejectedAddressesFailAtOnce();
+    void unansweredAddressFailsAfterTheTimeout();
+};
+
+void TestIcmpPing::sequenceStartsAtOneAndWraps()
+{
+    QCOMPARE(icmp::nextSequence(), quint16(1));
+    quint16 last = 1;
+    for (int i = 2; i <= 65535; ++i)
+        last = icmp::nextSequence();
+    QCOMPARE(last, quint16(65535));
+    QCOMPARE(icmp::nextSequence(), quint16(0)); // the 65536th echo
+    QCOMPARE(icmp::nextSequence(), quint16(1));
+}
+
+void TestIcmpPing::requestBytes()
+{
+    const QByteArray request = icmp::echoRequest(quint16(0x12345), 1, 1000);
+    QCOMPARE(request.size(), 44);
+    QCOMPARE(request.left(12),
+             bytes({0x08, 0x00, 0xc9, 0xd8, 0x45, 0x23, 0x01, 0x00, 0xe8, 0x03, 0x00, 0x00}));
+    QCOMPARE(request.mid(12), QByteArray(32, '\0'));
+}
+
+void TestIcmpPing::checksum_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("stored"); // the checksum as it lies in the packet
+    // RFC 1071's example words; the sum of words read either way round
+    // lies in memory the same way.
+    QTest::newRow("RFC 1071 example")
+        << bytes({0x00, 0x01, 0xf2, 0x03, 0xf4, 0xf5, 0xf6, 0xf7}) << bytes({0x22, 0x0d});
+    QTest::newRow("odd length") << bytes({0x00, 0x01, 0xf2, 0x03, 0xf4, 0xf5, 0xf6, 0xf7, 0x10})
+                                << bytes({0x12, 0x0d});
+    QTest::newRow("all zero") << QByteArray(44, '\0') << bytes({0xff, 0xff});
+    QTest::newRow("all ones") << QByteArray(40, '\xff') << bytes({0x00, 0x00});
+}
+
+void TestIcmpPing::checksum()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, stored);
+    QByteArray field(2, '\0');
+    qToLittleEndian<quint16>(
+        icmp::checksum(reinterpret_cast<const unsigned char*>(data.constData()), data.size()), field.data());
+    QCOMPARE(field, stored);
+
+    // Any request with its checksum in place sums to zero.
+    const QByteArray request = icmp::echoRequest(0xbeef, 0x1234, 0xdeadbeef);
+    QCOMPARE(icmp::checksum(reinterpret_cast<const unsigned char*>(request.constData()), request.size()),
+             quint16(0));
+}
+
+void TestIcmpPing::replyMatcher_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::addColumn<bool>("withIpHeader");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("dataBytes");
+    QTest::addColumn<int>("ttl");
+
+    const quint16 id = 0x2345, seq = 7;
+    const quint32 sent = 5000;
+    QTest::newRow("raw: full reply") << ipHeader(5, 64) + echo(0, id, seq, sent) << true << true << 32 << 64;
+    QTest::newRow("raw: IP options") << ipHeader(6, 57) + echo(0, id, seq, sent) << true << true << 32 << 57;
+    QTest::newRow("raw: header and send time only")
+        << ipHeader(5, 64) + echo(0, id, seq, sent, 0) << true << true << 0 << 64;
+    QTest::newRow("raw: our own request looped back")
+        << ipHeader(5, 64) + echo(8, id, seq, sent) << true << false << 0 << 0;
+    QTest::newRow("raw: unreachable") << ipHeader(5, 64) + echo(3, id, seq, sent) << true << false << 0 << 0;
+    QTest::newRow("raw: another probe's sequence")
+        << ipHeader(5, 64) + echo(0, id, seq + 1, sent) << true << false << 0 << 0;
+    QTest::newRow("raw: another process")
+        << ipHeader(5, 64) + echo(0, id + 1, seq, sent) << true << false << 0 << 0;
+    QTest::newRow("raw: send time cut short")
+        << (ipHeader(5, 64) + echo(0, id, seq, sent)).left(31) << true << false << 0 << 0;
+    QTest::newRow("raw: echo header only")
+        << (ipHeader(5, 64) + echo(0, id, seq, sent)).left(28) << true << false << 0 << 0;
+    QTest::newRow("raw: header length below 20")
+        << QByteArray(ipHeader(5, 64) + echo(0, id, seq, sent)).replace(0, 1, "\x44") << true << false << 0
+        << 0;
+    QTest::newRow("raw: header length past the datagram")
+        << QByteArray(ipHeader(5, 64) + echo(0, id, seq, sent, 0)).replace(0, 1, "\x4f") << true << false << 0
+        << 0;
+    QTest::newRow("raw: shorter than an IP header") << ipHeader(5, 64).left(19) << true << false << 0 << 0;
+    QTest::newRow("datagram: full reply") << echo(0, id, seq, sent) << false << true << 32 << 51;
+    QTest::newRow("datagram: cut short") << echo(0, id, seq, sent).left(11) << false << false << 0 << 0;
+    QTest::newRow("datagram: wrong type") << echo(3, id, seq, sent) << false << false << 0 << 0;
+}
+
+void TestIcmpPing::replyMatcher()
+{
+    QFETCH(QByteArray, datagram);
+    QFETCH(bool, withIpHeader);
+    QFETCH(bool, accepted);
+    QFETCH(int, dataBytes);
+    QFETCH(int, ttl);
+
+    PingResult result;
+    result.sequence = 999;
+    result.roundTripMs = 999;
+    const bool matched = icmp::matchEchoReply(reinterpret_cast<const unsigned char*>(datagram.constData()),
+                                              datagram.size(), withIpHeader, 0x2345, 7, 5042, 51, &result);
+    QCOMPARE(matched, accepted);
+    if (!accepted) {
+        QCOMPARE(result.sequence, quint16(999)); // untouched
+        QCOMPARE(result.roundTripMs, 999u);
+        return;
+    }
+    QCOMPARE(result.sequence, quint16(7));
+    QCOMPARE(result.roundTripMs, 42u);
+    QCOMPARE(result.dataBytes, dataBytes);
+    QCOMPARE(result.ttl, ttl);
+
+    // The 32-bit clock may wrap between request and reply.
+    QByteArray wrapped = datagram;
+    qToLittleEndian<quint32>(0xfffffff0u, wrapped.data() + (withIpHeader ? (wrapped[0] & 0x0f) * 4 : 0) + 8);
+    QVERIFY(icmp::matchEchoReply(reinterpret_cast<const unsigned char*>(wrapped.constData()), wrapped.size(),
+                                 withIpHeader, 0x2345, 7, 0x10, 51, &result));
+    QCOMPARE(result.roundTripMs, 32u);
+}
+
+void TestIcmpPing::liveEchoOfLoopback_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("first kind that opens") << Kind::None;
+    QTest::newRow("datagram") << Kind::Datagram;
+    QTest::newRow("raw") << Kind::Raw;
+}
+
+void TestIcmpPing::liveEchoOfLoopback()
+{
+    QFETCH(Kind, kind);
+    platform::IcmpSocket socket(kind);
+    platform::IcmpSocket either;
+    if (kind == Kind::None ? !either.isOpen() : !socket.isOpen())
+        QSKIP(qPrintable(QStringLiteral("this process may open no %1 ICMP socket")
+                             .arg(kind == Kind::None ? QStringLiteral("") : kindName(kind))));
+
+    IcmpPing probe = kind == Kind::None ? IcmpPing() : IcmpPing(kind);
+    for (int round = 0; round < 2; ++round) {
+        const quint16 expected = quint16(icmp::nextSequence() + 1);
+        PingResult result;
+        // The callers wait 100 ms; a loaded machine is given more.
+        QVERIFY(probe.ping("127.0.0.1", &result, 3000));
+        QCOMPARE(result.sequence, expected);
+        QCOMPARE(result.dataBytes, 32);
+        QVERIFY2(result.ttl > 0 && result.ttl <= 255, qPrintable(QString::number(result.ttl)));
+        QVERIFY2(result.roundTripMs < 3000, qPrintable(QString::number(result.roundTripMs)));
+    }
+}
+
+void TestIcmpPing::rejectedAddressesFailAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<bool>("null");
+    QTest::newRow("null") << QByteArray() << true;
+    QTest::newRow("empty") << QByteArray("") << false;
+    QTest::newRow("host name") << QByteArray("localhost") << false;
+    QTest::newRow("octet too large") << QByteArray("256.1.1.1") << false;
+    QTest::newRow("not an address") << QByteArray("1.2.3.4.5") << false;
+}
+
+void TestIcmpPing::rejectedAddressesFailAtOnce()
+{
+    QFETCH(QByteArray, address);
+    QFETCH(bool, null);
+    IcmpPing probe;
+    PingResult result;
+    result.ttl = -7;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!probe.ping(null ? nullptr : address.constData(), &result, 100));
+    QVERIFY2(clock.elapsed() < 50, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(result.ttl, -7);
+}
+
+void TestIcmpPing::unansweredAddressFailsAfterTheTimeout()
+{
+    // A documentation address (TEST-NET-3): routed, never answered.
+    const char* address = "203.0.113.1";
+    platform::IcmpSocket probeSocket;
+    if (!probeSocket.isOpen())
+        QSKIP("this process may open no ICMP socket");
+    if (!probeSocket.sendTo(inet_addr(address), icmp::echoRequest(1, 1, 0)))
+        QSKIP("no route to the documentation address here");
+
+    IcmpPing probe;
+    PingResult result;
+    result.ttl = -7;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!probe.ping(address, &result, 100));
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed >= 95 && elapsed < 1500, qPrintable(QString::number(elapsed)));
+    QCOMPARE(result.ttl, -7);
+}
+
+QTEST_APPLESS_MAIN(TestIcmpPing)
+#include "test_icmp_ping.moc"
