@@ -141,8 +141,8 @@ void Brevanta::initUi()
     ui.Free_time_2->setText(QStringLiteral("周卡时长"));
     ui.lineEdit->setPlaceholderText(QStringLiteral("搜索您喜欢的游戏"));
 
-    // Without a parent they outlive the window, as the loading pictures of a
-    // window that is never rebuilt may; the application takes them down.
+    // Not the window's: they live until the program ends, when the
+    // application object takes them down.
     for (QLabel* label : {ui.label_50, ui.label_134}) {
         auto* movie = new QMovie(QStringLiteral(":/ui/游戏库加载动画.gif"), QByteArray(), QCoreApplication::instance());
         label->setMovie(movie);
