@@ -16,13 +16,11 @@ STANDIN_PID=$!
 trap 'kill $STANDIN_PID 2>/dev/null' EXIT
 for _ in $(seq 50); do [ -f "$CERT_DIR/ca.pem" ] && break; sleep 0.1; done
 
-if [ -x "$BUILD_DIR/lumora" ]; then
-    run=("$BUILD_DIR/lumora")
-    [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1920x1080x24" "${run[@]}")
-    "${run[@]}"
-else
-    echo "The client's main window is not built yet; the stand-in service runs at https://127.0.0.1:$PORT"
-    echo "(CA: $CERT_DIR/ca.pem). Try: curl --cacert $CERT_DIR/ca.pem https://127.0.0.1:$PORT/orvessa/user/user/info"
-    echo "Press Ctrl-C to stop."
-    wait "$STANDIN_PID"
-fi
+# The client, signed out, on its home page. A second start while one runs
+# ends at once (one instance per session). Web views need Chromium's sandbox
+# off when run as root.
+[ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
+run=("$BUILD_DIR/lumora")
+[ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1920x1080x24" "${run[@]}")
+echo "Stand-in service: https://127.0.0.1:$PORT (CA: $CERT_DIR/ca.pem). Close the client or press Ctrl-C to stop."
+"${run[@]}"

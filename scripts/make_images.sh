@@ -713,3 +713,231 @@ convert "$TMP/cb_l.png" "$TMP/cb_r.png" +append "$TMP/cb.png"
 png "$SPARE/connect_bg.png" "$TMP/cb.png" \
     -fill none -stroke '#ffcf2d50' -strokewidth 2 -draw 'line 300,120 1546,120' -draw 'line 300,220 1546,220' \
     -stroke '#ffcf2d' -strokewidth 2 -draw 'line 700,120 1146,120' -draw 'line 700,220 1146,220'
+
+# ---- main window ----
+# The frame, the home page and the pictures the window's set-up names. Drawn
+# into resources/main/ui/ under plain file names; resources/main.qrc gives
+# them the ":/ui/" names the form and the window load.
+MAIN="$RES/main/ui"
+mkdir -p "$MAIN"
+MFONT=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+GOLD='#ffcf2d'
+DARK='#1d1b17'
+
+# gold_words FILE W H TEXT [POINTS]: gold title words on transparent, centred.
+gold_words() {
+    png "$1" -size "$2x$3" xc:none -font "$MFONT" -pointsize "${5:-16}" -fill "$GOLD" \
+        -gravity center -annotate +0+0 "$4"
+}
+
+# round_icon FILE DRAW...: a 40 x 40 dark disc with a gold rim and a gold glyph.
+round_icon() {
+    local file="$1"; shift
+    png "$file" -size 40x40 xc:none -fill '#2b2720' -stroke '#8a6d1c' -strokewidth 1.2 \
+        -draw 'circle 20,20 20,1.5' -fill "$GOLD" -stroke none "$@"
+}
+
+# Window and tray icon, 64 x 64: a gold rounded square with a dark "L".
+rounded 64x64 gradient:'#ffe07a-#e0a516' 'roundrectangle 0,0 63,63 14,14' "$TMP/logo.png"
+png "$MAIN/logo.png" "$TMP/logo.png" -fill "$DARK" -stroke none \
+    -draw 'polygon 20,12 29,12 29,44 46,44 46,52 20,52'
+
+# Window buttons, 20 x 15: a light bar (the close cross is the shared one).
+png "$MAIN/icon_home_minimize.png" -size 20x15 xc:none -fill '#c9c4b8' -draw 'rectangle 4,7 16,8.6'
+
+# Title bar icons, 40 x 40.
+round_icon "$MAIN/icon_home_setting.png" -draw 'circle 20,20 20,10' -fill '#2b2720' -draw 'circle 20,20 20,15.5' \
+    -fill "$GOLD" -draw 'rectangle 18.5,7 21.5,12' -draw 'rectangle 18.5,28 21.5,33' \
+    -draw 'rectangle 7,18.5 12,21.5' -draw 'rectangle 28,18.5 33,21.5'
+round_icon "$MAIN/icon_home_message.png" -draw 'roundrectangle 10,13 30,27 2,2' \
+    -fill none -stroke '#2b2720' -strokewidth 1.6 -draw 'polyline 10.5,13.5 20,21 29.5,13.5'
+round_icon "$MAIN/icon_home_exchange.png" -draw 'roundrectangle 9,13 31,27 2,2' \
+    -fill '#2b2720' -draw 'circle 9,20 9,23' -draw 'circle 31,20 31,23' \
+    -draw 'rectangle 16,19.3 24,20.7'
+round_icon "$MAIN/draw_1.png" -draw 'roundrectangle 11,18 29,30 1.5,1.5' -draw 'roundrectangle 9.5,14 30.5,18.5 1,1' \
+    -fill '#2b2720' -draw 'rectangle 19,14 21,30' \
+    -fill none -stroke "$GOLD" -strokewidth 1.6 -draw 'ellipse 16.5,11.5 3.5,2.5 0,360' -draw 'ellipse 23.5,11.5 3.5,2.5 0,360'
+round_icon "$MAIN/qdshouye.png" -draw 'roundrectangle 10,12 30,30 2,2' -fill '#2b2720' -draw 'rectangle 11.5,17 28.5,28.5' \
+    -fill none -stroke "$GOLD" -strokewidth 2 -draw 'polyline 15,22.5 19,26 25.5,19.5' \
+    -stroke none -fill "$GOLD" -draw 'rectangle 14,9 16,14' -draw 'rectangle 24,9 26,14'
+round_icon "$MAIN/RW-bt.png" -draw 'roundrectangle 11,9 29,31 2,2' -fill '#2b2720' \
+    -draw 'rectangle 15,15 25,16.6' -draw 'rectangle 15,20 25,21.6' -draw 'rectangle 15,25 22,26.6'
+round_icon "$MAIN/SC-bt.png" -draw 'roundrectangle 10,15 30,31 2,2' \
+    -fill none -stroke "$GOLD" -strokewidth 2 -draw 'arc 15,9 25,21 180,360'
+round_icon "$MAIN/zhouqika.png" -draw 'roundrectangle 8,12 32,28 2,2' -fill '#2b2720' -font "$MFONT" -pointsize 12 \
+    -gravity center -annotate +0+0 '周'
+
+# Account panel: its background (signed in, 550 x 84; signed out, 294 x 84),
+# the avatar, the coin, the free-time plate, the drop-down arrow, the VIP badge.
+rounded 550x84 gradient:'#3a3327-#221f19' 'roundrectangle 0,0 549,83 42,42' "$TMP/acct.png"
+png "$MAIN/bg_home_data.png" "$TMP/acct.png" \
+    -fill none -stroke '#6b5a2a' -strokewidth 1.2 -draw 'roundrectangle 0.6,0.6 548.4,82.4 41,41'
+rounded 294x84 gradient:'#3a3327-#221f19' 'roundrectangle 0,0 293,83 42,42' "$TMP/login.png"
+png "$MAIN/bg_home_data_n.png" "$TMP/login.png" \
+    -fill none -stroke '#6b5a2a' -strokewidth 1.2 -draw 'roundrectangle 0.6,0.6 292.4,82.4 41,41'
+png "$MAIN/icon_home_photo.png" -size 84x84 xc:none -fill '#4a453b' -stroke "$GOLD" -strokewidth 2 \
+    -draw 'circle 42,42 42,2' -stroke none -fill '#9a907c' -draw 'circle 42,34 42,20' \
+    -draw 'path "M 18,70 C 20,52 64,52 66,70 C 58,78 26,78 18,70 Z"'
+png "$MAIN/icon_home_money.png" -size 22x22 xc:none -fill "$GOLD" -stroke '#a87a0c' -strokewidth 1 \
+    -draw 'circle 11,11 11,1.5' -fill '#a87a0c' -stroke none -font "$MFONT" -pointsize 12 -gravity center \
+    -annotate +0+0 '云'
+png "$MAIN/home_timebg.png" -size 122x24 xc:none -fill '#2b2720' -stroke '#8a6d1c' -strokewidth 1 \
+    -draw 'roundrectangle 0.5,0.5 121.5,23.5 11,11'
+png "$MAIN/pull-down.png" -size 13x7 xc:none -fill '#c9c4b8' -draw 'polygon 0,0 13,0 6.5,7'
+rounded 61x24 gradient:'#ffe07a-#e0a516' 'roundrectangle 0,0 60,23 11,11' "$TMP/vip.png"
+png "$MAIN/bg_vip.png" "$TMP/vip.png" -fill "$DARK" -font DejaVu-Sans-Bold -pointsize 11 -gravity west \
+    -annotate +6+0 'VIP'
+
+# Home tiles, 400 x 160: a dark warm plate with the zone's name and a line
+# under it; hovered, the rim and the line light up.
+tile() {
+    local n="$1" title="$2" sub="$3" top="$4"
+    for state in n p; do
+        local rim='#4a453b' line='#6b5a2a' face="$top-#1d1b17"
+        if [ "$state" = p ]; then rim="$GOLD"; line="$GOLD"; fi
+        rounded 400x160 "gradient:$face" 'roundrectangle 0,0 399,159 6,6' "$TMP/tile.png"
+        png "$MAIN/pic_home_configure${n}_${state}.png" "$TMP/tile.png" \
+            -fill none -stroke "$rim" -strokewidth 2 -draw 'roundrectangle 1,1 398,158 5,5' \
+            -stroke none -fill '#ffffff10' -draw 'polygon 250,0 330,0 250,160 170,160' \
+            -fill "$line" -draw 'rectangle 36,92 96,94' \
+            -fill '#f7f3ea' -font "$MFONT" -pointsize 30 -annotate +36+78 "$title" \
+            -fill '#aea696' -pointsize 15 -annotate +36+124 "$sub"
+    done
+}
+tile 1 '标准配置区' '办公娱乐 流畅之选' '#3b3424'
+tile 2 '专业配置区' '大型游戏 高帧畅玩' '#3d2f1f'
+tile 3 '尊享配置区' '顶级显卡 极致体验' '#45361a'
+tile 4 '游戏库' '海量游戏 即点即玩' '#2f3526'
+
+# "一键上机", 524 x 100: a gold face with dark words.
+rounded 524x100 gradient:'#ffe28a-#f0b21c' 'roundrectangle 0,0 523,99 8,8' "$TMP/use.png"
+png "$MAIN/btn_home_Use.png" "$TMP/use.png" \
+    -fill none -stroke '#a87a0c' -strokewidth 2 -draw 'roundrectangle 1,1 522,98 7,7' \
+    -fill "$DARK" -stroke none -font "$MFONT" -pointsize 34 -gravity center -annotate +0+0 '一键上机'
+
+# The signed-out band beside the game library, 446 x 90: an invitation to
+# sign in with a gold sheen passing over it.
+for i in 0 1 2 3; do
+    x=$((60 + i * 110))
+    convert -size 446x90 xc:'#26231d' -fill none -stroke '#6b5a2a' -strokewidth 1 \
+        -draw 'roundrectangle 0.5,0.5 445.5,89.5 8,8' -stroke none -fill '#ffcf2d22' \
+        -draw "polygon $x,0 $((x + 40)),0 $((x - 20)),90 $((x - 60)),90" \
+        -fill '#f7f3ea' -font "$MFONT" -pointsize 24 -gravity center -annotate +0-8 '登录后一键回到常用配置' \
+        -fill "$GOLD" -pointsize 14 -annotate +0+24 '云端畅玩 即开即用' "$TMP/band_$i.gif"
+done
+convert -delay 40 -loop 0 "$TMP"/band_*.gif -strip "$MAIN/dongxiao2.gif"
+
+# Inner-page header: the back button and the page titles.
+png "$MAIN/back.png" -size 52x27 xc:none -fill none -stroke '#c9c4b8' -strokewidth 2 \
+    -draw 'polyline 9,6.5 2.5,13.5 9,20.5' -stroke none -fill '#c9c4b8' -font "$MFONT" -pointsize 15 \
+    -annotate +16+19 '返回'
+gold_words "$MAIN/zxpzq.png" 110 20 '尊享配置区'
+gold_words "$MAIN/configuration_titlefont.png" 110 20 '标准配置区'
+gold_words "$MAIN/configuration_titlefont2.png" 110 20 '专业配置区'
+gold_words "$MAIN/Recharge_titlefont.png" 43 20 '充值'
+gold_words "$MAIN/yxk.png" 66 20 '游戏库'
+gold_words "$MAIN/Recharge_zhouqika.png" 66 20 '周期卡'
+
+# Feature cards, 400 x 314: dark plates with a tint of their own.
+card_plate() {
+    rounded 400x314 "gradient:$2-#1d1b17" 'roundrectangle 0,0 399,313 8,8' "$TMP/cardplate.png"
+    png "$1" "$TMP/cardplate.png" -fill none -stroke '#4a4334' -strokewidth 1.5 \
+        -draw 'roundrectangle 0.75,0.75 398.25,312.25 7,7'
+}
+card_plate "$MAIN/bg_vip2.png" '#3a3120'
+card_plate "$MAIN/bg_clockin.png" '#2f3324'
+card_plate "$MAIN/bg_invitation.png" '#3a2a22'
+png "$MAIN/VIP.png" -size 43x16 xc:none -fill "$GOLD" -font DejaVu-Sans-Bold -pointsize 14 -gravity center \
+    -annotate +0+0 'VIP'
+gold_words "$MAIN/daka_title.png" 87 20 '每日打卡'
+gold_words "$MAIN/yaoqing_title.png" 87 20 '邀请好友'
+png "$MAIN/icon_therules.png" -size 71x40 xc:none -fill '#2b2720' -stroke '#6b5a2a' -strokewidth 1 \
+    -draw 'roundrectangle 8.5,9.5 70,30.5 10,10' -stroke none -fill '#cfc6b3' -font "$MFONT" -pointsize 13 \
+    -gravity center -annotate +4+0 '规则'
+round_icon "$MAIN/icon_1vip.png" -font DejaVu-Sans-Bold -pointsize 11 -gravity center -annotate +0+0 'VIP'
+round_icon "$MAIN/icon_2discount.png" -font "$MFONT" -pointsize 16 -gravity center -annotate +0+0 '折'
+round_icon "$MAIN/icon_3level.png" -draw 'rectangle 11,23 15,29' -draw 'rectangle 18,18 22,29' -draw 'rectangle 25,12 29,29'
+round_icon "$MAIN/icon_clock_in.png" -draw 'circle 20,20 20,9' -fill '#2b2720' -draw 'circle 20,20 20,11.5' \
+    -fill "$GOLD" -draw 'rectangle 19,13.5 21,21' -draw 'rectangle 19,19 25,21'
+round_icon "$MAIN/icon_home_free_2.png" -font "$MFONT" -pointsize 16 -gravity center -annotate +0+0 '时'
+round_icon "$MAIN/icon_home_free_gift.png" -font "$MFONT" -pointsize 16 -gravity center -annotate +0+0 '赠'
+round_icon "$MAIN/icon_invitation3.png" -font "$MFONT" -pointsize 16 -gravity center -annotate +0+0 '码'
+round_icon "$MAIN/icon_invitation.png" -draw 'circle 16,16 16,11' -draw 'path "M 8,30 C 8,21 24,21 24,30 Z"' \
+    -draw 'rectangle 26,17 32,19' -draw 'rectangle 28,14 30,22'
+
+# Pictures of the window's set-up: free-time and card-time icons, the
+# favourite stars, the badges and the payment and billing choices.
+png "$MAIN/icon_home_free.png" -size 22x22 xc:none -fill none -stroke "$GOLD" -strokewidth 1.8 \
+    -draw 'circle 11,11 11,2' -draw 'polyline 11,5.5 11,11 15,13'
+png "$MAIN/layer1012.png" -size 29x30 xc:none -fill "$GOLD" -draw 'roundrectangle 1,6 28,24 3,3' \
+    -fill '#2b2720' -draw 'rectangle 1,10 28,13' -draw 'rectangle 5,18 13,20'
+png "$MAIN/xingxing.png" -size 15x15 xc:none -fill "$GOLD" \
+    -draw 'polygon 7.5,0.5 9.5,5.3 14.5,5.6 10.6,8.8 11.9,13.8 7.5,11 3.1,13.8 4.4,8.8 0.5,5.6 5.5,5.3'
+png "$MAIN/xingxing2.png" -size 15x15 xc:none -fill none -stroke '#aea696' -strokewidth 1.2 \
+    -draw 'polygon 7.5,1 9.4,5.6 14,5.9 10.4,8.9 11.6,13.4 7.5,10.8 3.4,13.4 4.6,8.9 1,5.9 5.6,5.6'
+png "$MAIN/xinrenshouchong.png" -size 69x15 xc:none -fill '#e8452c' -draw 'roundrectangle 0,0 68,14 7,7' \
+    -fill '#ffffff' -font "$MFONT" -pointsize 11 -gravity center -annotate +0+0 '新人首充'
+png "$MAIN/icon_hot.png" -size 43x15 xc:none -fill '#ff6a1a' -draw 'roundrectangle 0,0 42,14 7,7' \
+    -fill '#ffffff' -font DejaVu-Sans-Bold -pointsize 10 -gravity center -annotate +0+0 'HOT'
+png "$MAIN/icon_new.png" -size 248x52 xc:none -fill '#191404' -stroke '#554f44' -strokewidth 1.5 \
+    -draw 'roundrectangle 0.75,0.75 247.25,51.25 4,4'
+
+# choice FILE W H WORDS MARK_COLOUR CHOSEN: a payment or billing choice;
+# chosen ones get a gold rim and a ticked corner.
+choice() {
+    local file="$1" w="$2" h="$3" words="$4" mark="$5" chosen="$6"
+    local rim='#4a453b' fill='#211e18'
+    if [ "$chosen" = yes ]; then rim="$GOLD"; fill='#2e2817'; fi
+    png "$file" -size "${w}x${h}" xc:none -fill "$fill" -stroke "$rim" -strokewidth 1.5 \
+        -draw "roundrectangle 0.75,0.75 $((w - 1)).25,$((h - 1)).25 4,4" \
+        -stroke none -fill "$mark" -draw "circle $((h / 2 + 4)),$((h / 2)) $((h / 2 + 4)),$((h / 2 - h / 4))" \
+        -fill '#f7f3ea' -font "$MFONT" -pointsize $((h > 50 ? 20 : h * 2 / 5)) -gravity west \
+        -annotate +$((h + 6))+0 "$words"
+    if [ "$chosen" = yes ]; then
+        convert "$file" -fill "$GOLD" -draw "polygon $((w - 22)),$((h - 1)) $((w - 1)),$((h - 1)) $((w - 1)),$((h - 22))" \
+            -fill none -stroke "$DARK" -strokewidth 1.6 \
+            -draw "polyline $((w - 11)),$((h - 7)) $((w - 8)),$((h - 4)) $((w - 3)),$((h - 11))" \
+            -strip -define png:exclude-chunks=date,time "PNG32:$file"
+    fi
+}
+choice "$MAIN/w1.png" 165 65 '微信支付' '#2aae67' no
+choice "$MAIN/w2.png" 165 65 '微信支付' '#2aae67' yes
+choice "$MAIN/z2.png" 165 65 '支付宝' '#1677ff' no
+choice "$MAIN/z1.png" 165 65 '支付宝' '#1677ff' yes
+choice "$MAIN/pt_jf_1.png" 140 34 '普通计费' "$GOLD" no
+choice "$MAIN/pt_jf_2.png" 140 34 '普通计费' "$GOLD" yes
+choice "$MAIN/bs_jf_3.png" 140 34 '包时计费' "$GOLD" no
+choice "$MAIN/bs_jf_2.png" 140 34 '包时计费' "$GOLD" yes
+
+# Game library loading picture, 100 x 100: a gold arc turning in eight steps.
+for i in 0 1 2 3 4 5 6 7; do
+    a=$((i * 45))
+    convert -size 100x100 xc:none -fill none -stroke '#3a362b' -strokewidth 8 -draw 'circle 50,50 50,22' \
+        -stroke "$GOLD" -draw "arc 22,22 78,78 $a,$((a + 100))" "$TMP/spin_$i.gif"
+done
+convert -delay 10 -loop 0 -dispose background "$TMP"/spin_*.gif -strip "$MAIN/loading.gif"
+
+# Controls of the inner pages the window reaches: refresh, the combo arrow,
+# the go-online and pay faces, search, the month card and the search frame.
+png "$MAIN/shuaxin.png" -size 84x34 xc:none -fill '#191404' -stroke '#554f44' -strokewidth 1 \
+    -draw 'roundrectangle 0.5,0.5 83.5,33.5 3,3' -fill none -stroke "$GOLD" -strokewidth 1.6 \
+    -draw 'arc 14,10 28,24 30,320' -stroke none -fill "$GOLD" -draw 'polygon 26,9 30,15 24,15' \
+    -fill '#f7f3ea' -font "$MFONT" -pointsize 14 -annotate +36+22 '刷新'
+png "$MAIN/sanjiao.png" -size 10x6 xc:none -fill '#c9c4b8' -draw 'polygon 0,0 10,0 5,6'
+rounded 524x100 gradient:'#ffe28a-#f0b21c' 'roundrectangle 0,0 523,99 8,8' "$TMP/sj.png"
+png "$MAIN/btn_sj.png" "$TMP/sj.png" \
+    -fill none -stroke '#a87a0c' -strokewidth 2 -draw 'roundrectangle 1,1 522,98 7,7' \
+    -fill "$DARK" -stroke none -font "$MFONT" -pointsize 34 -gravity center -annotate +0+0 '立即上机'
+rounded 330x50 gradient:'#4a3c17-#1d1708' 'roundrectangle 0,0 329,49 5,5' "$TMP/topup.png"
+png "$MAIN/btn_top-up.png" "$TMP/topup.png" \
+    -fill none -stroke '#ffa800' -strokewidth 1.5 -draw 'roundrectangle 1,1 328,48 4,4'
+png "$MAIN/icon_search.png" -size 27x27 xc:none -fill none -stroke '#c9c4b8' -strokewidth 2 \
+    -draw 'circle 11.5,11.5 11.5,5' -draw 'line 16.5,16.5 22,22'
+rounded 278x185 gradient:'#ffd76a-#e08a12' 'roundrectangle 0,0 277,184 12,12' "$TMP/yueka.png"
+png "$MAIN/shi-yueka.png" "$TMP/yueka.png" \
+    -fill '#ffffff30' -draw 'circle 240,30 300,30' \
+    -fill "$DARK" -font "$MFONT" -pointsize 34 -annotate +26+70 '月卡' \
+    -pointsize 16 -annotate +28+110 '30天每日签到领云币' \
+    -fill '#ffffff' -pointsize 22 -annotate +28+160 '¥30'
+png "$MAIN/25741.png" -size 250x28 xc:none -fill '#191404' -stroke '#554f44' -strokewidth 1 \
+    -draw 'roundrectangle 0.5,0.5 249.5,27.5 13,13'

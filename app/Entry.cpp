@@ -1,0 +1,78 @@
+#include "app/Entry.h"
+
+#include "app/ProcessGuard.h"
+#include "core/MyGlobalShortCut.h"
+#include "mainwindow/Brevanta.h"
+#include "net/HttpMgr.h"
+#include "net/TlsTrust.h"
+#include "platform/Fonts.h"
+#include "platform/UserSettings.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QScreen>
+
+namespace app {
+
+MainWindowKeys::MainWindowKeys() = default;
+MainWindowKeys::MainWindowKeys(MainWindowKeys&&) noexcept = default;
+MainWindowKeys& MainWindowKeys::operator=(MainWindowKeys&&) noexcept = default;
+MainWindowKeys::~MainWindowKeys() = default;
+
+QPoint centredPosition(const QSize& desktop, const QSize& window)
+{
+    return QPoint((desktop.width() - window.width()) / 2, (desktop.height() - window.height()) / 2);
+}
+
+MainWindowKeys presentMainWindow(Brevanta& window, const QByteArray& programPath)
+{
+    window.setAppFolder(programPath);
+    window.show();
+
+    MainWindowKeys keys;
+    keys.restoreKey = std::make_unique<MyGlobalShortCut>(QStringLiteral("Ctrl+Alt+R"), &window);
+    keys.leaveKey = std::make_unique<MyGlobalShortCut>(QStringLiteral("ctrl+/"), &window);
+    QObject::connect(keys.restoreKey.get(), SIGNAL(activated()), &window, SLOT(activated()));
+    QObject::connect(keys.leaveKey.get(), SIGNAL(activated()), &window, SLOT(on_pushleaveWI()));
+
+    window.setWindowIcon(QIcon(QStringLiteral(":/ui/logo.png")));
+    window.setWindowTitle(QStringLiteral("Lumora"));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize desktop = screen ? screen->virtualGeometry().size() : window.size();
+    window.move(centredPosition(desktop, window.size()));
+    return keys;
+}
+
+int runEntry(int& argc, char** argv, const EntryOptions& options)
+{
+    // Before the check: a running instance shows its window when it reads "0".
+    platform::openUserSettings()->setValue(QStringLiteral("test"), QStringLiteral("0"));
+    if (!checkSingleInstance())
+        return 0;
+
+    // The web views share their GL context with the window; Qt wants it
+    // said before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    platform::installFontSubstitutions();
+    qob::applyNetworkSettings();
+    if (!options.serviceOrigin.isEmpty())
+        qob::HttpMgr::setOriginForTesting(options.serviceOrigin);
+    if (!options.caFile.isEmpty())
+        qob::trustCaFile(options.caFile);
+
+    installCrashFilter();
+    int result = 0;
+    {
+        Brevanta window;
+        MainWindowKeys keys = presentMainWindow(window, QByteArray(argc > 0 ? argv[0] : ""));
+        if (options.beforeEventLoop)
+            options.beforeEventLoop(window);
+        result = application.exec();
+        // The keys go first: they unregister from the display the window uses.
+        keys = MainWindowKeys();
+    }
+    return result;
+}
+
+} // namespace app

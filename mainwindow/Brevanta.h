@@ -1,0 +1,479 @@
+#pragma once
+
+#include "framework/CFramelessWindow.h"
+#include "mainwindow/BrevantaRecords.h"
+#include "net/MessageCatetory.h"
+#include "ui_Brevanta.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QProcess>
+#include <QString>
+
+class BalanceListDialog;
+class CDatabind;
+class Floating_activity;
+class Floatingwindow;
+class ForgetWordDialog;
+class ForgetpwdDialog;
+class GameButton;
+class LoginDialog;
+class LoginPhoneDialog;
+class LoginUseDialog;
+class MessageYesNoVipDialog;
+class QAction;
+class QCloseEvent;
+class QLabel;
+class QMenu;
+class QObjectUserData;
+class QPaintEvent;
+class QSystemTrayIcon;
+class QTimer;
+class SignInDialog;
+class TesselServer;
+class WatchServer;
+class mylineedit;
+class qqtest;
+class viprules;
+class viprulesInfo;
+class weixintest;
+class zhemuwidget;
+
+namespace qob {
+class UpdateDialog;
+}
+
+// The main window. One class, its code split by feature:
+//   BrevantaShell.cpp     construction, widget set-up, connections, first requests, scaling
+//   BrevantaDispatch.cpp  reply dispatcher, pictures, shared reply codes, home banners
+//   BrevantaPopups.cpp    message boxes, confirmations and page setters over the mask
+//   BrevantaLogin.cpp     phone, QQ and WeChat log-in, token, log-out
+//   BrevantaChrome.cpp    painting, minimise, tray, close, network changes, mask checks,
+//                         start-up clean-up
+//   BrevantaHandlers.cpp  back button, account drop-down, ticker, web links, small handlers
+//   BrevantaSession.cpp   configurations, games, queue and the cloud session
+//   BrevantaAccount.cpp   account, top-up, records and activity panels
+//   BrevantaUpdate.cpp    version check and self-update
+class Brevanta : public CFramelessWindow
+{
+    Q_OBJECT
+
+public:
+    explicit Brevanta(QWidget* parent = nullptr);
+    ~Brevanta() override;
+
+    // ---- construction and start-up (BrevantaShell.cpp) ----
+    void initUi();
+    void loadStyleSheet();
+    void initConnect();
+    void requestInitialData();
+    // The length times the first screen's scale step (1, 1.25, 1.5, 1.75, 2).
+    int screenScaled(int length);
+    void resizeChildren(QWidget* widget);
+    // The screen scale step of a logical DPI.
+    static double scaleStep(double logicalDpi);
+
+    Ui_BrevantaClass ui;
+
+    // User information and version fields; an absent key reads as empty.
+    QMap<QString, QString> userInfo;
+    // "zhemu", "GameStart", "onMachineDistribution"; an absent key reads false.
+    QMap<QString, bool> flagMap;
+
+    // Owned at construction.
+    viprules* vipRulesDialog = nullptr;
+    zhemuwidget* windowMask = nullptr;
+    QProcess* streamProcess = nullptr;
+    QProcess* spareProcess = nullptr;
+    mylineedit* customAmountEdit = nullptr;
+    QLabel* spareAmountLabel = nullptr;
+    QLabel* customAmountUnitLabel = nullptr;
+    QLabel* hotBadgeLeft = nullptr;
+    QLabel* hotBadgeRight = nullptr;
+    QMap<int, QLabel*> firstTopupBadges;
+
+    QTimer* tickerTimer = nullptr;
+    QTimer* productRefreshTimer = nullptr;
+    QTimer* topupLabelTimer = nullptr;
+    QTimer* inviteLabelTimer = nullptr;
+    QTimer* queuePollTimer = nullptr;
+    QTimer* restartPollTimer = nullptr;
+    QTimer* balanceTimer = nullptr;
+    QTimer* maskCheckTimer = nullptr;
+    QTimer* gameTableCheckTimer = nullptr;
+    QTimer* gameListPageTimer = nullptr;
+    QTimer* mailListPageTimer = nullptr;
+    QTimer* errorLabelTimer = nullptr;
+
+    // Made later by the features that use them.
+    QTimer* userInfoTimer = nullptr;
+    QTimer* cycleTimeTimer = nullptr;
+    LoginUseDialog* accountLoginDialog = nullptr;
+    LoginPhoneDialog* phoneLoginDialog = nullptr;
+    ForgetWordDialog* coinRecordDialog = nullptr;
+    ForgetpwdDialog* accountInfoDialog = nullptr;
+    BalanceListDialog* balanceListDialog = nullptr;
+    SignInDialog* signInDialog = nullptr;
+    viprulesInfo* profileDialog = nullptr;
+    LoginUseDialog* noticeDialog = nullptr;
+    MessageYesNoVipDialog* closeOptionsDialog = nullptr;
+    LoginDialog* hangUpDialog = nullptr;
+    LoginUseDialog* queueDialog = nullptr;
+    LoginUseDialog* restartDialog = nullptr;
+    qqtest* qqLoginWindow = nullptr;
+    weixintest* wechatLoginWindow = nullptr;
+    Floatingwindow* floatingWindow = nullptr;
+    TesselServer* localServer = nullptr;
+    QSystemTrayIcon* trayIcon = nullptr;
+    QMenu* trayMenu = nullptr;
+    QAction* showMainAction = nullptr;
+    QAction* exitAction = nullptr;
+    Floating_activity* floatingActivity = nullptr;
+    qob::UpdateDialog* updateDialog = nullptr;
+    WatchServer* watchServer = nullptr;
+    QLabel* tickerLabel = nullptr;
+
+    // Start values the features rely on.
+    QString tickerText;
+    int desktopWidth = 0;
+    int desktopHeight = 0;
+    bool bindCodeFlag = true;
+    QString lastProductName = QStringLiteral("--");
+    int lastProductId = 0;
+    bool gameListFromMenu = true;
+    double scaleFactor = 0;
+    double rescaleRatio = 0;
+    bool floatingWindowHidden = false;
+    bool signCardConfirm = false;
+    bool cardYearConfirm = false;
+    int hasSignCard = 0;
+    bool popupActivityRequested = false;
+    int topupPageMode = 0;
+    QString freeMinutesText;
+    QString cycleCardMinutesText;
+    QString exeFolder;
+
+    // Game library paging.
+    int gamePageCount = 1;
+    QString gamePageSize = QStringLiteral("32");
+    // Mail and notice paging.
+    int noticePageNumber = 1;
+    int noticePageSize = 10;
+    // The chosen node.
+    QString nodeAddress = QStringLiteral("127.0.0.1");
+    QString zoneName = QStringLiteral("华南一区");
+    QString moduleCode = QStringLiteral("7");
+    int billingState = 6;
+    // Read by the current-information reply.
+    bool nowInfoFlag = true;
+    // Sent with the top-up payments.
+    QString payType = QStringLiteral("1");
+    QString inviteCodeText = QStringLiteral("0");
+    // The top-up and card payments.
+    bool payKind = true;
+    bool purchaseMessageArmed = true;
+    // The sign-in panel.
+    QString signPanelText = QStringLiteral("0");
+    QString signPanelSpacer = QStringLiteral(" ");
+
+    // Filled by the replies of the sign-in panel, the top-up offers and the
+    // period-card offers.
+    QString signPanelFields[3][30];
+    QString topupOfferFields[4][10];
+    QString cycleCardOfferFields[4][10];
+
+    QList<GameButton*> gameButtons;
+    QList<GameButtonInfo> shownGames;
+    QList<NodeInfo> nodes;
+    QList<DeployInfo> deploys;
+    ProductInfo productInfo;
+
+    // ---- popups over the dimmed window (BrevantaPopups.cpp) ----
+    int showMessageDialog(const QString& title, const QString& text, const QString& okText);
+    int showConfirmDialog(const QString& text);
+    int showYesNoDialog(const QString& title, const QString& line1, const QString& line2, const QString& okText);
+    int showCoinBillingConfirm(const QString& zoneText, const QString& experienceText);
+    int showCycleCardConfirm(const QString& zoneText, const QString& unitText);
+    int showGoOnlineConfirm(const QString& zoneText, const QString& priceText, const QString& periodText);
+    int showBillModelSwitchDialog(const QString& first, const QString& second);
+    int showQueueReadyDialog();
+    void showRestartDialog();
+    void closeRestartDialog();
+    int showLeaveConfirm();
+    void showSessionSummary(const QString& cost, const QString& timeText);
+    void showPhoneLoginDialog();
+    void showProfileError(const QString& text);
+    void showGameListPage();
+    void showFirstPage();
+
+    // ---- replies (BrevantaDispatch.cpp) ----
+    void savePicture(QByteArray bytes, CDatabind* binding);
+    void handleReplyCode(int code, const QString& message);
+
+    // ---- log-in (BrevantaLogin.cpp) ----
+    QString getToken();
+    QString getUserId();
+    void storeLoginToken(const QString& token);
+    void loadAccountExtras();
+    void clearSessionOnLogout();
+    void releaseOwnedObjects();
+    // The program's path in the local 8-bit encoding.
+    void setAppFolder(const QByteArray& programPath);
+
+    // ---- chrome (BrevantaChrome.cpp) ----
+    void cleanUpLeftovers();
+    void uploadCrashDump();
+
+    // ---- small handlers (BrevantaHandlers.cpp) ----
+    GameButton* gameButtonAt(int index);
+
+    // ---- configurations, games and session (BrevantaSession.cpp) ----
+    void buildGameList(GameButtonInfo record);
+
+public slots:
+    // ---- construction and start-up (BrevantaShell.cpp) ----
+    void onLogicalDotsPerInchChanged(qreal dpi);
+    void openAmountTopup(bool checked = false);
+
+    // ---- replies (BrevantaDispatch.cpp) ----
+    void on_receiveUrlData(qob::MessageCatetory category, const QByteArray& bytes);
+    void on_pictureMessage(QObjectUserData* binding, const QByteArray& bytes);
+    void on_pictureError(QObjectUserData* binding, const QString& text);
+    void updateDataReadProgress(qlonglong bytesRead, qlonglong totalBytes);
+    void on_receiveError(qob::MessageCatetory category, const QByteArray& bytes);
+    void handleBannerReply(const QByteArray& bytes);
+    void handleIndexNoticeReply(const QByteArray& bytes);
+
+    // ---- log-in (BrevantaLogin.cpp) ----
+    void handleLoginReply(const QByteArray& bytes);
+    void handleAuthBindReply(const QByteArray& bytes);
+    void handlePhoneCodeReply(const QByteArray& bytes);
+    void handleUserInfoReply(const QByteArray& bytes);
+    void handleAutoLoginReply(const QByteArray& bytes);
+    void handleWechatUserInfoReply(const QByteArray& bytes);
+    void handleQqUserInfoReply(const QByteArray& bytes);
+    void handleCaptchaReply(const QByteArray& bytes);
+    void handleLastProductReply(const QByteArray& bytes);
+    void handleLogoutReply(const QByteArray& bytes);
+    void handleQqAuthReply(const QByteArray& bytes);
+    void handleWechatAuthReply(const QByteArray& bytes);
+    void handleWechatAuthInfoReply(const QByteArray& bytes);
+    void handleQqAuthInfoReply(const QByteArray& bytes);
+
+    // ---- chrome (BrevantaChrome.cpp) ----
+    void on_btnMenu_Min_clicked();
+    void on_btnMenu_Close_clicked();
+    void on_hidden_main();
+    void on_close_main();
+    void on_mian_minimize();
+    void on_gua_qi_pai_dui();
+    void on_showMainAction();
+    void on_restore_Win();
+    void on_restartNetWork();
+    void on_restartNetWork2();
+    void activated();
+    void chek_hide_zheZhao();
+    void chek_hide_zheZhao_gameTable();
+    void showMask();
+
+    // ---- small handlers (BrevantaHandlers.cpp) ----
+    void on_returnmaininterface();
+    void on_pushSetup();
+    void on_login_main();
+    void scrollCaption();
+    void m_phoneErro();
+    void hide_login_in_btn();
+    void on_pushCloudgame(bool checked = false);
+    void on_pushagreement();
+
+    // ---- configurations, games and session (BrevantaSession.cpp) ----
+    void on_pushleaveWI(bool checked = false);
+    void on_change_moduleType1();
+    void on_change_moduleType2();
+    void on_change_moduleType3();
+    void on_beforLogoutWI();
+    void on_pushConnectWI_1(bool checked = false);
+    void on_pushConnectWI_YunGame(bool checked = false);
+    void on_pushConnectWI_ComOn(bool checked = false);
+    void on_jumpgamelibrary();
+    void on_game_select();
+    void on_show_bootup();
+    void on_updateb_netserver();
+    void on_updateb_netserverTWO(bool checked = false);
+    void on_CheckBtn1(bool checked = false);
+    void on_CheckBtn2(bool checked = false);
+    void Collection_game();
+    void Delete_collection_game();
+    void on_setSelectType();
+    void on_setSelectTypeTwo();
+    void handleWaitTimeout();
+    void handleBillrestartTimeout();
+    void startQueueTimer();
+    void startBillRestartTimer();
+    void stopBillRestartTimer();
+    void m_ScrollBar_Mix();
+    void getBaoShition();
+    void onGame_started();
+    void onGame_finished(int exitCode, QProcess::ExitStatus exitStatus);
+    void onGame_stateChanged(QProcess::ProcessState state);
+    void showHangUpDialog(int kind);
+    void on_pushLogoutWI();
+    void on_gamebtnClicked(QString gameId);
+    void resetLoggedOutView();
+    void onUserRestartView();
+    void on_wait_cancelMessageBox();
+    void show_messagebox_for_OutExe_click();
+    void on_game_bt();
+    void on_game_menu(bool checked = false);
+    void show_messagebox_for_yesno();
+    void handleDistributionReply(const QByteArray& bytes);
+    void handleQueueStatusReply(const QByteArray& bytes);
+    void handleRemoveJumpTipReply(const QByteArray& bytes);
+    void handleMachinePriceReply(const QByteArray& bytes);
+    void handleNetworkServerReply(const QByteArray& bytes);
+    void handleNetworkServerNameReply(const QByteArray& bytes);
+    void handleGameNodeInfoReply(const QByteArray& bytes);
+    void handleGameNodeNameReply(const QByteArray& bytes);
+    void handleRunningStatusReply(const QByteArray& bytes);
+    void handleReceiveNewsReply(const QByteArray& bytes);
+    void handleProductDetailReply(const QByteArray& bytes);
+    void handleProductListReply(const QByteArray& bytes);
+    void handleDiscountBillReply(const QByteArray& bytes);
+    void handleProductDeployDetailReply(const QByteArray& bytes);
+    void handleUpdateBillModelReply(const QByteArray& bytes);
+    void handleUpdateBillModelReply2(const QByteArray& bytes);
+    void handleBillBeginReply(const QByteArray& bytes);
+    void handleBillOperatingReply(const QByteArray& bytes);
+    void handleDiscountCutBeginReply(const QByteArray& bytes);
+    void handleBillSufficientReply(const QByteArray& bytes);
+    void handleRelinkReply(const QByteArray& bytes);
+    void handleRestartReply(const QByteArray& bytes);
+    void handleLimitDateTimeReply(const QByteArray& bytes);
+    void handleLimitDateAdoptReply(const QByteArray& bytes);
+    void handleDownReturnReply(const QByteArray& bytes);
+    void handleRestartStatusReply(const QByteArray& bytes);
+    void handleProductGameDetailReply(const QByteArray& bytes);
+    void handleGamePageReply(const QByteArray& bytes);
+    void handleFirstDirectoryReply(const QByteArray& bytes);
+    void handleSecondDirectoryReply(const QByteArray& bytes);
+    void handleGamesReply(const QByteArray& bytes);
+    void handleGamesPageReply(const QByteArray& bytes);
+    void handleGameDetailReply(const QByteArray& bytes);
+    void handleGameShortcutReply(const QByteArray& bytes);
+    void handleUnlockStatusReply(const QByteArray& bytes);
+    void handleUnlockGameReply(const QByteArray& bytes);
+    void handleCollectGameReply(const QByteArray& bytes);
+    void handleUncollectGameReply(const QByteArray& bytes);
+    void handleGameFeedbackReply(const QByteArray& bytes);
+
+    // ---- account, top-up, records and activities (BrevantaAccount.cpp) ----
+    void on_pushTopup(bool checked = false);
+    void on_ctrl_c();
+    void show_binding_yaoqing_box();
+    void show_on_vipinit();
+    void on_show_mall();
+    void on_RW_list();
+    void show_on_viprulesbt();
+    void show_on_viprulesbt2();
+    void on_show_DuiHuan();
+    void on_show_clockin_therules();
+    void on_jumpCycle_card();
+    void on_invitation_therules();
+    void on_invitation_url();
+    void on_show_sign_today();
+    void on_show_mail2();
+    void game_fanded_box();
+    void on_show_email();
+    void changeBalanceUpdate();
+    void show_balance();
+    void m_Email_Mix();
+    void getlabel();
+    void bing_yaoqing_label();
+    void onRadioClickFruits();
+    void onEditClickFruits();
+    void onEditChanged(const QString& text);
+    void onPayAmountClicked(bool checked = false);
+    void onPayCycleCardClicked(bool checked = false);
+    void onPayMonthCardClicked(bool checked = false);
+    void showCycleCardPage(bool checked = false);
+    void show_Qiandaoyueke();
+    void show_Qdao_shuoming();
+    void Qdao_Lj_ling();
+    void Qdao_yunbi_jilu();
+    void Qdao_buqian2();
+    void Qdao_X();
+    void on_pushSetup2();
+    void setCoinIcon();
+    void timeoutslot();
+    void timeoutslot2();
+    void on_time_update();
+    void show_Fuchuang();
+    void on_show_freetime();
+    void on_show_cycletime(int cardType);
+    void on_Integral_description();
+    void on_XiaoFei_record();
+    void on_ChongZhi_record();
+    void on_pushBalanceList();
+    void on_pushSignInList();
+    void showVipBadges();
+    void handleBindInviteCodeReply(const QByteArray& bytes);
+    void handleInviteCodeReply(const QByteArray& bytes);
+    void handleBalanceReply(const QByteArray& bytes);
+    void handleNowInfoReply(const QByteArray& bytes);
+    void handlePrefectInfoReply(const QByteArray& bytes);
+    void handleCycleCardReply(const QByteArray& bytes);
+    void handleUnderAgeMoneyReply(const QByteArray& bytes);
+    void handleRechargeGiftReply(const QByteArray& bytes);
+    void handleRechargeVerificationReply(const QByteArray& bytes);
+    void handleUserIntegralReply(const QByteArray& bytes);
+    void handleSingleRechargeReply(const QByteArray& bytes);
+    void handleRechargeRecordReply(const QByteArray& bytes);
+    void handleCycleCardPurchaseReply(const QByteArray& bytes);
+    void handleCycleCardRulesReply(const QByteArray& bytes);
+    void handleUseBillReply(const QByteArray& bytes);
+    void handleBillFlowsReply(const QByteArray& bytes);
+    void handleVipRulesReply(const QByteArray& bytes);
+    void handleUserInformationReply(QByteArray bytes);
+    void handleUpgradeInfoReply(const QByteArray& bytes);
+    void handleInviteInfoReply(const QByteArray& bytes);
+    void handleExchangeRewardReply(const QByteArray& bytes);
+    void handleExchangeRewardInfoReply(const QByteArray& bytes);
+    void handleSaveModuleReply(const QByteArray& bytes);
+    void handlePopupWindowActivityReply(const QByteArray& bytes);
+    void handleWxTradePayReply(const QByteArray& bytes);
+    void handleWxLimitActivityPayReply(const QByteArray& bytes);
+    void handleWxSignServicePayReply(const QByteArray& bytes);
+    void handleWxCardStatusReply(const QByteArray& bytes);
+    void handleAliTradePayReply(const QByteArray& bytes);
+    void handleAliLimitActivityPayReply(const QByteArray& bytes);
+    void handleAliSignServicePayReply(const QByteArray& bytes);
+    void handleBalanceListReply(const QByteArray& bytes);
+    void handleBalanceTypeReply(const QByteArray& bytes);
+    void handleSignActivityStatusReply(const QByteArray& bytes);
+    void handleSignDaysReply(const QByteArray& bytes);
+    void handleSignInfoReply(const QByteArray& bytes);
+    void handleSignTodayReply(const QByteArray& bytes);
+    void handleTodayStatusReply(const QByteArray& bytes);
+    void handleSignPanelReply(const QByteArray& bytes);
+    void handleInsertSignReply(const QByteArray& bytes);
+    void handleCloudCoinRecordReply(const QByteArray& bytes);
+    void handleSignTaskRewardReply(const QByteArray& bytes);
+    void handleYundouTaskListReply(const QByteArray& bytes);
+    void handleYundouRewardReply(const QByteArray& bytes);
+    void handleActivitiesReply(const QByteArray& bytes);
+    void handleNoticeDetailReply(const QByteArray& bytes);
+    void handleNoticesReply(const QByteArray& bytes);
+    void handleOneButtonReadReply(const QByteArray& bytes);
+    void handleUnreadCountReply(const QByteArray& bytes);
+
+    // ---- version check and self-update (BrevantaUpdate.cpp) ----
+    void handleVersionReply(const QByteArray& bytes);
+    void handleUpdateDownloadFailed(const QByteArray& bytes);
+    void startWatchServer();
+
+protected:
+    // ---- chrome (BrevantaChrome.cpp) ----
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+};

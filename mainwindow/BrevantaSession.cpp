@@ -1,0 +1,162 @@
+// Configurations, games, queue and the cloud session.
+// Bodies come with their feature; until then each one leaves everything as it is.
+
+#include "mainwindow/Brevanta.h"
+
+void Brevanta::buildGameList(GameButtonInfo) {}
+
+void Brevanta::on_pushleaveWI(bool) {}
+
+void Brevanta::on_change_moduleType1() {}
+
+void Brevanta::on_change_moduleType2() {}
+
+void Brevanta::on_change_moduleType3() {}
+
+void Brevanta::on_beforLogoutWI() {}
+
+void Brevanta::on_pushConnectWI_1(bool) {}
+
+void Brevanta::on_pushConnectWI_YunGame(bool) {}
+
+void Brevanta::on_pushConnectWI_ComOn(bool) {}
+
+void Brevanta::on_jumpgamelibrary() {}
+
+void Brevanta::on_game_select() {}
+
+void Brevanta::on_show_bootup() {}
+
+void Brevanta::on_updateb_netserver() {}
+
+void Brevanta::on_updateb_netserverTWO(bool) {}
+
+void Brevanta::on_CheckBtn1(bool) {}
+
+void Brevanta::on_CheckBtn2(bool) {}
+
+void Brevanta::Collection_game() {}
+
+void Brevanta::Delete_collection_game() {}
+
+void Brevanta::on_setSelectType() {}
+
+void Brevanta::on_setSelectTypeTwo() {}
+
+void Brevanta::handleWaitTimeout() {}
+
+void Brevanta::handleBillrestartTimeout() {}
+
+void Brevanta::startQueueTimer() {}
+
+void Brevanta::startBillRestartTimer() {}
+
+void Brevanta::stopBillRestartTimer() {}
+
+void Brevanta::m_ScrollBar_Mix() {}
+
+void Brevanta::getBaoShition() {}
+
+void Brevanta::onGame_started() {}
+
+void Brevanta::onGame_finished(int, QProcess::ExitStatus) {}
+
+void Brevanta::onGame_stateChanged(QProcess::ProcessState) {}
+
+void Brevanta::showHangUpDialog(int) {}
+
+void Brevanta::on_pushLogoutWI() {}
+
+void Brevanta::on_gamebtnClicked(QString) {}
+
+void Brevanta::resetLoggedOutView() {}
+
+void Brevanta::onUserRestartView() {}
+
+void Brevanta::on_wait_cancelMessageBox() {}
+
+void Brevanta::show_messagebox_for_OutExe_click() {}
+
+void Brevanta::on_game_bt() {}
+
+void Brevanta::on_game_menu(bool) {}
+
+void Brevanta::show_messagebox_for_yesno() {}
+
+void Brevanta::handleDistributionReply(const QByteArray&) {}
+
+void Brevanta::handleQueueStatusReply(const QByteArray&) {}
+
+void Brevanta::handleRemoveJumpTipReply(const QByteArray&) {}
+
+void Brevanta::handleMachinePriceReply(const QByteArray&) {}
+
+void Brevanta::handleNetworkServerReply(const QByteArray&) {}
+
+void Brevanta::handleNetworkServerNameReply(const QByteArray&) {}
+
+void Brevanta::handleGameNodeInfoReply(const QByteArray&) {}
+
+void Brevanta::handleGameNodeNameReply(const QByteArray&) {}
+
+void Brevanta::handleRunningStatusReply(const QByteArray&) {}
+
+void Brevanta::handleReceiveNewsReply(const QByteArray&) {}
+
+void Brevanta::handleProductDetailReply(const QByteArray&) {}
+
+void Brevanta::handleProductListReply(const QByteArray&) {}
+
+void Brevanta::handleDiscountBillReply(const QByteArray&) {}
+
+void Brevanta::handleProductDeployDetailReply(const QByteArray&) {}
+
+void Brevanta::handleUpdateBillModelReply(const QByteArray&) {}
+
+void Brevanta::handleUpdateBillModelReply2(const QByteArray&) {}
+
+void Brevanta::handleBillBeginReply(const QByteArray&) {}
+
+void Brevanta::handleBillOperatingReply(const QByteArray&) {}
+
+void Brevanta::handleDiscountCutBeginReply(const QByteArray&) {}
+
+void Brevanta::handleBillSufficientReply(const QByteArray&) {}
+
+void Brevanta::handleRelinkReply(const QByteArray&) {}
+
+void Brevanta::handleRestartReply(const QByteArray&) {}
+
+void Brevanta::handleLimitDateTimeReply(const QByteArray&) {}
+
+void Brevanta::handleLimitDateAdoptReply(const QByteArray&) {}
+
+void Brevanta::handleDownReturnReply(const QByteArray&) {}
+
+void Brevanta::handleRestartStatusReply(const QByteArray&) {}
+
+void Brevanta::handleProductGameDetailReply(const QByteArray&) {}
+
+void Brevanta::handleGamePageReply(const QByteArray&) {}
+
+void Brevanta::handleFirstDirectoryReply(const QByteArray&) {}
+
+void Brevanta::handleSecondDirectoryReply(const QByteArray&) {}
+
+void Brevanta::handleGamesReply(const QByteArray&) {}
+
+void Brevanta::handleGamesPageReply(const QByteArray&) {}
+
+void Brevanta::handleGameDetailReply(const QByteArray&) {}
+
+void Brevanta::handleGameShortcutReply(const QByteArray&) {}
+
+void Brevanta::handleUnlockStatusReply(const QByteArray&) {}
+
+void Brevanta::handleUnlockGameReply(const QByteArray&) {}
+
+void Brevanta::handleCollectGameReply(const QByteArray&) {}
+
+void Brevanta::handleUncollectGameReply(const QByteArray&) {}
+
+void Brevanta::handleGameFeedbackReply(const QByteArray&) {}

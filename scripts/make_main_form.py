@@ -1,0 +1,1122 @@
+#!/usr/bin/env python3
+"""Writes forms/Brevanta.ui, the main window's form (Ui_BrevantaClass).
+
+The frame is complete: the root, the central widget, the two title strips with
+the window buttons, every stacked widget with its pages in index order, and the
+whole home page with its feature cards. The inner pages hold the containers
+and controls the main window reaches; their remaining labels and pictures are
+added to the page functions below. The output is committed; run this again
+after changing a page here.
+"""
+
+import os
+import sys
+from xml.sax.saxutils import escape
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import uiform  # noqa: E402
+from uiform import MAX, Layout, Spacer, Widget, enum, flags, font, hbox, rect, size, vbox, write_form  # noqa: E402
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "forms", "Brevanta.ui")
+
+
+# ---- what uiform does not write: grid cells, combo items, size policies ----
+
+class Cell:
+    """An item of a QGridLayout at a row and column."""
+
+    def __init__(self, row, column, item):
+        self.row, self.column, self.item = row, column, item
+
+
+class ComboItem:
+    def __init__(self, text):
+        self.text = text
+
+
+_value_xml = uiform.value_xml
+_item_xml = uiform.item_xml
+
+
+def value_xml(v, ind):
+    if isinstance(v, tuple) and v[0] == "font" and v[1] is None:
+        # A font that sets only its size keeps the family it inherits.
+        p = " " * ind
+        return "%s<font>\n%s <pointsize>%d</pointsize>\n%s</font>\n" % (p, p, v[2], p)
+    if isinstance(v, tuple) and v[0] == "sizepolicy":
+        p = " " * ind
+        return ('%s<sizepolicy hsizetype="%s" vsizetype="%s">\n%s <horstretch>0</horstretch>\n'
+                '%s <verstretch>0</verstretch>\n%s</sizepolicy>\n' % (p, v[1], v[2], p, p, p))
+    return _value_xml(v, ind)
+
+
+def layout_xml(lay, ind):
+    p = " " * ind
+    stretch = ' stretch="%s"' % lay.stretch if lay.stretch else ""
+    out = '%s<layout class="%s" name="%s"%s>\n' % (p, lay.cls, lay.name, stretch)
+    props = {}
+    if lay.spacing is not None:
+        props["spacing"] = lay.spacing
+    if lay.margins is not None:
+        for side, m in zip(("leftMargin", "topMargin", "rightMargin", "bottomMargin"), lay.margins):
+            props[side] = -1 if m is None else m
+    out += uiform.props_xml(props, ind + 1)
+    for item in lay.items:
+        if isinstance(item, Cell):
+            out += '%s <item row="%d" column="%d">\n' % (p, item.row, item.column)
+            out += item_xml(item.item, ind + 2)
+        else:
+            out += "%s <item>\n" % p
+            out += item_xml(item, ind + 2)
+        out += "%s </item>\n" % p
+    return out + "%s</layout>\n" % p
+
+
+def item_xml(item, ind):
+    if isinstance(item, ComboItem):
+        p = " " * ind
+        return ('%s<item>\n%s <property name="text">\n%s  <string>%s</string>\n%s </property>\n%s</item>\n'
+                % (p, p, p, escape(item.text), p, p))
+    return _item_xml(item, ind)
+
+
+uiform.value_xml = value_xml
+uiform.layout_xml = layout_xml
+uiform.item_xml = item_xml
+
+
+# ---- shorthands ----
+
+YAHEI = "微软雅黑"
+
+
+def merge(*dicts):
+    out = {}
+    for d in dicts:
+        out.update(d)
+    return out
+
+
+def fixed(w, h):
+    return {"minimumSize": size(w, h), "maximumSize": size(w, h)}
+
+
+def fixed_height(h):
+    return {"minimumSize": size(0, h), "maximumSize": size(MAX, h)}
+
+
+def pic(path):
+    return "border-image: url(%s);" % path
+
+
+def hgap(w, h=20):
+    return Spacer(w, h, "Fixed", "Minimum")
+
+
+def hstretch(w=40, h=20):
+    return Spacer(w, h, "Expanding", "Minimum")
+
+
+def vgap(h, w=20):
+    return Spacer(w, h, "Minimum", "Fixed")
+
+
+def vstretch(h=40, w=20):
+    return Spacer(w, h, "Minimum", "Expanding")
+
+
+def box(cls, name, items, spacing=None, margins=None, stretch=None):
+    return Layout(cls, name, items, spacing=spacing, margins=margins, stretch=stretch)
+
+
+def grid(name, items, spacing=None, margins=None):
+    return Layout("QGridLayout", name, items, spacing=spacing, margins=margins)
+
+
+def container(name, props=None, layout=None, children=(), cls="QWidget"):
+    return Widget(cls, name, props or {}, layout=layout, children=children)
+
+
+def label(name, text="", style=None, **props):
+    p = dict(props)
+    if style is not None:
+        p["styleSheet"] = style
+    p["text"] = text
+    return Widget("QLabel", name, p)
+
+
+def picture(name, path, **props):
+    return label(name, "", pic(path), **props)
+
+
+def button(name, text="", style=None, cls="QPushButton", **props):
+    p = dict(props)
+    if style is not None:
+        p["styleSheet"] = style
+    p["text"] = text
+    return Widget(cls, name, p)
+
+
+def stack(name, current, pages, **props):
+    return Widget("QStackedWidget", name, merge(props, {"currentIndex": current}), children=pages)
+
+
+def page(name, layout=None, children=()):
+    return Widget("QWidget", name, layout=layout, children=children)
+
+
+def rich(text, centred=True):
+    align = ' align="center"' if centred else ""
+    return ('<html><head/><body><p%s>%s</p></body></html>' % (align, text))
+
+
+def hover_tile(normal, hover):
+    return ("QPushButton{\nborder-image: url(%s);\nborder-radius:2px;\n}\n"
+            "QPushButton:hover{\nborder-image: url(%s);\n}\n"
+            "QPushButton:pressed{\nborder-image: url(%s);\n}" % (normal, hover, hover))
+
+
+def own_rule(name, body):
+    return "#%s{\n%s\n}" % (name, body)
+
+
+ZERO = (0, 0, 0, 0)
+PANEL = "background-color: rgba(46, 44, 39 ,0.7);\nborder-radius: 3px;"
+CENTER = flags("Qt::AlignCenter")
+LEFT_VCENTER = flags("Qt::AlignLeading|Qt::AlignLeft|Qt::AlignVCenter")
+
+
+# ---------------------------------------------------------------- home page
+
+def top_strip():
+    white18 = 'font: 75 18px "微软雅黑";\ncolor: rgb(247, 243, 234);'
+    account = container("widget_20", fixed(550, 115), children=[
+        picture("label_150", ":/ui/bg_home_data.png", geometry=rect(0, 15, 550, 84),
+                minimumSize=size(516, 84), maximumSize=size(MAX, 84)),
+        container("widget_29", {"geometry": rect(0, 0, 85, 115), "minimumSize": size(85, 115),
+                                "maximumSize": size(85, MAX)}, children=[
+            picture("label_23", ":/ui/icon_home_photo.png", geometry=rect(2, 16, 82, 82), **fixed(82, 82)),
+            # Flat: the avatar under it stays in sight (a bevel would cover it).
+            button("viprulesbt", geometry=rect(2, 16, 82, 82), flat=True, **fixed(82, 82)),
+            container("widget_30", merge({"geometry": rect(15, 90, 61, 24)}, fixed(61, 24)), children=[
+                button("m_pVipBt", "", pic(":/ui/bg_vip.png"), geometry=rect(0, 0, 61, 24),
+                       font=font(pointsize=1), autoDefault=False, default=False, flat=False, **fixed(61, 24)),
+                label("VIP_label", "18", "color: rgb(25, 20, 4);", geometry=rect(30, 2, 20, 16),
+                      font=font(YAHEI, 11, 75, True), alignment=CENTER),
+            ]),
+        ]),
+        container("layoutWidget1", {"geometry": rect(100, 25, 451, 27)}, layout=hbox("horizontalLayout_111", [
+            container("widget_13", fixed_height(25), layout=hbox("horizontalLayout_75", [
+                hbox("horizontalLayout_12", [
+                    hbox("horizontalLayout_11", [
+                        label("label_15", "我就是个用户昵称000", 'font: 75 20px "微软雅黑";\ncolor: rgb(247, 243, 234);',
+                              maximumSize=size(138, MAX), font=font(YAHEI, None, 9, False, False)),
+                        button("pushButton_11", "", pic(":/ui/pull-down.png"), **fixed(13, 7)),
+                        hstretch(),
+                    ], spacing=6),
+                ], spacing=0),
+            ], spacing=0, margins=ZERO)),
+            button("Free_time_2", "免费时长", white18, cls="Handbtn", minimumSize=size(80, 22),
+                   maximumSize=size(MAX, 22)),
+            hstretch(),
+        ], spacing=2, margins=ZERO)),
+        container("layoutWidget", {"geometry": rect(100, 59, 451, 30)}, layout=hbox("horizontalLayout_74", [
+            hbox("horizontalLayout_72", [
+                picture("label_240", ":/ui/icon_home_money.png", **fixed(22, 22)),
+                label("label_95", "云币：", white18),
+                label("label_24", "1000000000000", white18, minimumSize=size(70, 0), maximumSize=size(150, MAX)),
+                hgap(32),
+                button("Free_time", "免费时长", white18, cls="Handbtn", minimumSize=size(80, 22),
+                       maximumSize=size(MAX, 22)),
+                label("free_time_label", "", 'border-image: url(:/ui/home_timebg.png);\n'
+                      'font: 75 18px "微软雅黑";\ncolor: rgb(255, 255, 255);', alignment=CENTER, **fixed(122, 24)),
+                hstretch(27),
+            ], spacing=6),
+        ], spacing=6, margins=ZERO)),
+    ])
+
+    login = container("widget_15", {"minimumSize": size(294, 115)}, children=[
+        container("layoutWidget_3", {"geometry": rect(0, 0, 296, 117)}, layout=vbox("verticalLayout_3", [
+            vgap(8),
+            container("widget_150", merge(fixed(294, 84), {
+                "styleSheet": own_rule("widget_150", "border-image: url(:/ui/bg_home_data_n.png);")}),
+                layout=hbox("horizontalLayout_9", [
+                    vbox("verticalLayout_34", [
+                        hbox("horizontalLayout_28", [
+                            picture("label_14", ":/ui/icon_home_photo.png", **fixed(84, 84)),
+                        ], spacing=0),
+                    ], spacing=0),
+                    hgap(30),
+                    vbox("verticalLayout", [
+                        vstretch(),
+                        hbox("horizontalLayout_3", [
+                            label("label_11", "请", 'font: 75 18px "微软雅黑";\ncolor: rgb(255, 255, 255);'),
+                            button("pushButton_3", "登录", 'border-image: url(:/ui/btn_home_money.png);\n'
+                                   'font: 75 18px "微软雅黑";\ncolor: rgb(255, 207, 45);',
+                                   font=font(YAHEI, None, 9, False, False), **fixed(62, 26)),
+                        ], spacing=2),
+                        vstretch(),
+                    ], spacing=6),
+                    hstretch(70),
+                ], spacing=0, margins=ZERO)),
+            vgap(9),
+        ], spacing=0, margins=ZERO)),
+    ])
+
+    icons = [("ZhouKabt", ":/ui/周期卡.png"), ("SC_bt", ":/ui/SC-bt.png"), ("RW_bt", ":/ui/RW-bt.png"),
+             ("QianDaobt", ":/ui/qdshouye.png"), ("DuiHuanbt", ":/ui/icon_home_exchange.png"),
+             ("pushButton_13", ":/ui/draw_1.png"), ("pushButton_2", ":/ui/icon_home_message.png"),
+             ("pushButton_4", ":/ui/icon_home_setting.png")]
+    row = [hstretch(), button(icons[0][0], "", pic(icons[0][1]), **fixed(40, 40)), hstretch(),
+           button(icons[1][0], "", pic(icons[1][1]), **fixed(40, 40))]
+    for name, path in icons[2:]:
+        row += [hgap(20), button(name, "", pic(path), **fixed(40, 40))]
+    row += [hgap(40), button("btnMenu_Min", "", pic(":/ui/icon_home_minimize.png"), **fixed(20, 15)),
+            hgap(40), button("btnMenu_Close", "", pic(":/ui/icon_home_close.png"), **fixed(20, 15)),
+            hgap(40)]
+
+    return container("widgetxxl", fixed(1280, 115), layout=hbox("horizontalLayout_65", [
+        hbox("horizontalLayout_18", [
+            hbox("horizontalLayout_19", [hgap(30)]),
+            account,
+            login,
+            hstretch(60),
+            vbox("verticalLayout_37", [
+                vgap(25),
+                hbox("horizontalLayout_44", row, spacing=0),
+                vstretch(),
+            ], spacing=0),
+        ], spacing=0),
+    ], spacing=0, margins=ZERO))
+
+
+CARD_TEXT = 'font: 00 17px "微软雅黑";\ncolor: rgb(229, 226, 218);'
+CARD_FONT = font(YAHEI, None, None, False, False)
+CARD_BUTTON = ('border: 1px solid #554f44;\nbackground-color: #191404;\nborder-radius: 3px;\n'
+               'font: 00 18px "微软雅黑";\ncolor: rgb(255, 207, 45);')
+GREY_BUTTON = ('border: 1px solid #554f44;\nbackground-color: #211f1b;\nborder-radius: 5px;\n'
+               'font: 00 18px "微软雅黑";\ncolor: #636363;')
+SMALL_BUTTON = ('background-color: #1A1404;\ncolor: rgb(255, 208, 46);\nborder-radius: 3px;\n'
+                'font: 00 13px "微软雅黑";')
+TITLE_LINE = "background-color: rgb(74, 67, 52);"
+
+
+def card_text(name, text, rich_text=True, align=None, with_font=True, centred=True, **props):
+    p = dict(props)
+    if with_font:
+        p["font"] = CARD_FONT
+    if align is not None:
+        p["alignment"] = align
+    return label(name, rich(text, centred) if rich_text else text, CARD_TEXT, **p)
+
+
+def card_title(name, layout_name, left, middle, right):
+    return container(name, merge({"geometry": rect(40, 20, 320, 20)}, fixed(320, 20)),
+                     layout=hbox(layout_name, [
+                         label(left, "", TITLE_LINE, **fixed(100, 1)),
+                         hstretch(30),
+                         middle,
+                         hstretch(31),
+                         label(right, "", TITLE_LINE, **fixed(100, 1)),
+                     ], spacing=0, margins=ZERO))
+
+
+def rules_button(name):
+    return button(name, "", pic(":/ui/icon_therules.png"), geometry=rect(320, 60, 71, 40), **fixed(71, 40))
+
+
+def card_button(name, text, style, x, y):
+    return button(name, text, style, geometry=rect(x, y, 240, 40), font=CARD_FONT, **fixed(240, 40))
+
+
+def feature_cards():
+    vip = container("widget_vip", merge(fixed(400, 314), {
+        "styleSheet": own_rule("widget_vip", "border-image: url(:/ui/bg_vip2.png);")}), children=[
+        container("layoutWidget2", {"geometry": rect(41, 61, 321, 152)}, layout=vbox("verticalLayout_55", [
+            hbox("horizontalLayout_85", [
+                picture("label_90", ":/ui/icon_1vip.png", **fixed(40, 40)),
+                hbox("horizontalLayout_83", [
+                    card_text("label_84", "当前等级：", align=CENTER),
+                    card_text("label_87", "VIP18", rich_text=False, align=LEFT_VCENTER),
+                    hstretch(),
+                ], spacing=10),
+            ], spacing=6),
+            hbox("horizontalLayout_86", [
+                picture("label_91", ":/ui/icon_2discount.png", **fixed(40, 40)),
+                hbox("horizontalLayout_84", [
+                    card_text("label_88", "消费折扣：", align=CENTER),
+                    card_text("label_89", "无", rich_text=False, align=LEFT_VCENTER),
+                    hstretch(),
+                ], spacing=10),
+            ], spacing=6),
+            hbox("horizontalLayout_87", [
+                picture("label_92", ":/ui/icon_3level.png", **fixed(40, 40)),
+                vbox("verticalLayout_54", [
+                    hbox("horizontalLayout_81", [
+                        card_text("label_85", "距离下一级还需累计充值："),
+                        card_text("label_86", "1000元", with_font=False),
+                    ], spacing=6),
+                    hbox("horizontalLayout_82", [
+                        Widget("VIPpar", "progressBar", merge(fixed(190, 12), {
+                            "styleSheet": "background-color: rgb(25, 20, 4);", "value": 70})),
+                        card_text("parVIPlabel", "100%", rich_text=False, with_font=False),
+                    ], spacing=6),
+                ], spacing=0),
+            ], spacing=6),
+        ], spacing=6, margins=ZERO)),
+        card_title("widget", "horizontalLayout_78", "label_73",
+                   picture("label_76", ":/ui/VIP.png", **fixed(43, 16)), "label_77"),
+        card_button("pushTopupx", "充值", CARD_BUTTON, 80, 245),
+        rules_button("VIP_therules"),
+    ])
+
+    clockin = container("widget_clockin", merge(fixed(400, 314), {
+        "styleSheet": own_rule("widget_clockin", "border-image: url(:/ui/bg_clockin.png);")}), children=[
+        container("layoutWidget3", {"geometry": rect(40, 60, 304, 106)}, layout=vbox("verticalLayout_57", [
+            hbox("horizontalLayout_88", [
+                picture("label_93", ":/ui/icon_clock in.png", **fixed(40, 40)),
+                hbox("horizontalLayout_89", [
+                    card_text("label_105", "连续打卡满7天", rich_text=False, align=LEFT_VCENTER),
+                    hstretch(),
+                ], spacing=10),
+            ], spacing=6),
+            hbox("horizontalLayout_90", [
+                picture("label_96", ":/ui/icon_home_free 2.png", **fixed(40, 40)),
+                hbox("horizontalLayout_91", [
+                    vbox("verticalLayout_56", [
+                        card_text("label_106", "共可获得300积分", rich_text=False, align=LEFT_VCENTER),
+                        card_text("label_98", "共可获得120分钟免费时长", rich_text=False, align=LEFT_VCENTER),
+                    ], spacing=0),
+                    hstretch(),
+                ], spacing=10),
+            ], spacing=6),
+        ], spacing=10, margins=ZERO)),
+        card_title("widget_18", "horizontalLayout_79", "label_78",
+                   picture("label_79", ":/ui/每日打卡.png", **fixed(87, 20)), "label_80"),
+        rules_button("clockin_therules"),
+        stack("stackedWidget_10", 0, [
+            page("page_25", children=[card_button("pushTopupx_2", "立即打卡", CARD_BUTTON, 70, 25)]),
+            page("page_26", children=[card_button("pushTopupx_4", "今日已打卡", GREY_BUTTON, 70, 25)]),
+        ], geometry=rect(10, 220, 381, 80)),
+    ])
+
+    small = dict(autoDefault=True, default=True, flat=False, **fixed(40, 27))
+    invite_stack = stack("stackedWidget_11", 1, [
+        page("page_27", children=[
+            card_text("label_103", "绑定邀请码：", align=CENTER, geometry=rect(0, 5, 100, 31)),
+            Widget("QLineEdit", "textEdit", merge({"geometry": rect(100, 4, 100, 32)}, fixed(100, 32), {
+                "styleSheet": 'background-color: #1A1404;\ncolor: #f7f3ea;\nborder-radius: 3px;\n'
+                              'font: 00 13px "微软雅黑";\nborder: 1px solid #3E3A34;'})),
+            button("pushButton_bangding", "绑定", SMALL_BUTTON, geometry=rect(215, 7, 40, 27), **small),
+        ]),
+        page("page_40", children=[
+            card_text("label_122", "绑定邀请码：", align=CENTER, geometry=rect(0, 5, 100, 31)),
+            card_text("label_125", "注册超过7天无法绑定", rich_text=False, align=LEFT_VCENTER,
+                      geometry=rect(100, 0, 271, 41)),
+        ]),
+        page("page_28", children=[
+            card_text("label_104", "已绑定好友：", align=CENTER, geometry=rect(0, 0, 100, 41)),
+            card_text("label_107", '19999999999</p><p align="center"><br/>', align=CENTER,
+                      geometry=rect(100, 10, 131, 21), wordWrap=False),
+        ]),
+    ])
+    invitation = container("widget__invitation", merge(fixed(400, 314), {
+        "styleSheet": own_rule("widget__invitation", "border-image: url(:/ui/bg_invitation.png);")}), children=[
+        container("layoutWidget4", {"geometry": rect(40, 60, 331, 97)}, layout=vbox("verticalLayout_58", [
+            hbox("horizontalLayout_92", [
+                picture("label_99", ":/ui/icon_invitation3.png", **fixed(40, 40)),
+                hbox("horizontalLayout_93", [
+                    card_text("label_100", "我的邀请码：", align=CENTER),
+                    card_text("label_101", "999999", rich_text=False, align=LEFT_VCENTER),
+                    button("pushButton_fuzhi", "复制", SMALL_BUTTON, **small),
+                    hstretch(),
+                ], spacing=10),
+            ], spacing=6),
+            hbox("horizontalLayout_94", [
+                picture("label_102", ":/ui/icon_home_free .png", **fixed(40, 40)),
+                invite_stack,
+                hbox("horizontalLayout_95", [], spacing=10),
+            ], spacing=6),
+        ], spacing=11, margins=ZERO)),
+        card_title("widget_32", "horizontalLayout_80", "label_81",
+                   picture("label_82", ":/ui/邀请好友.png", **fixed(87, 20)), "label_83"),
+        card_button("pushTopupx_3", "立即邀请", CARD_BUTTON, 80, 245),
+        rules_button("invitation_therules"),
+        container("layoutWidget_2", {"geometry": rect(40, 170, 341, 42)}, layout=hbox("horizontalLayout_102", [
+            picture("label_109", ":/ui/icon_invitation.png", **fixed(40, 40)),
+            stack("stackedWidget_12", 0, [
+                page("page_29", children=[card_text("label_111", "好友充值：得免费时长或周期卡", centred=False,
+                                                     align=LEFT_VCENTER, geometry=rect(0, 0, 271, 41))]),
+                page("page_30", children=[card_text("label_112", "邀友注册：得120分钟上机特价时长", centred=False,
+                                                     align=LEFT_VCENTER, geometry=rect(0, 0, 271, 41))]),
+            ]),
+            hbox("horizontalLayout_103", [], spacing=10),
+        ], spacing=6, margins=ZERO)),
+        label("zhece_error_label", "您的注册时间已超过7天，无法建立好友关系！",
+              'font: 75 14px "微软雅黑";\ncolor: rgb(255, 208, 46);', geometry=rect(87, 210, 301, 16)),
+    ])
+
+    return container("widget_31", {"geometry": rect(0, 0, 1280, 340), "minimumSize": size(0, 340),
+                                   "maximumSize": size(MAX, 340), "font": font(None, 10)},
+                     layout=hbox("horizontalLayout_77", [
+                         hgap(30), vip, hstretch(7), clockin, hstretch(7), invitation, hgap(30),
+                     ], spacing=0, margins=ZERO))
+
+
+def home_page():
+    tile = {}
+    for n, name in enumerate(("With_low_bt", "professional_bt", "Honour_enjoy_bt", "game_library_bt"), 1):
+        tile[name] = button(name, "", hover_tile(":/ui/pic_home_configure%d_n.png" % n,
+                                                 ":/ui/pic_home_configure%d_p.png" % n), **fixed(400, 160))
+    use = ":/ui/btn_home_Use.png"
+    band = stack("stackedWidget_9", 0, [
+        page("page_23", children=[Widget("BannaControl", "widget_26", {"geometry": rect(0, 0, 1280, 340)})]),
+        page("page_24", children=[feature_cards()]),
+    ], minimumSize=size(0, 340))
+    last_used = stack("stackedWidget_2", 0, [
+        page("page", layout=vbox("verticalLayout_4", [
+            button("pushButton_10", "", hover_tile(use, use), **fixed(524, 100)),
+            vstretch(),
+            vgap(3),
+            hbox("horizontalLayout_52", [
+                hstretch(),
+                label("label_20", "最近登录的配置", 'font: 75 16px "微软雅黑";\ncolor: rgb(142, 107, 57);'),
+                hstretch(),
+            ], spacing=6),
+            vstretch(),
+        ], spacing=1, margins=(None, 15, None, 6))),
+        page("page_2", layout=vbox("verticalLayout_5", [
+            vstretch(),
+            hbox("horizontalLayout_14", [
+                hstretch(),
+                picture("label_2", ":/ui/动效2.gif", **fixed(446, 90)),
+                hstretch(),
+            ], spacing=6),
+            vstretch(),
+        ], spacing=6, margins=(11, 11, 11, 11))),
+    ], minimumSize=size(560, 160), maximumSize=size(480, 160))
+
+    return page("page_8", layout=vbox("verticalLayout_6", [
+        container("widgetCarouselsss", {"minimumSize": size(0, 350)}, layout=vbox("verticalLayout_9", [
+            top_strip(), band, vgap(5),
+        ], spacing=0, margins=ZERO)),
+        hbox("horizontalLayout_45", [
+            hgap(30), tile["With_low_bt"], hstretch(10), tile["professional_bt"], hstretch(10),
+            tile["Honour_enjoy_bt"], hgap(30),
+        ], spacing=0),
+        vgap(10),
+        hbox("horizontalLayout_46", [
+            hgap(30), tile["game_library_bt"], hstretch(30), last_used, hstretch(40),
+        ], spacing=0),
+        vstretch(21),
+    ], spacing=0, margins=ZERO))
+
+
+# ---------------------------------------------------------------- inner pages
+
+def header():
+    titles = [("page_9", "horizontalLayout_56", "gridLayout_2", "label_7", (110, 20), ":/ui/zxpzq.png"),
+              ("page_14", "horizontalLayout_59", "gridLayout_5", "label_10", (110, 20),
+               ":/ui/configuration_titlefont.png"),
+              ("page_13", "horizontalLayout_58", "gridLayout_4", "label_9", (43, 20), ":/ui/Recharge_titlefont.png"),
+              ("page_11", "horizontalLayout_57", "gridLayout_3", "label_8", (66, 20), ":/ui/yxk.png"),
+              ("page_15", "verticalLayout_36", "gridLayout_6", "label_12", (110, 20),
+               ":/ui/configuration_titlefont2.png"),
+              ("page_34", "horizontalLayout_76", "gridLayout_8", "label_37", (66, 20), ":/ui/Recharge_zhouqika.png"),
+              ("page_45", "horizontalLayout_128", "gridLayout_10", "label_137", (90, 20), ":/ui/pic_ingots_2.png")]
+    pages = []
+    for name, box_name, grid_name, label_name, (w, h), path in titles:
+        cls = "QVBoxLayout" if box_name.startswith("vertical") else "QHBoxLayout"
+        pages.append(page(name, layout=box(cls, box_name, [
+            grid(grid_name, [
+                Cell(0, 1, vstretch()),
+                Cell(1, 0, hstretch()),
+                Cell(1, 1, picture(label_name, path, minimumSize=size(w, h))),
+                Cell(1, 2, hstretch()),
+                Cell(2, 1, vstretch()),
+            ], spacing=6),
+        ], spacing=6, margins=(11, 11, 11, 11))))
+    return container("widget_36", {"minimumSize": size(0, 91), "maximumSize": size(MAX, 91),
+                                   "styleSheet": own_rule("widget_36", "background-color: rgba(46, 44, 39 ,0.7);")},
+                     layout=vbox("verticalLayout_8", [
+                         hbox("horizontalLayout_53", [
+                             hgap(50),
+                             button("pzreturn", "", pic(":/ui/back.png"), **fixed(52, 27)),
+                             hstretch(),
+                             stack("stackedWidget_6", 6, pages, minimumSize=size(900, 0)),
+                             hstretch(),
+                             button("btnMenu_Min_pz", "", pic(":/ui/icon_home_minimize.png"), **fixed(20, 15)),
+                             hbox("horizontalLayout_54", [], spacing=6),
+                             hgap(40),
+                             button("btnMenu_Close_pz", "", pic(":/ui/icon_home_close.png"), **fixed(20, 15)),
+                             hgap(40),
+                             vbox("verticalLayout_28", [hbox("horizontalLayout_47", [], spacing=6)], spacing=0),
+                         ], spacing=0),
+                     ], spacing=0, margins=ZERO))
+
+
+def panel(name, w, h, layout=None, children=()):
+    return container(name, merge(fixed(w, h), {"styleSheet": own_rule(name, PANEL)}), layout=layout,
+                     children=children)
+
+
+COMBO = ('QComboBox {\nborder: 1px solid #544e43;\nborder-radius: 3px;\npadding: 1px 1px 1px 3px;\n'
+         'color: rgb(247, 243, 234);\nfont: normal normal 15px "Microsoft YaHei";\nbackground: transparent;\n'
+         'background-color: #191404;\n}\n'
+         'QComboBox QAbstractItemView {\nborder: 1px solid #544e43;\ncolor: rgb(247, 243, 234);\n'
+         'background-color: #191404;\nfont: normal normal 15px "Microsoft YaHei";\n'
+         'selection-background-color: #ffffff;\n}\n'
+         'QComboBox QAbstractItemView::item {\nheight: 34px;\nfont: normal normal 15px "Microsoft YaHei";\n}\n'
+         'QComboBox QAbstractItemView::item:hover, QComboBox QAbstractItemView::item:selected {\n'
+         'background-color: #191404;\n}\n'
+         'QComboBox:editable, QComboBox:!editable, QComboBox:editable:on, QComboBox:!editable:on {\n'
+         'background: #191404;\n}\n'
+         'QComboBox::drop-down:editable:on, QComboBox::drop-down:!editable, QComboBox::drop-down:!editable:on {\n'
+         'background: #191404;\n}\n'
+         'QComboBox::drop-down {\nsubcontrol-origin: padding;\nsubcontrol-position: top right;\n'
+         'padding: 10px 12px 10px 5px;\nbackground-color: #191404;\nwidth: 15px;\nborder-left-width: 0px;\n'
+         'border-left-color: darkgray;\nborder-left-style: solid;\nborder-top-right-radius: 3px;\n'
+         'border-bottom-right-radius: 3px;\n}\n'
+         'QComboBox::down-arrow {\nbackground: transparent;\nimage: url(:/ui/sanjiao.png);\n}')
+
+SESSION_BUTTON = "border-image: url(:/ui/bk205-67.png);\ncolor: rgb(255, 207, 45);"
+
+
+def detail_page():
+    price = panel("widget_9", 341, 421, layout=vbox("verticalLayout_18", [
+        vgap(20),
+        hbox("horizontalLayout_27", [
+            hgap(25),
+            stack("stackedWidget_13", 0, [page("page_31"), page("page_32")], minimumSize=size(200, 0)),
+            hstretch(),
+        ]),
+        vgap(30),
+        vgap(30),
+        container("widget_24", {"minimumSize": size(0, 68)}, layout=vbox("verticalLayout_35", [
+            hbox("horizontalLayout_32", [
+                hgap(25),
+                stack("stackedWidget_7", 0, [page("page_17"), page("page_18")],
+                      minimumSize=size(260, 68), maximumSize=size(MAX, 68)),
+                hstretch(),
+            ], spacing=0),
+        ], spacing=0, margins=ZERO)),
+        vgap(25),
+        hbox("horizontalLayout_34", [
+            hgap(25),
+            container("widget_2", {"minimumSize": size(281, 34), "maximumSize": size(281, 33),
+                                   "styleSheet": own_rule("widget_2", "border: 2px solid #554f44;\n"
+                                                          "background-color: rgb(25, 22, 4);\nborder-radius: 3px;")},
+                      layout=hbox("horizontalLayout_35", [
+                          Widget("QRadioButton", "radioButton_8", {"minimumSize": size(0, 34), "text": "普通计费"}),
+                          Widget("QRadioButton", "radioButton_9", {"minimumSize": size(141, 34), "text": "包时计费"}),
+                      ], spacing=0, margins=ZERO)),
+            hgap(25),
+        ]),
+        vstretch(66),
+    ], spacing=0, margins=ZERO))
+
+    network = panel("widget_3", 341, 421, layout=vbox("verticalLayout_50", [
+        vgap(17),
+        vgap(56),
+        vgap(50),
+        hbox("horizontalLayout_20", [
+            hgap(36),
+            Widget("QComboBox", "comboBox", merge(fixed(170, 34), {
+                "font": font("Microsoft YaHei", None, 50, False, False), "styleSheet": COMBO,
+                "editable": False, "insertPolicy": enum("QComboBox::InsertAtCurrent")}),
+                children=[ComboItem("华南一区"), ComboItem("华东一区")]),
+            hgap(10),
+            button("updatebt", "", pic(":/ui/shuaxin.png"), **fixed(84, 34)),
+            hgap(36),
+        ]),
+        vgap(87),
+    ], spacing=0, margins=ZERO))
+
+    session_button = dict(font=font(YAHEI, 16, 50, False), **fixed(204, 65))
+    bottom = container("widget_11", {"minimumSize": size(0, 210)}, layout=hbox("horizontalLayout_42", [
+        hgap(160),
+        hstretch(124),
+        stack("stackedWidget_5", 0, [
+            page("page_6", layout=vbox("verticalLayout_32", [
+                vbox("verticalLayout_27", [
+                    vstretch(),
+                    hbox("horizontalLayout_62", [
+                        hstretch(),
+                        button("Solvane_pushConnectWI", "", pic(":/ui/btn_sj.png"), **fixed(524, 100)),
+                        hstretch(),
+                    ], spacing=6),
+                    vgap(44),
+                ], spacing=0),
+            ], spacing=0, margins=ZERO)),
+            page("page_7", layout=vbox("verticalLayout_39", [
+                hbox("horizontalLayout_61", [
+                    hstretch(),
+                    button("pushButton_7", "注销下机", SESSION_BUTTON, **session_button),
+                    hgap(20),
+                    button("pushButton_8", "最小化", SESSION_BUTTON, **session_button),
+                    hgap(20),
+                    button("pushButton_9", "重新连接", SESSION_BUTTON, **session_button),
+                    hstretch(),
+                ], spacing=0, margins=(15, 0, None, 25)),
+            ], spacing=6, margins=(11, 11, 11, 11))),
+            page("page_16"),
+        ], minimumSize=size(800, 0)),
+        hstretch(160),
+    ], spacing=0, margins=(11, 11, 11, 11)))
+
+    return page("page_3", layout=vbox("verticalLayout_29", [
+        vbox("verticalLayout_41", [
+            vgap(75),
+            box("QHBoxLayout", "horizontalLayout_55", [
+                hstretch(), panel("widget_4", 341, 421), hgap(40), network, hgap(40), price,
+                vbox("verticalLayout_42", [], spacing=6), hstretch(),
+            ], spacing=0, stretch="1,0,0,0,0,0,0,1"),
+            vgap(50),
+            bottom,
+            vstretch(),
+        ], spacing=0, stretch="0,0,0,0,1"),
+    ], spacing=0, margins=ZERO))
+
+
+WECHAT_ALIPAY_PAY = ('QPushButton{\nborder-image: url(:/ui/btn_top-up.png);\ncolor: %s;\n'
+                     'font: 900 20px "微软雅黑";\n}\nQPushButton:hover{\n}\n'
+                     'QPushButton:pressed{\npadding-right: 3px;\npadding-bottom: 3px;\n}')
+PAY_FONT = font(YAHEI, None, 99, True, False)
+PLAIN_FONT = font(YAHEI, None, None, False, False)
+TAB_CURRENT = 'background-color: #FFA800;\ncolor: #FFFFFF;\nfont: 00 16px "微软雅黑";\nborder-radius: 3px;'
+TAB_OTHER = 'background-color: rgb(51, 51, 51);\ncolor: #666666;\nfont: 00 16px "微软雅黑";\nborder-radius: 3px;'
+
+
+def pay_button(name, colour):
+    return button(name, {"Confirmprepaid_2": "生效中"}.get(name, "立即充值"), WECHAT_ALIPAY_PAY % colour,
+                  font=PAY_FONT, sizePolicy=("sizepolicy", "Expanding", "Expanding"), **fixed(330, 50))
+
+
+def agreement_row(layout_name, check, read, agree, agree_style):
+    return hbox(layout_name, [
+        Widget("checkbtn", check, merge(fixed(24, 24), {"text": "PushButton"})),
+        button(read, "我已阅读并同意", 'color: #b9b6af;\nfont: 00 12px "微软雅黑";', font=PLAIN_FONT,
+               maximumSize=size(1000, MAX)),
+        button(agree, "《Lumora充值协议》", agree_style, font=PLAIN_FONT, minimumSize=size(122, 0),
+               maximumSize=size(130, MAX)),
+        hstretch(),
+    ], spacing=0, stretch="0,0,3,0")
+
+
+def tab_strip(name, outer, inner, first, first_style, second, second_style):
+    return container(name, fixed_height(37), layout=hbox(outer, [
+        hbox(inner, [
+            hgap(120),
+            button(first, "云币充值", first_style, **fixed(90, 37)),
+            button(second, "月卡购买", second_style, **fixed(90, 37)),
+            hstretch(),
+        ], spacing=6),
+    ], spacing=0, margins=ZERO))
+
+
+def topup_page():
+    amounts = panel("widget_12", 687, 640, layout=vbox("verticalLayout_53", [
+        hbox("horizontalLayout_13", [
+            hgap(35),
+            vbox("verticalLayout_52", [
+                vgap(20),
+                vbox("verticalLayout_51", [
+                    container("widget_34", {"minimumSize": size(0, 20)}, children=[
+                        button("ChongZhi_vip", "查看VIP等级权益", 'font: 00 14px "微软雅黑";\ncolor: #FFA800;',
+                               geometry=rect(490, 0, 121, 21), maximumSize=size(152, MAX), font=PLAIN_FONT),
+                    ]),
+                    container("widget_28", layout=vbox("verticalLayout_48", [
+                        hbox("horizontalLayout_99", [
+                            Widget("QRadioButton", "radioButton", merge(fixed(240, 50), {
+                                "styleSheet": "QRadioButton::indicator {\nwidth: 120px;\nheight: 52px;\n"
+                                              "border-radius: 0px;\n}", "text": ""})),
+                            hstretch(1000),
+                            vbox("verticalLayout_59", [
+                                vstretch(10),
+                                stack("stackedWidget", 0, [page("page_10"), page("page_20")],
+                                      minimumSize=size(500, 24), maximumSize=size(MAX, 24)),
+                            ], spacing=6),
+                        ], spacing=30),
+                    ], spacing=20, margins=(0, None, 0, None))),
+                ], spacing=6),
+                vstretch(),
+            ], spacing=6),
+            hgap(32),
+        ], spacing=0),
+    ], spacing=6, margins=ZERO))
+
+    payment = panel("widget_21", 390, 640, layout=vbox("verticalLayout_16", [
+        hbox("horizontalLayout_4", [
+            hgap(29),
+            vbox("verticalLayout_7", [
+                vgap(30),
+                vbox("verticalLayout_2", [
+                    vstretch(20),
+                    hbox("horizontalLayout", [
+                        Widget("QRadioButton", "radioButton_weixin", merge(fixed(165, 65), {"text": ""})),
+                        Widget("QRadioButton", "radioButton_zhifubao", merge(fixed(165, 65), {"text": ""})),
+                        hstretch(),
+                    ], spacing=0),
+                    vgap(30),
+                    vgap(15),
+                    hbox("horizontalLayout_8", [pay_button("Confirmprepaid", "#FFA800"), hstretch()], spacing=6),
+                    vgap(8),
+                    agreement_row("horizontalLayout_2", "checkbottn", "pushButton", "agreementbtn",
+                                  'font: 00 12px "微软雅黑";\ncolor: #CB5B00;'),
+                ], spacing=0),
+                vgap(110),
+            ], spacing=0),
+            hgap(27),
+        ], spacing=0),
+    ], spacing=0, margins=ZERO))
+
+    return page("page_4", layout=vbox("verticalLayout_30", [
+        vstretch(50),
+        tab_strip("widget_54", "horizontalLayout_141", "horizontalLayout_142",
+                  "pushButton_chongzhi_2", TAB_CURRENT, "pushButton_yueka", TAB_OTHER),
+        hbox("horizontalLayout_51", [
+            hgap(90),
+            hbox("horizontalLayout_50", [amounts, hstretch(), payment], spacing=0),
+            hgap(87),
+        ], spacing=0),
+        vstretch(50),
+    ], spacing=0, margins=ZERO))
+
+
+def game_library_page():
+    search = container("widget_47", merge(fixed(250, 28), {
+        "styleSheet": own_rule("widget_47", "background-image: url(:/ui/25741.png);")}),
+        layout=hbox("horizontalLayout_123", [
+            Widget("QLineEdit", "lineEdit", merge(fixed(200, 28), {
+                "focusPolicy": enum("Qt::StrongFocus"),
+                "styleSheet": 'font: 00 14px "Microsoft YaHei";\ncolor: #FFFFFF;\n'
+                              'background-color: transparent;\nborder-width: 0;\nborder-style: outset;'})),
+            Widget("QRadioButton", "radioButton_5", {
+                "minimumSize": size(27, 27), "maximumSize": size(27, MAX),
+                "font": font(YAHEI, None, 50, False, False),
+                "styleSheet": "QRadioButton{\n}\nQRadioButton::indicator {\n"
+                              "border-image: url(:/ui/icon_search.png);\nwidth: 0px;\nheight: 0px;\n}\n"
+                              "QRadioButton::unchecked {\nborder-image: url(:/ui/icon_search.png);\n"
+                              "color: #b6571a;\n}\nQRadioButton::checked {\n"
+                              "border-image: url(:/ui/icon_search.png);\ncolor: #b6571a;\n}",
+                "text": ""}),
+        ], spacing=0, margins=ZERO))
+
+    loading = ":/ui/游戏库加载动画.gif"
+    lists = stack("stackedWidget_8", 1, [
+        page("page_21", children=[
+            container("widget_17", {"geometry": rect(0, 0, 1231, 631), "minimumSize": size(1016, 580)}, children=[
+                Widget("QScrollArea", "scrollArea", {"geometry": rect(0, 0, 1221, 630),
+                                                     "minimumSize": size(1220, 630), "widgetResizable": True},
+                       children=[container("scrollAreaWidgetContents",
+                                           {"geometry": rect(0, 0, 1219, 628), "minimumSize": size(1200, 0)},
+                                           layout=vbox("verticalLayout_78", [
+                                               container("widget_23", {"minimumSize": size(0, 0)}),
+                                               vstretch(279),
+                                           ], spacing=0, margins=ZERO))]),
+            ]),
+        ]),
+        page("page_22", children=[
+            stack("stackedWidget_16", 0, [
+                page("stackedWidget_14Page1", layout=grid("gridLayout_7", [
+                    Cell(0, 0, label("label_50", "", pic(loading), **fixed(100, 100))),
+                ], spacing=6, margins=(11, 11, 11, 11))),
+                page("page_46", layout=vbox("verticalLayout_73", [
+                    vstretch(),
+                    hbox("horizontalLayout_166", [
+                        hstretch(34),
+                        button("Fandedbt", "告诉我你想玩的游戏", 'font: 900 14px "微软雅黑";\ncolor: #FFFFFF;\n'
+                               'border-radius: 15px;\nbackground-color: #FFA800;', **fixed(190, 30)),
+                        hstretch(34),
+                    ], spacing=6),
+                    vstretch(),
+                ], spacing=6, margins=(11, 11, 11, 11))),
+            ], geometry=rect(0, 0, 1191, 580), minimumSize=size(1016, 580)),
+        ]),
+        page("page_41"),
+    ], minimumSize=size(0, 580))
+
+    panel_77 = container("widget_77", {"minimumSize": size(1230, 700), "styleSheet": own_rule(
+        "widget_77", "background-color: rgba(46, 44, 39 ,0.7);\nborder-radius: 5px;")},
+        layout=hbox("horizontalLayout_7", [
+            vbox("verticalLayout_38", [
+                vgap(5),
+                hbox("horizontalLayout_116", [
+                    hgap(10),
+                    container("widget_7", {"minimumSize": size(0, 40), "maximumSize": size(MAX, 30)}, children=[
+                        container("layoutWidget_8", {"geometry": rect(940, 0, 252, 32)},
+                                  layout=hbox("horizontalLayout_122", [search], spacing=0, margins=ZERO)),
+                    ]),
+                ], spacing=6),
+                hbox("horizontalLayout_60", [Spacer(10, 1, "Fixed", "Minimum"), Spacer(40, 1, "Expanding", "Minimum")],
+                     spacing=0),
+                lists,
+            ], spacing=0, margins=ZERO),
+        ], spacing=6, margins=(None, None, 0, None)))
+
+    return page("page_5", layout=vbox("verticalLayout_21", [
+        hbox("horizontalLayout_10", [
+            vbox("verticalLayout_31", [
+                Spacer(20, 20, "Minimum", "Minimum"),
+                container("widget_6", {"minimumSize": size(1, 0), "maximumSize": size(1, MAX),
+                                       "styleSheet": "background-color: rgba(25, 20, 4,0.7);"}, children=[
+                    Widget("QRadioButton", "radioButton_2", {
+                        "geometry": rect(30, 690, 89, 16),
+                        "styleSheet": "QRadioButton::indicator {\nwidth: 0px;\nheight: 0px;\n}\n"
+                                      "QRadioButton::unchecked {\n}\nQRadioButton::checked {\n}",
+                        "text": ""}),
+                ]),
+            ], spacing=0),
+            vbox("verticalLayout_20", [vstretch(), panel_77, vstretch()], spacing=0),
+            hgap(20),
+        ], spacing=0, margins=ZERO),
+    ], spacing=0, margins=ZERO))
+
+
+def card_pay_panel(name, outer, row, column, group, items):
+    return panel(name, 390, 640, layout=vbox(outer, [
+        hbox(row, [
+            hgap(29),
+            vbox(column, [vgap(30), vbox(group, items, spacing=0), vgap(110)], spacing=0),
+            hgap(27),
+        ], spacing=0),
+    ], spacing=0, margins=ZERO))
+
+
+def period_card_page():
+    pay = card_pay_panel("widget_43", "verticalLayout_44", "horizontalLayout_117", "verticalLayout_66",
+                         "verticalLayout_67", [
+        vstretch(20),
+        stack("stackedWidget_14", 1, [
+            page("page_35", children=[
+                container("layoutWidget7", {"geometry": rect(0, 0, 331, 67)}, layout=hbox("horizontalLayout_124", [
+                    Widget("QRadioButton", "radioButton_weixin_2", {"minimumSize": size(164, 65), "text": ""}),
+                    Widget("QRadioButton", "radioButton_zhifubao_2", {"minimumSize": size(165, 65),
+                                                                      "maximumSize": size(165, MAX), "text": ""}),
+                    hstretch(),
+                ], spacing=0, margins=ZERO)),
+            ]),
+            page("page_36", children=[
+                label("label_41", "周期卡生效中，不可叠加使用", 'font: 00 18px "微软雅黑";\ncolor: #524E46;',
+                      geometry=rect(40, 20, 241, 21)),
+            ]),
+        ], minimumSize=size(165, 70)),
+        vgap(30),
+        hbox("horizontalLayout_125", [hstretch()], spacing=6),
+        vgap(15),
+        hbox("horizontalLayout_126", [pay_button("Confirmprepaid_2", "rgb(255, 207, 45)"), hstretch()], spacing=6),
+        vgap(8),
+        agreement_row("horizontalLayout_127", "checkbottn_4", "pushButton_18", "agreementbtn_2",
+                      'font: 00 12px "微软雅黑";\ncolor: rgb(255, 207, 45);'),
+    ])
+    return page("page_19", children=[
+        container("layoutWidget6", {"geometry": rect(0, 10, 1300, 738)}, layout=vbox("verticalLayout_74", [
+            vstretch(),
+            hbox("horizontalLayout_104", [
+                hgap(90),
+                hbox("horizontalLayout_107", [panel("widget_33", 687, 640), hstretch(), pay], spacing=0),
+                hgap(87),
+            ], spacing=0),
+            vstretch(),
+        ], spacing=0, margins=ZERO)),
+    ])
+
+
+def game_detail_page():
+    cell = 'color: rgb(174, 166, 150);\nfont: 14px "微软雅黑";\nborder-radius: 2px;\nbackground: #43403A;'
+    start = ('QPushButton{\ncolor: #333333;\nfont: 999 18px "微软雅黑";\nborder-radius: 5px;\nbackground: #FFCF2D;\n}\n'
+             'QPushButton:hover{\nbackground: #FFA800;\n}\nQPushButton:pressed{\nbackground: #FFA800;\n}')
+    pill = ('QPushButton{\ncolor: #AEA696;\nfont: 999 14px "微软雅黑";\nborder-radius: 12px;\nbackground: #43403A;\n}\n'
+            'QPushButton:hover{\nbackground: #43403A;\n}\nQPushButton:pressed{\nbackground: #43403A;\n}')
+    combo = COMBO.replace("color: rgb(247, 243, 234);\nfont: normal normal 15px \"Microsoft YaHei\";\n"
+                          "background: transparent;",
+                          "color: #AEA696;\nfont: normal normal 15px \"Microsoft YaHei\";\nbackground: transparent;"
+                          ).replace("selection-background-color: #ffffff;", "selection-background-color: #544e43;")
+    combo = combo.replace("QComboBox::drop-down:editable:on,", "QComboBox:on {\n}\nQComboBox::drop-down:editable:on,")
+
+    column = container("widget_48", {"minimumSize": size(341, 708), "maximumSize": size(341, 709),
+                                     "styleSheet": own_rule("widget_48", PANEL)}, layout=vbox("verticalLayout_82", [
+        vgap(20),
+        container("widget_39", fixed_height(120), layout=vbox("verticalLayout_76", [
+            hbox("horizontalLayout_63", [
+                vbox("verticalLayout_72", [button("pushButton_6", "刷新", cell, **fixed(90, 28))], spacing=1),
+                vbox("verticalLayout_75", [
+                    hbox("horizontalLayout_6", [
+                        Widget("QComboBox", "comboBox_2", merge(fixed(210, 28), {
+                            "font": font("Microsoft YaHei", None, 50, False, False), "styleSheet": combo,
+                            "editable": False, "insertPolicy": enum("QComboBox::InsertAtCurrent"),
+                            "sizeAdjustPolicy": enum("QComboBox::AdjustToMinimumContentsLengthWithIcon")}),
+                            children=[ComboItem("延迟优先"), ComboItem("状态优先")]),
+                    ], spacing=1),
+                ], spacing=1),
+            ], spacing=6),
+        ], spacing=0, margins=(18, 0, 11, 0))),
+        vgap(20),
+        hbox("horizontalLayout_133", [
+            stack("stackedWidget_15", 1, [page("page_38"), page("page_39")], maximumSize=size(MAX, 60)),
+        ], spacing=0, margins=(0, None, 0, 0)),
+        vgap(5),
+        stack("stackedWidget_17", 0, [
+            page("page_42", layout=vbox("verticalLayout_91", [
+                vbox("verticalLayout_92", [
+                    vgap(5),
+                    hbox("horizontalLayout_154", [
+                        button("Solvane_pushConnectWI_2", "开始游戏", start, **fixed(320, 40))], spacing=0),
+                    vgap(5),
+                ], spacing=0),
+            ], spacing=0, margins=ZERO)),
+            Widget("QWidget", "page_44", {"minimumSize": size(0, 60)}, layout=hbox("horizontalLayout_114", [
+                vbox("verticalLayout_93", [
+                    vgap(5),
+                    hbox("horizontalLayout_155", [
+                        button("Solvane_pushConnectWI_3", "闪退重连（若已下机会重新上机）",
+                               'color: #333333;\nfont: 999 18px "微软雅黑";\nborder-radius: 5px;\nbackground: #FFCF2D;',
+                               **fixed(320, 40))], spacing=6),
+                    vgap(5),
+                ], spacing=0),
+            ], spacing=0, margins=ZERO)),
+        ], maximumSize=size(MAX, 60)),
+        stack("stackedWidget_18", 1, [
+            Widget("QWidget", "page_48", fixed_height(30), layout=vbox("verticalLayout_98", [
+                vbox("verticalLayout_99", [
+                    vgap(1),
+                    hbox("horizontalLayout_158", [hgap(10), button("my_game", "", pill, **fixed(100, 24)),
+                                                  hstretch()], spacing=0),
+                    vgap(1),
+                ], spacing=0),
+            ], spacing=0, margins=ZERO)),
+            Widget("QWidget", "page_49", {"maximumSize": size(MAX, 30)}, layout=hbox("horizontalLayout_130", [
+                hgap(10),
+                vbox("verticalLayout_100", [], spacing=0),
+                button("delete_my_game", "", pill, **fixed(90, 24)),
+                hstretch(),
+            ], spacing=0, margins=ZERO)),
+        ], **fixed_height(30)),
+        vstretch(), vstretch(), vstretch(),
+    ], spacing=0, margins=(0, 0, 0, 9)))
+
+    video = Widget("QScrollArea", "scrollArea_2", {"minimumSize": size(850, 0), "maximumSize": size(850, MAX),
+                                                   "widgetResizable": True}, children=[
+        container("scrollAreaWidgetContents_2", {"geometry": rect(0, 0, 831, 418), "maximumSize": size(840, MAX),
+                                                 "styleSheet": "background-color: rgba(46, 44, 39 ,0.7);"},
+                  layout=vbox("verticalLayout_65", [
+                      container("widget_50", layout=vbox("verticalLayout_86", [
+                          # The video's place: the web engine loads only when a video plays.
+                          Widget("WebViewSlot", "m_Video", {
+                              "minimumSize": size(675, 380), "maximumSize": size(830, 380),
+                              "styleSheet": "background-color: rgb(44, 42, 37,0.9 );\n"
+                                            "border: 1px solid rgba(85,79,68,0.9);\nborder-radius: 3px;"}),
+                          vgap(10),
+                          container("widget_video", {"styleSheet": "background-color: rgba(46, 44, 39 ,0.7);"}),
+                          vstretch(),
+                      ], spacing=0, margins=ZERO)),
+                  ], spacing=6, margins=(11, 11, 11, 11))),
+    ])
+
+    return page("page_37", layout=vbox("verticalLayout_94", [
+        vbox("verticalLayout_64", [
+            vgap(5),
+            box("QHBoxLayout", "horizontalLayout_112", [
+                hgap(20), video, hgap(20), column, vbox("verticalLayout_88", [], spacing=6), hgap(20),
+            ], spacing=0, stretch="1,0,0,0,0,1"),
+        ], spacing=0),
+    ], spacing=6, margins=(11, 11, 11, 11)))
+
+
+def loading_page():
+    return page("page_43", layout=vbox("verticalLayout_80", [
+        container("widget_49", {"minimumSize": size(1016, 580), "styleSheet": own_rule(
+            "widget_49", "background-color: rgba(46, 44, 39 ,0.7);")}, layout=grid("gridLayout_9", [
+                Cell(0, 0, label("label_134", "", pic(":/ui/游戏库加载动画.gif"), **fixed(120, 20))),
+            ], spacing=6, margins=(11, 11, 11, 11))),
+    ], spacing=6, margins=(11, 11, 11, 11)))
+
+
+def month_card_page():
+    card = panel("widget_40", 687, 640, layout=vbox("verticalLayout_83", [
+        hbox("horizontalLayout_131", [
+            hgap(35),
+            vbox("verticalLayout_85", [
+                vgap(20),
+                vbox("verticalLayout_87", [
+                    container("widget_52", fixed_height(18), layout=hbox("horizontalLayout_143", [
+                        hstretch(536),
+                        button("pushButton_yuekashuoming", "月卡说明",
+                               'color: rgb(185, 182, 175);\nfont: 00 13px "微软雅黑";', **fixed(60, 15)),
+                    ], spacing=0, margins=ZERO)),
+                    vgap(15),
+                ], spacing=6),
+                Widget("QRadioButton", "radioButton_10", merge(fixed(278, 185), {
+                    "styleSheet": "QRadioButton{\nborder-image: url(:/ui/shi-yueka.png);\n}\n"
+                                  "QRadioButton::indicator {\nwidth: 0px;\nheight: 0px;\n}\n"
+                                  "QRadioButton::unchecked {\n}\nQRadioButton::checked {\n}",
+                    "text": ""})),
+                vstretch(),
+            ], spacing=6),
+            hgap(32),
+        ], spacing=0),
+    ], spacing=6, margins=ZERO))
+
+    pay = card_pay_panel("widget_56", "verticalLayout_101", "horizontalLayout_146", "verticalLayout_102",
+                         "verticalLayout_103", [
+        vstretch(20),
+        hbox("horizontalLayout_161", [
+            Widget("QRadioButton", "radioButton_weixin_3", merge(fixed(165, 65), {"text": ""})),
+            Widget("QRadioButton", "radioButton_zhifubao_3", merge(fixed(165, 65), {"text": ""})),
+            hstretch(),
+        ], spacing=0),
+        vgap(30),
+        vgap(15),
+        hbox("horizontalLayout_163", [pay_button("Confirmprepaid_3", "#FFA800"), hstretch()], spacing=6),
+        vgap(8),
+        agreement_row("horizontalLayout_164", "checkbottn_5", "pushButton_5", "agreementbtn_3",
+                      'font: 00 12px "微软雅黑";\ncolor: #CB5B00;'),
+    ])
+
+    return page("page_33", layout=vbox("verticalLayout_110", [
+        vbox("verticalLayout_109", [
+            vstretch(),
+            tab_strip("widget_53", "horizontalLayout_139", "horizontalLayout_134",
+                      "pushButton_chongzhi", TAB_OTHER, "pushButton_15", TAB_CURRENT),
+            hbox("horizontalLayout_115", [
+                hgap(90),
+                hbox("horizontalLayout_129", [card, hstretch(), pay], spacing=0),
+                hgap(87),
+            ], spacing=0),
+            vstretch(),
+        ], spacing=0),
+    ], spacing=0, margins=ZERO))
+
+
+def inner_pages():
+    return page("page_12", layout=vbox("verticalLayout_12", [
+        vbox("verticalLayout_40", [
+            header(),
+            stack("stackedWidget_4", 2, [detail_page(), topup_page(), game_library_page(), period_card_page(),
+                                         game_detail_page(), loading_page(), month_card_page()]),
+        ], spacing=0),
+    ], spacing=0, margins=ZERO))
+
+
+# ---------------------------------------------------------------- the form
+
+def main():
+    central = container("centralWidget", merge(fixed(1280, 830), {"styleSheet": "background-color:transparent"}),
+                        layout=hbox("horizontalLayout_144", [
+                            stack("stackedWidget_3", 0, [home_page(), inner_pages()]),
+                        ], spacing=0, margins=ZERO))
+    root = Widget("QMainWindow", "BrevantaClass",
+                  merge({"geometry": rect(0, 0, 1280, 830)}, fixed(1280, 830),
+                        {"styleSheet": "", "windowTitle": "Brevanta"}),
+                  children=[central])
+    write_form(OUT, root, custom=[
+        ("BannaControl", "QWidget", "framework/BannaControl.h"),
+        ("Handbtn", "QPushButton", "framework/Handbtn.h"),
+        ("VIPpar", "QProgressBar", "framework/VIPpar.h"),
+        ("checkbtn", "QPushButton", "framework/checkbtn.h"),
+        ("WebViewSlot", "QWidget", "framework/WebViewSlot.h"),
+    ])
+
+
+if __name__ == "__main__":
+    main()

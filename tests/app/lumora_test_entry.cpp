@@ -1,0 +1,36 @@
+// The client's entry function, started by the process tests, with what a
+// test may set from the environment:
+//   LUMORA_TEST_ORIGIN    the service origin (the test's stand-in)
+//   LUMORA_TEST_CA_FILE   a CA certificate to trust (the stand-in's)
+//   LUMORA_TEST_AT_START  once the window shows: "segv" (a real fault),
+//                         "abort", or "end:<status>" (the program's own ending)
+// It prints "window shown" when the window is up.
+#include "app/Entry.h"
+#include "mainwindow/ProcessEnd.h"
+
+#include <QByteArray>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/mman.h>
+
+int main(int argc, char** argv)
+{
+    app::EntryOptions options;
+    options.serviceOrigin = qEnvironmentVariable("LUMORA_TEST_ORIGIN");
+    options.caFile = qEnvironmentVariable("LUMORA_TEST_CA_FILE");
+    const QByteArray atStart = qgetenv("LUMORA_TEST_AT_START");
+    options.beforeEventLoop = [atStart](Brevanta&) {
+        std::printf("window shown\n");
+        std::fflush(stdout);
+        if (atStart == "segv") {
+            void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            *static_cast<volatile int*>(page) = 1;
+        } else if (atStart == "abort") {
+            std::abort();
+        } else if (atStart.startsWith("end:")) {
+            endProcess(atStart.mid(4).toInt());
+        }
+    };
+    return app::runEntry(argc, argv, options);
+}

@@ -1,0 +1,250 @@
+// The program as a process: one instance per session, a dead owner's lock
+// taken over, a crash record in the current folder, the program's own quick
+// ending, and the first requests of a real start against the stand-in.
+#include "app/Entry.h"
+
+#include "TestSupport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kStartMs = 90000;
+
+// A process of the program in a folder of its own: its settings, its runtime
+// folder (where the instance lock lives) and its current folder.
+struct Session
+{
+    QTemporaryDir root;
+
+    QString runtimeDir() const { return root.path() + QStringLiteral("/runtime"); }
+    QString configDir() const { return root.path() + QStringLiteral("/config"); }
+    QString workDir() const { return root.path() + QStringLiteral("/work"); }
+    QString lockPath() const { return runtimeDir() + QStringLiteral("/Brevanta_Mutex.lock"); }
+    QString settingsPath() const { return configDir() + QStringLiteral("/HideSolvane/HideSolvane.ini"); }
+
+    bool prepare()
+    {
+        return root.isValid() && QDir().mkpath(runtimeDir()) && QDir().mkpath(configDir())
+            && QDir().mkpath(workDir() + QStringLiteral("/tmp"))
+            && QFile::setPermissions(runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                       | QFileDevice::ExeOwner);
+    }
+
+    std::unique_ptr<QProcess> start(const QString& program, const QMap<QString, QString>& extra = {}) const
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", runtimeDir());
+        env.insert("XDG_CONFIG_HOME", configDir());
+        env.insert("TMPDIR", workDir() + QStringLiteral("/tmp"));
+        env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        env.remove("QT_QPA_PLATFORM");
+        // The crash filter, not the sanitizer, answers a crash; leaks of a
+        // killed client are not this test's subject.
+        env.insert("ASAN_OPTIONS", "handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigill=0:"
+                                   "handle_sigfpe=0:detect_leaks=0");
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            env.insert(it.key(), it.value());
+        process->setProcessEnvironment(env);
+        process->setWorkingDirectory(workDir());
+        process->start(program, QStringList());
+        return process;
+    }
+
+    QString value(const QString& name) const
+    {
+        return QSettings(settingsPath(), QSettings::IniFormat).value(name).toString();
+    }
+
+    void setValue(const QString& name, const QString& value) const
+    {
+        QSettings settings(settingsPath(), QSettings::IniFormat);
+        settings.setValue(name, value);
+    }
+
+    // The process id QLockFile writes on the lock's first line; 0 when none.
+    qint64 lockOwner() const
+    {
+        QFile lock(lockPath());
+        if (!lock.open(QIODevice::ReadOnly))
+            return 0;
+        return lock.readLine().trimmed().toLongLong();
+    }
+};
+
+void stop(QProcess& process)
+{
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(30000);
+    }
+}
+
+} // namespace
+
+class TestEntry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void secondStartEndsAtOnce();
+    void deadOwnersLockIsTaken();
+    void crashLeavesRecordInCurrentFolder_data();
+    void crashLeavesRecordInCurrentFolder();
+    void quitPathEndsProcessAtOnce();
+    void realStartAsksTheService();
+    void centredOnTheWholeDesktop_data();
+    void centredOnTheWholeDesktop();
+};
+
+void TestEntry::secondStartEndsAtOnce()
+{
+    Session session;
+    QVERIFY(session.prepare());
+    auto first = session.start(LUMORA_EXE);
+    QTRY_VERIFY_WITH_TIMEOUT(session.lockOwner() == first->processId(), kStartMs);
+    // As if the first instance had gone to the tray, days ago: a live owner's
+    // lock never turns stale with age.
+    session.setValue("test", "1");
+    QFile lock(session.lockPath());
+    QVERIFY(lock.open(QIODevice::ReadWrite));
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+    lock.close();
+
+    auto second = session.start(LUMORA_EXE);
+    QVERIFY(second->waitForFinished(kStartMs));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 0);
+    // No application object, no window: not a word from Qt either.
+    QCOMPARE(second->readAllStandardError(), QByteArray());
+    QCOMPARE(session.value("test"), QStringLiteral("0"));
+
+    QCOMPARE(first->state(), QProcess::Running);
+    QCOMPARE(session.lockOwner(), first->processId());
+    stop(*first);
+}
+
+void TestEntry::deadOwnersLockIsTaken()
+{
+    Session session;
+    QVERIFY(session.prepare());
+    auto first = session.start(LUMORA_EXE);
+    QTRY_VERIFY_WITH_TIMEOUT(session.lockOwner() == first->processId(), kStartMs);
+    stop(*first);
+    // A killed owner leaves its lock file behind.
+    QVERIFY(QFile::exists(session.lockPath()));
+
+    auto next = session.start(LUMORA_EXE);
+    QTRY_VERIFY_WITH_TIMEOUT(session.lockOwner() == next->processId(), kStartMs);
+    QCOMPARE(next->state(), QProcess::Running);
+    stop(*next);
+}
+
+void TestEntry::crashLeavesRecordInCurrentFolder_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("record");
+    QTest::newRow("bad address") << "segv" << QByteArray("signal 11 at 0x");
+    QTest::newRow("abort") << "abort" << QByteArray("signal 6 at 0x");
+}
+
+void TestEntry::crashLeavesRecordInCurrentFolder()
+{
+    QFETCH(QString, how);
+    QFETCH(QByteArray, record);
+    Session session;
+    QVERIFY(session.prepare());
+    const QString dump = session.workDir() + QStringLiteral("/dump_file.dmp");
+    {
+        QFile older(dump);
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("an older record that is longer than nothing");
+    }
+
+    auto client = session.start(TEST_ENTRY_EXE, {{"LUMORA_TEST_AT_START", how}});
+    QVERIFY(client->waitForFinished(kStartMs));
+    QVERIFY(client->readAllStandardOutput().contains("window shown"));
+    QCOMPARE(client->exitStatus(), QProcess::CrashExit);
+
+    QFile written(dump);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    QVERIFY2(text.startsWith(record), text.left(80).constData());
+    QVERIFY(text.contains("\nbacktrace:\n"));
+    QVERIFY(!text.contains("older record"));
+}
+
+void TestEntry::quitPathEndsProcessAtOnce()
+{
+    Session session;
+    QVERIFY(session.prepare());
+    auto client = session.start(TEST_ENTRY_EXE, {{"LUMORA_TEST_AT_START", "end:7"}});
+    QVERIFY(client->waitForFinished(kStartMs));
+    QCOMPARE(client->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(client->exitCode(), 7);
+    QVERIFY(client->readAllStandardOutput().contains("window shown"));
+}
+
+void TestEntry::realStartAsksTheService()
+{
+    testsupport::ServiceFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    Session session;
+    QVERIFY(session.prepare());
+    auto client = session.start(TEST_ENTRY_EXE, {{"LUMORA_TEST_ORIGIN", fixture.service().origin()},
+                                                 {"LUMORA_TEST_CA_FILE", fixture.service().caFile()},
+                                                 {"QT_LOGGING_RULES", "lumora.http.debug=true"}});
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += client->readAllStandardOutput()).contains("window shown"), kStartMs);
+
+    // What went out, in sending order, is in the client's debug stream.
+    QStringList sent;
+    for (const QByteArray& line : client->readAllStandardError().split('\n'))
+        if (line.contains("request "))
+            sent << QString::fromLatin1(line.mid(line.indexOf("request ") + 8).split(' ').value(0));
+    if (sent.isEmpty()) {
+        // The client found the network down: it asks nothing until it comes up.
+        QVERIFY(fixture.service().requests().isEmpty());
+    } else {
+        QCOMPARE(sent, QStringList({"42", "77", "101", "75"}));
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requests().size(), 4, kStartMs);
+        QStringList paths;
+        for (const standin::Request& request : fixture.service().requests())
+            paths << QString::fromLatin1(request.path);
+        paths.sort();
+        QCOMPARE(paths, QStringList({"/orvessa/game_library/first_directory", "/orvessa/index/index/banner",
+                                     "/orvessa/index/version", "/orvessa/product/products"}));
+    }
+    QCOMPARE(client->state(), QProcess::Running);
+    stop(*client);
+}
+
+void TestEntry::centredOnTheWholeDesktop_data()
+{
+    QTest::addColumn<QSize>("desktop");
+    QTest::addColumn<QPoint>("position");
+    QTest::newRow("one screen") << QSize(1920, 1080) << QPoint(320, 125);
+    QTest::newRow("odd sizes round down") << QSize(1921, 1081) << QPoint(320, 125);
+    QTest::newRow("two screens side by side") << QSize(3840, 1080) << QPoint(1280, 125);
+    QTest::newRow("desktop smaller than the window") << QSize(1024, 768) << QPoint(-128, -31);
+}
+
+void TestEntry::centredOnTheWholeDesktop()
+{
+    QFETCH(QSize, desktop);
+    QFETCH(QPoint, position);
+    QCOMPARE(app::centredPosition(desktop, QSize(1280, 830)), position);
+}
+
+QTEST_MAIN(TestEntry)
+#include "test_entry.moc"
