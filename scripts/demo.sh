@@ -9,7 +9,8 @@ BUILD_DIR="$ROOT/build-demo"
 install_missing
 configure_and_build \
     -DLUMORA_WEB_ORIGIN="https://127.0.0.1:$PORT" \
-    -DLUMORA_EXTRA_CA_FILE="$CERT_DIR/ca.pem"
+    -DLUMORA_EXTRA_CA_FILE="$CERT_DIR/ca.pem" \
+    -DLUMORA_STREAM_CLIENT="$BUILD_DIR/standin/lumora-streamclient-standin"
 
 "$BUILD_DIR/standin/lumora-standin" --port "$PORT" --cert-dir "$CERT_DIR" &
 STANDIN_PID=$!
