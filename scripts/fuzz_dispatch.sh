@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Fuzzes the main window's reply dispatcher with libFuzzer (ASan and UBSan)
+# for the given number of seconds (default 60), from the committed seeds.
+# The client is built apart with clang in build-fuzz-client/; a crash, a leak
+# or undefined behaviour fails the script.
+#   scripts/fuzz_dispatch.sh [seconds] [more libFuzzer options]
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+seconds="${1:-60}"
+shift || true
+dir="$ROOT/build-fuzz-client"
+cmake -S "$ROOT" -B "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DLUMORA_FUZZ=ON >/dev/null
+cmake --build "$dir" -j"$(nproc)" --target dispatch_fuzz
+mkdir -p "$dir/corpus"
+export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+"$dir/dispatch_fuzz" -max_total_time="$seconds" -print_final_stats=1 -timeout=30 \
+    -artifact_prefix="$dir/" "$@" "$dir/corpus" "$ROOT/fuzz/dispatch_corpus"
