@@ -32,6 +32,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
             box->close();
     });
     closer->start(0);
+    // Both kinds of box once, so that the font caches Qt fills on first use
+    // are not taken for a leak of the first input that opens a box.
+    window->handleReplyCode(0, QStringLiteral("预热"));
+    window->handleReplyCode(50011, QString());
     return 0;
 }
 

@@ -12,7 +12,7 @@ dir="$ROOT/build-fuzz-client"
 cmake -S "$ROOT" -B "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DLUMORA_FUZZ=ON >/dev/null
 cmake --build "$dir" -j"$(nproc)" --target dispatch_fuzz
 mkdir -p "$dir/corpus"
-export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
+export LSAN_OPTIONS="suppressions=$ROOT/fuzz/dispatch_lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 "$dir/dispatch_fuzz" -max_total_time="$seconds" -print_final_stats=1 -timeout=30 \
     -artifact_prefix="$dir/" "$@" "$dir/corpus" "$ROOT/fuzz/dispatch_corpus"
