@@ -21,12 +21,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false");
-    static QApplication app(*argc, *argv);
+    // Never destroyed: tearing Qt down in the exit handlers, after its thread
+    // storage is gone, crashes; the process ends with the fuzzer.
+    auto* app = new QApplication(*argc, *argv);
     // Picture and captcha addresses come from the input: every download goes
     // to a closed local port instead of the network.
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 1));
     window = new Brevanta();
-    auto* closer = new QTimer(&app);
+    auto* closer = new QTimer(app);
     QObject::connect(closer, &QTimer::timeout, [] {
         if (QWidget* box = QApplication::activeModalWidget())
             box->close();
