@@ -941,3 +941,63 @@ png "$MAIN/shi-yueka.png" "$TMP/yueka.png" \
     -fill '#ffffff' -pointsize 22 -annotate +28+160 '¥30'
 png "$MAIN/25741.png" -size 250x28 xc:none -fill '#191404' -stroke '#554f44' -strokewidth 1 \
     -draw 'roundrectangle 0.5,0.5 249.5,27.5 13,13'
+
+# ---- main window: period cards, game library and game detail ----
+# The month card's notice mark, the balance icon of the payment panels, the
+# no-such-game picture and the two contact codes with their icons.
+
+# Notice mark, 13 x 13: a grey ring with an exclamation mark.
+png "$MAIN/shi-gantanhao.png" -size 13x13 xc:none -fill none -stroke '#b9b6af' -strokewidth 1.2 \
+    -draw 'circle 6.5,6.5 6.5,1' -stroke none -fill '#b9b6af' \
+    -draw 'rectangle 6,3 7,7.5' -draw 'rectangle 6,9 7,10'
+
+# Balance icon, 36 x 36: a gold coin purse on a dark disc.
+png "$MAIN/Recharge_ye.png" -size 36x36 xc:none -fill '#2b2720' -stroke '#8a6d1c' -strokewidth 1 \
+    -draw 'circle 18,18 18,1.5' -stroke none -fill "$GOLD" -draw 'roundrectangle 9,13 27,26 3,3' \
+    -fill '#2b2720' -draw 'rectangle 20,17 27,22' -fill "$GOLD" -draw 'circle 23,19.5 23,18.3' \
+    -fill none -stroke "$GOLD" -strokewidth 1.4 -draw 'line 12,11 24,9'
+
+# No such game, 222 x 222: an empty game pad in a dim circle with a question mark.
+png "$MAIN/Fanded.png" -size 222x222 xc:none -fill '#2e2c27' -stroke '#4a453b' -strokewidth 2 \
+    -draw 'circle 111,111 111,8' -fill '#3d3a34' -stroke '#6b6455' -strokewidth 2 \
+    -draw 'roundrectangle 46,92 176,152 28,28' -stroke none -fill '#8a8273' \
+    -draw 'rectangle 66,117 86,125' -draw 'rectangle 72,111 80,131' \
+    -draw 'circle 146,114 146,109' -draw 'circle 158,126 158,121' \
+    -fill "$GOLD" -font "$MFONT" -pointsize 44 -gravity center -annotate +0-52 '?'
+
+# qr_code FILE SEED: a 121 x 121 code-like grid of dark cells on white with
+# three finder squares; the seed makes the two codes differ.
+qr_code() {
+    local file="$1" seed="$2" draw="" x y
+    for y in $(seq 0 24); do
+        for x in $(seq 0 24); do
+            if (( (x * 7 + y * 13 + x * y * seed) % 5 < 2 )); then
+                draw+="rectangle $((x * 4 + 10)),$((y * 4 + 10)) $((x * 4 + 13)),$((y * 4 + 13)) "
+            fi
+        done
+    done
+    convert -size 121x121 xc:white -fill black -draw "$draw" \
+        -fill white -draw 'rectangle 8,8 41,41' -draw 'rectangle 80,8 113,41' -draw 'rectangle 8,80 41,113' \
+        -fill black -draw 'rectangle 10,10 37,37' -draw 'rectangle 82,10 109,37' -draw 'rectangle 10,82 37,109' \
+        -fill white -draw 'rectangle 14,14 33,33' -draw 'rectangle 86,14 105,33' -draw 'rectangle 14,86 33,105' \
+        -fill black -draw 'rectangle 18,18 29,29' -draw 'rectangle 90,18 101,29' -draw 'rectangle 18,90 29,101' \
+        "$TMP/code.png"
+    if [[ "$file" == *.jpg ]]; then
+        convert "$TMP/code.png" -strip -quality 92 "$file"
+    else
+        png "$file" "$TMP/code.png"
+    fi
+}
+qr_code "$MAIN/qq_6.jpg" 3
+qr_code "$MAIN/QR_qq.png" 5
+
+# Contact icons: a QQ penguin, 23 x 24, and a WeChat bubble pair, 30 x 24.
+png "$MAIN/icon_qq1.png" -size 23x24 xc:none -fill '#1aa3ff' -draw 'ellipse 11.5,11 8,10 0,360' \
+    -fill white -draw 'ellipse 11.5,14 5,6 0,360' -fill '#1d1b17' \
+    -draw 'circle 9,8 9,6.8' -draw 'circle 14,8 14,6.8' -fill "$GOLD" -draw 'ellipse 11.5,11 3,1.4 0,360' \
+    -fill '#ffa800' -draw 'ellipse 7,22 4,1.6 0,360' -draw 'ellipse 16,22 4,1.6 0,360'
+png "$MAIN/icon_wx1.png" -size 30x24 xc:none -fill '#2aae67' -draw 'ellipse 11,10 10,8 0,360' \
+    -draw 'polygon 5,15 4,21 10,17' -fill '#5fd18d' -draw 'ellipse 20,15 8,6.5 0,360' \
+    -draw 'polygon 25,19 27,23 21,20' -fill white \
+    -draw 'circle 7.5,8 7.5,6.8' -draw 'circle 14.5,8 14.5,6.8' \
+    -draw 'circle 17.5,14 17.5,13' -draw 'circle 22.5,14 22.5,13'

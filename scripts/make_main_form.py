@@ -823,6 +823,15 @@ def game_library_page():
                 ], spacing=6, margins=(11, 11, 11, 11))),
                 page("page_46", layout=vbox("verticalLayout_73", [
                     vstretch(),
+                    hbox("horizontalLayout_145", [
+                        hstretch(), picture("label_145", ":/ui/Fanded.png", **fixed(222, 222)), hstretch(),
+                    ], spacing=6),
+                    hbox("horizontalLayout_165", [
+                        hstretch(37),
+                        label("label_146", "暂无此游戏，告诉我你想玩的游戏",
+                              'font: 000 14px "微软雅黑";\ncolor: #666666;'),
+                        hstretch(37),
+                    ], spacing=6),
                     hbox("horizontalLayout_166", [
                         hstretch(34),
                         button("Fandedbt", "告诉我你想玩的游戏", 'font: 900 14px "微软雅黑";\ncolor: #FFFFFF;\n'
@@ -833,7 +842,17 @@ def game_library_page():
                 ], spacing=6, margins=(11, 11, 11, 11))),
             ], geometry=rect(0, 0, 1191, 580), minimumSize=size(1016, 580)),
         ]),
-        page("page_41"),
+        page("page_41", children=[
+            container("widget_25", {"geometry": rect(0, 0, 1221, 598), "minimumSize": size(1016, 580)}, children=[
+                Widget("QScrollArea", "scrollArea_3", {"geometry": rect(0, 0, 1221, 680),
+                                                       "minimumSize": size(1100, 680), "widgetResizable": True},
+                       children=[container("scrollAreaWidgetContents_3", {"geometry": rect(0, 0, 1219, 678)},
+                                           layout=vbox("verticalLayout_79", [
+                                               container("widget_41", {"minimumSize": size(0, 0)}),
+                                               vstretch(279),
+                                           ], spacing=0, margins=ZERO))]),
+            ]),
+        ]),
     ], minimumSize=size(0, 580))
 
     panel_77 = container("widget_77", {"minimumSize": size(1230, 700), "styleSheet": own_rule(
@@ -873,6 +892,59 @@ def game_library_page():
     ], spacing=0, margins=ZERO))
 
 
+# A form layout used as a grid: uiform writes only spacing and margins, so
+# the two spacings of its own go in after the opening tag.
+class FormGrid(Layout):
+    def __init__(self, name, items, spacing, hspacing, vspacing, margins):
+        Layout.__init__(self, "QFormLayout", name, items, spacing=spacing, margins=margins)
+        self.hspacing, self.vspacing = hspacing, vspacing
+
+
+_layout_xml_plain = uiform.layout_xml
+
+
+def _layout_xml_with_form(lay, ind):
+    out = _layout_xml_plain(lay, ind)
+    if isinstance(lay, FormGrid):
+        head, rest = out.split("\n", 1)
+        out = head + "\n" + uiform.props_xml({"horizontalSpacing": lay.hspacing,
+                                                "verticalSpacing": lay.vspacing}, ind + 1) + rest
+    return out
+
+
+uiform.layout_xml = _layout_xml_with_form
+
+LINE_90 = "background-color: rgb(61, 58, 52);"
+GREY_17 = 'color: rgb(185, 182, 175);\nfont: 00 17px "微软雅黑";'
+TITLE_FONT = font(YAHEI, 13, 75, True)
+AMOUNT_FONT = font(YAHEI, 30, 9, False, False)
+UNIT_FONT = font("微软雅黑 Light", 12, 75, True)
+BOTTOM_JUSTIFY = flags("Qt::AlignJustify|Qt::AlignBottom")
+
+
+def title_text(name, text):
+    return label(name, text, "color: #f7f3ea;", font=TITLE_FONT, alignment=CENTER)
+
+
+def amount_row(row, gap, columns, tail):
+    """The amount to pay: the caption, the amount and its unit, each at the
+    foot of a column under an expanding gap."""
+    items = [hgap(gap)]
+    for column, hint, widget in columns:
+        items.append(vbox(column, [vstretch(hint), widget], spacing=6))
+    return hbox(row, items + [hstretch(tail)], spacing=0)
+
+
+def amount_labels(caption, money, unit, money_text, colour):
+    return [
+        ("caption", label(caption, "实际支付", GREY_17, alignment=CENTER, minimumSize=size(0, 30))),
+        ("money", label(money, money_text, 'font: 75 30pt "微软雅黑";\ncolor: %s;' % colour, font=AMOUNT_FONT,
+                        alignment=BOTTOM_JUSTIFY)),
+        ("unit", label(unit, "元", "color: %s;" % colour, font=UNIT_FONT, alignment=LEFT_VCENTER,
+                       minimumSize=size(0, 30))),
+    ]
+
+
 def card_pay_panel(name, outer, row, column, group, items):
     return panel(name, 390, 640, layout=vbox(outer, [
         hbox(row, [
@@ -883,9 +955,77 @@ def card_pay_panel(name, outer, row, column, group, items):
     ], spacing=0, margins=ZERO))
 
 
+CARD_RULES = ("1.支付购买：购买成功后立即生效，周期卡生效期间暂不支持叠加使用；\n"
+              "2.使用规则：Windows/安卓/iOS端标配、专业版通用，不限制上机时间段，时长耗完或过期自动失效；\n"
+              "3.计费规则：上机消费优先扣除免费时长、依次扣除周期卡时长；\n"
+              "4.周期卡一经售出，非质量问题，概不退还。\n")
+
+
 def period_card_page():
+    offer = dict(styleSheet="", text="RadioButton", **fixed(290, 200))
+    cards = panel("widget_33", 687, 640, layout=vbox("verticalLayout_61", [
+        hbox("horizontalLayout_109", [
+            hgap(35),
+            vbox("verticalLayout_62", [
+                vgap(30),
+                vbox("verticalLayout_63", [
+                    container("widget_38", {"minimumSize": size(301, 30)}, layout=hbox("horizontalLayout_110", [
+                        hstretch(),
+                        label("label_115", "", LINE_90, **fixed(90, 1)),
+                        hstretch(),
+                        title_text("label_120", "选择周期卡"),
+                        hstretch(),
+                        label("label_121", "", LINE_90, **fixed(90, 1)),
+                        hstretch(),
+                    ], spacing=0, margins=ZERO)),
+                ], spacing=6),
+                FormGrid("formLayout", [
+                    Cell(0, 0, Widget("CycleRadioButton", "radioButton_3", dict(offer))),
+                    Cell(0, 1, Widget("CycleRadioButton", "radioButton_4", dict(offer))),
+                    Cell(1, 0, Widget("CycleRadioButton", "radioButton_6", dict(offer))),
+                    Cell(1, 1, Widget("QRadioButton", "radioButton_7", {
+                        "styleSheet": "QRadioButton::indicator {\nbackground-color: rgba(26,25, 22,0.9);\n"
+                                      "width: 0px;\nheight: 0px;\nfont: 00 16px \"微软雅黑\";\n}",
+                        "text": ""})),
+                ], spacing=6, hspacing=20, vspacing=10, margins=(5, None, None, None)),
+                vstretch(),
+                container("widget_42", {"minimumSize": size(616, 130), "maximumSize": size(611, 130),
+                                        "styleSheet": own_rule("widget_42", "background-color: rgb(25, 20, 4);\n"
+                                                                            "border-radius: 3px;")}, children=[
+                    label("label_5", CARD_RULES, 'color: #FFBB16;\nfont: 00 12px "微软雅黑";',
+                          geometry=rect(30, 40, 561, 81)),
+                    label("label_22", "【周期卡说明】", 'color: #FFBB16;\nfont: 00 16px "微软雅黑";',
+                          geometry=rect(20, 15, 110, 18), minimumSize=size(110, 18), maximumSize=size(95, 16)),
+                ]),
+                vgap(10),
+                vstretch(),
+            ], spacing=6),
+            hgap(32),
+        ], spacing=0),
+    ], spacing=6, margins=ZERO))
+
+    caption, money, unit = (w for _, w in amount_labels("label_130", "money_3", "user_money_4", "  ---  ",
+                                                        "rgb(255, 207, 45)"))
     pay = card_pay_panel("widget_43", "verticalLayout_44", "horizontalLayout_117", "verticalLayout_66",
                          "verticalLayout_67", [
+        container("widget_44", {"minimumSize": size(301, 30)}, layout=hbox("horizontalLayout_118", [
+            label("label_127", "", LINE_90, **fixed(90, 1)),
+            title_text("label_128", "支付方式"),
+            label("label_129", "", LINE_90, **fixed(90, 1)),
+        ], spacing=0, margins=ZERO)),
+        vgap(5),
+        container("widget_45", {"minimumSize": size(0, 80)}, layout=hbox("horizontalLayout_119", [
+            hstretch(133),
+            vbox("verticalLayout_68", [
+                vstretch(17),
+                amount_row("horizontalLayout_120", 60, [("verticalLayout_69", 10, caption),
+                                                        ("verticalLayout_70", 40, money),
+                                                        ("verticalLayout_71", 10, unit)], 300),
+                container("widget_46", fixed(300, 70), layout=hbox("horizontalLayout_121", [
+                    hgap(60), hstretch(27)], spacing=0, margins=(0, None, None, None))),
+            ], spacing=6),
+            hstretch(161),
+        ], spacing=6, margins=(11, 11, 11, 11))),
         vstretch(20),
         stack("stackedWidget_14", 1, [
             page("page_35", children=[
@@ -914,7 +1054,7 @@ def period_card_page():
             vstretch(),
             hbox("horizontalLayout_104", [
                 hgap(90),
-                hbox("horizontalLayout_107", [panel("widget_33", 687, 640), hstretch(), pay], spacing=0),
+                hbox("horizontalLayout_107", [cards, hstretch(), pay], spacing=0),
                 hgap(87),
             ], spacing=0),
             vstretch(),
@@ -922,28 +1062,88 @@ def period_card_page():
     ])
 
 
+DETAIL_COMBO = ('QComboBox {\nborder: 1px solid #544e43;\nborder-radius: 3px;\npadding: 1px 1px 1px 3px;\n'
+                'color: #AEA696;\nfont: normal normal 15px "Microsoft YaHei";\nbackground: transparent;\n'
+                'background-color: #191404;\n}\n'
+                '/* the drop-down list */\n'
+                'QComboBox QAbstractItemView {\nborder: 1px solid #544e43;\ncolor: rgb(247, 243, 234);\n'
+                'background-color: #191404;\nfont: normal normal 15px "Microsoft YaHei";\n'
+                'selection-background-color: #544e43;\n}\n'
+                '/* one row of the list */\n'
+                'QComboBox QAbstractItemView::item {\nheight: 34px;\nfont: normal normal 15px "Microsoft YaHei";\n}\n'
+                'QComboBox QAbstractItemView::item:hover {\nbackground-color: #191404;\n}\n'
+                'QComboBox QAbstractItemView::item:selected {\nbackground-color: #191404;\n}\n'
+                'QComboBox:editable {\nbackground: #191404;\n}\n'
+                'QComboBox:!editable {\nbackground: #191404;\n}\n'
+                'QComboBox:editable:on {\nbackground: #191404;\n}\n'
+                'QComboBox:!editable:on {\nbackground: #191404;\n}\n'
+                'QComboBox::drop-down:editable:on {\nbackground: #191404;\n}\n'
+                'QComboBox::drop-down:!editable {\nbackground: #191404;\n}\n'
+                'QComboBox::drop-down:!editable:on {\nbackground: #191404;\n}\n'
+                '/* while the list is open */\n'
+                'QComboBox:on {\n}\n'
+                '/* the arrow box at the right */\n'
+                'QComboBox::drop-down {\nsubcontrol-origin: padding;\nsubcontrol-position: top right;\n'
+                'padding: 10px 12px 10px 5px;\nbackground-color: #191404;\nwidth: 15px;\nborder-left-width: 0px;\n'
+                'border-left-color: darkgray;\nborder-left-style: solid;\nborder-top-right-radius: 3px;\n'
+                'border-bottom-right-radius: 3px;\n}\n'
+                'QComboBox::down-arrow {\nbackground: transparent;\nimage: url(:/ui/sanjiao.png);\n}')
+HEADING_CELL = 'color: rgb(174, 166, 150);\nfont: 14px "微软雅黑";\nborder-radius: 2px;\nbackground: #43403A;'
+GREEN_CELL = 'color: #5DAB32;\nfont: 14px "微软雅黑";\nborder-radius: 2px;\nbackground: #1F1D1B;'
+GREY_CELL = 'font: 14px "微软雅黑";\ncolor: #AEA696;\nborder-radius: 2px;\nbackground: #1F1D1B;'
+
+
+def heading(name, text, **props):
+    return label(name, text, HEADING_CELL, alignment=CENTER, **merge(fixed(90, 28), props))
+
+
+def value_cell(name, text, style=GREY_CELL, **props):
+    return label(name, text, style, alignment=CENTER, **(props or fixed(210, 28)))
+
+
+def contact(column, row, inner, code, code_path, icon, icon_path, icon_size, text_name, text):
+    return vbox(column, [
+        vstretch(),
+        picture(code, code_path, **fixed(121, 121)),
+        vgap(10),
+        hbox(row, [
+            hstretch(17),
+            hbox(inner, [
+                picture(icon, icon_path, **fixed(*icon_size)),
+                label(text_name, text, 'font: 00 16px "微软雅黑";\ncolor: rgb(247, 243, 234);'),
+            ], spacing=6),
+            hstretch(17),
+        ], spacing=0),
+        vgap(10),
+    ], spacing=0)
+
+
 def game_detail_page():
-    cell = 'color: rgb(174, 166, 150);\nfont: 14px "微软雅黑";\nborder-radius: 2px;\nbackground: #43403A;'
     start = ('QPushButton{\ncolor: #333333;\nfont: 999 18px "微软雅黑";\nborder-radius: 5px;\nbackground: #FFCF2D;\n}\n'
              'QPushButton:hover{\nbackground: #FFA800;\n}\nQPushButton:pressed{\nbackground: #FFA800;\n}')
     pill = ('QPushButton{\ncolor: #AEA696;\nfont: 999 14px "微软雅黑";\nborder-radius: 12px;\nbackground: #43403A;\n}\n'
             'QPushButton:hover{\nbackground: #43403A;\n}\nQPushButton:pressed{\nbackground: #43403A;\n}')
-    combo = COMBO.replace("color: rgb(247, 243, 234);\nfont: normal normal 15px \"Microsoft YaHei\";\n"
-                          "background: transparent;",
-                          "color: #AEA696;\nfont: normal normal 15px \"Microsoft YaHei\";\nbackground: transparent;"
-                          ).replace("selection-background-color: #ffffff;", "selection-background-color: #544e43;")
-    combo = combo.replace("QComboBox::drop-down:editable:on,", "QComboBox:on {\n}\nQComboBox::drop-down:editable:on,")
+    step = dict(sizeIncrement=size(90, 25), baseSize=size(90, 25))
 
     column = container("widget_48", {"minimumSize": size(341, 708), "maximumSize": size(341, 709),
                                      "styleSheet": own_rule("widget_48", PANEL)}, layout=vbox("verticalLayout_82", [
         vgap(20),
         container("widget_39", fixed_height(120), layout=vbox("verticalLayout_76", [
             hbox("horizontalLayout_63", [
-                vbox("verticalLayout_72", [button("pushButton_6", "刷新", cell, **fixed(90, 28))], spacing=1),
+                vbox("verticalLayout_72", [
+                    heading("label_126", "节点名称", **step),
+                    heading("label_132", "延时", **step),
+                    heading("label_133", "状态", **step),
+                    button("pushButton_6", "刷新", HEADING_CELL, **fixed(90, 28)),
+                ], spacing=1),
                 vbox("verticalLayout_75", [
+                    value_cell("label_131", "TextLabel", GREEN_CELL),
+                    value_cell("label_135", "TextLabel", 'color: #5DAB32;\nbackground: #1F1D1B;\n'
+                                                         'font: 14px "微软雅黑";\nborder-radius: 2px;'),
+                    value_cell("label_136", "TextLabel"),
                     hbox("horizontalLayout_6", [
                         Widget("QComboBox", "comboBox_2", merge(fixed(210, 28), {
-                            "font": font("Microsoft YaHei", None, 50, False, False), "styleSheet": combo,
+                            "font": font("Microsoft YaHei", None, 50, False, False), "styleSheet": DETAIL_COMBO,
                             "editable": False, "insertPolicy": enum("QComboBox::InsertAtCurrent"),
                             "sizeAdjustPolicy": enum("QComboBox::AdjustToMinimumContentsLengthWithIcon")}),
                             children=[ComboItem("延迟优先"), ComboItem("状态优先")]),
@@ -953,8 +1153,29 @@ def game_detail_page():
         ], spacing=0, margins=(18, 0, 11, 0))),
         vgap(20),
         hbox("horizontalLayout_133", [
-            stack("stackedWidget_15", 1, [page("page_38"), page("page_39")], maximumSize=size(MAX, 60)),
+            stack("stackedWidget_15", 1, [
+                page("page_38", layout=vbox("verticalLayout_77", [
+                    hbox("horizontalLayout_135", [
+                        heading("label_151", "价格"),
+                        value_cell("label_152", "sadsad", minimumSize=size(210, 28), maximumSize=size(MAX, 28)),
+                        value_cell("label_153", "sadsad"),
+                    ], spacing=6),
+                    hbox("horizontalLayout_136", [
+                        heading("label_154", "折后价"),
+                        value_cell("label_155", "sadsad"),
+                    ], spacing=6),
+                    vgap(1),
+                ], spacing=1, margins=(18, 0, 11, 0))),
+                page("page_39", layout=vbox("verticalLayout_84", [
+                    hbox("horizontalLayout_138", [heading("label_158", "周期卡"), value_cell("label_159", "sadsad")],
+                         spacing=6),
+                    hbox("horizontalLayout_137", [heading("label_156", "到期时间"), value_cell("label_157", "sadsad")],
+                         spacing=6),
+                ], spacing=1, margins=(18, 0, 11, 1))),
+            ], maximumSize=size(MAX, 60)),
         ], spacing=0, margins=(0, None, 0, 0)),
+        hbox("horizontalLayout_140", [heading("label_163", "余额"), value_cell("label_164", "TextLabel")],
+             spacing=6, margins=(18, None, 11, None)),
         vgap(5),
         stack("stackedWidget_17", 0, [
             page("page_42", layout=vbox("verticalLayout_91", [
@@ -992,6 +1213,15 @@ def game_detail_page():
                 hstretch(),
             ], spacing=0, margins=ZERO)),
         ], **fixed_height(30)),
+        hbox("horizontalLayout_148", [
+            hstretch(10),
+            contact("verticalLayout_89", "horizontalLayout_149", "horizontalLayout_150", "label_168", ":/ui/qq_6.jpg",
+                    "label_169", ":/ui/icon_qq1.png", (23, 24), "label_170", "QQ群"),
+            hstretch(0),
+            contact("verticalLayout_90", "horizontalLayout_151", "horizontalLayout_152", "label_171", ":/ui/QR_qq.png",
+                    "label_172", ":/ui/icon_wx1.png", (30, 24), "label_173", "微信客服"),
+            hstretch(10),
+        ], spacing=0),
         vstretch(), vstretch(), vstretch(),
     ], spacing=0, margins=(0, 0, 0, 9)))
 
@@ -1032,6 +1262,18 @@ def loading_page():
     ], spacing=6, margins=(11, 11, 11, 11)))
 
 
+def ornament_title(name, layout_name, left, middle, right):
+    return container(name, {"minimumSize": size(301, 30)}, layout=hbox(layout_name, [
+        hstretch(),
+        picture(left, ":/ui/Shi-you.png", **fixed(72, 13)),
+        hgap(20),
+        middle,
+        hgap(20),
+        picture(right, ":/ui/Shi-zuo.png", **fixed(72, 13)),
+        hstretch(),
+    ], spacing=0, margins=ZERO))
+
+
 def month_card_page():
     card = panel("widget_40", 687, 640, layout=vbox("verticalLayout_83", [
         hbox("horizontalLayout_131", [
@@ -1039,10 +1281,14 @@ def month_card_page():
             vbox("verticalLayout_85", [
                 vgap(20),
                 vbox("verticalLayout_87", [
+                    ornament_title("widget_51", "horizontalLayout_132", "label_141",
+                                   title_text("label_142", "购买月卡"), "label_143"),
+                    vgap(10),
                     container("widget_52", fixed_height(18), layout=hbox("horizontalLayout_143", [
                         hstretch(536),
                         button("pushButton_yuekashuoming", "月卡说明",
                                'color: rgb(185, 182, 175);\nfont: 00 13px "微软雅黑";', **fixed(60, 15)),
+                        picture("label_144", ":/ui/shi-gantanhao.png", **fixed(13, 13)),
                     ], spacing=0, margins=ZERO)),
                     vgap(15),
                 ], spacing=6),
@@ -1057,8 +1303,41 @@ def month_card_page():
         ], spacing=0),
     ], spacing=6, margins=ZERO))
 
+    caption, money, unit = (w for _, w in amount_labels("label_177", "money_4", "user_money_5", "30", "#FFA800"))
+    orange_17 = 'color: #FFA800;\nfont: 00 17px "微软雅黑";'
     pay = card_pay_panel("widget_56", "verticalLayout_101", "horizontalLayout_146", "verticalLayout_102",
                          "verticalLayout_103", [
+        ornament_title("widget_57", "horizontalLayout_147", "label_174", title_text("label_175", "支付方式"),
+                       "label_176"),
+        vgap(5),
+        container("widget_58", {"minimumSize": size(0, 80)}, layout=hbox("horizontalLayout_153", [
+            hstretch(133),
+            vbox("verticalLayout_104", [
+                vstretch(17),
+                amount_row("horizontalLayout_156", 80, [("verticalLayout_105", 10, caption),
+                                                        ("verticalLayout_106", 40, money),
+                                                        ("verticalLayout_107", 10, unit)], 240),
+                container("widget_59", fixed(300, 70), layout=hbox("horizontalLayout_157", [
+                    hgap(60),
+                    vbox("verticalLayout_108", [
+                        hbox("horizontalLayout_159", [
+                            hstretch(),
+                            label("label_178", "立即到账", GREY_17, alignment=CENTER),
+                            label("label_179", "600云币   ", 'color: #FFA800;\nfont: 000 16px "微软雅黑";',
+                                  alignment=CENTER),
+                            hstretch(),
+                        ], spacing=0),
+                        hbox("horizontalLayout_160", [
+                            label("label_180", "剩余5400云币", GREY_17, alignment=CENTER),
+                            label("label_181", "每天签到", orange_17, alignment=CENTER),
+                            label("label_182", "领取", GREY_17, alignment=CENTER),
+                        ], spacing=0),
+                    ], spacing=9),
+                    hstretch(27),
+                ], spacing=0, margins=(0, None, None, None))),
+            ], spacing=6),
+            hstretch(161),
+        ], spacing=6, margins=(11, 11, 11, 11))),
         vstretch(20),
         hbox("horizontalLayout_161", [
             Widget("QRadioButton", "radioButton_weixin_3", merge(fixed(165, 65), {"text": ""})),
@@ -1066,6 +1345,12 @@ def month_card_page():
             hstretch(),
         ], spacing=0),
         vgap(30),
+        hbox("horizontalLayout_162", [
+            picture("label_183", ":/ui/Recharge_ye.png", **fixed(36, 36)),
+            label("label_184", "可用余额", 'color: #f7f5e9;\nfont: 00 18px "微软雅黑";', font=PLAIN_FONT),
+            label("user_money_2", "12元", 'color: #FFA800;\nfont: 900 17px "微软雅黑";', font=PAY_FONT),
+            hstretch(),
+        ], spacing=6),
         vgap(15),
         hbox("horizontalLayout_163", [pay_button("Confirmprepaid_3", "#FFA800"), hstretch()], spacing=6),
         vgap(8),
@@ -1111,6 +1396,7 @@ def main():
                   children=[central])
     write_form(OUT, root, custom=[
         ("BannaControl", "QWidget", "framework/BannaControl.h"),
+        ("CycleRadioButton", "QRadioButton", "framework/CycleRadioButton.h"),
         ("Handbtn", "QPushButton", "framework/Handbtn.h"),
         ("VIPpar", "QProgressBar", "framework/VIPpar.h"),
         ("checkbtn", "QPushButton", "framework/checkbtn.h"),
