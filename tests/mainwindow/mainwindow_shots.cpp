@@ -55,5 +55,17 @@ int main(int argc, char** argv)
         ui.stackedWidget_6->setCurrentIndex(titles[page]);
         save(window, QStringLiteral("main_inner_%1_%2").arg(page).arg(ui.stackedWidget_4->currentWidget()->objectName()));
     }
+
+    // The configuration detail in session with a week card, and the top-up
+    // page offering points.
+    ui.stackedWidget_4->setCurrentIndex(0);
+    ui.stackedWidget_6->setCurrentIndex(1);
+    ui.stackedWidget_5->setCurrentIndex(1);
+    ui.stackedWidget_13->setCurrentIndex(1);
+    save(window, "main_inner_0_page_3_in_session");
+    ui.stackedWidget_4->setCurrentIndex(1);
+    ui.stackedWidget_6->setCurrentIndex(2);
+    ui.stackedWidget->setCurrentIndex(1);
+    save(window, "main_inner_1_page_4_points");
     return 0;
 }

@@ -84,6 +84,8 @@ private slots:
     void richParagraphs();
     void styleSheets_data();
     void styleSheets();
+    void widgetFonts_data();
+    void widgetFonts();
     void everyPictureLoads();
     void initialPages();
     void overlapsAnswerClicks_data();
@@ -559,6 +561,56 @@ void TestMainFormHomeDetail::styleSheets()
     QVERIFY(widget);
     for (const QString& declaration : declarations)
         QVERIFY2(widget->styleSheet().contains(declaration), qPrintable(widget->styleSheet()));
+}
+
+// The widget fonts the form sets, read before a style sheet takes over on show.
+void TestMainFormHomeDetail::widgetFonts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pointSize"); // -1: inherited
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<int>("weight"); // -1: what bold implies
+
+    const QString yahei = QStringLiteral("微软雅黑");
+    const auto row = [](const char* name, QString family, int pointSize, bool bold, int weight) {
+        QTest::newRow(name) << QString::fromLatin1(name) << family << pointSize << bold << weight;
+    };
+    row("VIP_label", yahei, 11, true, 75);
+    row("label_15", yahei, -1, false, 9);
+    row("pushButton_3", yahei, -1, false, 9);
+    row("label_84", yahei, -1, false, -1);
+    row("pushTopupx_4", yahei, -1, false, -1);
+    row("label_28", yahei, -1, true, 99);
+    row("comboBox", QStringLiteral("Microsoft YaHei"), -1, false, 50);
+    row("pushButton_8", yahei, 16, false, 50);
+    row("label_70", yahei, 13, true, 75);
+    row("label_68", yahei, 13, true, 75);
+    row("money_2", yahei, 30, false, 9);
+    row("user_money_3", QStringLiteral("微软雅黑 Light"), 12, true, 75);
+    row("user_money", yahei, -1, true, 99);
+    row("Confirmprepaid", yahei, -1, true, 99);
+}
+
+void TestMainFormHomeDetail::widgetFonts()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, family);
+    QFETCH(int, pointSize);
+    QFETCH(bool, bold);
+    QFETCH(int, weight);
+
+    QWidget* widget = find(name);
+    QVERIFY(widget);
+    const QFont font = widget->font();
+    QVERIFY(font.resolve() & QFont::FamilyResolved);
+    QCOMPARE(font.family(), family);
+    if (pointSize > 0)
+        QCOMPARE(font.pointSize(), pointSize);
+    QCOMPARE(font.bold(), bold);
+    if (weight >= 0)
+        QCOMPARE(font.weight(), weight);
+    QVERIFY(!font.italic());
 }
 
 // A picture that is not among the resources leaves its widget blank.
