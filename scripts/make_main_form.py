@@ -411,7 +411,7 @@ def feature_cards():
         ]),
         page("page_40", children=[
             card_text("label_122", "绑定邀请码：", align=CENTER, geometry=rect(0, 5, 100, 31)),
-            card_text("label_125", "注册超过7天无法绑定", rich_text=False, align=LEFT_VCENTER,
+            card_text("label_125", "注册超过7天无法绑定", centred=False, align=LEFT_VCENTER,
                       geometry=rect(100, 0, 271, 41)),
         ]),
         page("page_28", children=[
@@ -582,21 +582,186 @@ COMBO = ('QComboBox {\nborder: 1px solid #544e43;\nborder-radius: 3px;\npadding:
 SESSION_BUTTON = "border-image: url(:/ui/bk205-67.png);\ncolor: rgb(255, 207, 45);"
 
 
+PANEL_TITLE = 'font: 900 18px "微软雅黑";\ncolor: #f7f3ea;'
+PANEL_TITLE_FONT = font(YAHEI, None, 99, True, False)
+PANEL_LINE = "background-color: rgb(61, 58, 52);"
+CAPTION = 'font: 00 16px "微软雅黑";\ncolor: rgb(255, 207, 45);'
+VALUE = 'font: 00 16px "微软雅黑";\ncolor: rgb(247, 243, 234);'
+DETAIL_FONT = font(YAHEI, None, None, False, False)
+
+
+def panel_title(name, layout_name, left, title, text, right):
+    return container(name, {"minimumSize": size(301, 30)}, layout=hbox(layout_name, [
+        hgap(25),
+        label(left, "", PANEL_LINE, **fixed(90, 1)),
+        label(title, text, PANEL_TITLE, font=PANEL_TITLE_FONT, alignment=CENTER),
+        label(right, "", PANEL_LINE, **fixed(90, 1)),
+        hgap(25),
+    ], spacing=0, margins=ZERO))
+
+
+def icon_row(row_name, box_name, icon, path, column):
+    """A panel row: the icon, then its caption over its value."""
+    return hbox(row_name, [
+        hgap(25),
+        hbox(box_name, [picture(icon, path, **fixed(68, 67)), hgap(20), column]),
+        hstretch(),
+    ])
+
+
+def node_column(name, icon, path, caption, caption_text, value, text, style):
+    return vbox(name, [
+        picture(icon, path, **fixed(67, 65)),
+        vgap(15),
+        label(caption, caption_text, CAPTION, font=DETAIL_FONT, alignment=CENTER),
+        label(value, text, style, font=DETAIL_FONT, alignment=CENTER),
+    ], spacing=6)
+
+
+def scroll_text(name):
+    return Widget("ScrollText", name, {"minimumSize": size(100, 20), "styleSheet": VALUE})
+
+
+def contact_column(name, outer_row, inner_row, pic_label, path, icon, icon_path, icon_size, caption, text):
+    return vbox(name, [
+        vstretch(),
+        picture(pic_label, path, **fixed(121, 121)),
+        vgap(10),
+        hbox(outer_row, [
+            hstretch(),
+            hbox(inner_row, [
+                picture(icon, icon_path, **fixed(*icon_size)),
+                label(caption, text, VALUE),
+            ], spacing=6),
+            hstretch(),
+        ]),
+        vgap(10),
+    ], spacing=0)
+
+
+def price_line(row, items):
+    return hbox(row, items + [hstretch()], spacing=6)
+
+
 def detail_page():
+    hardware = panel("widget_4", 341, 421, layout=vbox("verticalLayout_17", [
+        vgap(20),
+        panel_title("widget_5", "horizontalLayout_15", "label_27", "label_28", "硬件配置", "label_4"),
+        vgap(20),
+        icon_row("horizontalLayout_24", "horizontalLayout_21", "label_3", ":/ui/icon_1.png",
+                 vbox("verticalLayout_13", [
+                     vbox("verticalLayout_43", [
+                         vstretch(),
+                         label("label_45", "CPU", CAPTION, font=DETAIL_FONT, **fixed_height(20)),
+                         vgap(5),
+                         scroll_text("m_label_46"),
+                         vstretch(),
+                     ]),
+                 ])),
+        vgap(30),
+        icon_row("horizontalLayout_25", "horizontalLayout_22", "label_34", ":/ui/icon_3.png",
+                 vbox("verticalLayout_14", [
+                     vgap(7), label("label_47", "显卡", CAPTION, font=DETAIL_FONT), vgap(5),
+                     scroll_text("m_label_48"), vgap(7),
+                 ])),
+        vgap(30),
+        icon_row("horizontalLayout_26", "horizontalLayout_23", "label_44", ":/ui/icon_2.png",
+                 vbox("verticalLayout_15", [
+                     vgap(7), label("label_49", "内存", CAPTION), vgap(5), scroll_text("m_label_50"), vgap(7),
+                 ])),
+        vstretch(66),
+    ], spacing=0, margins=ZERO))
+
+    network = panel("widget_3", 341, 421, layout=vbox("verticalLayout_50", [
+        vgap(17),
+        panel_title("widget_8", "horizontalLayout_16", "label_29", "label_30", "网络节点", "label_26"),
+        vgap(56),
+        hbox("horizontalLayout_43", [
+            hgap(36),
+            node_column("verticalLayout_33", "label_46", ":/ui/net_icon1.png", "label_48", "节点名称", "jiedianlabel",
+                        "华南一区", VALUE),
+            hgap(32),
+            node_column("verticalLayout_46", "label_71", ":/ui/net_icon2.png", "label_72", "延迟", "yanchilabel", "0MS",
+                        'font: 00 16px "微软雅黑";\ncolor: rgb(74, 211, 0);'),
+            hgap(32),
+            node_column("verticalLayout_49", "label_74", ":/ui/net_icon3.png", "label_75", "状态", "zhuangtailabel",
+                        "排队中", 'font: 00 16px "微软雅黑";\ncolor: rgb(205, 0, 0);'),
+            hstretch(36),
+        ], spacing=0),
+        vgap(50),
+        hbox("horizontalLayout_20", [
+            hgap(36),
+            Widget("QComboBox", "comboBox", merge(fixed(170, 34), {
+                "font": font("Microsoft YaHei", None, 50, False, False), "styleSheet": COMBO,
+                "editable": False, "insertPolicy": enum("QComboBox::InsertAtCurrent")}),
+                children=[ComboItem("华南一区"), ComboItem("华东一区")]),
+            hgap(10),
+            button("updatebt", "", pic(":/ui/shuaxin.png"), **fixed(84, 34)),
+            hgap(36),
+        ]),
+        vgap(87),
+    ], spacing=0, margins=ZERO))
+
+    struck = 'color: rgb(247, 243, 234);\ntext-decoration: line-through;\nfont: 00 16px "微软雅黑";'
+    gold_value = 'color: rgb(255, 207, 45);\nfont: 00 16px "微软雅黑";'
     price = panel("widget_9", 341, 421, layout=vbox("verticalLayout_18", [
+        vgap(20),
+        panel_title("widget_10", "horizontalLayout_17", "label_31", "label_32", "消费说明", "label_33"),
         vgap(20),
         hbox("horizontalLayout_27", [
             hgap(25),
-            stack("stackedWidget_13", 0, [page("page_31"), page("page_32")], minimumSize=size(200, 0)),
+            hbox("horizontalLayout_29", [picture("label_51", ":/ui/icon_4.png", **fixed(68, 67)), hgap(20)]),
+            stack("stackedWidget_13", 0, [
+                page("page_31", children=[
+                    container("layoutWidget5", {"geometry": rect(0, 0, 201, 78)}, layout=vbox("verticalLayout_19", [
+                        vstretch(),
+                        price_line("horizontalLayout_96", [label("label_52", "价格：", CAPTION),
+                                                           label("label_53", "sadsad", VALUE),
+                                                           label("label_113", "sadsad", struck)]),
+                        price_line("horizontalLayout_97", [label("label_94", "折后价：", CAPTION),
+                                                           label("label_97", "sadsad", gold_value)]),
+                        vstretch(),
+                    ], spacing=10, margins=ZERO)),
+                ]),
+                page("page_32", layout=vbox("verticalLayout_60", [
+                    vstretch(),
+                    price_line("horizontalLayout_108", [label("label_123", "价格：", CAPTION),
+                                                        label("label_124", "sadsad", VALUE)]),
+                    price_line("horizontalLayout_105", [label("label_116", "周卡余额：", CAPTION),
+                                                        label("label_117", "sadsad", VALUE)]),
+                    price_line("horizontalLayout_106", [label("label_119", "截止时间：", CAPTION),
+                                                        label("label_118", "sadsad", VALUE)]),
+                    vstretch(),
+                ], spacing=0, margins=ZERO)),
+            ], minimumSize=size(200, 0)),
             hstretch(),
         ]),
         vgap(30),
+        hbox("horizontalLayout_30", [
+            hgap(25),
+            hbox("horizontalLayout_31", [
+                picture("label_54", ":/ui/icon_5.png", **fixed(68, 67)),
+                hgap(20),
+                vbox("verticalLayout_22", [label("label_55", "余额", CAPTION), label("label_56", "TextLabel", VALUE)]),
+            ]),
+            hstretch(),
+        ]),
         vgap(30),
         container("widget_24", {"minimumSize": size(0, 68)}, layout=vbox("verticalLayout_35", [
             hbox("horizontalLayout_32", [
                 hgap(25),
-                stack("stackedWidget_7", 0, [page("page_17"), page("page_18")],
-                      minimumSize=size(260, 68), maximumSize=size(MAX, 68)),
+                stack("stackedWidget_7", 0, [
+                    page("page_17", layout=hbox("horizontalLayout_64", [
+                        hbox("horizontalLayout_33", [
+                            picture("label_57", ":/ui/icon_6.png", **fixed(68, 67)),
+                            hgap(20),
+                            vbox("verticalLayout_24", [label("label_58", "时间段", CAPTION),
+                                                       label("label_59", "TextLabel", VALUE)]),
+                        ]),
+                        hstretch(93),
+                    ], spacing=0, margins=ZERO)),
+                    page("page_18"),
+                ], minimumSize=size(260, 68), maximumSize=size(MAX, 68)),
                 hstretch(),
             ], spacing=0),
         ], spacing=0, margins=ZERO)),
@@ -615,31 +780,29 @@ def detail_page():
         vstretch(66),
     ], spacing=0, margins=ZERO))
 
-    network = panel("widget_3", 341, 421, layout=vbox("verticalLayout_50", [
-        vgap(17),
-        vgap(56),
-        vgap(50),
-        hbox("horizontalLayout_20", [
-            hgap(36),
-            Widget("QComboBox", "comboBox", merge(fixed(170, 34), {
-                "font": font("Microsoft YaHei", None, 50, False, False), "styleSheet": COMBO,
-                "editable": False, "insertPolicy": enum("QComboBox::InsertAtCurrent")}),
-                children=[ComboItem("华南一区"), ComboItem("华东一区")]),
-            hgap(10),
-            button("updatebt", "", pic(":/ui/shuaxin.png"), **fixed(84, 34)),
-            hgap(36),
-        ]),
-        vgap(87),
-    ], spacing=0, margins=ZERO))
-
     session_button = dict(font=font(YAHEI, 16, 50, False), **fixed(204, 65))
     bottom = container("widget_11", {"minimumSize": size(0, 210)}, layout=hbox("horizontalLayout_42", [
         hgap(160),
+        hbox("horizontalLayout_40", [
+            contact_column("verticalLayout_25", "horizontalLayout_37", "horizontalLayout_36", "label_35",
+                           ":/ui/qq_6.jpg", "label_60", ":/ui/icon_qq1.png", (23, 24), "label_36", "QQ群"),
+            hgap(30),
+            contact_column("verticalLayout_26", "horizontalLayout_38", "horizontalLayout_39", "label_61",
+                           ":/ui/QR_qq.png", "label_62", ":/ui/icon_wx1.png", (30, 24), "label_63", "微信客服"),
+        ], spacing=0),
         hstretch(124),
         stack("stackedWidget_5", 0, [
             page("page_6", layout=vbox("verticalLayout_32", [
                 vbox("verticalLayout_27", [
                     vstretch(),
+                    hbox("horizontalLayout_41", [
+                        hstretch(),
+                        label("label_64", rich("已为您推荐相应配置区，祝您上机愉快"),
+                              'font: 00 14px "微软雅黑";\ncolor: rgb(247, 243, 234);\n'
+                              'border-image: url(:/ui/btn_sjbg.png);',
+                              minimumSize=size(330, 30), maximumSize=size(MAX, 30)),
+                        hstretch(),
+                    ], spacing=6),
                     hbox("horizontalLayout_62", [
                         hstretch(),
                         button("Solvane_pushConnectWI", "", pic(":/ui/btn_sj.png"), **fixed(524, 100)),
@@ -668,7 +831,7 @@ def detail_page():
         vbox("verticalLayout_41", [
             vgap(75),
             box("QHBoxLayout", "horizontalLayout_55", [
-                hstretch(), panel("widget_4", 341, 421), hgap(40), network, hgap(40), price,
+                hstretch(), hardware, hgap(40), network, hgap(40), price,
                 vbox("verticalLayout_42", [], spacing=6), hstretch(),
             ], spacing=0, stretch="1,0,0,0,0,0,0,1"),
             vgap(50),
@@ -714,18 +877,82 @@ def tab_strip(name, outer, inner, first, first_style, second, second_style):
     ], spacing=0, margins=ZERO))
 
 
+SOFT14 = 'color: #AEA696;\nfont: 00 14px "微软雅黑";'
+ORANGE14 = 'color: #CB5B00;\nfont: 00 14px "微软雅黑";'
+RULE_LINE = 'color: #AEA696;\nfont: 00 12px "微软雅黑";'
+PAY_CAPTION = 'color: rgb(185, 182, 175);\nfont: 00 17px "微软雅黑";'
+PAY_AMOUNT = 'color: #FFA800;\nfont: 900 14px "微软雅黑";'
+TITLE_FONT = font(YAHEI, 13, 75, True)
+
+
+def title_text(name, text):
+    return label(name, text, "color: #f7f3ea;", font=TITLE_FONT, alignment=CENTER)
+
+
+def ornament_title(name, layout_name, left, middle, right):
+    """A panel's title between the two ornaments."""
+    return container(name, {"minimumSize": size(301, 30)}, layout=hbox(layout_name, [
+        hstretch(),
+        picture(left, ":/ui/Shi-you.png", **fixed(72, 13)),
+        hgap(20),
+        middle,
+        hgap(20),
+        picture(right, ":/ui/Shi-zuo.png", **fixed(72, 13)),
+        hstretch(),
+    ], spacing=0, margins=ZERO))
+
+
+def tiles(cls, names, w, h):
+    return [Widget(cls, n, merge(fixed(w, h), {"styleSheet": "", "text": ""})) for n in names]
+
+
+def points_line(layout_name, items, gap):
+    return hbox(layout_name, items + [hstretch(gap)], spacing=6, margins=ZERO)
+
+
+def lower_label(layout_name, gap, item):
+    """One label of the amount row, pushed down by a gap above it."""
+    return vbox(layout_name, [vstretch(gap), item], spacing=6)
+
+
 def topup_page():
+    height20 = {"minimumSize": size(0, 20), "maximumSize": size(MAX, 20)}
+    rules = [("label_17", "1.档位首充：完成档位首笔充值后将恢复原价不再赠送云币，不可使用积分抵现；"),
+             ("label_138", "2.每月首充：该档位充值在每个自然月均享受一次赠送云币奖励，不可使用积分抵现；"),
+             ("label_139", "3.无赠送云币的档位充值可使用积分抵现，最高抵现充值金额的50%，50积分=1元；"),
+             ("label_140", "4.累积充值云币可提升VIP等级，VIP等级越高排队越靠前，享受享受消费折扣越多。")]
     amounts = panel("widget_12", 687, 640, layout=vbox("verticalLayout_53", [
         hbox("horizontalLayout_13", [
             hgap(35),
             vbox("verticalLayout_52", [
                 vgap(20),
                 vbox("verticalLayout_51", [
+                    ornament_title("widget_19", "horizontalLayout_48", "label_65", title_text("label_70", "充值金额"), "label_66"),
+                    vgap(10),
                     container("widget_34", {"minimumSize": size(0, 20)}, children=[
+                        label("label_108", "快速提升VIP", SOFT14, geometry=rect(0, 0, 91, 20), **height20),
                         button("ChongZhi_vip", "查看VIP等级权益", 'font: 00 14px "微软雅黑";\ncolor: #FFA800;',
                                geometry=rect(490, 0, 121, 21), maximumSize=size(152, MAX), font=PLAIN_FONT),
                     ]),
                     container("widget_28", layout=vbox("verticalLayout_48", [
+                        vgap(5),
+                        hbox("horizontalLayout_98", tiles("VIPRadioButton", ("radioButton_V1", "radioButton_V5",
+                                                                            "radioButton_V9", "radioButton_v12"),
+                                                          110, 40) + [hstretch()], spacing=20),
+                        vgap(5),
+                        container("widget_35", {"minimumSize": size(0, 20)}, children=[
+                            label("label_110", "普通充值（100云币=1元）", SOFT14, geometry=rect(0, 0, 171, 20),
+                                  **height20),
+                            label("label_114", "上机价格为标准机型折算价格仅供参考。VIP用户畅玩更划算！ ",
+                                  'color: #606060;\nfont: 00 14px "微软雅黑";', geometry=rect(190, 0, 421, 20),
+                                  **height20),
+                        ]),
+                        hbox("horizontalLayout_101", tiles("moneyRadioButton", ("radioButton_30", "radioButton_50",
+                                                                               "radioButton_100"), 180, 90)
+                             + [hstretch()], spacing=36),
+                        hbox("horizontalLayout_100", tiles("moneyRadioButton", ("radioButton_200", "radioButton_300",
+                                                                               "radioButton_500"), 180, 90)
+                             + [hstretch()], spacing=36),
                         hbox("horizontalLayout_99", [
                             Widget("QRadioButton", "radioButton", merge(fixed(240, 50), {
                                 "styleSheet": "QRadioButton::indicator {\nwidth: 120px;\nheight: 52px;\n"
@@ -733,17 +960,52 @@ def topup_page():
                             hstretch(1000),
                             vbox("verticalLayout_59", [
                                 vstretch(10),
-                                stack("stackedWidget", 0, [page("page_10"), page("page_20")],
-                                      minimumSize=size(500, 24), maximumSize=size(MAX, 24)),
+                                stack("stackedWidget", 0, [
+                                    page("page_10", layout=points_line("horizontalLayout_66", [
+                                        label("label_13", "无法使用积分抵现", SOFT14, font=PLAIN_FONT),
+                                        label("label_18", "（当前积分180分）", ORANGE14, font=PLAIN_FONT),
+                                    ], 88)),
+                                    page("page_20", layout=points_line("horizontalLayout_67", [
+                                        Widget("checkbtn", "checkbottn_2", merge(fixed(24, 24), {"text": "PushButton"})),
+                                        label("label_19", "使用积分抵现", SOFT14, font=PLAIN_FONT),
+                                        label("label_21", "（当前积分180分）", ORANGE14, font=PLAIN_FONT),
+                                    ], 233)),
+                                ], minimumSize=size(500, 24), maximumSize=size(MAX, 24)),
                             ], spacing=6),
                         ], spacing=30),
                     ], spacing=20, margins=(0, None, 0, None))),
+                    vgap(15),
                 ], spacing=6),
+                container("widget_37", merge(fixed(611, 113), {
+                    "styleSheet": own_rule("widget_37", "background-color: rgb(25, 20, 4);\nborder-radius: 3px;")}),
+                    layout=hbox("horizontalLayout_113", [
+                        vbox("verticalLayout_81", [
+                            label("label_16", "温馨提示", 'color: #FFA800;\nfont: 00 12px "微软雅黑";'),
+                        ] + [label(name, text, RULE_LINE) for name, text in rules],
+                            spacing=6, margins=(None, None, None, 9)),
+                    ], spacing=6, margins=(None, 5, None, 0))),
                 vstretch(),
             ], spacing=6),
             hgap(32),
         ], spacing=0),
     ], spacing=6, margins=ZERO))
+
+    points = container("widget_16", fixed(300, 70), layout=hbox("horizontalLayout_73", [
+        hgap(60),
+        vbox("verticalLayout_10", [
+            hbox("horizontalLayout_68", [
+                label("label_25", "消耗积分", PAY_CAPTION, alignment=CENTER),
+                label("label_39", "TextLabel", PAY_AMOUNT, alignment=CENTER),
+                hstretch(),
+            ], spacing=12),
+            hbox("horizontalLayout_69", [
+                label("label_38", "抵扣金额", PAY_CAPTION, alignment=CENTER),
+                label("label_42", "TextLabel", PAY_AMOUNT, alignment=CENTER),
+                label("label_40", "元", PAY_CAPTION, alignment=CENTER),
+            ], spacing=12),
+        ], spacing=9),
+        hstretch(27),
+    ], spacing=0, margins=(0, None, None, None)))
 
     payment = panel("widget_21", 390, 640, layout=vbox("verticalLayout_16", [
         hbox("horizontalLayout_4", [
@@ -751,6 +1013,29 @@ def topup_page():
             vbox("verticalLayout_7", [
                 vgap(30),
                 vbox("verticalLayout_2", [
+                    ornament_title("widget_22", "horizontalLayout_49", "label_67", title_text("label_68", "支付方式"), "label_69"),
+                    vgap(5),
+                    container("widget_27", {"minimumSize": size(0, 80)}, layout=hbox("horizontalLayout_71", [
+                        hstretch(133),
+                        vbox("verticalLayout_11", [
+                            vstretch(17),
+                            hbox("horizontalLayout_70", [
+                                hgap(60),
+                                lower_label("verticalLayout_23", 10, label(
+                                    "label_43", "实际支付", PAY_CAPTION, alignment=CENTER, minimumSize=size(0, 30))),
+                                lower_label("verticalLayout_47", 40, label(
+                                    "money_2", "30", 'font: 75 30pt "微软雅黑";\ncolor: #FFA800;',
+                                    font=font(YAHEI, 30, 9, False, False),
+                                    alignment=flags("Qt::AlignBottom|Qt::AlignJustify"))),
+                                lower_label("verticalLayout_45", 10, label(
+                                    "user_money_3", "元", "color: #FFA800;", font=font("微软雅黑 Light", 12, 75, True),
+                                    alignment=LEFT_VCENTER, minimumSize=size(0, 30))),
+                                hstretch(300),
+                            ], spacing=0),
+                            points,
+                        ], spacing=6),
+                        hstretch(161),
+                    ], spacing=6, margins=(11, 11, 11, 11))),
                     vstretch(20),
                     hbox("horizontalLayout", [
                         Widget("QRadioButton", "radioButton_weixin", merge(fixed(165, 65), {"text": ""})),
@@ -758,6 +1043,12 @@ def topup_page():
                         hstretch(),
                     ], spacing=0),
                     vgap(30),
+                    hbox("horizontalLayout_5", [
+                        picture("label", ":/ui/Recharge_ye.png", **fixed(36, 36)),
+                        label("label_6", "可用余额", 'color: #f7f5e9;\nfont: 00 18px "微软雅黑";', font=PLAIN_FONT),
+                        label("user_money", "12元", 'color: #FFA800;\nfont: 900 17px "微软雅黑";', font=PAY_FONT),
+                        hstretch(),
+                    ], spacing=6),
                     vgap(15),
                     hbox("horizontalLayout_8", [pay_button("Confirmprepaid", "#FFA800"), hstretch()], spacing=6),
                     vgap(8),
@@ -916,14 +1207,9 @@ uiform.layout_xml = _layout_xml_with_form
 
 LINE_90 = "background-color: rgb(61, 58, 52);"
 GREY_17 = 'color: rgb(185, 182, 175);\nfont: 00 17px "微软雅黑";'
-TITLE_FONT = font(YAHEI, 13, 75, True)
 AMOUNT_FONT = font(YAHEI, 30, 9, False, False)
 UNIT_FONT = font("微软雅黑 Light", 12, 75, True)
 BOTTOM_JUSTIFY = flags("Qt::AlignJustify|Qt::AlignBottom")
-
-
-def title_text(name, text):
-    return label(name, text, "color: #f7f3ea;", font=TITLE_FONT, alignment=CENTER)
 
 
 def amount_row(row, gap, columns, tail):
@@ -1262,18 +1548,6 @@ def loading_page():
     ], spacing=6, margins=(11, 11, 11, 11)))
 
 
-def ornament_title(name, layout_name, left, middle, right):
-    return container(name, {"minimumSize": size(301, 30)}, layout=hbox(layout_name, [
-        hstretch(),
-        picture(left, ":/ui/Shi-you.png", **fixed(72, 13)),
-        hgap(20),
-        middle,
-        hgap(20),
-        picture(right, ":/ui/Shi-zuo.png", **fixed(72, 13)),
-        hstretch(),
-    ], spacing=0, margins=ZERO))
-
-
 def month_card_page():
     card = panel("widget_40", 687, 640, layout=vbox("verticalLayout_83", [
         hbox("horizontalLayout_131", [
@@ -1398,6 +1672,9 @@ def main():
         ("BannaControl", "QWidget", "framework/BannaControl.h"),
         ("CycleRadioButton", "QRadioButton", "framework/CycleRadioButton.h"),
         ("Handbtn", "QPushButton", "framework/Handbtn.h"),
+        ("ScrollText", "QWidget", "framework/ScrollText.h"),
+        ("VIPRadioButton", "QRadioButton", "framework/VIPRadioButton.h"),
+        ("moneyRadioButton", "QRadioButton", "framework/moneyRadioButton.h"),
         ("VIPpar", "QProgressBar", "framework/VIPpar.h"),
         ("checkbtn", "QPushButton", "framework/checkbtn.h"),
         ("WebViewSlot", "QWidget", "framework/WebViewSlot.h"),

@@ -82,5 +82,17 @@ int main(int argc, char** argv)
     ui.stackedWidget_17->setCurrentIndex(1);
     ui.stackedWidget_18->setCurrentIndex(0);
     save(window, "main_game_detail_price_reconnect_favourite");
+
+    // The configuration detail in session with a week card, and the top-up
+    // page offering points.
+    ui.stackedWidget_4->setCurrentIndex(0);
+    ui.stackedWidget_6->setCurrentIndex(1);
+    ui.stackedWidget_5->setCurrentIndex(1);
+    ui.stackedWidget_13->setCurrentIndex(1);
+    save(window, "main_inner_0_page_3_in_session");
+    ui.stackedWidget_4->setCurrentIndex(1);
+    ui.stackedWidget_6->setCurrentIndex(2);
+    ui.stackedWidget->setCurrentIndex(1);
+    save(window, "main_inner_1_page_4_points");
     return 0;
 }
