@@ -15,19 +15,12 @@ from xml.sax.saxutils import escape
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import uiform  # noqa: E402
-from uiform import MAX, Layout, Spacer, Widget, enum, flags, font, hbox, rect, size, vbox, write_form  # noqa: E402
+from uiform import MAX, Cell, Layout, Spacer, Widget, enum, flags, font, hbox, rect, size, vbox, write_form  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "forms", "Brevanta.ui")
 
 
-# ---- what uiform does not write: grid cells, combo items, size policies ----
-
-class Cell:
-    """An item of a QGridLayout at a row and column."""
-
-    def __init__(self, row, column, item):
-        self.row, self.column, self.item = row, column, item
-
+# ---- what uiform does not write: combo items, size policies ----
 
 class ComboItem:
     def __init__(self, text):
@@ -50,28 +43,6 @@ def value_xml(v, ind):
     return _value_xml(v, ind)
 
 
-def layout_xml(lay, ind):
-    p = " " * ind
-    stretch = ' stretch="%s"' % lay.stretch if lay.stretch else ""
-    out = '%s<layout class="%s" name="%s"%s>\n' % (p, lay.cls, lay.name, stretch)
-    props = {}
-    if lay.spacing is not None:
-        props["spacing"] = lay.spacing
-    if lay.margins is not None:
-        for side, m in zip(("leftMargin", "topMargin", "rightMargin", "bottomMargin"), lay.margins):
-            props[side] = -1 if m is None else m
-    out += uiform.props_xml(props, ind + 1)
-    for item in lay.items:
-        if isinstance(item, Cell):
-            out += '%s <item row="%d" column="%d">\n' % (p, item.row, item.column)
-            out += item_xml(item.item, ind + 2)
-        else:
-            out += "%s <item>\n" % p
-            out += item_xml(item, ind + 2)
-        out += "%s </item>\n" % p
-    return out + "%s</layout>\n" % p
-
-
 def item_xml(item, ind):
     if isinstance(item, ComboItem):
         p = " " * ind
@@ -81,7 +52,6 @@ def item_xml(item, ind):
 
 
 uiform.value_xml = value_xml
-uiform.layout_xml = layout_xml
 uiform.item_xml = item_xml
 
 
@@ -1183,27 +1153,11 @@ def game_library_page():
     ], spacing=0, margins=ZERO))
 
 
-# A form layout used as a grid: uiform writes only spacing and margins, so
-# the two spacings of its own go in after the opening tag.
+# A form layout used as a grid, with its two spacings of its own.
 class FormGrid(Layout):
     def __init__(self, name, items, spacing, hspacing, vspacing, margins):
-        Layout.__init__(self, "QFormLayout", name, items, spacing=spacing, margins=margins)
-        self.hspacing, self.vspacing = hspacing, vspacing
-
-
-_layout_xml_plain = uiform.layout_xml
-
-
-def _layout_xml_with_form(lay, ind):
-    out = _layout_xml_plain(lay, ind)
-    if isinstance(lay, FormGrid):
-        head, rest = out.split("\n", 1)
-        out = head + "\n" + uiform.props_xml({"horizontalSpacing": lay.hspacing,
-                                                "verticalSpacing": lay.vspacing}, ind + 1) + rest
-    return out
-
-
-uiform.layout_xml = _layout_xml_with_form
+        Layout.__init__(self, "QFormLayout", name, items, spacing=spacing, margins=margins,
+                        props={"horizontalSpacing": hspacing, "verticalSpacing": vspacing})
 
 LINE_90 = "background-color: rgb(61, 58, 52);"
 GREY_17 = 'color: rgb(185, 182, 175);\nfont: 00 17px "微软雅黑";'
