@@ -6,6 +6,7 @@
 #include "framework/checkbtn.h"
 #include "platform/Fonts.h"
 #include "ui_Brevanta.h"
+#include "StylePictures.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -634,21 +635,10 @@ void TestMainFormCardsGames::nodeChooserStartsWithTwoOrders()
 
 void TestMainFormCardsGames::everyPictureIsAResource()
 {
-    static const QRegularExpression url(QStringLiteral("url\\((:/[^)]+)\\)"));
     int pictures = 0;
-    for (QWidget* page : {ui.page_19, ui.page_33, ui.page_5, ui.page_37, ui.page_43}) {
-        QList<QWidget*> widgets = page->findChildren<QWidget*>();
-        widgets.prepend(page);
-        for (QWidget* widget : widgets) {
-            auto it = url.globalMatch(widget->styleSheet());
-            while (it.hasNext()) {
-                const QString path = it.next().captured(1);
-                QImageReader reader(path);
-                QVERIFY2(reader.canRead(), qPrintable(widget->objectName() + QLatin1String(": ") + path));
-                ++pictures;
-            }
-        }
-    }
+    const QStringList unreadable =
+        unreadableStylePictures({ui.page_19, ui.page_33, ui.page_5, ui.page_37, ui.page_43}, pictures);
+    QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1String(", "))));
     // At least the pictures these pages name in their own rows.
     QVERIFY(pictures >= 20);
 }

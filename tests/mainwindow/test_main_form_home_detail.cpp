@@ -5,6 +5,7 @@
 #include "mainwindow/MainWindowResources.h"
 #include "platform/Fonts.h"
 #include "ui_Brevanta.h"
+#include "StylePictures.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -616,21 +617,8 @@ void TestMainFormHomeDetail::widgetFonts()
 // A picture that is not among the resources leaves its widget blank.
 void TestMainFormHomeDetail::everyPictureLoads()
 {
-    const QRegularExpression url(QStringLiteral("url\\(([^)]+)\\)"));
-    QStringList missing;
     int pictures = 0;
-    for (QWidget* page : std::initializer_list<QWidget*>{ui.page_8, ui.widget_36, ui.page_3, ui.page_4}) {
-        for (QWidget* widget : page->findChildren<QWidget*>()) {
-            auto it = url.globalMatch(widget->styleSheet());
-            while (it.hasNext()) {
-                const QString path = it.next().captured(1);
-                ++pictures;
-                QImageReader reader(path);
-                if (!reader.canRead())
-                    missing << widget->objectName() + QLatin1String(": ") + path;
-            }
-        }
-    }
+    const QStringList missing = unreadableStylePictures({ui.page_8, ui.widget_36, ui.page_3, ui.page_4}, pictures);
     QVERIFY(pictures > 80);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String(", "))));
 }
