@@ -78,6 +78,9 @@ public:
     void resizeChildren(QWidget* widget);
     // The screen scale step of a logical DPI.
     static double scaleStep(double logicalDpi);
+    // The VIP rules dialog, hidden, a child of the window; made on the first
+    // call and sized as if it had lived through every DPI change before it.
+    viprules* vipRules();
 
     Ui_BrevantaClass ui;
 
@@ -86,7 +89,8 @@ public:
     // "zhemu", "GameStart", "onMachineDistribution"; an absent key reads false.
     QMap<QString, bool> flagMap;
 
-    // Owned at construction.
+    // Owned by the window. The VIP rules dialog is made on first use: reach
+    // it through vipRules(), never through the member.
     viprules* vipRulesDialog = nullptr;
     zhemuwidget* windowMask = nullptr;
     QProcess* streamProcess = nullptr;
@@ -149,6 +153,8 @@ public:
     bool gameListFromMenu = true;
     double scaleFactor = 0;
     double rescaleRatio = 0;
+    // Every rescale ratio applied since construction, oldest first.
+    QList<double> appliedRescales;
     bool floatingWindowHidden = false;
     bool signCardConfirm = false;
     bool cardYearConfirm = false;

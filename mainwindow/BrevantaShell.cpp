@@ -35,7 +35,8 @@ Brevanta::Brevanta(QWidget* parent)
 {
     ensureMainWindowResources();
     setResizeable(false);
-    vipRulesDialog = new viprules(this);
+    // The VIP rules dialog is made on first use (vipRules()): hidden until
+    // then, it would only cost start-up time and memory.
     ui.setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint);
@@ -393,6 +394,7 @@ void Brevanta::onLogicalDotsPerInchChanged(qreal dpi)
 {
     rescaleRatio = (dpi / 96) / scaleFactor;
     scaleFactor = dpi / 96;
+    appliedRescales.append(rescaleRatio);
     resizeChildren(this);
 }
 
@@ -406,6 +408,25 @@ void Brevanta::resizeChildren(QWidget* widget)
                             static_cast<int>(childWidget->height() * rescaleRatio));
         resizeChildren(childWidget);
     }
+}
+
+viprules* Brevanta::vipRules()
+{
+    if (vipRulesDialog)
+        return vipRulesDialog;
+    vipRulesDialog = new viprules(this);
+    // Made at construction, it would have been rescaled with the window's
+    // other children at each DPI change: replay those steps, so that the
+    // truncations match too.
+    const double currentRatio = rescaleRatio;
+    for (const double ratio : qAsConst(appliedRescales)) {
+        rescaleRatio = ratio;
+        vipRulesDialog->resize(static_cast<int>(vipRulesDialog->width() * ratio),
+                               static_cast<int>(vipRulesDialog->height() * ratio));
+        resizeChildren(vipRulesDialog);
+    }
+    rescaleRatio = currentRatio;
+    return vipRulesDialog;
 }
 
 void Brevanta::openAmountTopup(bool)

@@ -941,3 +941,110 @@ png "$MAIN/shi-yueka.png" "$TMP/yueka.png" \
     -fill '#ffffff' -pointsize 22 -annotate +28+160 '¥30'
 png "$MAIN/25741.png" -size 250x28 xc:none -fill '#191404' -stroke '#554f44' -strokewidth 1 \
     -draw 'roundrectangle 0.5,0.5 249.5,27.5 13,13'
+
+# ---- main window: period cards, game library and game detail ----
+# The month card's notice mark and the no-such-game picture (the balance icon
+# and the contact codes are drawn with the top-up and detail pages' pictures).
+
+# Notice mark, 13 x 13: a grey ring with an exclamation mark.
+png "$MAIN/shi-gantanhao.png" -size 13x13 xc:none -fill none -stroke '#b9b6af' -strokewidth 1.2 \
+    -draw 'circle 6.5,6.5 6.5,1' -stroke none -fill '#b9b6af' \
+    -draw 'rectangle 6,3 7,7.5' -draw 'rectangle 6,9 7,10'
+
+# No such game, 222 x 222: an empty game pad in a dim circle with a question mark.
+png "$MAIN/Fanded.png" -size 222x222 xc:none -fill '#2e2c27' -stroke '#4a453b' -strokewidth 2 \
+    -draw 'circle 111,111 111,8' -fill '#3d3a34' -stroke '#6b6455' -strokewidth 2 \
+    -draw 'roundrectangle 46,92 176,152 28,28' -stroke none -fill '#8a8273' \
+    -draw 'rectangle 66,117 86,125' -draw 'rectangle 72,111 80,131' \
+    -draw 'circle 146,114 146,109' -draw 'circle 158,126 158,121' \
+    -fill "$GOLD" -font "$MFONT" -pointsize 44 -gravity center -annotate +0-52 '?'
+
+# ---- main window: home, header, configuration detail and top-up ----
+# The pictures of the configuration detail page (its three panels and the
+# contact band) and of the top-up page's payment panel.
+
+# panel_icon FILE W H DRAW...: a dark disc with a gold rim filling the
+# picture, and a gold glyph drawn over it.
+panel_icon() {
+    local file="$1" w="$2" h="$3"; shift 3
+    local cx=$((w / 2)) cy=$((h / 2)) r=$((h / 2 - 2))
+    png "$file" -size "${w}x${h}" xc:none -fill '#2b2720' -stroke '#8a6d1c' -strokewidth 1.5 \
+        -draw "circle $cx,$cy $cx,$((cy - r))" -fill "$GOLD" -stroke none "$@"
+}
+
+# Hardware panel, 68 x 67: processor, memory, graphics card.
+panel_icon "$MAIN/icon_1.png" 68 67 -draw 'roundrectangle 22,21 46,45 3,3' -fill '#2b2720' \
+    -draw 'rectangle 27,26 41,40' -fill "$GOLD" -draw 'rectangle 30,29 38,37' \
+    -draw 'rectangle 25,16 27,21' -draw 'rectangle 33,16 35,21' -draw 'rectangle 41,16 43,21' \
+    -draw 'rectangle 25,45 27,50' -draw 'rectangle 33,45 35,50' -draw 'rectangle 41,45 43,50' \
+    -draw 'rectangle 17,24 22,26' -draw 'rectangle 17,32 22,34' -draw 'rectangle 17,40 22,42' \
+    -draw 'rectangle 46,24 51,26' -draw 'rectangle 46,32 51,34' -draw 'rectangle 46,40 51,42'
+panel_icon "$MAIN/icon_2.png" 68 67 -draw 'roundrectangle 14,24 54,40 2,2' -fill '#2b2720' \
+    -draw 'rectangle 18,28 24,35' -draw 'rectangle 27,28 33,35' -draw 'rectangle 36,28 42,35' \
+    -draw 'rectangle 45,28 50,35' -fill "$GOLD" -draw 'rectangle 16,40 52,44' -fill '#2b2720' \
+    -draw 'rectangle 33,40 35,44'
+panel_icon "$MAIN/icon_3.png" 68 67 -draw 'roundrectangle 13,22 55,43 3,3' -fill '#2b2720' \
+    -draw 'circle 26,32.5 26,25' -draw 'circle 42,32.5 42,25' -fill "$GOLD" \
+    -draw 'circle 26,32.5 26,29.5' -draw 'circle 42,32.5 42,29.5' -draw 'rectangle 17,43 33,47'
+
+# Price panel, 68 x 67: price tag, balance coin, time period.
+panel_icon "$MAIN/icon_4.png" 68 67 -draw 'polygon 17,20 37,20 52,35 37,50 17,50' -fill '#2b2720' \
+    -draw 'circle 24,27 24,24' -font "$MFONT" -pointsize 16 -gravity center -annotate +3+2 '¥'
+panel_icon "$MAIN/icon_5.png" 68 67 -draw 'circle 34,33 34,15' -fill '#2b2720' -draw 'circle 34,33 34,18' \
+    -fill "$GOLD" -font "$MFONT" -pointsize 18 -gravity center -annotate +0+0 '余'
+panel_icon "$MAIN/icon_6.png" 68 67 -fill none -stroke "$GOLD" -strokewidth 3 -draw 'circle 34,33 34,16' \
+    -draw 'polyline 34,22 34,33 42,38'
+
+# Network panel, 67 x 65: the node, the latency, the queue state.
+panel_icon "$MAIN/net_icon1.png" 67 65 -fill none -stroke "$GOLD" -strokewidth 2.2 \
+    -draw 'circle 33,32 33,15' -draw 'ellipse 33,32 7,17 0,360' -draw 'line 16,32 50,32' \
+    -draw 'line 19,23 47,23' -draw 'line 19,41 47,41'
+panel_icon "$MAIN/net_icon2.png" 67 65 -draw 'rectangle 18,38 23,46' -draw 'rectangle 27,31 32,46' \
+    -draw 'rectangle 36,24 41,46' -draw 'rectangle 45,17 50,46'
+panel_icon "$MAIN/net_icon3.png" 67 65 -fill none -stroke "$GOLD" -strokewidth 2.6 \
+    -draw 'polyline 13,33 24,33 29,22 36,44 41,28 45,33 54,33'
+
+# Contact band: two square codes, 121 x 121 (the QQ group's is a JPEG), with
+# their small captions' icons. The codes are a drawing, not a scannable link.
+code_picture() {
+    local out="$1" seed="$2" word="$3" draw
+    draw=$(awk -v seed="$seed" 'BEGIN {
+        srand(seed); n = 25; s = 4; o = 10
+        for (y = 0; y < n; y++) for (x = 0; x < n; x++) {
+            corner = (x < 8 && y < 8) || (x >= n - 8 && y < 8) || (x < 8 && y >= n - 8)
+            if (!corner && rand() < 0.5)
+                printf "rectangle %d,%d %d,%d ", o + x * s, o + y * s, o + x * s + s - 1, o + y * s + s - 1
+        }
+    }')
+    convert -size 121x121 xc:'#f7f3ea' -fill "$DARK" -draw "$draw" \
+        -draw 'rectangle 10,10 37,37' -draw 'rectangle 82,10 109,37' -draw 'rectangle 10,82 37,109' \
+        -fill '#f7f3ea' -draw 'rectangle 14,14 33,33' -draw 'rectangle 86,14 105,33' -draw 'rectangle 14,86 33,105' \
+        -fill "$DARK" -draw 'rectangle 18,18 29,29' -draw 'rectangle 90,18 101,29' -draw 'rectangle 18,90 29,101' \
+        -fill "$GOLD" -stroke "$DARK" -strokewidth 2 -draw 'roundrectangle 46,46 74,74 4,4' -stroke none \
+        -fill "$DARK" -font "$MFONT" -pointsize 14 -gravity center -annotate +0+0 "$word" \
+        -strip "$out"
+}
+code_picture "$TMP/qq_6.png" 6 '群'
+convert "$TMP/qq_6.png" -quality 92 -sampling-factor 1x1 -strip "$MAIN/qq_6.jpg"
+code_picture "$TMP/QR_qq.png" 9 '客服'
+png "$MAIN/QR_qq.png" "$TMP/QR_qq.png"
+png "$MAIN/icon_qq1.png" -size 23x24 xc:none -fill "$GOLD" -draw 'circle 11.5,12 11.5,1.5' \
+    -fill "$DARK" -font DejaVu-Sans-Bold -pointsize 13 -gravity center -annotate +0+0 'Q'
+png "$MAIN/icon_wx1.png" -size 30x24 xc:none -fill "$GOLD" -draw 'ellipse 11,10 10,8 0,360' \
+    -draw 'polygon 5,15 4,21 10,17' -fill '#c9c4b8' -stroke '#1d1b17' -strokewidth 1 \
+    -draw 'ellipse 20,15 9,7 0,360' -stroke none -draw 'polygon 25,19 27,23 21,21' \
+    -fill "$DARK" -draw 'circle 8,8 8,9.3' -draw 'circle 14,8 14,9.3' \
+    -draw 'circle 17,14 17,15' -draw 'circle 23,14 23,15'
+
+# Behind the recommendation line, 330 x 30: a dark plate whose gold edge
+# fades out towards both ends.
+convert -size 1x165 gradient:'#ffcf2d00-#ffcf2dcc' -rotate -90 "$TMP/edge_l.png"
+convert "$TMP/edge_l.png" \( "$TMP/edge_l.png" -flop \) +append "$TMP/edge_line.png"
+rounded 330x30 gradient:'#2e2a22-#1d1b17' 'roundrectangle 0,0 329,29 15,15' "$TMP/sjbg.png"
+png "$MAIN/btn_sjbg.png" "$TMP/sjbg.png" "$TMP/edge_line.png" -geometry +0+0 -composite \
+    "$TMP/edge_line.png" -geometry +0+29 -composite
+
+# Balance icon of the payment panel, 36 x 36: a gold coin.
+png "$MAIN/Recharge_ye.png" -size 36x36 xc:none -fill "$GOLD" -stroke '#a87a0c' -strokewidth 1.5 \
+    -draw 'circle 18,18 18,2' -fill '#a87a0c' -stroke none -font "$MFONT" -pointsize 18 -gravity center \
+    -annotate +0+0 '余'

@@ -15,19 +15,12 @@ from xml.sax.saxutils import escape
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import uiform  # noqa: E402
-from uiform import MAX, Layout, Spacer, Widget, enum, flags, font, hbox, rect, size, vbox, write_form  # noqa: E402
+from uiform import MAX, Cell, Layout, Spacer, Widget, enum, flags, font, hbox, rect, size, vbox, write_form  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "forms", "Brevanta.ui")
 
 
-# ---- what uiform does not write: grid cells, combo items, size policies ----
-
-class Cell:
-    """An item of a QGridLayout at a row and column."""
-
-    def __init__(self, row, column, item):
-        self.row, self.column, self.item = row, column, item
-
+# ---- what uiform does not write: combo items, size policies ----
 
 class ComboItem:
     def __init__(self, text):
@@ -50,28 +43,6 @@ def value_xml(v, ind):
     return _value_xml(v, ind)
 
 
-def layout_xml(lay, ind):
-    p = " " * ind
-    stretch = ' stretch="%s"' % lay.stretch if lay.stretch else ""
-    out = '%s<layout class="%s" name="%s"%s>\n' % (p, lay.cls, lay.name, stretch)
-    props = {}
-    if lay.spacing is not None:
-        props["spacing"] = lay.spacing
-    if lay.margins is not None:
-        for side, m in zip(("leftMargin", "topMargin", "rightMargin", "bottomMargin"), lay.margins):
-            props[side] = -1 if m is None else m
-    out += uiform.props_xml(props, ind + 1)
-    for item in lay.items:
-        if isinstance(item, Cell):
-            out += '%s <item row="%d" column="%d">\n' % (p, item.row, item.column)
-            out += item_xml(item.item, ind + 2)
-        else:
-            out += "%s <item>\n" % p
-            out += item_xml(item, ind + 2)
-        out += "%s </item>\n" % p
-    return out + "%s</layout>\n" % p
-
-
 def item_xml(item, ind):
     if isinstance(item, ComboItem):
         p = " " * ind
@@ -81,7 +52,6 @@ def item_xml(item, ind):
 
 
 uiform.value_xml = value_xml
-uiform.layout_xml = layout_xml
 uiform.item_xml = item_xml
 
 
@@ -411,7 +381,7 @@ def feature_cards():
         ]),
         page("page_40", children=[
             card_text("label_122", "绑定邀请码：", align=CENTER, geometry=rect(0, 5, 100, 31)),
-            card_text("label_125", "注册超过7天无法绑定", rich_text=False, align=LEFT_VCENTER,
+            card_text("label_125", "注册超过7天无法绑定", centred=False, align=LEFT_VCENTER,
                       geometry=rect(100, 0, 271, 41)),
         ]),
         page("page_28", children=[
@@ -582,21 +552,186 @@ COMBO = ('QComboBox {\nborder: 1px solid #544e43;\nborder-radius: 3px;\npadding:
 SESSION_BUTTON = "border-image: url(:/ui/bk205-67.png);\ncolor: rgb(255, 207, 45);"
 
 
+PANEL_TITLE = 'font: 900 18px "微软雅黑";\ncolor: #f7f3ea;'
+PANEL_TITLE_FONT = font(YAHEI, None, 99, True, False)
+PANEL_LINE = "background-color: rgb(61, 58, 52);"
+CAPTION = 'font: 00 16px "微软雅黑";\ncolor: rgb(255, 207, 45);'
+VALUE = 'font: 00 16px "微软雅黑";\ncolor: rgb(247, 243, 234);'
+DETAIL_FONT = font(YAHEI, None, None, False, False)
+
+
+def panel_title(name, layout_name, left, title, text, right):
+    return container(name, {"minimumSize": size(301, 30)}, layout=hbox(layout_name, [
+        hgap(25),
+        label(left, "", PANEL_LINE, **fixed(90, 1)),
+        label(title, text, PANEL_TITLE, font=PANEL_TITLE_FONT, alignment=CENTER),
+        label(right, "", PANEL_LINE, **fixed(90, 1)),
+        hgap(25),
+    ], spacing=0, margins=ZERO))
+
+
+def icon_row(row_name, box_name, icon, path, column):
+    """A panel row: the icon, then its caption over its value."""
+    return hbox(row_name, [
+        hgap(25),
+        hbox(box_name, [picture(icon, path, **fixed(68, 67)), hgap(20), column]),
+        hstretch(),
+    ])
+
+
+def node_column(name, icon, path, caption, caption_text, value, text, style):
+    return vbox(name, [
+        picture(icon, path, **fixed(67, 65)),
+        vgap(15),
+        label(caption, caption_text, CAPTION, font=DETAIL_FONT, alignment=CENTER),
+        label(value, text, style, font=DETAIL_FONT, alignment=CENTER),
+    ], spacing=6)
+
+
+def scroll_text(name):
+    return Widget("ScrollText", name, {"minimumSize": size(100, 20), "styleSheet": VALUE})
+
+
+def contact_column(name, outer_row, inner_row, pic_label, path, icon, icon_path, icon_size, caption, text):
+    return vbox(name, [
+        vstretch(),
+        picture(pic_label, path, **fixed(121, 121)),
+        vgap(10),
+        hbox(outer_row, [
+            hstretch(),
+            hbox(inner_row, [
+                picture(icon, icon_path, **fixed(*icon_size)),
+                label(caption, text, VALUE),
+            ], spacing=6),
+            hstretch(),
+        ]),
+        vgap(10),
+    ], spacing=0)
+
+
+def price_line(row, items):
+    return hbox(row, items + [hstretch()], spacing=6)
+
+
 def detail_page():
+    hardware = panel("widget_4", 341, 421, layout=vbox("verticalLayout_17", [
+        vgap(20),
+        panel_title("widget_5", "horizontalLayout_15", "label_27", "label_28", "硬件配置", "label_4"),
+        vgap(20),
+        icon_row("horizontalLayout_24", "horizontalLayout_21", "label_3", ":/ui/icon_1.png",
+                 vbox("verticalLayout_13", [
+                     vbox("verticalLayout_43", [
+                         vstretch(),
+                         label("label_45", "CPU", CAPTION, font=DETAIL_FONT, **fixed_height(20)),
+                         vgap(5),
+                         scroll_text("m_label_46"),
+                         vstretch(),
+                     ]),
+                 ])),
+        vgap(30),
+        icon_row("horizontalLayout_25", "horizontalLayout_22", "label_34", ":/ui/icon_3.png",
+                 vbox("verticalLayout_14", [
+                     vgap(7), label("label_47", "显卡", CAPTION, font=DETAIL_FONT), vgap(5),
+                     scroll_text("m_label_48"), vgap(7),
+                 ])),
+        vgap(30),
+        icon_row("horizontalLayout_26", "horizontalLayout_23", "label_44", ":/ui/icon_2.png",
+                 vbox("verticalLayout_15", [
+                     vgap(7), label("label_49", "内存", CAPTION), vgap(5), scroll_text("m_label_50"), vgap(7),
+                 ])),
+        vstretch(66),
+    ], spacing=0, margins=ZERO))
+
+    network = panel("widget_3", 341, 421, layout=vbox("verticalLayout_50", [
+        vgap(17),
+        panel_title("widget_8", "horizontalLayout_16", "label_29", "label_30", "网络节点", "label_26"),
+        vgap(56),
+        hbox("horizontalLayout_43", [
+            hgap(36),
+            node_column("verticalLayout_33", "label_46", ":/ui/net_icon1.png", "label_48", "节点名称", "jiedianlabel",
+                        "华南一区", VALUE),
+            hgap(32),
+            node_column("verticalLayout_46", "label_71", ":/ui/net_icon2.png", "label_72", "延迟", "yanchilabel", "0MS",
+                        'font: 00 16px "微软雅黑";\ncolor: rgb(74, 211, 0);'),
+            hgap(32),
+            node_column("verticalLayout_49", "label_74", ":/ui/net_icon3.png", "label_75", "状态", "zhuangtailabel",
+                        "排队中", 'font: 00 16px "微软雅黑";\ncolor: rgb(205, 0, 0);'),
+            hstretch(36),
+        ], spacing=0),
+        vgap(50),
+        hbox("horizontalLayout_20", [
+            hgap(36),
+            Widget("QComboBox", "comboBox", merge(fixed(170, 34), {
+                "font": font("Microsoft YaHei", None, 50, False, False), "styleSheet": COMBO,
+                "editable": False, "insertPolicy": enum("QComboBox::InsertAtCurrent")}),
+                children=[ComboItem("华南一区"), ComboItem("华东一区")]),
+            hgap(10),
+            button("updatebt", "", pic(":/ui/shuaxin.png"), **fixed(84, 34)),
+            hgap(36),
+        ]),
+        vgap(87),
+    ], spacing=0, margins=ZERO))
+
+    struck = 'color: rgb(247, 243, 234);\ntext-decoration: line-through;\nfont: 00 16px "微软雅黑";'
+    gold_value = 'color: rgb(255, 207, 45);\nfont: 00 16px "微软雅黑";'
     price = panel("widget_9", 341, 421, layout=vbox("verticalLayout_18", [
+        vgap(20),
+        panel_title("widget_10", "horizontalLayout_17", "label_31", "label_32", "消费说明", "label_33"),
         vgap(20),
         hbox("horizontalLayout_27", [
             hgap(25),
-            stack("stackedWidget_13", 0, [page("page_31"), page("page_32")], minimumSize=size(200, 0)),
+            hbox("horizontalLayout_29", [picture("label_51", ":/ui/icon_4.png", **fixed(68, 67)), hgap(20)]),
+            stack("stackedWidget_13", 0, [
+                page("page_31", children=[
+                    container("layoutWidget5", {"geometry": rect(0, 0, 201, 78)}, layout=vbox("verticalLayout_19", [
+                        vstretch(),
+                        price_line("horizontalLayout_96", [label("label_52", "价格：", CAPTION),
+                                                           label("label_53", "sadsad", VALUE),
+                                                           label("label_113", "sadsad", struck)]),
+                        price_line("horizontalLayout_97", [label("label_94", "折后价：", CAPTION),
+                                                           label("label_97", "sadsad", gold_value)]),
+                        vstretch(),
+                    ], spacing=10, margins=ZERO)),
+                ]),
+                page("page_32", layout=vbox("verticalLayout_60", [
+                    vstretch(),
+                    price_line("horizontalLayout_108", [label("label_123", "价格：", CAPTION),
+                                                        label("label_124", "sadsad", VALUE)]),
+                    price_line("horizontalLayout_105", [label("label_116", "周卡余额：", CAPTION),
+                                                        label("label_117", "sadsad", VALUE)]),
+                    price_line("horizontalLayout_106", [label("label_119", "截止时间：", CAPTION),
+                                                        label("label_118", "sadsad", VALUE)]),
+                    vstretch(),
+                ], spacing=0, margins=ZERO)),
+            ], minimumSize=size(200, 0)),
             hstretch(),
         ]),
         vgap(30),
+        hbox("horizontalLayout_30", [
+            hgap(25),
+            hbox("horizontalLayout_31", [
+                picture("label_54", ":/ui/icon_5.png", **fixed(68, 67)),
+                hgap(20),
+                vbox("verticalLayout_22", [label("label_55", "余额", CAPTION), label("label_56", "TextLabel", VALUE)]),
+            ]),
+            hstretch(),
+        ]),
         vgap(30),
         container("widget_24", {"minimumSize": size(0, 68)}, layout=vbox("verticalLayout_35", [
             hbox("horizontalLayout_32", [
                 hgap(25),
-                stack("stackedWidget_7", 0, [page("page_17"), page("page_18")],
-                      minimumSize=size(260, 68), maximumSize=size(MAX, 68)),
+                stack("stackedWidget_7", 0, [
+                    page("page_17", layout=hbox("horizontalLayout_64", [
+                        hbox("horizontalLayout_33", [
+                            picture("label_57", ":/ui/icon_6.png", **fixed(68, 67)),
+                            hgap(20),
+                            vbox("verticalLayout_24", [label("label_58", "时间段", CAPTION),
+                                                       label("label_59", "TextLabel", VALUE)]),
+                        ]),
+                        hstretch(93),
+                    ], spacing=0, margins=ZERO)),
+                    page("page_18"),
+                ], minimumSize=size(260, 68), maximumSize=size(MAX, 68)),
                 hstretch(),
             ], spacing=0),
         ], spacing=0, margins=ZERO)),
@@ -615,31 +750,29 @@ def detail_page():
         vstretch(66),
     ], spacing=0, margins=ZERO))
 
-    network = panel("widget_3", 341, 421, layout=vbox("verticalLayout_50", [
-        vgap(17),
-        vgap(56),
-        vgap(50),
-        hbox("horizontalLayout_20", [
-            hgap(36),
-            Widget("QComboBox", "comboBox", merge(fixed(170, 34), {
-                "font": font("Microsoft YaHei", None, 50, False, False), "styleSheet": COMBO,
-                "editable": False, "insertPolicy": enum("QComboBox::InsertAtCurrent")}),
-                children=[ComboItem("华南一区"), ComboItem("华东一区")]),
-            hgap(10),
-            button("updatebt", "", pic(":/ui/shuaxin.png"), **fixed(84, 34)),
-            hgap(36),
-        ]),
-        vgap(87),
-    ], spacing=0, margins=ZERO))
-
     session_button = dict(font=font(YAHEI, 16, 50, False), **fixed(204, 65))
     bottom = container("widget_11", {"minimumSize": size(0, 210)}, layout=hbox("horizontalLayout_42", [
         hgap(160),
+        hbox("horizontalLayout_40", [
+            contact_column("verticalLayout_25", "horizontalLayout_37", "horizontalLayout_36", "label_35",
+                           ":/ui/qq_6.jpg", "label_60", ":/ui/icon_qq1.png", (23, 24), "label_36", "QQ群"),
+            hgap(30),
+            contact_column("verticalLayout_26", "horizontalLayout_38", "horizontalLayout_39", "label_61",
+                           ":/ui/QR_qq.png", "label_62", ":/ui/icon_wx1.png", (30, 24), "label_63", "微信客服"),
+        ], spacing=0),
         hstretch(124),
         stack("stackedWidget_5", 0, [
             page("page_6", layout=vbox("verticalLayout_32", [
                 vbox("verticalLayout_27", [
                     vstretch(),
+                    hbox("horizontalLayout_41", [
+                        hstretch(),
+                        label("label_64", rich("已为您推荐相应配置区，祝您上机愉快"),
+                              'font: 00 14px "微软雅黑";\ncolor: rgb(247, 243, 234);\n'
+                              'border-image: url(:/ui/btn_sjbg.png);',
+                              minimumSize=size(330, 30), maximumSize=size(MAX, 30)),
+                        hstretch(),
+                    ], spacing=6),
                     hbox("horizontalLayout_62", [
                         hstretch(),
                         button("Solvane_pushConnectWI", "", pic(":/ui/btn_sj.png"), **fixed(524, 100)),
@@ -668,7 +801,7 @@ def detail_page():
         vbox("verticalLayout_41", [
             vgap(75),
             box("QHBoxLayout", "horizontalLayout_55", [
-                hstretch(), panel("widget_4", 341, 421), hgap(40), network, hgap(40), price,
+                hstretch(), hardware, hgap(40), network, hgap(40), price,
                 vbox("verticalLayout_42", [], spacing=6), hstretch(),
             ], spacing=0, stretch="1,0,0,0,0,0,0,1"),
             vgap(50),
@@ -714,18 +847,82 @@ def tab_strip(name, outer, inner, first, first_style, second, second_style):
     ], spacing=0, margins=ZERO))
 
 
+SOFT14 = 'color: #AEA696;\nfont: 00 14px "微软雅黑";'
+ORANGE14 = 'color: #CB5B00;\nfont: 00 14px "微软雅黑";'
+RULE_LINE = 'color: #AEA696;\nfont: 00 12px "微软雅黑";'
+PAY_CAPTION = 'color: rgb(185, 182, 175);\nfont: 00 17px "微软雅黑";'
+PAY_AMOUNT = 'color: #FFA800;\nfont: 900 14px "微软雅黑";'
+TITLE_FONT = font(YAHEI, 13, 75, True)
+
+
+def title_text(name, text):
+    return label(name, text, "color: #f7f3ea;", font=TITLE_FONT, alignment=CENTER)
+
+
+def ornament_title(name, layout_name, left, middle, right):
+    """A panel's title between the two ornaments."""
+    return container(name, {"minimumSize": size(301, 30)}, layout=hbox(layout_name, [
+        hstretch(),
+        picture(left, ":/ui/Shi-you.png", **fixed(72, 13)),
+        hgap(20),
+        middle,
+        hgap(20),
+        picture(right, ":/ui/Shi-zuo.png", **fixed(72, 13)),
+        hstretch(),
+    ], spacing=0, margins=ZERO))
+
+
+def tiles(cls, names, w, h):
+    return [Widget(cls, n, merge(fixed(w, h), {"styleSheet": "", "text": ""})) for n in names]
+
+
+def points_line(layout_name, items, gap):
+    return hbox(layout_name, items + [hstretch(gap)], spacing=6, margins=ZERO)
+
+
+def lower_label(layout_name, gap, item):
+    """One label of the amount row, pushed down by a gap above it."""
+    return vbox(layout_name, [vstretch(gap), item], spacing=6)
+
+
 def topup_page():
+    height20 = {"minimumSize": size(0, 20), "maximumSize": size(MAX, 20)}
+    rules = [("label_17", "1.档位首充：完成档位首笔充值后将恢复原价不再赠送云币，不可使用积分抵现；"),
+             ("label_138", "2.每月首充：该档位充值在每个自然月均享受一次赠送云币奖励，不可使用积分抵现；"),
+             ("label_139", "3.无赠送云币的档位充值可使用积分抵现，最高抵现充值金额的50%，50积分=1元；"),
+             ("label_140", "4.累积充值云币可提升VIP等级，VIP等级越高排队越靠前，享受享受消费折扣越多。")]
     amounts = panel("widget_12", 687, 640, layout=vbox("verticalLayout_53", [
         hbox("horizontalLayout_13", [
             hgap(35),
             vbox("verticalLayout_52", [
                 vgap(20),
                 vbox("verticalLayout_51", [
+                    ornament_title("widget_19", "horizontalLayout_48", "label_65", title_text("label_70", "充值金额"), "label_66"),
+                    vgap(10),
                     container("widget_34", {"minimumSize": size(0, 20)}, children=[
+                        label("label_108", "快速提升VIP", SOFT14, geometry=rect(0, 0, 91, 20), **height20),
                         button("ChongZhi_vip", "查看VIP等级权益", 'font: 00 14px "微软雅黑";\ncolor: #FFA800;',
                                geometry=rect(490, 0, 121, 21), maximumSize=size(152, MAX), font=PLAIN_FONT),
                     ]),
                     container("widget_28", layout=vbox("verticalLayout_48", [
+                        vgap(5),
+                        hbox("horizontalLayout_98", tiles("VIPRadioButton", ("radioButton_V1", "radioButton_V5",
+                                                                            "radioButton_V9", "radioButton_v12"),
+                                                          110, 40) + [hstretch()], spacing=20),
+                        vgap(5),
+                        container("widget_35", {"minimumSize": size(0, 20)}, children=[
+                            label("label_110", "普通充值（100云币=1元）", SOFT14, geometry=rect(0, 0, 171, 20),
+                                  **height20),
+                            label("label_114", "上机价格为标准机型折算价格仅供参考。VIP用户畅玩更划算！ ",
+                                  'color: #606060;\nfont: 00 14px "微软雅黑";', geometry=rect(190, 0, 421, 20),
+                                  **height20),
+                        ]),
+                        hbox("horizontalLayout_101", tiles("moneyRadioButton", ("radioButton_30", "radioButton_50",
+                                                                               "radioButton_100"), 180, 90)
+                             + [hstretch()], spacing=36),
+                        hbox("horizontalLayout_100", tiles("moneyRadioButton", ("radioButton_200", "radioButton_300",
+                                                                               "radioButton_500"), 180, 90)
+                             + [hstretch()], spacing=36),
                         hbox("horizontalLayout_99", [
                             Widget("QRadioButton", "radioButton", merge(fixed(240, 50), {
                                 "styleSheet": "QRadioButton::indicator {\nwidth: 120px;\nheight: 52px;\n"
@@ -733,17 +930,52 @@ def topup_page():
                             hstretch(1000),
                             vbox("verticalLayout_59", [
                                 vstretch(10),
-                                stack("stackedWidget", 0, [page("page_10"), page("page_20")],
-                                      minimumSize=size(500, 24), maximumSize=size(MAX, 24)),
+                                stack("stackedWidget", 0, [
+                                    page("page_10", layout=points_line("horizontalLayout_66", [
+                                        label("label_13", "无法使用积分抵现", SOFT14, font=PLAIN_FONT),
+                                        label("label_18", "（当前积分180分）", ORANGE14, font=PLAIN_FONT),
+                                    ], 88)),
+                                    page("page_20", layout=points_line("horizontalLayout_67", [
+                                        Widget("checkbtn", "checkbottn_2", merge(fixed(24, 24), {"text": "PushButton"})),
+                                        label("label_19", "使用积分抵现", SOFT14, font=PLAIN_FONT),
+                                        label("label_21", "（当前积分180分）", ORANGE14, font=PLAIN_FONT),
+                                    ], 233)),
+                                ], minimumSize=size(500, 24), maximumSize=size(MAX, 24)),
                             ], spacing=6),
                         ], spacing=30),
                     ], spacing=20, margins=(0, None, 0, None))),
+                    vgap(15),
                 ], spacing=6),
+                container("widget_37", merge(fixed(611, 113), {
+                    "styleSheet": own_rule("widget_37", "background-color: rgb(25, 20, 4);\nborder-radius: 3px;")}),
+                    layout=hbox("horizontalLayout_113", [
+                        vbox("verticalLayout_81", [
+                            label("label_16", "温馨提示", 'color: #FFA800;\nfont: 00 12px "微软雅黑";'),
+                        ] + [label(name, text, RULE_LINE) for name, text in rules],
+                            spacing=6, margins=(None, None, None, 9)),
+                    ], spacing=6, margins=(None, 5, None, 0))),
                 vstretch(),
             ], spacing=6),
             hgap(32),
         ], spacing=0),
     ], spacing=6, margins=ZERO))
+
+    points = container("widget_16", fixed(300, 70), layout=hbox("horizontalLayout_73", [
+        hgap(60),
+        vbox("verticalLayout_10", [
+            hbox("horizontalLayout_68", [
+                label("label_25", "消耗积分", PAY_CAPTION, alignment=CENTER),
+                label("label_39", "TextLabel", PAY_AMOUNT, alignment=CENTER),
+                hstretch(),
+            ], spacing=12),
+            hbox("horizontalLayout_69", [
+                label("label_38", "抵扣金额", PAY_CAPTION, alignment=CENTER),
+                label("label_42", "TextLabel", PAY_AMOUNT, alignment=CENTER),
+                label("label_40", "元", PAY_CAPTION, alignment=CENTER),
+            ], spacing=12),
+        ], spacing=9),
+        hstretch(27),
+    ], spacing=0, margins=(0, None, None, None)))
 
     payment = panel("widget_21", 390, 640, layout=vbox("verticalLayout_16", [
         hbox("horizontalLayout_4", [
@@ -751,6 +983,29 @@ def topup_page():
             vbox("verticalLayout_7", [
                 vgap(30),
                 vbox("verticalLayout_2", [
+                    ornament_title("widget_22", "horizontalLayout_49", "label_67", title_text("label_68", "支付方式"), "label_69"),
+                    vgap(5),
+                    container("widget_27", {"minimumSize": size(0, 80)}, layout=hbox("horizontalLayout_71", [
+                        hstretch(133),
+                        vbox("verticalLayout_11", [
+                            vstretch(17),
+                            hbox("horizontalLayout_70", [
+                                hgap(60),
+                                lower_label("verticalLayout_23", 10, label(
+                                    "label_43", "实际支付", PAY_CAPTION, alignment=CENTER, minimumSize=size(0, 30))),
+                                lower_label("verticalLayout_47", 40, label(
+                                    "money_2", "30", 'font: 75 30pt "微软雅黑";\ncolor: #FFA800;',
+                                    font=font(YAHEI, 30, 9, False, False),
+                                    alignment=flags("Qt::AlignBottom|Qt::AlignJustify"))),
+                                lower_label("verticalLayout_45", 10, label(
+                                    "user_money_3", "元", "color: #FFA800;", font=font("微软雅黑 Light", 12, 75, True),
+                                    alignment=LEFT_VCENTER, minimumSize=size(0, 30))),
+                                hstretch(300),
+                            ], spacing=0),
+                            points,
+                        ], spacing=6),
+                        hstretch(161),
+                    ], spacing=6, margins=(11, 11, 11, 11))),
                     vstretch(20),
                     hbox("horizontalLayout", [
                         Widget("QRadioButton", "radioButton_weixin", merge(fixed(165, 65), {"text": ""})),
@@ -758,6 +1013,12 @@ def topup_page():
                         hstretch(),
                     ], spacing=0),
                     vgap(30),
+                    hbox("horizontalLayout_5", [
+                        picture("label", ":/ui/Recharge_ye.png", **fixed(36, 36)),
+                        label("label_6", "可用余额", 'color: #f7f5e9;\nfont: 00 18px "微软雅黑";', font=PLAIN_FONT),
+                        label("user_money", "12元", 'color: #FFA800;\nfont: 900 17px "微软雅黑";', font=PAY_FONT),
+                        hstretch(),
+                    ], spacing=6),
                     vgap(15),
                     hbox("horizontalLayout_8", [pay_button("Confirmprepaid", "#FFA800"), hstretch()], spacing=6),
                     vgap(8),
@@ -823,6 +1084,15 @@ def game_library_page():
                 ], spacing=6, margins=(11, 11, 11, 11))),
                 page("page_46", layout=vbox("verticalLayout_73", [
                     vstretch(),
+                    hbox("horizontalLayout_145", [
+                        hstretch(), picture("label_145", ":/ui/Fanded.png", **fixed(222, 222)), hstretch(),
+                    ], spacing=6),
+                    hbox("horizontalLayout_165", [
+                        hstretch(37),
+                        label("label_146", "暂无此游戏，告诉我你想玩的游戏",
+                              'font: 000 14px "微软雅黑";\ncolor: #666666;'),
+                        hstretch(37),
+                    ], spacing=6),
                     hbox("horizontalLayout_166", [
                         hstretch(34),
                         button("Fandedbt", "告诉我你想玩的游戏", 'font: 900 14px "微软雅黑";\ncolor: #FFFFFF;\n'
@@ -833,7 +1103,17 @@ def game_library_page():
                 ], spacing=6, margins=(11, 11, 11, 11))),
             ], geometry=rect(0, 0, 1191, 580), minimumSize=size(1016, 580)),
         ]),
-        page("page_41"),
+        page("page_41", children=[
+            container("widget_25", {"geometry": rect(0, 0, 1221, 598), "minimumSize": size(1016, 580)}, children=[
+                Widget("QScrollArea", "scrollArea_3", {"geometry": rect(0, 0, 1221, 680),
+                                                       "minimumSize": size(1100, 680), "widgetResizable": True},
+                       children=[container("scrollAreaWidgetContents_3", {"geometry": rect(0, 0, 1219, 678)},
+                                           layout=vbox("verticalLayout_79", [
+                                               container("widget_41", {"minimumSize": size(0, 0)}),
+                                               vstretch(279),
+                                           ], spacing=0, margins=ZERO))]),
+            ]),
+        ]),
     ], minimumSize=size(0, 580))
 
     panel_77 = container("widget_77", {"minimumSize": size(1230, 700), "styleSheet": own_rule(
@@ -873,6 +1153,38 @@ def game_library_page():
     ], spacing=0, margins=ZERO))
 
 
+# A form layout used as a grid, with its two spacings of its own.
+class FormGrid(Layout):
+    def __init__(self, name, items, spacing, hspacing, vspacing, margins):
+        Layout.__init__(self, "QFormLayout", name, items, spacing=spacing, margins=margins,
+                        props={"horizontalSpacing": hspacing, "verticalSpacing": vspacing})
+
+LINE_90 = "background-color: rgb(61, 58, 52);"
+GREY_17 = 'color: rgb(185, 182, 175);\nfont: 00 17px "微软雅黑";'
+AMOUNT_FONT = font(YAHEI, 30, 9, False, False)
+UNIT_FONT = font("微软雅黑 Light", 12, 75, True)
+BOTTOM_JUSTIFY = flags("Qt::AlignJustify|Qt::AlignBottom")
+
+
+def amount_row(row, gap, columns, tail):
+    """The amount to pay: the caption, the amount and its unit, each at the
+    foot of a column under an expanding gap."""
+    items = [hgap(gap)]
+    for column, hint, widget in columns:
+        items.append(vbox(column, [vstretch(hint), widget], spacing=6))
+    return hbox(row, items + [hstretch(tail)], spacing=0)
+
+
+def amount_labels(caption, money, unit, money_text, colour):
+    return [
+        ("caption", label(caption, "实际支付", GREY_17, alignment=CENTER, minimumSize=size(0, 30))),
+        ("money", label(money, money_text, 'font: 75 30pt "微软雅黑";\ncolor: %s;' % colour, font=AMOUNT_FONT,
+                        alignment=BOTTOM_JUSTIFY)),
+        ("unit", label(unit, "元", "color: %s;" % colour, font=UNIT_FONT, alignment=LEFT_VCENTER,
+                       minimumSize=size(0, 30))),
+    ]
+
+
 def card_pay_panel(name, outer, row, column, group, items):
     return panel(name, 390, 640, layout=vbox(outer, [
         hbox(row, [
@@ -883,9 +1195,77 @@ def card_pay_panel(name, outer, row, column, group, items):
     ], spacing=0, margins=ZERO))
 
 
+CARD_RULES = ("1.支付购买：购买成功后立即生效，周期卡生效期间暂不支持叠加使用；\n"
+              "2.使用规则：Windows/安卓/iOS端标配、专业版通用，不限制上机时间段，时长耗完或过期自动失效；\n"
+              "3.计费规则：上机消费优先扣除免费时长、依次扣除周期卡时长；\n"
+              "4.周期卡一经售出，非质量问题，概不退还。\n")
+
+
 def period_card_page():
+    offer = dict(styleSheet="", text="RadioButton", **fixed(290, 200))
+    cards = panel("widget_33", 687, 640, layout=vbox("verticalLayout_61", [
+        hbox("horizontalLayout_109", [
+            hgap(35),
+            vbox("verticalLayout_62", [
+                vgap(30),
+                vbox("verticalLayout_63", [
+                    container("widget_38", {"minimumSize": size(301, 30)}, layout=hbox("horizontalLayout_110", [
+                        hstretch(),
+                        label("label_115", "", LINE_90, **fixed(90, 1)),
+                        hstretch(),
+                        title_text("label_120", "选择周期卡"),
+                        hstretch(),
+                        label("label_121", "", LINE_90, **fixed(90, 1)),
+                        hstretch(),
+                    ], spacing=0, margins=ZERO)),
+                ], spacing=6),
+                FormGrid("formLayout", [
+                    Cell(0, 0, Widget("CycleRadioButton", "radioButton_3", dict(offer))),
+                    Cell(0, 1, Widget("CycleRadioButton", "radioButton_4", dict(offer))),
+                    Cell(1, 0, Widget("CycleRadioButton", "radioButton_6", dict(offer))),
+                    Cell(1, 1, Widget("QRadioButton", "radioButton_7", {
+                        "styleSheet": "QRadioButton::indicator {\nbackground-color: rgba(26,25, 22,0.9);\n"
+                                      "width: 0px;\nheight: 0px;\nfont: 00 16px \"微软雅黑\";\n}",
+                        "text": ""})),
+                ], spacing=6, hspacing=20, vspacing=10, margins=(5, None, None, None)),
+                vstretch(),
+                container("widget_42", {"minimumSize": size(616, 130), "maximumSize": size(611, 130),
+                                        "styleSheet": own_rule("widget_42", "background-color: rgb(25, 20, 4);\n"
+                                                                            "border-radius: 3px;")}, children=[
+                    label("label_5", CARD_RULES, 'color: #FFBB16;\nfont: 00 12px "微软雅黑";',
+                          geometry=rect(30, 40, 561, 81)),
+                    label("label_22", "【周期卡说明】", 'color: #FFBB16;\nfont: 00 16px "微软雅黑";',
+                          geometry=rect(20, 15, 110, 18), minimumSize=size(110, 18), maximumSize=size(95, 16)),
+                ]),
+                vgap(10),
+                vstretch(),
+            ], spacing=6),
+            hgap(32),
+        ], spacing=0),
+    ], spacing=6, margins=ZERO))
+
+    caption, money, unit = (w for _, w in amount_labels("label_130", "money_3", "user_money_4", "  ---  ",
+                                                        "rgb(255, 207, 45)"))
     pay = card_pay_panel("widget_43", "verticalLayout_44", "horizontalLayout_117", "verticalLayout_66",
                          "verticalLayout_67", [
+        container("widget_44", {"minimumSize": size(301, 30)}, layout=hbox("horizontalLayout_118", [
+            label("label_127", "", LINE_90, **fixed(90, 1)),
+            title_text("label_128", "支付方式"),
+            label("label_129", "", LINE_90, **fixed(90, 1)),
+        ], spacing=0, margins=ZERO)),
+        vgap(5),
+        container("widget_45", {"minimumSize": size(0, 80)}, layout=hbox("horizontalLayout_119", [
+            hstretch(133),
+            vbox("verticalLayout_68", [
+                vstretch(17),
+                amount_row("horizontalLayout_120", 60, [("verticalLayout_69", 10, caption),
+                                                        ("verticalLayout_70", 40, money),
+                                                        ("verticalLayout_71", 10, unit)], 300),
+                container("widget_46", fixed(300, 70), layout=hbox("horizontalLayout_121", [
+                    hgap(60), hstretch(27)], spacing=0, margins=(0, None, None, None))),
+            ], spacing=6),
+            hstretch(161),
+        ], spacing=6, margins=(11, 11, 11, 11))),
         vstretch(20),
         stack("stackedWidget_14", 1, [
             page("page_35", children=[
@@ -914,7 +1294,7 @@ def period_card_page():
             vstretch(),
             hbox("horizontalLayout_104", [
                 hgap(90),
-                hbox("horizontalLayout_107", [panel("widget_33", 687, 640), hstretch(), pay], spacing=0),
+                hbox("horizontalLayout_107", [cards, hstretch(), pay], spacing=0),
                 hgap(87),
             ], spacing=0),
             vstretch(),
@@ -922,28 +1302,88 @@ def period_card_page():
     ])
 
 
+DETAIL_COMBO = ('QComboBox {\nborder: 1px solid #544e43;\nborder-radius: 3px;\npadding: 1px 1px 1px 3px;\n'
+                'color: #AEA696;\nfont: normal normal 15px "Microsoft YaHei";\nbackground: transparent;\n'
+                'background-color: #191404;\n}\n'
+                '/* the drop-down list */\n'
+                'QComboBox QAbstractItemView {\nborder: 1px solid #544e43;\ncolor: rgb(247, 243, 234);\n'
+                'background-color: #191404;\nfont: normal normal 15px "Microsoft YaHei";\n'
+                'selection-background-color: #544e43;\n}\n'
+                '/* one row of the list */\n'
+                'QComboBox QAbstractItemView::item {\nheight: 34px;\nfont: normal normal 15px "Microsoft YaHei";\n}\n'
+                'QComboBox QAbstractItemView::item:hover {\nbackground-color: #191404;\n}\n'
+                'QComboBox QAbstractItemView::item:selected {\nbackground-color: #191404;\n}\n'
+                'QComboBox:editable {\nbackground: #191404;\n}\n'
+                'QComboBox:!editable {\nbackground: #191404;\n}\n'
+                'QComboBox:editable:on {\nbackground: #191404;\n}\n'
+                'QComboBox:!editable:on {\nbackground: #191404;\n}\n'
+                'QComboBox::drop-down:editable:on {\nbackground: #191404;\n}\n'
+                'QComboBox::drop-down:!editable {\nbackground: #191404;\n}\n'
+                'QComboBox::drop-down:!editable:on {\nbackground: #191404;\n}\n'
+                '/* while the list is open */\n'
+                'QComboBox:on {\n}\n'
+                '/* the arrow box at the right */\n'
+                'QComboBox::drop-down {\nsubcontrol-origin: padding;\nsubcontrol-position: top right;\n'
+                'padding: 10px 12px 10px 5px;\nbackground-color: #191404;\nwidth: 15px;\nborder-left-width: 0px;\n'
+                'border-left-color: darkgray;\nborder-left-style: solid;\nborder-top-right-radius: 3px;\n'
+                'border-bottom-right-radius: 3px;\n}\n'
+                'QComboBox::down-arrow {\nbackground: transparent;\nimage: url(:/ui/sanjiao.png);\n}')
+HEADING_CELL = 'color: rgb(174, 166, 150);\nfont: 14px "微软雅黑";\nborder-radius: 2px;\nbackground: #43403A;'
+GREEN_CELL = 'color: #5DAB32;\nfont: 14px "微软雅黑";\nborder-radius: 2px;\nbackground: #1F1D1B;'
+GREY_CELL = 'font: 14px "微软雅黑";\ncolor: #AEA696;\nborder-radius: 2px;\nbackground: #1F1D1B;'
+
+
+def heading(name, text, **props):
+    return label(name, text, HEADING_CELL, alignment=CENTER, **merge(fixed(90, 28), props))
+
+
+def value_cell(name, text, style=GREY_CELL, **props):
+    return label(name, text, style, alignment=CENTER, **(props or fixed(210, 28)))
+
+
+def contact(column, row, inner, code, code_path, icon, icon_path, icon_size, text_name, text):
+    return vbox(column, [
+        vstretch(),
+        picture(code, code_path, **fixed(121, 121)),
+        vgap(10),
+        hbox(row, [
+            hstretch(17),
+            hbox(inner, [
+                picture(icon, icon_path, **fixed(*icon_size)),
+                label(text_name, text, 'font: 00 16px "微软雅黑";\ncolor: rgb(247, 243, 234);'),
+            ], spacing=6),
+            hstretch(17),
+        ], spacing=0),
+        vgap(10),
+    ], spacing=0)
+
+
 def game_detail_page():
-    cell = 'color: rgb(174, 166, 150);\nfont: 14px "微软雅黑";\nborder-radius: 2px;\nbackground: #43403A;'
     start = ('QPushButton{\ncolor: #333333;\nfont: 999 18px "微软雅黑";\nborder-radius: 5px;\nbackground: #FFCF2D;\n}\n'
              'QPushButton:hover{\nbackground: #FFA800;\n}\nQPushButton:pressed{\nbackground: #FFA800;\n}')
     pill = ('QPushButton{\ncolor: #AEA696;\nfont: 999 14px "微软雅黑";\nborder-radius: 12px;\nbackground: #43403A;\n}\n'
             'QPushButton:hover{\nbackground: #43403A;\n}\nQPushButton:pressed{\nbackground: #43403A;\n}')
-    combo = COMBO.replace("color: rgb(247, 243, 234);\nfont: normal normal 15px \"Microsoft YaHei\";\n"
-                          "background: transparent;",
-                          "color: #AEA696;\nfont: normal normal 15px \"Microsoft YaHei\";\nbackground: transparent;"
-                          ).replace("selection-background-color: #ffffff;", "selection-background-color: #544e43;")
-    combo = combo.replace("QComboBox::drop-down:editable:on,", "QComboBox:on {\n}\nQComboBox::drop-down:editable:on,")
+    step = dict(sizeIncrement=size(90, 25), baseSize=size(90, 25))
 
     column = container("widget_48", {"minimumSize": size(341, 708), "maximumSize": size(341, 709),
                                      "styleSheet": own_rule("widget_48", PANEL)}, layout=vbox("verticalLayout_82", [
         vgap(20),
         container("widget_39", fixed_height(120), layout=vbox("verticalLayout_76", [
             hbox("horizontalLayout_63", [
-                vbox("verticalLayout_72", [button("pushButton_6", "刷新", cell, **fixed(90, 28))], spacing=1),
+                vbox("verticalLayout_72", [
+                    heading("label_126", "节点名称", **step),
+                    heading("label_132", "延时", **step),
+                    heading("label_133", "状态", **step),
+                    button("pushButton_6", "刷新", HEADING_CELL, **fixed(90, 28)),
+                ], spacing=1),
                 vbox("verticalLayout_75", [
+                    value_cell("label_131", "TextLabel", GREEN_CELL),
+                    value_cell("label_135", "TextLabel", 'color: #5DAB32;\nbackground: #1F1D1B;\n'
+                                                         'font: 14px "微软雅黑";\nborder-radius: 2px;'),
+                    value_cell("label_136", "TextLabel"),
                     hbox("horizontalLayout_6", [
                         Widget("QComboBox", "comboBox_2", merge(fixed(210, 28), {
-                            "font": font("Microsoft YaHei", None, 50, False, False), "styleSheet": combo,
+                            "font": font("Microsoft YaHei", None, 50, False, False), "styleSheet": DETAIL_COMBO,
                             "editable": False, "insertPolicy": enum("QComboBox::InsertAtCurrent"),
                             "sizeAdjustPolicy": enum("QComboBox::AdjustToMinimumContentsLengthWithIcon")}),
                             children=[ComboItem("延迟优先"), ComboItem("状态优先")]),
@@ -953,8 +1393,29 @@ def game_detail_page():
         ], spacing=0, margins=(18, 0, 11, 0))),
         vgap(20),
         hbox("horizontalLayout_133", [
-            stack("stackedWidget_15", 1, [page("page_38"), page("page_39")], maximumSize=size(MAX, 60)),
+            stack("stackedWidget_15", 1, [
+                page("page_38", layout=vbox("verticalLayout_77", [
+                    hbox("horizontalLayout_135", [
+                        heading("label_151", "价格"),
+                        value_cell("label_152", "sadsad", minimumSize=size(210, 28), maximumSize=size(MAX, 28)),
+                        value_cell("label_153", "sadsad"),
+                    ], spacing=6),
+                    hbox("horizontalLayout_136", [
+                        heading("label_154", "折后价"),
+                        value_cell("label_155", "sadsad"),
+                    ], spacing=6),
+                    vgap(1),
+                ], spacing=1, margins=(18, 0, 11, 0))),
+                page("page_39", layout=vbox("verticalLayout_84", [
+                    hbox("horizontalLayout_138", [heading("label_158", "周期卡"), value_cell("label_159", "sadsad")],
+                         spacing=6),
+                    hbox("horizontalLayout_137", [heading("label_156", "到期时间"), value_cell("label_157", "sadsad")],
+                         spacing=6),
+                ], spacing=1, margins=(18, 0, 11, 1))),
+            ], maximumSize=size(MAX, 60)),
         ], spacing=0, margins=(0, None, 0, 0)),
+        hbox("horizontalLayout_140", [heading("label_163", "余额"), value_cell("label_164", "TextLabel")],
+             spacing=6, margins=(18, None, 11, None)),
         vgap(5),
         stack("stackedWidget_17", 0, [
             page("page_42", layout=vbox("verticalLayout_91", [
@@ -992,6 +1453,15 @@ def game_detail_page():
                 hstretch(),
             ], spacing=0, margins=ZERO)),
         ], **fixed_height(30)),
+        hbox("horizontalLayout_148", [
+            hstretch(10),
+            contact("verticalLayout_89", "horizontalLayout_149", "horizontalLayout_150", "label_168", ":/ui/qq_6.jpg",
+                    "label_169", ":/ui/icon_qq1.png", (23, 24), "label_170", "QQ群"),
+            hstretch(0),
+            contact("verticalLayout_90", "horizontalLayout_151", "horizontalLayout_152", "label_171", ":/ui/QR_qq.png",
+                    "label_172", ":/ui/icon_wx1.png", (30, 24), "label_173", "微信客服"),
+            hstretch(10),
+        ], spacing=0),
         vstretch(), vstretch(), vstretch(),
     ], spacing=0, margins=(0, 0, 0, 9)))
 
@@ -1039,10 +1509,14 @@ def month_card_page():
             vbox("verticalLayout_85", [
                 vgap(20),
                 vbox("verticalLayout_87", [
+                    ornament_title("widget_51", "horizontalLayout_132", "label_141",
+                                   title_text("label_142", "购买月卡"), "label_143"),
+                    vgap(10),
                     container("widget_52", fixed_height(18), layout=hbox("horizontalLayout_143", [
                         hstretch(536),
                         button("pushButton_yuekashuoming", "月卡说明",
                                'color: rgb(185, 182, 175);\nfont: 00 13px "微软雅黑";', **fixed(60, 15)),
+                        picture("label_144", ":/ui/shi-gantanhao.png", **fixed(13, 13)),
                     ], spacing=0, margins=ZERO)),
                     vgap(15),
                 ], spacing=6),
@@ -1057,8 +1531,41 @@ def month_card_page():
         ], spacing=0),
     ], spacing=6, margins=ZERO))
 
+    caption, money, unit = (w for _, w in amount_labels("label_177", "money_4", "user_money_5", "30", "#FFA800"))
+    orange_17 = 'color: #FFA800;\nfont: 00 17px "微软雅黑";'
     pay = card_pay_panel("widget_56", "verticalLayout_101", "horizontalLayout_146", "verticalLayout_102",
                          "verticalLayout_103", [
+        ornament_title("widget_57", "horizontalLayout_147", "label_174", title_text("label_175", "支付方式"),
+                       "label_176"),
+        vgap(5),
+        container("widget_58", {"minimumSize": size(0, 80)}, layout=hbox("horizontalLayout_153", [
+            hstretch(133),
+            vbox("verticalLayout_104", [
+                vstretch(17),
+                amount_row("horizontalLayout_156", 80, [("verticalLayout_105", 10, caption),
+                                                        ("verticalLayout_106", 40, money),
+                                                        ("verticalLayout_107", 10, unit)], 240),
+                container("widget_59", fixed(300, 70), layout=hbox("horizontalLayout_157", [
+                    hgap(60),
+                    vbox("verticalLayout_108", [
+                        hbox("horizontalLayout_159", [
+                            hstretch(),
+                            label("label_178", "立即到账", GREY_17, alignment=CENTER),
+                            label("label_179", "600云币   ", 'color: #FFA800;\nfont: 000 16px "微软雅黑";',
+                                  alignment=CENTER),
+                            hstretch(),
+                        ], spacing=0),
+                        hbox("horizontalLayout_160", [
+                            label("label_180", "剩余5400云币", GREY_17, alignment=CENTER),
+                            label("label_181", "每天签到", orange_17, alignment=CENTER),
+                            label("label_182", "领取", GREY_17, alignment=CENTER),
+                        ], spacing=0),
+                    ], spacing=9),
+                    hstretch(27),
+                ], spacing=0, margins=(0, None, None, None))),
+            ], spacing=6),
+            hstretch(161),
+        ], spacing=6, margins=(11, 11, 11, 11))),
         vstretch(20),
         hbox("horizontalLayout_161", [
             Widget("QRadioButton", "radioButton_weixin_3", merge(fixed(165, 65), {"text": ""})),
@@ -1066,6 +1573,12 @@ def month_card_page():
             hstretch(),
         ], spacing=0),
         vgap(30),
+        hbox("horizontalLayout_162", [
+            picture("label_183", ":/ui/Recharge_ye.png", **fixed(36, 36)),
+            label("label_184", "可用余额", 'color: #f7f5e9;\nfont: 00 18px "微软雅黑";', font=PLAIN_FONT),
+            label("user_money_2", "12元", 'color: #FFA800;\nfont: 900 17px "微软雅黑";', font=PAY_FONT),
+            hstretch(),
+        ], spacing=6),
         vgap(15),
         hbox("horizontalLayout_163", [pay_button("Confirmprepaid_3", "#FFA800"), hstretch()], spacing=6),
         vgap(8),
@@ -1111,7 +1624,11 @@ def main():
                   children=[central])
     write_form(OUT, root, custom=[
         ("BannaControl", "QWidget", "framework/BannaControl.h"),
+        ("CycleRadioButton", "QRadioButton", "framework/CycleRadioButton.h"),
         ("Handbtn", "QPushButton", "framework/Handbtn.h"),
+        ("ScrollText", "QWidget", "framework/ScrollText.h"),
+        ("VIPRadioButton", "QRadioButton", "framework/VIPRadioButton.h"),
+        ("moneyRadioButton", "QRadioButton", "framework/moneyRadioButton.h"),
         ("VIPpar", "QProgressBar", "framework/VIPpar.h"),
         ("checkbtn", "QPushButton", "framework/checkbtn.h"),
         ("WebViewSlot", "QWidget", "framework/WebViewSlot.h"),

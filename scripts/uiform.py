@@ -42,12 +42,20 @@ class Widget:
 
 
 class Layout:
-    def __init__(self, cls, name, items=(), spacing=None, margins=None, stretch=None):
+    def __init__(self, cls, name, items=(), spacing=None, margins=None, stretch=None, props=None):
         self.cls, self.name = cls, name
         self.items = list(items)
         self.spacing = spacing
         self.margins = margins  # (l, t, r, b); None keeps the style's default
         self.stretch = stretch
+        self.props = dict(props or {})  # further properties, written first
+
+
+class Cell:
+    """An item of a grid or form layout at a row and column."""
+
+    def __init__(self, row, column, item):
+        self.row, self.column, self.item = row, column, item
 
 
 class Spacer:
@@ -122,7 +130,7 @@ def layout_xml(lay, ind):
     p = " " * ind
     stretch = ' stretch="%s"' % lay.stretch if lay.stretch else ""
     out = '%s<layout class="%s" name="%s"%s>\n' % (p, lay.cls, lay.name, stretch)
-    props = {}
+    props = dict(lay.props)
     if lay.spacing is not None:
         props["spacing"] = lay.spacing
     if lay.margins is not None:
@@ -130,8 +138,12 @@ def layout_xml(lay, ind):
             props[side] = -1 if m is None else m  # -1: the style's default
     out += props_xml(props, ind + 1)
     for item in lay.items:
-        out += "%s <item>\n" % p
-        out += item_xml(item, ind + 2)
+        if isinstance(item, Cell):
+            out += '%s <item row="%d" column="%d">\n' % (p, item.row, item.column)
+            out += item_xml(item.item, ind + 2)
+        else:
+            out += "%s <item>\n" % p
+            out += item_xml(item, ind + 2)
         out += "%s </item>\n" % p
     return out + "%s</layout>\n" % p
 

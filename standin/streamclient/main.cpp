@@ -27,6 +27,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <QScreen>
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 const char kMagic[4] = {'z', 'u', 'r', '.'};
@@ -91,6 +96,14 @@ int main(int argc, char** argv)
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+    // Qt's offscreen platform never frees its screen; the sanitizer run would
+    // count it against a program that ends on its own.
+    for (QScreen* screen : QGuiApplication::screens()) {
+        __lsan_ignore_object(screen);
+        __lsan_ignore_object(screen->handle());
+    }
+#endif
 
     QByteArray args = "args";
     for (int i = 1; i < argc; ++i)

@@ -2,6 +2,7 @@
 // signed-out home page, the signed-in home page with its feature cards, and
 // every inner page under its title.
 // Usage: mainwindow_shots <output folder>
+#include "framework/CycleRadioButton.h"
 #include "mainwindow/Brevanta.h"
 #include "platform/Fonts.h"
 
@@ -55,5 +56,43 @@ int main(int argc, char** argv)
         ui.stackedWidget_6->setCurrentIndex(titles[page]);
         save(window, QStringLiteral("main_inner_%1_%2").arg(page).arg(ui.stackedWidget_4->currentWidget()->objectName()));
     }
+
+    // The other pages of the inner pages' own stacks.
+    ui.stackedWidget_4->setCurrentWidget(ui.page_19);
+    ui.stackedWidget_6->setCurrentIndex(5);
+    ui.stackedWidget_14->setCurrentIndex(0);
+    // The three offers as the card list fills them.
+    ui.radioButton_3->setCard(1, 2, QStringLiteral("19.9"), QStringLiteral("29.9"), QStringLiteral("0.6"),
+                              QStringLiteral("30"));
+    ui.radioButton_4->setCard(1, 3, QStringLiteral("59.9"), QStringLiteral("89.9"), QStringLiteral("0.5"),
+                              QStringLiteral("120"));
+    ui.radioButton_6->setCard(3, 4, QStringLiteral("159"), QStringLiteral("239"), QStringLiteral("0.4"),
+                              QStringLiteral("360"));
+    save(window, "main_period_cards_payment_choices");
+    ui.stackedWidget_4->setCurrentWidget(ui.page_5);
+    ui.stackedWidget_6->setCurrentIndex(3);
+    ui.stackedWidget_8->setCurrentIndex(0);
+    save(window, "main_game_library_list");
+    ui.stackedWidget_8->setCurrentIndex(1);
+    ui.stackedWidget_16->setCurrentIndex(1);
+    save(window, "main_game_library_no_such_game");
+    ui.stackedWidget_4->setCurrentWidget(ui.page_37);
+    ui.stackedWidget_6->setCurrentIndex(6);
+    ui.stackedWidget_15->setCurrentIndex(0);
+    ui.stackedWidget_17->setCurrentIndex(1);
+    ui.stackedWidget_18->setCurrentIndex(0);
+    save(window, "main_game_detail_price_reconnect_favourite");
+
+    // The configuration detail in session with a week card, and the top-up
+    // page offering points.
+    ui.stackedWidget_4->setCurrentIndex(0);
+    ui.stackedWidget_6->setCurrentIndex(1);
+    ui.stackedWidget_5->setCurrentIndex(1);
+    ui.stackedWidget_13->setCurrentIndex(1);
+    save(window, "main_inner_0_page_3_in_session");
+    ui.stackedWidget_4->setCurrentIndex(1);
+    ui.stackedWidget_6->setCurrentIndex(2);
+    ui.stackedWidget->setCurrentIndex(1);
+    save(window, "main_inner_1_page_4_points");
     return 0;
 }

@@ -1,6 +1,7 @@
 // The main window as the entry function builds and shows it: the window, its
 // start state, its first requests to the service, its inputs and timers.
 #include "app/Entry.h"
+#include "dialogs/vip/viprules.h"
 #include "core/MyGlobalShortCut.h"
 #include "framework/WebEngine.h"
 #include "framework/mylineedit.h"
@@ -96,6 +97,9 @@ private slots:
     void everyConnectionIsMade();
     void styleSheetApplied();
     void webViewCostsNothingAtStart();
+    void vipRulesDialogMadeOnFirstUse();
+    void vipRulesDialogSizedAsIfMadeAtStart_data();
+    void vipRulesDialogSizedAsIfMadeAtStart();
 
 private:
     testsupport::ServiceFixture fixture;
@@ -439,6 +443,58 @@ void TestBrevantaStart::webViewCostsNothingAtStart()
     QVERIFY(!webengine::isLoaded());
     QVERIFY(!mappedLibraries().contains(QLatin1String("libQt5WebEngineCore")));
     QCOMPARE(webEngineChildren(), 0);
+}
+
+void TestBrevantaStart::vipRulesDialogMadeOnFirstUse()
+{
+    Brevanta other;
+    QVERIFY(!other.vipRulesDialog);
+    QVERIFY(other.findChildren<viprules*>().isEmpty());
+
+    viprules* dialog = other.vipRules();
+    QVERIFY(dialog);
+    QCOMPARE(other.vipRulesDialog, dialog);
+    QCOMPARE(dialog->parentWidget(), &other);
+    QVERIFY(dialog->isHidden());
+    QVERIFY(dialog->windowFlags().testFlag(Qt::Tool));
+    QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(other.vipRules(), dialog);
+    QCOMPARE(other.findChildren<viprules*>().size(), 1);
+}
+
+void TestBrevantaStart::vipRulesDialogSizedAsIfMadeAtStart_data()
+{
+    QTest::addColumn<QList<double>>("dpiChanges");
+    QTest::newRow("none") << QList<double>{};
+    QTest::newRow("96 to 144") << QList<double>{144};
+    QTest::newRow("96 to 144 to 120") << QList<double>{144, 120};
+    QTest::newRow("96 to 168 to 96") << QList<double>{168, 96};
+}
+
+void TestBrevantaStart::vipRulesDialogSizedAsIfMadeAtStart()
+{
+    QFETCH(QList<double>, dpiChanges);
+    const auto sizes = [](QWidget* dialog) {
+        QList<QSize> all{dialog->size()};
+        for (const QWidget* child : dialog->findChildren<QWidget*>())
+            all << child->size();
+        return all;
+    };
+    // One window has the dialog through every change, the other makes it
+    // only afterwards: the user must not see the difference.
+    Brevanta early;
+    Brevanta late;
+    early.scaleFactor = late.scaleFactor = 1.0;
+    early.vipRules();
+    for (const double dpi : dpiChanges) {
+        early.onLogicalDotsPerInchChanged(dpi);
+        late.onLogicalDotsPerInchChanged(dpi);
+    }
+    const double ratioBefore = late.rescaleRatio;
+    QCOMPARE(sizes(late.vipRules()), sizes(early.vipRules()));
+    QCOMPARE(late.rescaleRatio, ratioBefore);
+    if (!dpiChanges.isEmpty() && dpiChanges.last() != 96)
+        QVERIFY(late.vipRules()->size() != viprules().size());
 }
 
 QTEST_MAIN(TestBrevantaStart)

@@ -1,5 +1,8 @@
 // The push channel against the stand-in's WSS push endpoint and its web API,
-// with the channel's clock compressed (one second of the channel = 40 ms).
+// with the channel's clock compressed. Times are taken where the channel acts
+// (its own trace lines), so a slow TLS handshake on a loaded machine shifts no
+// gap; where a real link must come up within the 5 s connect time-out, the
+// clock is compressed less.
 #include "core/AsynMgr.h"
 #include "net/HttpMgr.h"
 #include "session/DataReceive.h"
@@ -24,43 +27,70 @@ using standin::PushChannel;
 
 namespace {
 
+// One channel second = 40 ms where no link has to come up in time.
 constexpr double kScale = 0.04;
+// One channel second = 250 ms where a link must come up within 5 channel
+// seconds (1.25 s of the test's clock, for a handshake under the sanitizers).
+constexpr double kLinkScale = 0.25;
 const char kLoginToken[] = "login-5d1e";
 const char kSessionToken[] = "sess-88ab";
 const char kReportPath[] = "/orvessa/machineNews/receiveNews";
 
 // Channel seconds as milliseconds of the test's clock.
-qint64 units(double seconds)
+qint64 units(double seconds, double scale = kScale)
 {
-    return qint64(seconds * 1000 * kScale);
+    return qint64(seconds * 1000 * scale);
 }
 
-// What the service side saw, with the time it came, in test milliseconds.
+// What the channel did and what the service side saw, with the time, in test
+// milliseconds. `attempts` and `reports` are the channel's own acts (a link
+// opened, a fallback report sent); `texts` and `reportMessages` are what the
+// service received.
 class Timeline : public QObject
 {
 public:
     explicit Timeline(standin::StandIn& service)
     {
         m_clock.start();
-        connect(&service.push(), &PushChannel::upgradeRequested, this,
-                [this] { attempts << m_clock.elapsed(); });
+        s_current = this;
+        m_previous = qInstallMessageHandler(&Timeline::onMessage);
         connect(&service.push(), &PushChannel::textReceived, this, [this](const QString& text) {
             texts << m_clock.elapsed();
             textBodies << text;
         });
         connect(&service, &standin::StandIn::requestReceived, this, [this](const standin::Request& r) {
-            if (r.path == kReportPath) {
-                reports << m_clock.elapsed();
+            if (r.path == kReportPath)
                 reportMessages << r.queryValue(QStringLiteral("message"));
-            }
         });
     }
-    QList<qint64> attempts, texts, reports;
+    ~Timeline() override
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QList<qint64> attempts, reports, texts;
     QStringList textBodies, reportMessages;
 
 private:
+    static void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (Timeline* self = s_current) {
+            const QByteArray category(context.category ? context.category : "");
+            if (category == "lumora.push" &&
+                (text == QStringLiteral("创建WebSocket连接") || text == QStringLiteral("周期重连")))
+                self->attempts << self->m_clock.elapsed();
+            else if (category == "lumora.http" && text.startsWith(QLatin1String("request ")) &&
+                     text.contains(QLatin1String(kReportPath)))
+                self->reports << self->m_clock.elapsed();
+            if (self->m_previous)
+                self->m_previous(type, context, text);
+        }
+    }
+    static Timeline* s_current;
+    QtMessageHandler m_previous = nullptr;
     QElapsedTimer m_clock;
 };
+Timeline* Timeline::s_current = nullptr;
 
 QString describe(const QList<qint64>& times)
 {
@@ -93,7 +123,7 @@ private slots:
     void pipeLogAndDebugOutputHoldNoSecret();
 
 private:
-    DataReceive* newChannel();
+    DataReceive* newChannel(double scale = kScale);
     standin::StandIn& service() { return m_fixture.service(); }
     ServiceFixture m_fixture;
     QPointer<DataReceive> m_channel;
@@ -130,26 +160,28 @@ void TestDataReceive::cleanup()
     }));
 }
 
-DataReceive* TestDataReceive::newChannel()
+DataReceive* TestDataReceive::newChannel(double scale)
 {
     m_channel = new DataReceive;
-    m_channel->setTimeScale(kScale);
+    m_channel->setTimeScale(scale);
     return m_channel;
 }
 
 void TestDataReceive::textAtOnceAndEvery15Seconds()
 {
     Timeline seen(service());
-    newChannel()->start(kLoginToken, QStringLiteral("B-204"));
-    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() >= 5, 20000);
+    newChannel(kLinkScale)->start(kLoginToken, QStringLiteral("B-204"));
+    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() >= 3, 60000);
     QCOMPARE(seen.textBodies.first(), QStringLiteral("sess-88ab_B-204"));
     QCOMPARE(seen.attempts.size(), 1);
-    QVERIFY2(seen.texts.first() - seen.attempts.first() < units(15) * 0.9, qPrintable(describe(seen.texts)));
+    QVERIFY2(seen.texts.first() - seen.attempts.first() < units(15, kLinkScale) * 0.9,
+             qPrintable(describe(seen.texts)));
     for (int i = 1; i < seen.texts.size(); ++i) {
         const qint64 gap = seen.texts[i] - seen.texts[i - 1];
-        QVERIFY2(gap >= units(15) * 0.9 && gap < units(15) * 4, qPrintable(describe(seen.texts)));
+        QVERIFY2(gap >= units(15, kLinkScale) * 0.9 && gap < units(15, kLinkScale) * 4,
+                 qPrintable(describe(seen.texts)));
     }
-    // 60 channel seconds of answered texts: no silence, no report.
+    // 30 channel seconds of answered texts: no silence, no report.
     QCOMPARE(seen.reports.size(), 0);
     QCOMPARE(service().push().openLinks(), 1);
 }
@@ -175,6 +207,7 @@ void TestDataReceive::neverAnsweredTimeline()
     QVERIFY2(seen.reports[1] - seen.attempts[5] >= units(30) * 0.9, qPrintable(all));
     QVERIFY2(seen.reports[2] - seen.reports[1] >= units(30) * 0.9, qPrintable(all));
     QCOMPARE(seen.texts.size(), 0);
+    QTRY_VERIFY(!seen.reportMessages.isEmpty());
     QCOMPARE(seen.reportMessages.first(), QStringLiteral("sess-88ab_B-204"));
 }
 
@@ -196,19 +229,22 @@ void TestDataReceive::reconnectAfterSilence()
 {
     service().push().setMode(PushChannel::Mode::Silent);
     Timeline seen(service());
-    newChannel()->start(kLoginToken, QStringLiteral("B-204"));
-    QTRY_VERIFY_WITH_TIMEOUT(seen.attempts.size() >= 2, 20000);
-    QVERIFY2(seen.attempts[1] - seen.attempts[0] >= units(55) * 0.9, qPrintable(describe(seen.attempts)));
+    newChannel(kLinkScale)->start(kLoginToken, QStringLiteral("B-204"));
+    QTRY_VERIFY_WITH_TIMEOUT(seen.attempts.size() >= 2, 60000);
+    QVERIFY2(seen.attempts[1] - seen.attempts[0] >= units(55, kLinkScale) * 0.9,
+             qPrintable(describe(seen.attempts)));
+    QCOMPARE(seen.reports.size(), 0);
     // The second link carries the texts on.
     const int textsBefore = seen.texts.size();
-    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() > textsBefore, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() > textsBefore, 20000);
     QTRY_COMPARE(service().push().openLinks(), 1);
 
     // With the silence count past 3, silence is not noticed again, and the
     // fallback report goes on every 30 s beside the texts.
-    QTRY_VERIFY_WITH_TIMEOUT(seen.reports.size() >= 3, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.reports.size() >= 2, 60000);
     QCOMPARE(seen.attempts.size(), 2);
-    QVERIFY(seen.reports[0] - seen.attempts[1] >= units(30) * 0.9);
+    QVERIFY(seen.reports[0] - seen.attempts[1] >= units(30, kLinkScale) * 0.9);
+    QVERIFY(seen.reports[1] - seen.reports[0] >= units(30, kLinkScale) * 0.9);
     QVERIFY(seen.texts.last() > seen.reports[0]);
 }
 
@@ -231,30 +267,31 @@ void TestDataReceive::textCarriesTheStoreValues()
     QFETCH(QString, billNo);
     QFETCH(QString, expected);
     Timeline seen(service());
-    newChannel()->start(kLoginToken, QStringLiteral("B-204"));
+    newChannel(kLinkScale)->start(kLoginToken, QStringLiteral("B-204"));
     QTRY_VERIFY(seen.texts.size() >= 1);
     QCOMPARE(seen.textBodies.first(), QStringLiteral("sess-88ab_B-204"));
     qob::AsynMgr::instance()->setSessionToken(token);
     qob::AsynMgr::instance()->setBillNo(billNo);
-    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() >= 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() >= 2, 20000);
+    QCOMPARE(seen.reports.size(), 0);
     QCOMPARE(seen.textBodies[1], expected);
 
     // A report goes with the same values once the link is gone for good.
     service().push().setMode(PushChannel::Mode::Refuse);
     service().push().dropLinks();
-    QTRY_VERIFY_WITH_TIMEOUT(seen.reports.size() >= 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.reportMessages.size() >= 1, 20000);
     QCOMPARE(seen.reportMessages.first(), expected);
 }
 
 void TestDataReceive::secondStartChangesNothing()
 {
     Timeline seen(service());
-    DataReceive* channel = newChannel();
+    DataReceive* channel = newChannel(kLinkScale);
     channel->start(kLoginToken, QStringLiteral("B-204"));
     const int timers = channel->findChildren<QTimer*>().size();
     channel->start(QStringLiteral("other"), QStringLiteral("B-999"));
     QCOMPARE(channel->findChildren<QTimer*>().size(), timers);
-    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() >= 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() >= 2, 20000);
     QCOMPARE(seen.attempts.size(), 1);
     QCOMPARE(channel->findChildren<QWebSocket*>().size(), 1);
 }
