@@ -1,7 +1,9 @@
 // libFuzzer target: arbitrary reply bodies handed to the main window's
 // dispatcher, for every category. The first byte picks the category, the
-// rest is the body. The window is built offscreen once; modal boxes the
-// replies open are closed as soon as they show; nothing leaves the machine.
+// second the answers the popups give, the rest is the body. The window is
+// built offscreen once; its popups answer from the input instead of building
+// and running a dialog (their own tests drive the real ones), so a run of a
+// million inputs takes minutes; nothing leaves the machine.
 #include "mainwindow/Brevanta.h"
 
 #include <QApplication>
@@ -13,7 +15,40 @@
 
 namespace {
 
-Brevanta* window = nullptr;
+// Answers the popups from the input's second byte, one bit per popup shown.
+class QuietWindow : public Brevanta
+{
+public:
+    void setAnswers(quint8 bits)
+    {
+        answers = bits;
+        asked = 0;
+    }
+
+    int showMessageDialog(const QString&, const QString&, const QString&) override { return answer(); }
+    int showConfirmDialog(const QString&) override { return answer(); }
+    int showYesNoDialog(const QString&, const QString&, const QString&, const QString&) override { return answer(); }
+    int showCoinBillingConfirm(const QString&, const QString&) override { return answer(); }
+    int showCycleCardConfirm(const QString&, const QString&) override { return answer(); }
+    int showGoOnlineConfirm(const QString&, const QString&, const QString&) override { return answer(); }
+    int showBillModelSwitchDialog(const QString&, const QString&) override { return answer(); }
+    int showQueueReadyDialog() override { return answer(); }
+    void showRestartDialog() override {}
+    int showLeaveConfirm() override { return answer(); }
+    int showSessionSummary(const QString&, const QString&) override { return answer(); }
+    void showPhoneLoginDialog() override {}
+    void showNoticeDialog(const QString&, const QString&) override {}
+    void showLogoutConfirm(const QString&, const QString&, const QString&, const QString&) override {}
+    void showBlankMessageBox() override {}
+
+private:
+    int answer() { return (answers >> (asked++ % 8)) & 1; }
+
+    quint8 answers = 0;
+    int asked = 0;
+};
+
+QuietWindow* window = nullptr;
 
 } // namespace
 
@@ -27,26 +62,23 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // Picture and captcha addresses come from the input: every download goes
     // to a closed local port instead of the network.
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 1));
-    window = new Brevanta();
+    window = new QuietWindow();
     auto* closer = new QTimer(app);
     QObject::connect(closer, &QTimer::timeout, [] {
         if (QWidget* box = QApplication::activeModalWidget())
             box->close();
     });
     closer->start(0);
-    // Both kinds of box once, so that the font caches Qt fills on first use
-    // are not taken for a leak of the first input that opens a box.
-    window->handleReplyCode(0, QStringLiteral("预热"));
-    window->handleReplyCode(50011, QString());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
+    if (size < 2)
         return 0;
     const int category = 4 + data[0] % 119;
-    const QByteArray body(reinterpret_cast<const char*>(data + 1), int(size - 1));
+    window->setAnswers(data[1]);
+    const QByteArray body(reinterpret_cast<const char*>(data + 2), int(size - 2));
     window->userInfo.remove(QStringLiteral("versionName"));
     window->dispatchReply(category, body);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

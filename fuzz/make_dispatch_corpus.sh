@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes the dispatcher fuzzer's seeds from the stand-in's own replies: one
-# file per category, its first byte the category less 4, then the body.
+# file per category, its first byte the category less 4, its second the
+# popups' answers (a bit each, first popup lowest), then the body.
 #   fuzz/make_dispatch_corpus.sh <lumora-standin program>
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -16,7 +17,7 @@ ca="$(awk '/^ready/ {print $4}' "$log")"
 
 seed() { # category method path
     local name="$out/$1_$(echo "$3" | tr '/' '_')"
-    printf "\\x$(printf '%02x' $(($1 - 4)))" >"$name"
+    printf "\\x$(printf '%02x' $(($1 - 4)))\\x00" >"$name"
     curl -s --cacert "$ca" -X "$2" "$origin/orvessa/$3" >>"$name"
 }
 seed 8 POST user/login/phone
@@ -35,9 +36,10 @@ seed 76 GET index/index/notice
 seed 77 GET index/version
 seed 82 GET index/popup_window_activity
 seed 103 GET game_library/games
-# Failed replies with codes the shared handling knows, and bodies that are no envelope.
+# Failed replies with codes the shared handling knows (every popup answered
+# yes), and bodies that are no envelope.
 for code in -1 40002 40010 50001 50009 50012 60003 0; do
-    printf '\x47{"status":"fail","code":%s,"message":"失败"}' "$code" >"$out/75_fail_$code"
+    printf '\x47\xff{"status":"fail","code":%s,"message":"失败"}' "$code" >"$out/75_fail_$code"
 done
-printf '\x0dnot json' >"$out/17_not_json"
-printf '\x47{"status":"success","data":[{"bannerUrl":"ftp://x/y.png","materialUrl":7}]}' >"$out/75_odd_banner"
+printf '\x0d\x00not json' >"$out/17_not_json"
+printf '\x47\x00{"status":"success","data":[{"bannerUrl":"ftp://x/y.png","materialUrl":7}]}' >"$out/75_odd_banner"

@@ -201,27 +201,29 @@ public:
     ProductInfo productInfo;
 
     // ---- popups over the dimmed window (BrevantaPopups.cpp) ----
-    int showMessageDialog(const QString& title, const QString& text, const QString& okText);
-    int showConfirmDialog(const QString& text);
-    int showYesNoDialog(const QString& title, const QString& line1, const QString& line2, const QString& okText);
-    int showCoinBillingConfirm(const QString& zoneText, const QString& experienceText);
-    int showCycleCardConfirm(const QString& zoneText, const QString& unitText);
-    int showGoOnlineConfirm(const QString& zoneText, const QString& priceText, const QString& periodText);
-    int showBillModelSwitchDialog(const QString& first, const QString& second);
-    int showQueueReadyDialog();
-    void showRestartDialog();
+    // Those that open a window are virtual: a harness that feeds replies by the
+    // million answers them itself instead of building and running a dialog.
+    virtual int showMessageDialog(const QString& title, const QString& text, const QString& okText);
+    virtual int showConfirmDialog(const QString& text);
+    virtual int showYesNoDialog(const QString& title, const QString& line1, const QString& line2, const QString& okText);
+    virtual int showCoinBillingConfirm(const QString& zoneText, const QString& experienceText);
+    virtual int showCycleCardConfirm(const QString& zoneText, const QString& unitText);
+    virtual int showGoOnlineConfirm(const QString& zoneText, const QString& priceText, const QString& periodText);
+    virtual int showBillModelSwitchDialog(const QString& first, const QString& second);
+    virtual int showQueueReadyDialog();
+    virtual void showRestartDialog();
     void closeRestartDialog();
-    int showLeaveConfirm();
-    int showSessionSummary(const QString& cost, const QString& timeText);
-    void showPhoneLoginDialog();
+    virtual int showLeaveConfirm();
+    virtual int showSessionSummary(const QString& cost, const QString& timeText);
+    virtual void showPhoneLoginDialog();
     void showProfileError(const QString& text);
     void showGameListPage();
     void showFirstPage();
-    void showNoticeDialog(const QString& title, const QString& text);
-    void showLogoutConfirm(const QString& title, const QString& text, const QString& okText,
+    virtual void showNoticeDialog(const QString& title, const QString& text);
+    virtual void showLogoutConfirm(const QString& title, const QString& text, const QString& okText,
                            const QString& cancelText);
     void showLoginPhoneError(const QString& text);
-    void showBlankMessageBox();
+    virtual void showBlankMessageBox();
     void hideBlankMessageBox();
     void showGameListLoading();
     void showGameGrid();

@@ -3,7 +3,7 @@
 # for the given number of seconds (default 60), from the committed seeds.
 # The client is built apart with clang in build-fuzz-client/; a crash, a leak
 # or undefined behaviour fails the script.
-#   scripts/fuzz_dispatch.sh [seconds] [more libFuzzer options]
+#   scripts/fuzz_dispatch.sh [seconds] [more libFuzzer options, e.g. -fork=4]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
