@@ -5,6 +5,8 @@
 // and running a dialog (their own tests drive the real ones), so a run of a
 // million inputs takes minutes; nothing leaves the machine.
 #include "mainwindow/Brevanta.h"
+#include "mainwindow/ProcessEnd.h"
+#include "net/HttpMgr.h"
 
 #include <QApplication>
 #include <QNetworkProxy>
@@ -62,6 +64,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // Picture and captcha addresses come from the input: every download goes
     // to a closed local port instead of the network.
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 1));
+    // Requests to the web API fail at once on a scheme nobody serves, so each
+    // input's requests are settled before the next input instead of piling up.
+    qob::HttpMgr::setOriginForTesting(QStringLiteral("lumora-fuzz://nowhere"));
+    // A reply that would end the program must not end the fuzzer.
+    setProcessEndFunction([](int) {});
     window = new QuietWindow();
     auto* closer = new QTimer(app);
     QObject::connect(closer, &QTimer::timeout, [] {
@@ -81,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray body(reinterpret_cast<const char*>(data + 2), int(size - 2));
     window->userInfo.remove(QStringLiteral("versionName"));
     window->dispatchReply(category, body);
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
@@ -99,6 +100,14 @@ const RouteRow kTable[] = {
 
 const QByteArray kSuccess = R"({"status":"success","code":200,"message":"ok","data":{}})";
 
+int bannerReplies(const QSignalSpy& replies)
+{
+    int count = 0;
+    for (const QList<QVariant>& reply : replies)
+        count += reply.at(0).value<qob::MessageCatetory>() == qob::MsgIndexBanner ? 1 : 0;
+    return count;
+}
+
 } // namespace
 
 class TestBrevantaDispatch : public QObject
@@ -134,9 +143,13 @@ void TestBrevantaDispatch::initTestCase()
 {
     platform::installFontSubstitutions();
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    QSignalSpy replies(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage);
     window = std::make_unique<Brevanta>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // The start-up asks for the banners too; its reply must not be taken for
+    // the first test's.
+    QTRY_VERIFY_WITH_TIMEOUT(bannerReplies(replies) == 1, 60000);
 }
 
 void TestBrevantaDispatch::init()
@@ -240,7 +253,12 @@ bool TestBrevantaDispatch::bannerRoundTrip()
     QSignalSpy replies(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage);
     qob::HttpMgr::instance()->getIndexBanner("1");
     // The spy's slot runs after the window's, so the handler has returned.
-    return replies.wait(60000);
+    // Replies to other requests may come in between.
+    QElapsedTimer waited;
+    waited.start();
+    while (bannerReplies(replies) == 0 && waited.elapsed() < 60000)
+        replies.wait(1000);
+    return bannerReplies(replies) == 1;
 }
 
 void TestBrevantaDispatch::replyCodes_data()
