@@ -48,8 +48,9 @@ void BannaControl::addImage(QString imageUrl, QString link)
         qCDebug(lcPicture) << "banner address is not a web address, nothing fetched:" << url.scheme();
         return;
     }
-    QNetworkAccessManager manager;
-    QNetworkReply* reply = WidgetPictureDownload::get(&manager, url);
+    if (!network)
+        network = std::make_unique<QNetworkAccessManager>();
+    QNetworkReply* reply = WidgetPictureDownload::get(network.get(), url);
     reply->setProperty(kLinkProperty, link);
 
     // Input stays held back only for a bounded time, and the carousel may be
@@ -62,12 +63,14 @@ void BannaControl::addImage(QString imageUrl, QString link)
         QTimer::singleShot(WidgetPictureDownload::limits().waitLimitMs, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
+    // A carousel gone meanwhile took its manager and the reply with it.
+    if (!self)
+        return;
     if (!reply->isFinished()) {
         qCDebug(lcPicture) << "banner picture took too long, download ended";
         reply->abort();
     }
-    if (self)
-        replyFinished(reply);
+    replyFinished(reply);
     reply->readAll();
     reply->deleteLater();
 }

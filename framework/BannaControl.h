@@ -7,8 +7,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QAbstractButton;
 class QLabel;
+class QNetworkAccessManager;
 class QNetworkReply;
 class QPropertyAnimation;
 class QTimer;
@@ -63,6 +66,9 @@ private:
     int centreItemIndex() const;
 
     QTimer* changeTimer = nullptr;
+    // One for all pictures: a manager per picture starts a network thread each
+    // time. Kept out of the child tree, which holds the carousel's own parts.
+    std::unique_ptr<QNetworkAccessManager> network;
     QList<BannerItem> items;
     QButtonGroup buttonGroup;
     QParallelAnimationGroup animationGroup;

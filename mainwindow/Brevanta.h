@@ -8,7 +8,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QPoint>
 #include <QProcess>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 class BalanceListDialog;
@@ -21,9 +24,11 @@ class GameButton;
 class LoginDialog;
 class LoginPhoneDialog;
 class LoginUseDialog;
+class MessageDialog;
 class MessageYesNoVipDialog;
 class QAction;
 class QCloseEvent;
+class QDialog;
 class QLabel;
 class QMenu;
 class QObjectUserData;
@@ -196,26 +201,56 @@ public:
     ProductInfo productInfo;
 
     // ---- popups over the dimmed window (BrevantaPopups.cpp) ----
-    int showMessageDialog(const QString& title, const QString& text, const QString& okText);
-    int showConfirmDialog(const QString& text);
-    int showYesNoDialog(const QString& title, const QString& line1, const QString& line2, const QString& okText);
-    int showCoinBillingConfirm(const QString& zoneText, const QString& experienceText);
-    int showCycleCardConfirm(const QString& zoneText, const QString& unitText);
-    int showGoOnlineConfirm(const QString& zoneText, const QString& priceText, const QString& periodText);
-    int showBillModelSwitchDialog(const QString& first, const QString& second);
-    int showQueueReadyDialog();
-    void showRestartDialog();
+    // Those that open a window are virtual: a harness that feeds replies by the
+    // million answers them itself instead of building and running a dialog.
+    virtual int showMessageDialog(const QString& title, const QString& text, const QString& okText);
+    virtual int showConfirmDialog(const QString& text);
+    virtual int showYesNoDialog(const QString& title, const QString& line1, const QString& line2, const QString& okText);
+    virtual int showCoinBillingConfirm(const QString& zoneText, const QString& experienceText);
+    virtual int showCycleCardConfirm(const QString& zoneText, const QString& unitText);
+    virtual int showGoOnlineConfirm(const QString& zoneText, const QString& priceText, const QString& periodText);
+    virtual int showBillModelSwitchDialog(const QString& first, const QString& second);
+    virtual int showQueueReadyDialog();
+    virtual void showRestartDialog();
     void closeRestartDialog();
-    int showLeaveConfirm();
-    void showSessionSummary(const QString& cost, const QString& timeText);
-    void showPhoneLoginDialog();
+    virtual int showLeaveConfirm();
+    virtual int showSessionSummary(const QString& cost, const QString& timeText);
+    virtual void showPhoneLoginDialog();
     void showProfileError(const QString& text);
     void showGameListPage();
     void showFirstPage();
+    virtual void showNoticeDialog(const QString& title, const QString& text);
+    virtual void showLogoutConfirm(const QString& title, const QString& text, const QString& okText,
+                           const QString& cancelText);
+    void showLoginPhoneError(const QString& text);
+    virtual void showBlankMessageBox();
+    void hideBlankMessageBox();
+    void showGameListLoading();
+    void showGameGrid();
+    // Where a popup of popupSize goes over a window at windowGeometry: centred,
+    // and with clamp, kept off the desktop's right, left and bottom edges (only
+    // the first edge that applies).
+    static QPoint popupPosition(const QRect& windowGeometry, const QSize& popupSize, int desktopWidth,
+                                int desktopHeight, bool clamp);
+    void placePopup(QWidget* popup, bool clamp);
+    int runModalPopup(QDialog* dialog);
+    // The phone log-in dialog as a widget, null while there is none.
+    QWidget* phoneLoginWidget() const;
+    // Nested modal popups; "zhemu" stays set until the outermost one closes.
+    int modalPopupDepth = 0;
+    LoginUseDialog* logoutConfirmDialog = nullptr;
+    MessageDialog* blankMessageBox = nullptr;
+    // Status of the three configuration zones (3: period billing running) and
+    // the minutes left on the period card, as the product replies give them.
+    int zoneStatus[3] = {0, 0, 0};
+    QString cycleCardDuration = QStringLiteral("0");
 
     // ---- replies (BrevantaDispatch.cpp) ----
     void savePicture(QByteArray bytes, CDatabind* binding);
     void handleReplyCode(int code, const QString& message);
+    // Hands a reply to the handler of its category; false when the category
+    // has none or the reply is dropped.
+    bool dispatchReply(int category, const QByteArray& bytes);
 
     // ---- log-in (BrevantaLogin.cpp) ----
     QString getToken();

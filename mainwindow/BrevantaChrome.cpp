@@ -4,6 +4,8 @@
 
 #include "mainwindow/Brevanta.h"
 
+#include "framework/zhemuwidget.h"
+
 #include <QCloseEvent>
 #include <QPaintEvent>
 
@@ -37,7 +39,11 @@ void Brevanta::chek_hide_zheZhao() {}
 
 void Brevanta::chek_hide_zheZhao_gameTable() {}
 
-void Brevanta::showMask() {}
+void Brevanta::showMask()
+{
+    windowMask->setGeometry(x(), y(), width(), height());
+    windowMask->show();
+}
 
 void Brevanta::paintEvent(QPaintEvent* event)
 {

@@ -63,3 +63,47 @@ struct ProductInfo
     QString cycleDuration;
     QString useEndTime;
 };
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+
+// How reply keys become record fields, the same rule at every fill site.
+namespace records {
+
+// A JSON string; anything else is empty.
+QString text(const QJsonObject& object, const QString& key);
+// A whole JSON number in decimal; a missing key, a non-number (digits in a
+// string included) or a fraction gives "0".
+QString numberText(const QJsonObject& object, const QString& key);
+// A whole JSON number that fits an int; otherwise 0.
+int number(const QJsonObject& object, const QString& key);
+// A JSON boolean; otherwise false.
+bool flag(const QJsonObject& object, const QString& key);
+
+GameButtonInfo gameFrom(const QJsonObject& element);
+DeployInfo deployFrom(const QJsonObject& element);
+NodeInfo nodeFrom(const QJsonObject& element);
+// Overwrites every field from the deployment reply's "data".
+void fillProduct(ProductInfo& product, const QJsonObject& data);
+
+// One record per element of "list" in the games replies' "data".
+QList<GameButtonInfo> gamesFrom(const QJsonObject& data);
+// One record per element of "deployList" in the deployment reply's "data".
+QList<DeployInfo> deploysFrom(const QJsonObject& data);
+// One record per element of the node replies' "data" array.
+QList<NodeInfo> nodesFrom(const QJsonValue& data);
+
+// The reply envelope as every handler reads it: a body that is no JSON
+// object reads as an empty one, which is never a failed reply.
+struct Envelope
+{
+    bool failed = false;
+    int code = 0;
+    QString message;
+    QJsonValue data;
+};
+Envelope envelope(const QByteArray& body);
+
+} // namespace records

@@ -40,3 +40,11 @@ case " ${build_args[*]} " in
         -artifact_prefix="$FUZZ_DIR/" "$FUZZ_DIR/corpus" "$ROOT/fuzz/corpus"
     ;;
 esac
+
+# ---- dispatcher fuzzing (plain run only) ----
+# The whole client built with clang and libFuzzer, 60 s from the seeds made
+# of the stand-in's replies (scripts/fuzz_dispatch.sh).
+case " ${build_args[*]} " in
+*LUMORA_SANITIZE=ON*) ;;
+*) bash "$ROOT/scripts/fuzz_dispatch.sh" 60 ;;
+esac

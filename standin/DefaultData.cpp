@@ -64,6 +64,8 @@ Reply defaultReply(const Request& request)
     static const QByteArray base = "/orvessa/";
     if (p.startsWith("/download/"))
         return downloadReply(request);
+    if (p.startsWith("/banners/"))
+        return Reply::raw(plainPng(1280, 340), "image/png");
     if (!p.startsWith(base))
         return Reply::httpError(404);
     const QByteArray path = p.mid(base.size());

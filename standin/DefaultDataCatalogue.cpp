@@ -172,9 +172,17 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
         return Reply::success(QJsonObject{{"nowVipLevel", "2"}, {"distanceAmount", 100}, {"percentage", 0.5},
                                           {"discount", 9.5}});
     if (path == "index/index/banner")
+    {
+        // Pictures served by this stand-in itself, at the address the client used.
+        const QString origin = QStringLiteral("https://") + QString::fromLatin1(request.header("Host"));
         return Reply::success(QJsonArray{
-            QJsonObject{{"bannerUrl", ""}, {"materialUrl", "https://www.lumora.example/activity/winter"}},
-            QJsonObject{{"bannerUrl", ""}, {"materialUrl", "https://www.lumora.example/activity/new"}}});
+            QJsonObject{{"bannerUrl", origin + "/banners/1.png"},
+                        {"materialUrl", "https://www.lumora.example/activity/winter"}},
+            QJsonObject{{"bannerUrl", origin + "/banners/2.png"},
+                        {"materialUrl", "https://www.lumora.example/activity/new"}},
+            QJsonObject{{"bannerUrl", origin + "/banners/3.png"},
+                        {"materialUrl", "https://www.lumora.example/activity/card"}}});
+    }
     if (path == "index/index/notice")
         return Reply::success(QJsonArray{QJsonObject{{"title", "维护公告"}, {"content", "本周四凌晨2点至4点例行维护。"}}});
     if (path == "index/version")

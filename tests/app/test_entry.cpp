@@ -217,10 +217,16 @@ void TestEntry::realStartAsksTheService()
         QVERIFY(fixture.service().requests().isEmpty());
     } else {
         QCOMPARE(sent, QStringList({"42", "77", "101", "75"}));
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requests().size(), 4, kStartMs);
-        QStringList paths;
-        for (const standin::Request& request : fixture.service().requests())
-            paths << QString::fromLatin1(request.path);
+        // The web API requests only: the banner reply goes on to fetch its pictures.
+        const auto apiPaths = [&fixture] {
+            QStringList paths;
+            for (const standin::Request& request : fixture.service().requests())
+                if (request.path.startsWith("/orvessa/"))
+                    paths << QString::fromLatin1(request.path);
+            return paths;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(apiPaths().size(), 4, kStartMs);
+        QStringList paths = apiPaths();
         paths.sort();
         QCOMPARE(paths, QStringList({"/orvessa/game_library/first_directory", "/orvessa/index/index/banner",
                                      "/orvessa/index/version", "/orvessa/product/products"}));

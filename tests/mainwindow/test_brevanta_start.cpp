@@ -159,7 +159,14 @@ void TestBrevantaStart::firstRequestsInOrder()
         return;
     }
     QCOMPARE(sentAtStart, QStringList({"42", "77", "101", "75"}));
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requests().size(), 4, 30000);
+    // The web API requests only: the banner reply goes on to fetch its pictures.
+    const auto apiRequests = [this] {
+        int count = 0;
+        for (const standin::Request& request : fixture.service().requests())
+            count += request.path.startsWith("/orvessa/") ? 1 : 0;
+        return count;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(apiRequests(), 4, 30000);
 
     const standin::Request products = fixture.service().requestsFor("/orvessa/product/products").value(0);
     QCOMPARE(products.verb, QByteArray("POST"));

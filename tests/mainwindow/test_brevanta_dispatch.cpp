@@ -1,0 +1,388 @@
+// The main window's reply dispatcher, the shared reply codes and the banner
+// reply, against the stand-in service.
+#include "core/AsynMgr.h"
+#include "framework/BannaControl.h"
+#include "framework/MessageYesNoTooDialog.h"
+#include "mainwindow/Brevanta.h"
+#include "net/HttpMgr.h"
+#include "platform/Fonts.h"
+#include "StandIn.h"
+
+#include "ModalDriver.h"
+#include "TestSupport.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QtTest>
+
+using testsupport::MessageCapture;
+using testsupport::ModalDriver;
+
+namespace {
+
+int dispatchLines(const MessageCapture& capture, int category, const QString& handler)
+{
+    const QString line = QStringLiteral("dispatch %1 %2 ").arg(category).arg(handler);
+    int count = 0;
+    for (const QString& message : capture.messages())
+        count += message.startsWith(line) ? 1 : 0;
+    return count;
+}
+
+// Categories that have a handler, with its name and whether an empty body is dropped.
+struct RouteRow
+{
+    int category;
+    const char* handler;
+    bool needsBody;
+};
+
+const RouteRow kTable[] = {
+    {4, "handleBindInviteCodeReply", false},      {5, "handleInviteCodeReply", false},
+    {6, "handleLoginReply", false},               {7, "handleLoginReply", false},
+    {8, "handleLoginReply", false},               {9, "handleAuthBindReply", false},
+    {10, "handlePhoneCodeReply", false},          {11, "handleLogoutReply", false},
+    {12, "handleQqAuthReply", false},             {13, "handleWechatAuthReply", false},
+    {14, "handleWechatAuthInfoReply", false},     {15, "handleQqAuthInfoReply", false},
+    {16, "handlePhoneCodeReply", false},          {17, "handleUserInfoReply", true},
+    {18, "handleAutoLoginReply", true},           {19, "handleWechatUserInfoReply", true},
+    {20, "handleQqUserInfoReply", true},          {21, "handleCaptchaReply", false},
+    {22, "handleBalanceReply", false},            {23, "handleNowInfoReply", false},
+    {24, "handlePrefectInfoReply", true},         {28, "handleDistributionReply", false},
+    {29, "handleQueueStatusReply", false},        {30, "handleRemoveJumpTipReply", false},
+    {33, "handleMachinePriceReply", false},       {34, "handleNetworkServerReply", false},
+    {35, "handleNetworkServerNameReply", false},  {36, "handleGameNodeInfoReply", false},
+    {37, "handleGameNodeNameReply", false},       {38, "handleRunningStatusReply", false},
+    {39, "handleReceiveNewsReply", true},         {40, "handleProductDetailReply", false},
+    {41, "handleProductListReply", false},        {42, "handleProductListReply", false},
+    {43, "handleDiscountBillReply", true},        {44, "handleLastProductReply", false},
+    {45, "handleProductDeployDetailReply", false}, {46, "handleUpdateBillModelReply", false},
+    {47, "handleUpdateBillModelReply2", false},   {49, "handleCycleCardReply", true},
+    {50, "handleUnderAgeMoneyReply", true},       {51, "handleRechargeGiftReply", false},
+    {52, "handleRechargeVerificationReply", true}, {53, "handleUserIntegralReply", true},
+    {54, "handleSingleRechargeReply", true},      {55, "handleRechargeRecordReply", true},
+    {56, "handleCycleCardPurchaseReply", true},   {57, "handleCycleCardRulesReply", true},
+    {58, "handleBillBeginReply", false},          {59, "handleBillBeginReply", false},
+    {60, "handleBillOperatingReply", false},      {61, "handleDiscountCutBeginReply", false},
+    {62, "handleBillOperatingReply", false},      {63, "handleBillSufficientReply", false},
+    {64, "handleRelinkReply", false},             {65, "handleRestartReply", false},
+    {66, "handleLimitDateTimeReply", false},      {67, "handleLimitDateAdoptReply", false},
+    {68, "handleDownReturnReply", true},          {69, "handleRestartStatusReply", false},
+    {70, "handleUseBillReply", true},             {71, "handleBillFlowsReply", true},
+    {72, "handleVipRulesReply", false},           {73, "handleUserInformationReply", false},
+    {74, "handleUpgradeInfoReply", false},        {75, "handleBannerReply", false},
+    {76, "handleIndexNoticeReply", false},        {77, "handleVersionReply", false},
+    {78, "handleInviteInfoReply", false},         {79, "handleExchangeRewardReply", false},
+    {80, "handleExchangeRewardInfoReply", false}, {81, "handleSaveModuleReply", false},
+    {82, "handlePopupWindowActivityReply", false}, {83, "handleProductGameDetailReply", false},
+    {84, "handleGamePageReply", false},           {85, "handleWxTradePayReply", false},
+    {86, "handleWxLimitActivityPayReply", false}, {87, "handleWxSignServicePayReply", false},
+    {88, "handleWxCardStatusReply", false},       {89, "handleAliTradePayReply", false},
+    {90, "handleAliLimitActivityPayReply", false}, {91, "handleAliSignServicePayReply", false},
+    {93, "handleUpdateDownloadFailed", false},    {94, "handleBalanceListReply", true},
+    {95, "handleBalanceTypeReply", true},         {96, "handleSignActivityStatusReply", false},
+    {97, "handleSignDaysReply", false},           {98, "handleSignInfoReply", false},
+    {99, "handleSignTodayReply", false},          {100, "handleTodayStatusReply", false},
+    {101, "handleFirstDirectoryReply", false},    {102, "handleSecondDirectoryReply", false},
+    {103, "handleGamesReply", false},             {104, "handleGamesPageReply", false},
+    {105, "handleGameDetailReply", false},        {106, "handleGameShortcutReply", false},
+    {107, "handleUnlockStatusReply", false},      {108, "handleUnlockGameReply", false},
+    {109, "handleCollectGameReply", false},       {110, "handleUncollectGameReply", false},
+    {111, "handleGameFeedbackReply", false},      {112, "handleSignPanelReply", false},
+    {113, "handleInsertSignReply", false},        {114, "handleCloudCoinRecordReply", false},
+    {115, "handleSignTaskRewardReply", false},    {116, "handleYundouTaskListReply", false},
+    {117, "handleYundouRewardReply", false},      {118, "handleActivitiesReply", true},
+    {119, "handleNoticeDetailReply", true},       {120, "handleNoticesReply", true},
+    {121, "handleOneButtonReadReply", true},      {122, "handleUnreadCountReply", true},
+};
+
+const QByteArray kSuccess = R"({"status":"success","code":200,"message":"ok","data":{}})";
+
+int bannerReplies(const QSignalSpy& replies)
+{
+    int count = 0;
+    for (const QList<QVariant>& reply : replies)
+        count += reply.at(0).value<qob::MessageCatetory>() == qob::MsgIndexBanner ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class TestBrevantaDispatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void successReachesItsHandlerOnce_data();
+    void successReachesItsHandlerOnce();
+    void categoriesWithoutHandlerAreDropped_data();
+    void categoriesWithoutHandlerAreDropped();
+    void noReplyCrashesTheWindow();
+    void versionReplyOnlyUntilANameIsKnown();
+    void httpErrorReachesNoHandler();
+    void replyCodes_data();
+    void replyCodes();
+    void failedBannerShowsTheMessageAndAddsNothing();
+    void bannerReplyFillsTheCarousel();
+
+private:
+    // Asks for the banners (the handler hands failures to the reply codes) and
+    // returns once the reply has been handled.
+    bool bannerRoundTrip();
+
+    testsupport::ServiceFixture fixture;
+    std::unique_ptr<Brevanta> window;
+};
+
+void TestBrevantaDispatch::initTestCase()
+{
+    platform::installFontSubstitutions();
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    QSignalSpy replies(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage);
+    window = std::make_unique<Brevanta>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // The start-up asks for the banners too; its reply must not be taken for
+    // the first test's.
+    QTRY_VERIFY_WITH_TIMEOUT(bannerReplies(replies) == 1, 60000);
+}
+
+void TestBrevantaDispatch::init()
+{
+    fixture.service().clearScripts();
+    fixture.service().clearRequests();
+    if (!window->isVisible())
+        window->show();
+}
+
+void TestBrevantaDispatch::successReachesItsHandlerOnce_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<bool>("needsBody");
+    for (const RouteRow& row : kTable)
+        QTest::addRow("%d %s", row.category, row.handler) << row.category << row.handler << row.needsBody;
+}
+
+void TestBrevantaDispatch::successReachesItsHandlerOnce()
+{
+    QFETCH(int, category);
+    QFETCH(QString, handler);
+    QFETCH(bool, needsBody);
+    window->userInfo.remove("versionName");
+    MessageCapture capture;
+    window->on_receiveUrlData(qob::MessageCatetory(category), kSuccess);
+    QCOMPARE(dispatchLines(capture, category, handler), 1);
+    // Never the body in the trace, only its size.
+    QVERIFY(capture.contains(QStringLiteral("dispatch %1 %2 %3 bytes").arg(category).arg(handler).arg(kSuccess.size())));
+    QVERIFY(!capture.contains("\"status\""));
+
+    capture.clear();
+    window->on_receiveUrlData(qob::MessageCatetory(category), QByteArray());
+    QCOMPARE(dispatchLines(capture, category, handler), needsBody ? 0 : 1);
+}
+
+void TestBrevantaDispatch::categoriesWithoutHandlerAreDropped_data()
+{
+    QTest::addColumn<int>("category");
+    for (int category : {-1, 0, 1, 2, 3, 25, 26, 27, 31, 32, 48, 92, 123, 200})
+        QTest::addRow("%d", category) << category;
+}
+
+void TestBrevantaDispatch::categoriesWithoutHandlerAreDropped()
+{
+    QFETCH(int, category);
+    MessageCapture capture;
+    QVERIFY(!window->dispatchReply(category, kSuccess));
+    QVERIFY(capture.contains(QStringLiteral("drop %1 no handler").arg(category)));
+    for (const QString& line : capture.messages())
+        QVERIFY2(!line.startsWith("dispatch "), qPrintable(line));
+}
+
+void TestBrevantaDispatch::noReplyCrashesTheWindow()
+{
+    // Code 50007 shows nothing, so failed replies run through without a box;
+    // none of the dialogs the handlers may touch exists yet.
+    QVERIFY(!window->profileDialog);
+    QVERIFY(!window->restartDialog);
+    const QList<QByteArray> bodies = {
+        "not json at all", "[1,2,3]", "{}", R"({"status":"fail","code":50007,"message":"x"})",
+        R"({"status":"success","data":[{"bannerUrl":12,"materialUrl":null}, 7, "x"]})",
+        R"({"status":"success","data":{"list":[{}],"deployList":7}})", QByteArray("\xff\xfe\x00{", 4)};
+    int handled = 0;
+    for (const RouteRow& row : kTable) {
+        window->userInfo.remove("versionName");
+        for (const QByteArray& body : bodies)
+            handled += window->dispatchReply(row.category, body) ? 1 : 0;
+    }
+    QCOMPARE(handled, int(sizeof kTable / sizeof kTable[0]) * bodies.size());
+    QVERIFY(window->isVisible());
+    QVERIFY(!ModalDriver::activeModal());
+}
+
+void TestBrevantaDispatch::versionReplyOnlyUntilANameIsKnown()
+{
+    window->userInfo.remove("versionName");
+    QVERIFY(window->dispatchReply(qob::MsgIndexVersion, kSuccess));
+    // Reading the key creates it, empty.
+    QVERIFY(window->userInfo.contains("versionName"));
+    QVERIFY(window->dispatchReply(qob::MsgIndexVersion, kSuccess));
+    window->userInfo["versionName"] = "1.5.5";
+    QVERIFY(!window->dispatchReply(qob::MsgIndexVersion, kSuccess));
+    window->userInfo.remove("versionName");
+}
+
+void TestBrevantaDispatch::httpErrorReachesNoHandler()
+{
+    fixture.service().script("/orvessa/index/index/banner", standin::Reply::httpError(500));
+    QSignalSpy errors(qob::HttpMgr::instance(), &qob::HttpMgr::errorMessage);
+    MessageCapture capture;
+    qob::HttpMgr::instance()->getIndexBanner("1");
+    QVERIFY(errors.wait(30000));
+    for (const QString& line : capture.messages())
+        QVERIFY2(!line.startsWith("dispatch 75 ") && !line.startsWith("reply code"), qPrintable(line));
+}
+
+bool TestBrevantaDispatch::bannerRoundTrip()
+{
+    QSignalSpy replies(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage);
+    qob::HttpMgr::instance()->getIndexBanner("1");
+    // The spy's slot runs after the window's, so the handler has returned.
+    // Replies to other requests may come in between.
+    QElapsedTimer waited;
+    waited.start();
+    while (bannerReplies(replies) == 0 && waited.elapsed() < 60000)
+        replies.wait(1000);
+    return bannerReplies(replies) == 1;
+}
+
+void TestBrevantaDispatch::replyCodes_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("shows"); // "message", "box" or "none"
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("traced");
+
+    auto fail = [](int code, const char* message) {
+        return QByteArray(R"({"status":"fail","code":)") + QByteArray::number(code) + R"(,"message":")" + message
+               + R"("})";
+    };
+    QTest::newRow("code as string") << QByteArray(R"({"status":"fail","code":"50001","message":"余额A"})")
+                                    << "message" << QStringList{"余额A"} << 0;
+    QTest::newRow("fractional code") << QByteArray(R"({"status":"fail","code":50001.5,"message":"半"})") << "message"
+                                     << QStringList{"半"} << 0;
+    QTest::newRow("no code, no message") << QByteArray(R"({"status":"fail"})") << "message" << QStringList{} << 0;
+    QTest::newRow("0") << fail(0, "零") << "message" << QStringList{"零"} << 0;
+    QTest::newRow("40010 no form open") << fail(40010, "表单错") << "message" << QStringList{"表单错"} << 40010;
+    QTest::newRow("40032 outside the form range") << fail(40032, "范围外") << "message" << QStringList{"范围外"}
+                                                  << 40032;
+    QTest::newRow("40005 no log-in dialog") << fail(40005, "x") << "none" << QStringList{} << 40005;
+    QTest::newRow("40023 no profile dialog") << fail(40023, "x") << "none" << QStringList{} << 40023;
+    QTest::newRow("50001") << fail(50001, "x") << "box"
+                           << QStringList{"很抱歉,您的余额不足,", "请充值后使用该服务", "充值"} << 50001;
+    QTest::newRow("50002") << fail(50002, "x") << "box"
+                           << QStringList{"您的赠送时间已用完，", "请连接其他付费板块   ", "确定"} << 50002;
+    QTest::newRow("50003") << fail(50003, "五三") << "message" << QStringList{"五三"} << 50003;
+    QTest::newRow("50006") << fail(50006, "五六") << "message" << QStringList{"五六"} << 50006;
+    QTest::newRow("50007") << fail(50007, "x") << "none" << QStringList{} << 50007;
+    QTest::newRow("50009") << fail(50009, "x") << "none" << QStringList{} << 50009;
+    QTest::newRow("50011") << fail(50011, "x") << "box" << QStringList{"存在正在使用的连接", "服务,无法重复连接! "}
+                           << 50011;
+    QTest::newRow("50012") << fail(50012, "x") << "box"
+                           << QStringList{"账号正在电脑端连接云桌面", "如不是本人连接请联系客服处理!"} << 50012;
+    QTest::newRow("50013") << fail(50013, "x") << "box"
+                           << QStringList{"账号正在安卓端连接云桌面", "如不是本人连接请联系客服处理!"} << 50013;
+    QTest::newRow("50014") << fail(50014, "x") << "box"
+                           << QStringList{"账号正在IOS端连接云桌面", "如不是本人连接请联系客服处理!"} << 50014;
+    QTest::newRow("50015") << fail(50015, "其他") << "message" << QStringList{"其他"} << 50015;
+    QTest::newRow("60003") << fail(60003, "六三") << "message" << QStringList{"六三"} << 60003;
+    QTest::newRow("60008") << fail(60008, "六八") << "message" << QStringList{"六八"} << 60008;
+    QTest::newRow("40002 frozen") << fail(40002, "x") << "box"
+                                  << QStringList{"此账户已被冻结，如有疑问", "请联系客服解除冻结状态! ", "确定"}
+                                  << 40002;
+}
+
+void TestBrevantaDispatch::replyCodes()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, shows);
+    QFETCH(QStringList, texts);
+    QFETCH(int, traced);
+
+    fixture.service().script("/orvessa/index/index/banner", standin::Reply::raw(body, "application/json"));
+    auto* state = qob::AsynMgr::instance();
+    state->setDiscountConnect(true);
+    state->setRestarting(true);
+
+    ModalDriver driver;
+    QStringList seen;
+    QString kind;
+    driver.onNextModal([&](QWidget* box) {
+        seen = ModalDriver::texts(box);
+        kind = qobject_cast<MessageYesNoTooDialog*>(box) ? "box" : "message";
+        QVERIFY(window->flagMap.value("zhemu"));
+        qobject_cast<QDialog*>(box)->reject();
+    });
+    MessageCapture capture;
+    QVERIFY(bannerRoundTrip());
+    QVERIFY(capture.contains(QStringLiteral("reply code %1").arg(traced)));
+
+    if (shows == "none") {
+        QVERIFY(!driver.allHandled());
+    } else {
+        QVERIFY(driver.allHandled());
+        QCOMPARE(kind, shows);
+        for (const QString& text : texts)
+            QVERIFY2(seen.contains(text), qPrintable(seen.join('|')));
+    }
+    QVERIFY(!window->flagMap.value("zhemu"));
+    // The discount flag goes on 50001 whatever the answer; the restart flag on 50008 to 50010.
+    QCOMPARE(state->isDiscountConnect(), traced != 50001);
+    QCOMPARE(state->isRestarting(), traced != 50009);
+    // A frozen account closes the window.
+    QCOMPARE(window->isVisible(), traced != 40002);
+    state->setRestarting(false);
+    state->setDiscountConnect(false);
+}
+
+void TestBrevantaDispatch::failedBannerShowsTheMessageAndAddsNothing()
+{
+    fixture.service().script("/orvessa/index/index/banner", standin::Reply::fail(60003, "活动已结束"));
+    ModalDriver driver;
+    QStringList seen;
+    driver.onNextModal([&](QWidget* box) {
+        seen = ModalDriver::texts(box);
+        qobject_cast<QDialog*>(box)->accept();
+    });
+    QVERIFY(bannerRoundTrip());
+    QVERIFY(driver.allHandled());
+    QVERIFY(seen.contains("活动已结束"));
+    QVERIFY(fixture.service().requestsFor("/banners/1.png").isEmpty());
+}
+
+void TestBrevantaDispatch::bannerReplyFillsTheCarousel()
+{
+    QVERIFY(bannerRoundTrip());
+    // The carousel fetched the three pictures in array order.
+    QStringList fetched;
+    for (const standin::Request& request : fixture.service().requests())
+        if (request.path.startsWith("/banners/"))
+            fetched << QString::fromLatin1(request.path);
+    QCOMPARE(fetched, QStringList({"/banners/1.png", "/banners/2.png", "/banners/3.png"}));
+    // Its three slides show downloaded files, not the placeholders.
+    int shown = 0;
+    for (QLabel* slide : window->ui.widget_26->findChildren<QLabel*>()) {
+        const QString style = slide->styleSheet();
+        if (style.startsWith("border-image:url(") && !style.contains(":/ui/"))
+            ++shown;
+    }
+    QVERIFY2(shown >= 3, qPrintable(QString::number(shown)));
+}
+
+QTEST_MAIN(TestBrevantaDispatch)
+#include "test_brevanta_dispatch.moc"
