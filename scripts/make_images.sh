@@ -823,7 +823,7 @@ for n in 1 2 3; do
         -modulate 70,0 -fill '#1d1b1780' -colorize 30
 done
 png "$MAIN/login_success.png" "$MAIN/pic_home_configure4_n.png" -modulate 70,0 -fill '#1d1b1780' -colorize 30
-png "$MAIN/btn_home_n.png" "$MAIN/btn_home_Use.png" -modulate 75,0
+png "$MAIN/btn_home_n.png" "$MAIN/btn_home_Use.png" -modulate 70,0 -fill '#1d1b17a0' -colorize 45
 convert -size 130x22 xc:"$GOLD" -fill "$DARK" -font "$MFONT" -pointsize 13 -gravity center \
     -annotate +0+0 '包时中' -background none -rotate 45 +repage "$TMP/ribbon.png"
 png "$MAIN/pic_time.png" -size 79x78 xc:none "$TMP/ribbon.png" -gravity center -geometry +7-7 -composite
