@@ -60,6 +60,8 @@ class UpdateDialog;
 //                         start-up clean-up
 //   BrevantaHandlers.cpp  back button, account drop-down, ticker, web links, small handlers
 //   BrevantaSession.cpp   configurations, games, queue and the cloud session
+//   BrevantaZones.cpp     configuration zones, prices and billing models
+//   BrevantaNodes.cpp     server nodes chosen by latency (NodeChoice.cpp: the choice itself)
 //   BrevantaAccount.cpp   account, top-up, records and activity panels
 //   BrevantaUpdate.cpp    version check and self-update
 class Brevanta : public CFramelessWindow

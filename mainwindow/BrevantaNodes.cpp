@@ -16,7 +16,8 @@ Q_LOGGING_CATEGORY(lcNodes, "lumora.nodes")
 
 void Brevanta::on_updateb_netserver()
 {
-    qob::HttpMgr::instance()->postMachineGetNetWorkServer(QString::number(qob::AsynMgr::instance()->productId()));
+    qob::HttpMgr::instance()->postMachineGetNetWorkServer(
+        QString::number(qob::AsynMgr::instance()->productId()));
 }
 
 void Brevanta::on_updateb_netserverTWO(bool)
@@ -105,7 +106,8 @@ void Brevanta::chooseNode(QComboBox* selector, const QByteArray& bytes, bool gam
     nodeAddress = chosen.address;
     nodeQueued = chosen.isQueue;
     zoneName = chosen.name;
-    qCDebug(lcNodes) << "node" << chosen.nodeId << "of" << nodes.size() << (chosen.found ? "chosen" : "none listed");
+    qCDebug(lcNodes) << "node" << chosen.nodeId << "of" << nodes.size()
+                     << (chosen.found ? "chosen" : "none listed");
     if (!chosen.found)
         return;
     state->setNodeIp(nodeAddress);
@@ -141,13 +143,14 @@ void Brevanta::showNodeLabels(bool gameRoad)
     latencyLabel->setStyleSheet(gameRoad ? view.gameStyle : view.desktopStyle);
     if (nodeQueued) {
         queueLabel->setText(QStringLiteral("排队中"));
-        queueLabel->setStyleSheet(gameRoad ? QStringLiteral("color:#ffff00;border-radius: 2px;background:#1F1D1B;")
-                                           : QStringLiteral("color:#ff0000;"));
+        queueLabel->setStyleSheet(gameRoad
+                                      ? QStringLiteral("color:#ffff00;border-radius: 2px;background:#1F1D1B;")
+                                      : QStringLiteral("color:#ff0000;"));
     } else {
         queueLabel->setText(QStringLiteral("无需排队"));
-        queueLabel->setStyleSheet(gameRoad
-                                      ? QStringLiteral("color:rgb(74,211,0);border-radius: 2px;background:#1F1D1B;")
-                                      : QStringLiteral("color: rgb(74, 211, 0);"));
+        queueLabel->setStyleSheet(
+            gameRoad ? QStringLiteral("color:rgb(74,211,0);border-radius: 2px;background:#1F1D1B;")
+                     : QStringLiteral("color: rgb(74, 211, 0);"));
     }
     latencyLabel->setText(view.text);
     nodeLabel->setText(zoneName);

@@ -200,7 +200,7 @@ void Brevanta::resetLoggedOutView()
     ui.widget_20->hide();
     ui.widget_15->show();
     for (QWidget* button : std::initializer_list<QWidget*>{ui.pushButton_2, ui.pushButton_13, ui.DuiHuanbt,
-                                                            ui.QianDaobt, ui.RW_bt, ui.SC_bt, ui.ZhouKabt})
+                                                           ui.QianDaobt, ui.RW_bt, ui.SC_bt, ui.ZhouKabt})
         button->hide();
     ui.stackedWidget_2->setCurrentIndex(1);
     ui.stackedWidget_9->setCurrentIndex(0);
@@ -301,9 +301,8 @@ void Brevanta::on_CheckBtn1(bool)
 {
     auto* state = qob::AsynMgr::instance();
     state->setUseType(1);
-    qob::HttpMgr::instance()->getProductUpdateBillModelNormal(state->sessionToken(),
-                                                               QString::number(state->productId()),
-                                                               QStringLiteral("1"));
+    qob::HttpMgr::instance()->getProductUpdateBillModelNormal(
+        state->sessionToken(), QString::number(state->productId()), QStringLiteral("1"));
 }
 
 void Brevanta::on_CheckBtn2(bool)
@@ -313,9 +312,8 @@ void Brevanta::on_CheckBtn2(bool)
     if (productInfo.cardType != 0)
         ui.stackedWidget_13->setCurrentIndex(0);
     state->setUseType(2);
-    qob::HttpMgr::instance()->getProductUpdateBillModelPackage(state->sessionToken(),
-                                                                QString::number(state->productId()),
-                                                                QStringLiteral("2"));
+    qob::HttpMgr::instance()->getProductUpdateBillModelPackage(
+        state->sessionToken(), QString::number(state->productId()), QStringLiteral("2"));
 }
 
 void Brevanta::handleUpdateBillModelReply(const QByteArray& bytes)

@@ -49,8 +49,8 @@ Chosen choose(const Measured& measured);
 // What the latency labels show for one probe and the transport it implies.
 struct LatencyView
 {
-    QString text;        // "37ms"; "99+ms" for no answer or above 99
-    int protocol = 0;    // 1 tcp below 50 ms, else 0 udp
+    QString text;     // "37ms"; "99+ms" for no answer or above 99
+    int protocol = 0; // 1 tcp below 50 ms, else 0 udp
     QString desktopStyle;
     QString gameStyle;
 };

@@ -134,9 +134,14 @@ void TestBrevantaDispatch::initTestCase()
 {
     platform::installFontSubstitutions();
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    MessageCapture capture;
     window = std::make_unique<Brevanta>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // The start-up replies land now: a late one would take the place of a
+    // reply that a test waits for.
+    for (const char* handled : {"dispatch 42 ", "dispatch 75 ", "dispatch 77 ", "dispatch 101 "})
+        QTRY_VERIFY_WITH_TIMEOUT(capture.contains(QString::fromLatin1(handled)), 30000);
 }
 
 void TestBrevantaDispatch::init()
@@ -240,7 +245,16 @@ bool TestBrevantaDispatch::bannerRoundTrip()
     QSignalSpy replies(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage);
     qob::HttpMgr::instance()->getIndexBanner("1");
     // The spy's slot runs after the window's, so the handler has returned.
-    return replies.wait(60000);
+    // Only the banner's own reply counts: on a loaded machine a start-up
+    // reply may still be on its way.
+    return QTest::qWaitFor(
+        [&] {
+            for (const QList<QVariant>& reply : qAsConst(replies))
+                if (reply.at(0).value<qob::MessageCatetory>() == qob::MsgIndexBanner)
+                    return true;
+            return false;
+        },
+        60000);
 }
 
 void TestBrevantaDispatch::replyCodes_data()

@@ -1,6 +1,7 @@
 // Server nodes: the choice by latency with fed round-trip times, the latency
 // bands, both roads of the main window against the stand-in, and the real
 // ICMP probe on the loopback address.
+#include "StandIn.h"
 #include "core/AsynMgr.h"
 #include "core/SelectionState.h"
 #include "mainwindow/Brevanta.h"
@@ -8,7 +9,6 @@
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "platform/IcmpSocket.h"
-#include "StandIn.h"
 
 #include "TestSupport.h"
 
@@ -139,56 +139,65 @@ void TestBrevantaNodes::choice_data()
         {"nodeId":5,"name":"华南一区","publicIp":"10.0.0.1","ydPublicIp":"10.0.0.2","isQueue":true},
         {"nodeId":6,"name":"华南一区","publicIp":"10.0.0.3"}])";
     QTest::newRow("a second address of the fastest node")
-        << ab << "华南一区" << QVariantMap{{"10.0.0.1", 40}, {"10.0.0.2", 25}, {"10.0.0.3", 30}} << 5 << "10.0.0.2"
+        << ab << "华南一区" << QVariantMap{{"10.0.0.1", 40}, {"10.0.0.2", 25}, {"10.0.0.3", 30}} << 5
+        << "10.0.0.2"
         << "华南一区" << true << QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.3"};
     QTest::newRow("a later node faster")
-        << ab << "华南一区" << QVariantMap{{"10.0.0.1", 40}, {"10.0.0.2", 25}, {"10.0.0.3", 24}} << 6 << "10.0.0.3"
+        << ab << "华南一区" << QVariantMap{{"10.0.0.1", 40}, {"10.0.0.2", 25}, {"10.0.0.3", 24}} << 6
+        << "10.0.0.3"
         << "华南一区" << true << QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.3"};
     QTest::newRow("equal times: the earlier node")
-        << ab << "华南一区" << QVariantMap{{"10.0.0.1", 30}, {"10.0.0.3", 30}} << 5 << "10.0.0.1" << "华南一区"
-        << true << QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.3"};
+        << ab << "华南一区" << QVariantMap{{"10.0.0.1", 30}, {"10.0.0.3", 30}} << 5 << "10.0.0.1"
+        << "华南一区" << true << QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.3"};
 
     const QByteArray three = R"([{"nodeId":9,"name":"华东一区","publicIp":"10.1.0.1","ydPublicIp":"10.1.0.2",
                                   "ltPublicIp":"10.1.0.3"}])";
     QTest::newRow("equal times in one node: publicIp stays")
         << three << "华东一区" << QVariantMap{{"10.1.0.1", 20}, {"10.1.0.2", 20}, {"10.1.0.3", 20}} << 9
-        << "10.1.0.1" << "华东一区" << true << QStringList{"10.1.0.1", "10.1.0.2", "10.1.0.3"};
+        << "10.1.0.1"
+        << "华东一区" << true << QStringList{"10.1.0.1", "10.1.0.2", "10.1.0.3"};
     QTest::newRow("the third address fastest")
         << three << "华东一区" << QVariantMap{{"10.1.0.1", 20}, {"10.1.0.2", 20}, {"10.1.0.3", 19}} << 9
-        << "10.1.0.3" << "华东一区" << true << QStringList{"10.1.0.1", "10.1.0.2", "10.1.0.3"};
+        << "10.1.0.3"
+        << "华东一区" << true << QStringList{"10.1.0.1", "10.1.0.2", "10.1.0.3"};
     QTest::newRow("only the second answers")
-        << three << "" << QVariantMap{{"10.1.0.2", 70}} << 9 << "10.1.0.2" << "华东一区" << true
-        << QStringList{"10.1.0.1", "10.1.0.2", "10.1.0.3"};
+        << three << "" << QVariantMap{{"10.1.0.2", 70}} << 9 << "10.1.0.2"
+        << "华东一区" << true << QStringList{"10.1.0.1", "10.1.0.2", "10.1.0.3"};
 
     const QByteArray named = R"([{"nodeId":2,"name":"华东一区","publicIp":"10.2.0.1"},
                                  {"nodeId":3,"name":"华南一区","publicIp":"10.2.0.2"},
                                  {"nodeId":4,"name":"华南一区 ","publicIp":"10.2.0.3"}])";
     QTest::newRow("other names neither probed nor listed")
         << named << "华南一区" << QVariantMap{{"10.2.0.1", 1}, {"10.2.0.2", 80}, {"10.2.0.3", 2}} << 3
-        << "10.2.0.2" << "华南一区" << true << QStringList{"10.2.0.2"};
+        << "10.2.0.2"
+        << "华南一区" << true << QStringList{"10.2.0.2"};
     QTest::newRow("empty selector: every node")
         << named << "" << QVariantMap{{"10.2.0.1", 9}, {"10.2.0.2", 8}, {"10.2.0.3", 10}} << 3 << "10.2.0.2"
         << "华南一区" << true << QStringList{"10.2.0.1", "10.2.0.2", "10.2.0.3"};
-    QTest::newRow("no node of that name")
-        << named << "华北一区" << QVariantMap{{"10.2.0.1", 9}} << 1 << "" << "" << false << QStringList{};
+    QTest::newRow("no node of that name") << named << "华北一区" << QVariantMap{{"10.2.0.1", 9}} << 1 << ""
+                                          << "" << false << QStringList{};
 
     const QByteArray withOne = R"([{"nodeId":2,"name":"甲","publicIp":"10.3.0.2"},
                                    {"nodeId":1,"name":"乙","publicIp":"10.3.0.1"}])";
-    QTest::newRow("no answer: node 1 when listed")
-        << withOne << "" << QVariantMap{} << 1 << "10.3.0.1" << "乙" << true << QStringList{"10.3.0.2", "10.3.0.1"};
+    QTest::newRow("no answer: node 1 when listed") << withOne << "" << QVariantMap{} << 1 << "10.3.0.1"
+                                                   << "乙" << true << QStringList{"10.3.0.2", "10.3.0.1"};
     QTest::newRow("no answer, node 1 not listed: the first")
-        << named << "" << QVariantMap{} << 2 << "10.2.0.1" << "华东一区" << true
-        << QStringList{"10.2.0.1", "10.2.0.2", "10.2.0.3"};
+        << named << "" << QVariantMap{} << 2 << "10.2.0.1"
+        << "华东一区" << true << QStringList{"10.2.0.1", "10.2.0.2", "10.2.0.3"};
     QTest::newRow("10000 ms or more never leads")
-        << withOne << "" << QVariantMap{{"10.3.0.2", 10000}, {"10.3.0.1", 20000}} << 1 << "10.3.0.1" << "乙" << true
-        << QStringList{"10.3.0.2", "10.3.0.1"};
+        << withOne << "" << QVariantMap{{"10.3.0.2", 10000}, {"10.3.0.1", 20000}} << 1 << "10.3.0.1"
+        << "乙" << true << QStringList{"10.3.0.2", "10.3.0.1"};
     QTest::newRow("node 1 listed without a name: the first")
-        << QByteArray(R"([{"nodeId":7,"name":"丙","publicIp":"10.4.0.7"},{"nodeId":1,"publicIp":"10.4.0.1"}])") << ""
-        << QVariantMap{} << 7 << "10.4.0.7" << "丙" << true << QStringList{"10.4.0.7", "10.4.0.1"};
+        << QByteArray(
+               R"([{"nodeId":7,"name":"丙","publicIp":"10.4.0.7"},{"nodeId":1,"publicIp":"10.4.0.1"}])")
+        << "" << QVariantMap{} << 7 << "10.4.0.7"
+        << "丙" << true << QStringList{"10.4.0.7", "10.4.0.1"};
     QTest::newRow("empty main address still probed")
         << QByteArray(R"([{"nodeId":8,"name":"丁","publicIp":"","ltPublicIp":"10.5.0.1"}])") << ""
-        << QVariantMap{{"10.5.0.1", 3}} << 8 << "10.5.0.1" << "丁" << true << QStringList{"", "10.5.0.1"};
-    QTest::newRow("no nodes") << QByteArray("[]") << "" << QVariantMap{} << 1 << "" << "" << false << QStringList{};
+        << QVariantMap{{"10.5.0.1", 3}} << 8 << "10.5.0.1"
+        << "丁" << true << QStringList{"", "10.5.0.1"};
+    QTest::newRow("no nodes") << QByteArray("[]") << "" << QVariantMap{} << 1 << ""
+                              << "" << false << QStringList{};
 }
 
 void TestBrevantaNodes::choice()
@@ -203,7 +212,8 @@ void TestBrevantaNodes::choice()
     QFETCH(QStringList, probes);
 
     QStringList seen;
-    const nodechoice::Measured measured = nodechoice::measure(nodesOf(nodes), selector, FedProbe{times, &seen});
+    const nodechoice::Measured measured =
+        nodechoice::measure(nodesOf(nodes), selector, FedProbe{times, &seen});
     const nodechoice::Chosen chosen = nodechoice::choose(measured);
     QCOMPARE(seen, probes);
     QCOMPARE(chosen.nodeId, nodeId);
@@ -264,7 +274,8 @@ void TestBrevantaNodes::road()
     state->setProductId(32);
     g_selectedGameId = QStringLiteral("9");
     QComboBox* selector = game ? ui.comboBox_2 : ui.comboBox;
-    const QByteArray path = game ? "/orvessa/game_library/game_node_id_info" : "/orvessa/machine/getNetWorkServer";
+    const QByteArray path =
+        game ? "/orvessa/game_library/game_node_id_info" : "/orvessa/machine/getNetWorkServer";
     fixture.service().script(path, standin::Reply::raw(success(R"([
         {"nodeId":7,"name":"华南一区","publicIp":"10.1.1.1","isQueue":true,"queueNumber":4,"province":"广东"},
         {"nodeId":8,"name":"华东一区","publicIp":"10.1.1.2","isQueue":false}])"),
@@ -344,23 +355,40 @@ void TestBrevantaNodes::fullReply_data()
 
     const QByteArray two = success(R"([{"nodeId":2,"name":"华东一区","publicIp":"10.0.1.2","isQueue":true},
                                        {"nodeId":1,"name":"华东一区","publicIp":"10.0.1.1"}])");
-    QTest::newRow("every probe fails: node 1") << two << "华东一区" << QVariantMap{} << 1 << "10.0.1.1" << "99+ms"
-                                               << "无需排队" << "udp" << 2;
+    QTest::newRow("every probe fails: node 1") << two << "华东一区" << QVariantMap{} << 1 << "10.0.1.1"
+                                               << "99+ms"
+                                               << "无需排队"
+                                               << "udp" << 2;
     QTest::newRow("every probe fails, node 1 absent: the first")
         << success(R"([{"nodeId":4,"name":"A","publicIp":"10.0.1.4","isQueue":true},
                       {"nodeId":5,"name":"A","publicIp":"10.0.1.5"}])")
-        << "" << QVariantMap{} << 4 << "10.0.1.4" << "99+ms" << "排队中" << "udp" << 2;
-    QTest::newRow("50 ms: udp") << two << "华东一区" << QVariantMap{{"10.0.1.2", 50}} << 2 << "10.0.1.2" << "50ms"
-                                << "排队中" << "udp" << 2;
+        << "" << QVariantMap{} << 4 << "10.0.1.4"
+        << "99+ms"
+        << "排队中"
+        << "udp" << 2;
+    QTest::newRow("50 ms: udp") << two << "华东一区" << QVariantMap{{"10.0.1.2", 50}} << 2 << "10.0.1.2"
+                                << "50ms"
+                                << "排队中"
+                                << "udp" << 2;
     QTest::newRow("no node of the selected name")
-        << two << "华北一区" << QVariantMap{{"10.0.1.2", 5}} << 1 << "10.9.9.9" << "" << "" << "udp" << 0;
-    QTest::newRow("not JSON") << QByteArray("<html>") << "华东一区" << QVariantMap{} << 1 << "10.9.9.9" << ""
-                              << "" << "udp" << 0;
+        << two << "华北一区" << QVariantMap{{"10.0.1.2", 5}} << 1 << "10.9.9.9"
+        << ""
+        << ""
+        << "udp" << 0;
+    QTest::newRow("not JSON") << QByteArray("<html>") << "华东一区" << QVariantMap{} << 1 << "10.9.9.9"
+                              << ""
+                              << ""
+                              << "udp" << 0;
     QTest::newRow("failed: nothing changes") << QByteArray(R"({"status":"fail","code":50007,"message":"忙"})")
-                                             << "华东一区" << QVariantMap{{"10.0.1.2", 5}} << 42 << "10.9.9.9" << ""
-                                             << "" << "udp" << 3;
+                                             << "华东一区" << QVariantMap{{"10.0.1.2", 5}} << 42 << "10.9.9.9"
+                                             << ""
+                                             << ""
+                                             << "udp" << 3;
     QTest::newRow("empty body: nothing changes")
-        << QByteArray() << "华东一区" << QVariantMap{} << 42 << "10.9.9.9" << "" << "" << "udp" << 3;
+        << QByteArray() << "华东一区" << QVariantMap{} << 42 << "10.9.9.9"
+        << ""
+        << ""
+        << "udp" << 3;
 }
 
 void TestBrevantaNodes::fullReply()
@@ -419,7 +447,8 @@ void TestBrevantaNodes::namesReplyFailureEmptiesTheSelector()
 void TestBrevantaNodes::oneLastNameServesBothSelectors()
 {
     // Full replies without nodes: they choose nothing and ask for nothing.
-    for (const QByteArray path : {"/orvessa/machine/getNetWorkServer", "/orvessa/game_library/game_node_id_info"})
+    for (const QByteArray path :
+         {"/orvessa/machine/getNetWorkServer", "/orvessa/game_library/game_node_id_info"})
         fixture.service().script(path, standin::Reply::raw(success("[]"), "application/json"));
     g_selectedGameId = QStringLiteral("9");
     MessageCapture capture;
@@ -430,7 +459,8 @@ void TestBrevantaNodes::oneLastNameServesBothSelectors()
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(desktop).size(), 1, 30000);
 
     // The same name from the game selector, then again from the desktop one.
-    window->handleGameNodeNameReply(success(R"([{"nodeId":3,"name":"华北一区"},{"nodeId":4,"name":"西南一区"}])"));
+    window->handleGameNodeNameReply(
+        success(R"([{"nodeId":3,"name":"华北一区"},{"nodeId":4,"name":"西南一区"}])"));
     window->handleNetworkServerNameReply(success(R"([{"nodeId":3,"name":"华北一区"}])"));
     QVERIFY(marker());
     QCOMPARE(fixture.service().requestsFor(desktop).size(), 1);
@@ -464,7 +494,8 @@ void TestBrevantaNodes::realProbeOnLoopback()
     QRegularExpression shown(QStringLiteral("^(\\d+)ms$"));
     const QRegularExpressionMatch match = shown.match(text);
     QVERIFY2(match.hasMatch(), qPrintable(text));
-    QCOMPARE(state->protocolName(), match.captured(1).toInt() < 50 ? QStringLiteral("tcp") : QStringLiteral("udp"));
+    QCOMPARE(state->protocolName(),
+             match.captured(1).toInt() < 50 ? QStringLiteral("tcp") : QStringLiteral("udp"));
 }
 
 void TestBrevantaNodes::everyNodeUnreachable()

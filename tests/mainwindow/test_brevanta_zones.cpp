@@ -1,13 +1,13 @@
 // The home page's zones against the stand-in: the product list's time-package
 // lock, the zone press, the deployment detail with its prices and the billing
 // model replies.
+#include "StandIn.h"
 #include "core/AsynMgr.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "framework/ScrollText.h"
 #include "mainwindow/Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
-#include "StandIn.h"
 #include "ui_LoginUseDialog.h"
 
 #include "ModalDriver.h"
@@ -31,8 +31,8 @@ QByteArray productList(std::initializer_list<std::pair<int, int>> entries)
 {
     QByteArray list;
     for (const auto& entry : entries)
-        list += (list.isEmpty() ? "" : ",") + QByteArray(R"({"id":)") + QByteArray::number(entry.first)
-                + R"(,"name":"区","status":)" + QByteArray::number(entry.second) + "}";
+        list += (list.isEmpty() ? "" : ",") + QByteArray(R"({"id":)") + QByteArray::number(entry.first) +
+                R"(,"name":"区","status":)" + QByteArray::number(entry.second) + "}";
     return R"({"status":"success","code":200,"message":"ok","data":{"list":[)" + list + "]}}";
 }
 
@@ -140,23 +140,25 @@ void TestBrevantaZones::productListLocksAndUnlocks_data()
     // -1: unlocked.
     QTest::addColumn<int>("badged");
 
-    QTest::newRow("no zone in a package") << productList({{41, 1}, {42, 2}, {43, 0}}) << QList<int>{41, 42, 43} << -1;
+    QTest::newRow("no zone in a package")
+        << productList({{41, 1}, {42, 2}, {43, 0}}) << QList<int>{41, 42, 43} << -1;
     QTest::newRow("premium alone") << productList({{41, 1}, {42, 1}, {43, 3}}) << QList<int>{41, 42, 43} << 2;
-    QTest::newRow("standard alone") << productList({{41, 3}, {42, 1}, {43, 1}}) << QList<int>{41, 42, 43} << 0;
+    QTest::newRow("standard alone") << productList({{41, 3}, {42, 1}, {43, 1}}) << QList<int>{41, 42, 43}
+                                    << 0;
     QTest::newRow("standard and professional: professional wins")
         << productList({{41, 3}, {42, 3}, {43, 1}}) << QList<int>{41, 42, 43} << 1;
     QTest::newRow("all three: professional wins")
         << productList({{41, 3}, {42, 3}, {43, 3}}) << QList<int>{41, 42, 43} << 1;
     QTest::newRow("two entries: premium keeps its id")
         << productList({{41, 1}, {42, 1}}) << QList<int>{41, 42, 33} << -1;
-    QTest::newRow("fourth entry ignored") << productList({{41, 1}, {42, 1}, {43, 1}, {44, 3}})
-                                          << QList<int>{41, 42, 43} << -1;
+    QTest::newRow("fourth entry ignored")
+        << productList({{41, 1}, {42, 1}, {43, 1}, {44, 3}}) << QList<int>{41, 42, 43} << -1;
     QTest::newRow("id as a string reads 0, maintenance")
-        << QByteArray(R"({"status":"success","data":{"list":[{"id":"41","status":1}]}})") << QList<int>{0, 32, 33}
-        << -1;
+        << QByteArray(R"({"status":"success","data":{"list":[{"id":"41","status":1}]}})")
+        << QList<int>{0, 32, 33} << -1;
     QTest::newRow("status as a string is no lock")
-        << QByteArray(R"({"status":"success","data":{"list":[{"id":41,"status":"3"}]}})") << QList<int>{41, 32, 33}
-        << -1;
+        << QByteArray(R"({"status":"success","data":{"list":[{"id":41,"status":"3"}]}})")
+        << QList<int>{41, 32, 33} << -1;
 }
 
 void TestBrevantaZones::productListLocksAndUnlocks()
@@ -171,7 +173,8 @@ void TestBrevantaZones::productListLocksAndUnlocks()
 
     Ui_BrevantaClass& ui = window->ui;
     auto* state = qob::AsynMgr::instance();
-    QCOMPARE(QList<int>({window->zoneProductIds[0], window->zoneProductIds[1], window->zoneProductIds[2]}), ids);
+    QCOMPARE(QList<int>({window->zoneProductIds[0], window->zoneProductIds[1], window->zoneProductIds[2]}),
+             ids);
     QCOMPARE(QList<int>({state->productTierIds[0], state->productTierIds[1], state->productTierIds[2]}), ids);
     QPushButton* zones[3] = {ui.With_low_bt, ui.professional_bt, ui.Honour_enjoy_bt};
     if (badged < 0) {
@@ -191,8 +194,9 @@ void TestBrevantaZones::productListLocksAndUnlocks()
     for (int zone = 0; zone < 3; ++zone) {
         QCOMPARE(zones[zone]->isEnabled(), zone == badged);
         if (zone != badged)
-            QCOMPARE(zones[zone]->styleSheet(),
-                     QStringLiteral("border-image: url(:/ui/pic_home_configure%1_disabled.png);").arg(zone + 1));
+            QCOMPARE(
+                zones[zone]->styleSheet(),
+                QStringLiteral("border-image: url(:/ui/pic_home_configure%1_disabled.png);").arg(zone + 1));
     }
     QVERIFY(!ui.game_library_bt->isEnabled());
     QCOMPARE(ui.game_library_bt->styleSheet(), QStringLiteral("border-image: url(:/ui/login_success.png);"));
@@ -222,21 +226,23 @@ void TestBrevantaZones::repeatedLocksLeaveOneBadgeAndOneCaption()
     QVERIFY(!window->zoneBadge);
     QVERIFY(!window->tickerLabel->isVisible());
     QVERIFY(!window->tickerTimer->isActive());
-    const QPushButton* tiles[4] = {window->ui.With_low_bt, window->ui.professional_bt, window->ui.Honour_enjoy_bt,
-                                   window->ui.game_library_bt};
+    const QPushButton* tiles[4] = {window->ui.With_low_bt, window->ui.professional_bt,
+                                   window->ui.Honour_enjoy_bt, window->ui.game_library_bt};
     for (int n = 0; n < 4; ++n) {
         QVERIFY(tiles[n]->isEnabled());
         const QString style = tiles[n]->styleSheet();
-        QVERIFY2(style.contains(QStringLiteral("border-image: url(:/ui/pic_home_configure%1_n.png)").arg(n + 1))
-                     && style.contains(QStringLiteral(":hover{border-image: url(:/ui/pic_home_configure%1_p.png)")
-                                           .arg(n + 1))
-                     && style.contains(QStringLiteral(":pressed{border-image: url(:/ui/pic_home_configure%1_p.png)")
-                                           .arg(n + 1))
-                     && style.contains("border-radius:2px"),
-                 qPrintable(style));
+        QVERIFY2(
+            style.contains(QStringLiteral("border-image: url(:/ui/pic_home_configure%1_n.png)").arg(n + 1)) &&
+                style.contains(
+                    QStringLiteral(":hover{border-image: url(:/ui/pic_home_configure%1_p.png)").arg(n + 1)) &&
+                style.contains(QStringLiteral(":pressed{border-image: url(:/ui/pic_home_configure%1_p.png)")
+                                   .arg(n + 1)) &&
+                style.contains("border-radius:2px"),
+            qPrintable(style));
     }
     QVERIFY(window->ui.pushButton_10->isEnabled());
-    QCOMPARE(window->ui.pushButton_10->styleSheet(), QStringLiteral("border-image: url(:/ui/btn_home_Use.png);"));
+    QCOMPARE(window->ui.pushButton_10->styleSheet(),
+             QStringLiteral("border-image: url(:/ui/btn_home_Use.png);"));
     QCOMPARE(window->findChildren<QLabel*>().size(), labelsBefore + caption);
 }
 
@@ -244,8 +250,9 @@ void TestBrevantaZones::refreshTimerAsksUntilTheLockEnds()
 {
     QCOMPARE(window->productRefreshTimer->interval(), 60000);
     window->productRefreshTimer->start();
-    fixture.service().script("/orvessa/product/products", standin::Reply::raw(productList({{31, 1}, {32, 3}, {33, 1}}),
-                                                                              "application/json"));
+    fixture.service().script(
+        "/orvessa/product/products",
+        standin::Reply::raw(productList({{31, 1}, {32, 3}, {33, 1}}), "application/json"));
     MessageCapture capture;
     // A tick of the 60 s timer.
     QVERIFY(QMetaObject::invokeMethod(window->productRefreshTimer, "timeout"));
@@ -255,8 +262,9 @@ void TestBrevantaZones::refreshTimerAsksUntilTheLockEnds()
     QCOMPARE(badgeCount(*window), 1);
 
     capture.clear();
-    fixture.service().script("/orvessa/product/products", standin::Reply::raw(productList({{31, 1}, {32, 1}, {33, 1}}),
-                                                                              "application/json"));
+    fixture.service().script(
+        "/orvessa/product/products",
+        standin::Reply::raw(productList({{31, 1}, {32, 1}, {33, 1}}), "application/json"));
     QVERIFY(QMetaObject::invokeMethod(window->productRefreshTimer, "timeout"));
     QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 42 handleProductListReply"), 30000);
     QVERIFY(!window->productRefreshTimer->isActive());
@@ -279,13 +287,14 @@ void TestBrevantaZones::loggedOutViewUnlocks()
     QVERIFY(ui.widget_20->isHidden());
     QVERIFY(!ui.widget_15->isHidden());
     for (QWidget* button : std::initializer_list<QWidget*>{ui.pushButton_2, ui.pushButton_13, ui.DuiHuanbt,
-                                                            ui.QianDaobt, ui.RW_bt, ui.SC_bt, ui.ZhouKabt})
+                                                           ui.QianDaobt, ui.RW_bt, ui.SC_bt, ui.ZhouKabt})
         QVERIFY2(button->isHidden(), qPrintable(button->objectName()));
     QCOMPARE(ui.stackedWidget_2->currentIndex(), 1);
     QCOMPARE(ui.stackedWidget_9->currentIndex(), 0);
     QVERIFY(!window->popupActivityRequested);
     QCOMPARE(badgeCount(*window), 0);
-    QVERIFY(ui.professional_bt->isEnabled() && ui.game_library_bt->isEnabled() && ui.pushButton_10->isEnabled());
+    QVERIFY(ui.professional_bt->isEnabled() && ui.game_library_bt->isEnabled() &&
+            ui.pushButton_10->isEnabled());
 }
 
 void TestBrevantaZones::zonePress_data()
@@ -300,10 +309,12 @@ void TestBrevantaZones::zonePress_data()
     QTest::newRow("standard") << 0 << true << 31 << QString() << 1;
     QTest::newRow("professional") << 1 << true << 32 << QString() << 4;
     QTest::newRow("premium") << 2 << true << 33 << QString() << 0;
-    QTest::newRow("standard in maintenance") << 0 << true << 0 << QStringLiteral("标准配置区维护中，敬请期待") << 1;
+    QTest::newRow("standard in maintenance")
+        << 0 << true << 0 << QStringLiteral("标准配置区维护中，敬请期待") << 1;
     QTest::newRow("professional in maintenance")
         << 1 << true << 0 << QStringLiteral("专业配置区维护中，敬请期待") << 4;
-    QTest::newRow("premium in maintenance") << 2 << true << 0 << QStringLiteral("尊享配置区维护中，敬请期待") << 0;
+    QTest::newRow("premium in maintenance")
+        << 2 << true << 0 << QStringLiteral("尊享配置区维护中，敬请期待") << 0;
     QTest::newRow("signed out") << 1 << false << 32 << QString() << 4;
     QTest::newRow("signed out, in maintenance") << 2 << false << 0 << QString() << 0;
 }
@@ -323,7 +334,8 @@ void TestBrevantaZones::zonePress()
     window->moduleCode = QStringLiteral("8");
     window->ui.stackedWidget_7->setCurrentIndex(0);
     // No node names: their reply asks for nothing more.
-    fixture.service().script("/orvessa/machine/getNetWorkServer", standin::Reply::raw(success("[]"), "application/json"));
+    fixture.service().script("/orvessa/machine/getNetWorkServer",
+                             standin::Reply::raw(success("[]"), "application/json"));
     MessageCapture capture;
 
     ModalDriver driver;
@@ -361,13 +373,14 @@ void TestBrevantaZones::zonePress()
     QCOMPARE(state->productId(), productId);
 
     // Both replies are handled before the next test begins.
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 35 handleNetworkServerNameReply")
-                                 && capture.contains("dispatch 45 handleProductDeployDetailReply"),
+    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 35 handleNetworkServerNameReply") &&
+                                 capture.contains("dispatch 45 handleProductDeployDetailReply"),
                              30000);
     QCOMPARE(fixture.service().requestsFor("/orvessa/machine/getNetWorkServer").size(), 1);
     QCOMPARE(fixture.service().requestsFor("/orvessa/product/product_deploy_detail").size(), 1);
     const standin::Request names = fixture.service().requestsFor("/orvessa/machine/getNetWorkServer").first();
-    const standin::Request detail = fixture.service().requestsFor("/orvessa/product/product_deploy_detail").first();
+    const standin::Request detail =
+        fixture.service().requestsFor("/orvessa/product/product_deploy_detail").first();
     QCOMPARE(names.verb, QByteArray("POST"));
     QCOMPARE(names.path, QByteArray("/orvessa/machine/getNetWorkServer"));
     QCOMPARE(names.queryValue("productId"), QString::number(productId));
@@ -382,13 +395,14 @@ void TestBrevantaZones::zonePressKeepsTheModelChoiceUnderAPackage()
 {
     qob::AsynMgr::instance()->setUseType(2);
     window->ui.stackedWidget_7->setCurrentIndex(0);
-    fixture.service().script("/orvessa/machine/getNetWorkServer", standin::Reply::raw(success("[]"), "application/json"));
+    fixture.service().script("/orvessa/machine/getNetWorkServer",
+                             standin::Reply::raw(success("[]"), "application/json"));
     MessageCapture capture;
     window->ui.professional_bt->click();
     QCOMPARE(window->ui.stackedWidget_3->currentIndex(), 1);
     QCOMPARE(window->ui.stackedWidget_7->currentIndex(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 35 handleNetworkServerNameReply")
-                                 && capture.contains("dispatch 45 handleProductDeployDetailReply"),
+    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 35 handleNetworkServerNameReply") &&
+                                 capture.contains("dispatch 45 handleProductDeployDetailReply"),
                              30000);
     // The detail then starts over on normal billing.
     QCOMPARE(qob::AsynMgr::instance()->useType(), 1);
@@ -414,44 +428,49 @@ void TestBrevantaZones::deploymentDetail_data()
 
     const QStringList discountShown{"label_113", "label_153", "label_94", "label_97", "label_155"};
     const QStringList discountHidden{"label_53", "label_152"};
-    QTest::newRow("discounted")
-        << QByteArray(R"({"price":10,"originalPrice":8,"discountPrice":6,"cardType":0})")
-        << Texts{{"label_113", "10云币/小时"}, {"label_153", "10云币/小时"}, {"label_53", "10云币/小时"},
-                 {"label_152", "10云币/小时"}, {"label_97", "8云币/小时"}, {"label_155", "8云币/小时"},
-                 {"label_94", "折后价："}}
-        << discountShown << discountHidden << "8" << 0;
-    QTest::newRow("no discount")
-        << QByteArray(R"({"price":10,"originalPrice":0,"cardType":0})")
-        << Texts{{"label_53", "10云币/小时"}, {"label_152", "10云币/小时"}, {"label_155", "/"},
-                 {"label_153", "10云币/小时"}}
-        << QStringList{"label_53", "label_153"} << QStringList{"label_94", "label_97", "label_113", "label_152"}
-        << "10" << 0;
+    QTest::newRow("discounted") << QByteArray(
+                                       R"({"price":10,"originalPrice":8,"discountPrice":6,"cardType":0})")
+                                << Texts{{"label_113", "10云币/小时"}, {"label_153", "10云币/小时"},
+                                         {"label_53", "10云币/小时"},  {"label_152", "10云币/小时"},
+                                         {"label_97", "8云币/小时"},   {"label_155", "8云币/小时"},
+                                         {"label_94", "折后价："}}
+                                << discountShown << discountHidden << "8" << 0;
+    QTest::newRow("no discount") << QByteArray(R"({"price":10,"originalPrice":0,"cardType":0})")
+                                 << Texts{{"label_53", "10云币/小时"},
+                                          {"label_152", "10云币/小时"},
+                                          {"label_155", "/"},
+                                          {"label_153", "10云币/小时"}}
+                                 << QStringList{"label_53", "label_153"}
+                                 << QStringList{"label_94", "label_97", "label_113", "label_152"} << "10"
+                                 << 0;
     QTest::newRow("price sent as a string")
         << QByteArray(R"({"price":"10","originalPrice":0})") << Texts{{"label_53", "0云币/小时"}}
         << QStringList{"label_53"} << QStringList{} << "0" << 0;
     QTest::newRow("discounted price as a string is no discount")
-        << QByteArray(R"({"price":12,"originalPrice":"8"})") << Texts{{"label_53", "12云币/小时"}, {"label_155", "/"}}
-        << QStringList{"label_53"} << QStringList{"label_97"} << "12" << 0;
+        << QByteArray(R"({"price":12,"originalPrice":"8"})")
+        << Texts{{"label_53", "12云币/小时"}, {"label_155", "/"}} << QStringList{"label_53"}
+        << QStringList{"label_97"} << "12" << 0;
     QTest::newRow("weekly card")
-        << QByteArray(R"({"price":10,"originalPrice":0,"cardType":2,"cycleDuration":300,"useEndTime":"2026-12-31"})")
-        << Texts{{"label_116", "周卡余额："}, {"label_117", "300分钟"}, {"label_159", "300分钟"},
+        << QByteArray(
+               R"({"price":10,"originalPrice":0,"cardType":2,"cycleDuration":300,"useEndTime":"2026-12-31"})")
+        << Texts{{"label_116", "周卡余额："}, {"label_117", "300分钟"},    {"label_159", "300分钟"},
                  {"label_118", "2026-12-31"}, {"label_157", "2026-12-31"}, {"label_124", "10云币/小时"}}
         << QStringList{} << QStringList{} << "10" << 1;
     QTest::newRow("monthly card, discounted")
         << QByteArray(R"({"price":10,"originalPrice":7,"cardType":3,"cycleDuration":60})")
-        << Texts{{"label_116", "月卡余额："}, {"label_117", "60分钟"}, {"label_97", "7云币/小时"}} << QStringList{}
-        << QStringList{} << "7" << 1;
+        << Texts{{"label_116", "月卡余额："}, {"label_117", "60分钟"}, {"label_97", "7云币/小时"}}
+        << QStringList{} << QStringList{} << "7" << 1;
     QTest::newRow("quarterly card") << QByteArray(R"({"price":10,"cardType":4})")
-                                    << Texts{{"label_116", "季卡余额："}, {"label_117", "0分钟"}} << QStringList{}
-                                    << QStringList{} << "10" << 1;
+                                    << Texts{{"label_116", "季卡余额："}, {"label_117", "0分钟"}}
+                                    << QStringList{} << QStringList{} << "10" << 1;
     QTest::newRow("card type 1 keeps the caption")
         << QByteArray(R"({"price":10,"cardType":1})") << Texts{{"label_116", "旧标题"}} << QStringList{}
         << QStringList{} << "10" << 1;
     QTest::newRow("periods shown as they come")
         << QByteArray(R"({"price":5,"discountBeginTime":"12:00","discountEndTime":"15:00"})")
         << Texts{{"label_59", "12:00-15:00"}} << QStringList{} << QStringList{} << "5" << 0;
-    QTest::newRow("no periods: a lone hyphen")
-        << QByteArray(R"({"price":5})") << Texts{{"label_59", "-"}} << QStringList{} << QStringList{} << "5" << 0;
+    QTest::newRow("no periods: a lone hyphen") << QByteArray(R"({"price":5})") << Texts{{"label_59", "-"}}
+                                               << QStringList{} << QStringList{} << "5" << 0;
 }
 
 void TestBrevantaZones::deploymentDetail()
@@ -542,28 +561,37 @@ void TestBrevantaZones::billingModel_data()
     QTest::addColumn<bool>("normalChecked");
 
     // The product: list price 10, discounted 8, package 6 between 20:00 and 23:00.
-    QTest::newRow("normal accepted")
-        << false << success(R"({"discountBeginTime":"12:00","discountEndTime":"15:00"})") << "" << 1 << 1 << "8"
-        << Texts{{"label_59", "12:00-15:00"}, {"label_97", "8云币/小时"}, {"label_113", "10云币/小时"}} << true;
+    QTest::newRow("normal accepted") << false
+                                     << success(R"({"discountBeginTime":"12:00","discountEndTime":"15:00"})")
+                                     << "" << 1 << 1 << "8"
+                                     << Texts{{"label_59", "12:00-15:00"},
+                                              {"label_97", "8云币/小时"},
+                                              {"label_113", "10云币/小时"}}
+                                     << true;
     QTest::newRow("normal failed") << false << fail(50007, "busy") << "" << 1 << 0 << "99"
                                    << Texts{{"label_59", "旧时段"}} << true;
-    QTest::newRow("normal without data") << false << success("null") << "" << 1 << 0 << "99"
-                                         << Texts{{"label_59", "旧时段"}} << true;
+    QTest::newRow("normal without data")
+        << false << success("null") << "" << 1 << 0 << "99" << Texts{{"label_59", "旧时段"}} << true;
     QTest::newRow("package accepted")
-        << true << success(R"({"discountPrice":30,"discountBeginTime":"20:00","discountEndTime":"23:59"})") << ""
-        << 2 << 0 << "30"
-        << Texts{{"label_53", "30云币"}, {"label_152", "6云币"}, {"label_155", "/"}, {"label_59", "20:00-23:59"}}
+        << true << success(R"({"discountPrice":30,"discountBeginTime":"20:00","discountEndTime":"23:59"})")
+        << "" << 2 << 0 << "30"
+        << Texts{{"label_53", "30云币"},
+                 {"label_152", "6云币"},
+                 {"label_155", "/"},
+                 {"label_59", "20:00-23:59"}}
         << false;
     QTest::newRow("package refused, notice confirmed")
         << true << fail(0, "0") << "accept" << 1 << 1 << "8"
-        << Texts{{"label_59", "20:00-23:00"}, {"label_97", "8云币/小时"}, {"label_155", "8云币/小时"}} << true;
+        << Texts{{"label_59", "20:00-23:00"}, {"label_97", "8云币/小时"}, {"label_155", "8云币/小时"}}
+        << true;
     QTest::newRow("package refused, notice closed")
         << true << fail(0, "0") << "reject" << 1 << 0 << "8"
         << Texts{{"label_59", "20:00-23:00"}, {"label_97", "8云币/小时"}} << false;
     QTest::newRow("package failed otherwise: the message")
-        << true << fail(0, "套餐已售罄") << "message" << 2 << 0 << "99" << Texts{{"label_59", "旧时段"}} << false;
-    QTest::newRow("package without data") << true << success("\"ok\"") << "" << 2 << 0 << "99"
-                                          << Texts{{"label_59", "旧时段"}} << false;
+        << true << fail(0, "套餐已售罄") << "message" << 2 << 0 << "99" << Texts{{"label_59", "旧时段"}}
+        << false;
+    QTest::newRow("package without data")
+        << true << success("\"ok\"") << "" << 2 << 0 << "99" << Texts{{"label_59", "旧时段"}} << false;
 }
 
 void TestBrevantaZones::billingModel()
@@ -586,7 +614,8 @@ void TestBrevantaZones::billingModel()
     window->ui.stackedWidget_7->setCurrentIndex(0);
     if (!package)
         window->ui.radioButton_9->setChecked(true);
-    fixture.service().script("/orvessa/product/update_bill_model", standin::Reply::raw(answer, "application/json"));
+    fixture.service().script("/orvessa/product/update_bill_model",
+                             standin::Reply::raw(answer, "application/json"));
 
     ModalDriver driver;
     QStringList seen;
@@ -606,7 +635,8 @@ void TestBrevantaZones::billingModel()
     // Stored at once, before any answer.
     QCOMPARE(state->useType(), package ? 2 : 1);
 
-    const QString handled = package ? "dispatch 47 handleUpdateBillModelReply2" : "dispatch 46 handleUpdateBillModelReply";
+    const QString handled =
+        package ? "dispatch 47 handleUpdateBillModelReply2" : "dispatch 46 handleUpdateBillModelReply";
     QTRY_VERIFY_WITH_TIMEOUT(capture.contains(handled), 30000);
     const QList<standin::Request> sent = fixture.service().requestsFor("/orvessa/product/update_bill_model");
     QCOMPARE(sent.size(), 1);
