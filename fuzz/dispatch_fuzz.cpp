@@ -28,6 +28,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // to a closed local port instead of the network.
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 1));
     window = new Brevanta();
+    // Node addresses come from the input too: no echo leaves the machine, and
+    // each address answers at once in a time of its own.
+    window->latencyProbe = [](const QString& address) {
+        return address.size() % 3 ? std::optional<quint32>(qHash(address) % 200) : std::nullopt;
+    };
     auto* closer = new QTimer(app);
     QObject::connect(closer, &QTimer::timeout, [] {
         if (QWidget* box = QApplication::activeModalWidget())
