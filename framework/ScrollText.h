@@ -20,6 +20,7 @@ public:
     void setTexts(QStringList texts);
     void setCurrentText(QString text);
     QString getCurrentText() const { return currentText; }
+    QStringList texts() const { return lines; }
 
 public slots:
     void scrollPre();

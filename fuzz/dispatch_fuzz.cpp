@@ -70,6 +70,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // A reply that would end the program must not end the fuzzer.
     setProcessEndFunction([](int) {});
     window = new QuietWindow();
+    // Node addresses come from the input too: no echo leaves the machine, and
+    // each address answers at once in a time of its own.
+    window->latencyProbe = [](const QString& address) {
+        return address.size() % 3 ? std::optional<quint32>(qHash(address) % 200) : std::nullopt;
+    };
     auto* closer = new QTimer(app);
     QObject::connect(closer, &QTimer::timeout, [] {
         if (QWidget* box = QApplication::activeModalWidget())

@@ -2,6 +2,7 @@
 
 #include "framework/CFramelessWindow.h"
 #include "mainwindow/BrevantaRecords.h"
+#include "mainwindow/NodeChoice.h"
 #include "net/MessageCatetory.h"
 #include "ui_Brevanta.h"
 
@@ -28,6 +29,7 @@ class MessageDialog;
 class MessageYesNoVipDialog;
 class QAction;
 class QCloseEvent;
+class QComboBox;
 class QDialog;
 class QLabel;
 class QMenu;
@@ -58,6 +60,8 @@ class UpdateDialog;
 //                         start-up clean-up
 //   BrevantaHandlers.cpp  back button, account drop-down, ticker, web links, small handlers
 //   BrevantaSession.cpp   configurations, games, queue and the cloud session
+//   BrevantaZones.cpp     configuration zones, prices and billing models
+//   BrevantaNodes.cpp     server nodes chosen by latency (NodeChoice.cpp: the choice itself)
 //   BrevantaAccount.cpp   account, top-up, records and activity panels
 //   BrevantaUpdate.cpp    version check and self-update
 class Brevanta : public CFramelessWindow
@@ -512,6 +516,40 @@ public slots:
     void handleVersionReply(const QByteArray& bytes);
     void handleUpdateDownloadFailed(const QByteArray& bytes);
     void startWatchServer();
+
+    // ---- zones, prices and billing models (BrevantaZones.cpp) ----
+    void on_jumpdetailspage();
+    void on_jumpdetailspage2();
+    void on_jumpdetailspage3();
+    void on_jumpdetailspagevideo();
+
+    // ---- server nodes (BrevantaNodes.cpp) ----
+    void on_updateb();
+    void on_updatebTwo();
+
+public:
+    // ---- zones, prices and billing models (BrevantaZones.cpp) ----
+    void applyProductListState();
+    void resetZoneButtonStyles();
+    void showProductPrice();
+    // zone: 0 standard, 1 professional, 2 premium.
+    void openZonePage(int zone);
+    // Product ids behind the standard, professional and premium zones; 0: in maintenance.
+    int zoneProductIds[3] = {0, 0, 0};
+    // The corner badge of the zone whose time package runs; only while locked.
+    QLabel* zoneBadge = nullptr;
+
+    // ---- server nodes (BrevantaNodes.cpp) ----
+    // Every latency measurement goes through it; tests feed their own times.
+    nodechoice::LatencyProbe latencyProbe = nodechoice::icmpLatency;
+    // The chosen node's address and name are nodeAddress and zoneName.
+    bool nodeQueued = false;
+    // The selector text a full node request was last sent for, either road.
+    QString lastSelectedNodeName;
+    void fillNodeNames(QComboBox* selector, const QByteArray& bytes);
+    void selectNodeName(const QString& text, bool gameRoad);
+    void chooseNode(QComboBox* selector, const QByteArray& bytes, bool gameRoad);
+    void showNodeLabels(bool gameRoad);
 
 protected:
     // ---- chrome (BrevantaChrome.cpp) ----

@@ -7,12 +7,6 @@ void Brevanta::buildGameList(GameButtonInfo) {}
 
 void Brevanta::on_pushleaveWI(bool) {}
 
-void Brevanta::on_change_moduleType1() {}
-
-void Brevanta::on_change_moduleType2() {}
-
-void Brevanta::on_change_moduleType3() {}
-
 void Brevanta::on_beforLogoutWI() {}
 
 void Brevanta::on_pushConnectWI_1(bool) {}
@@ -27,21 +21,9 @@ void Brevanta::on_game_select() {}
 
 void Brevanta::on_show_bootup() {}
 
-void Brevanta::on_updateb_netserver() {}
-
-void Brevanta::on_updateb_netserverTWO(bool) {}
-
-void Brevanta::on_CheckBtn1(bool) {}
-
-void Brevanta::on_CheckBtn2(bool) {}
-
 void Brevanta::Collection_game() {}
 
 void Brevanta::Delete_collection_game() {}
-
-void Brevanta::on_setSelectType() {}
-
-void Brevanta::on_setSelectTypeTwo() {}
 
 void Brevanta::handleWaitTimeout() {}
 
@@ -55,8 +37,6 @@ void Brevanta::stopBillRestartTimer() {}
 
 void Brevanta::m_ScrollBar_Mix() {}
 
-void Brevanta::getBaoShition() {}
-
 void Brevanta::onGame_started() {}
 
 void Brevanta::onGame_finished(int, QProcess::ExitStatus) {}
@@ -68,8 +48,6 @@ void Brevanta::showHangUpDialog(int) {}
 void Brevanta::on_pushLogoutWI() {}
 
 void Brevanta::on_gamebtnClicked(QString) {}
-
-void Brevanta::resetLoggedOutView() {}
 
 void Brevanta::onUserRestartView() {}
 
@@ -91,29 +69,13 @@ void Brevanta::handleRemoveJumpTipReply(const QByteArray&) {}
 
 void Brevanta::handleMachinePriceReply(const QByteArray&) {}
 
-void Brevanta::handleNetworkServerReply(const QByteArray&) {}
-
-void Brevanta::handleNetworkServerNameReply(const QByteArray&) {}
-
-void Brevanta::handleGameNodeInfoReply(const QByteArray&) {}
-
-void Brevanta::handleGameNodeNameReply(const QByteArray&) {}
-
 void Brevanta::handleRunningStatusReply(const QByteArray&) {}
 
 void Brevanta::handleReceiveNewsReply(const QByteArray&) {}
 
 void Brevanta::handleProductDetailReply(const QByteArray&) {}
 
-void Brevanta::handleProductListReply(const QByteArray&) {}
-
 void Brevanta::handleDiscountBillReply(const QByteArray&) {}
-
-void Brevanta::handleProductDeployDetailReply(const QByteArray&) {}
-
-void Brevanta::handleUpdateBillModelReply(const QByteArray&) {}
-
-void Brevanta::handleUpdateBillModelReply2(const QByteArray&) {}
 
 void Brevanta::handleBillBeginReply(const QByteArray&) {}
 

@@ -815,6 +815,19 @@ png "$MAIN/btn_home_Use.png" "$TMP/use.png" \
     -fill none -stroke '#a87a0c' -strokewidth 2 -draw 'roundrectangle 1,1 522,98 7,7' \
     -fill "$DARK" -stroke none -font "$MFONT" -pointsize 34 -gravity center -annotate +0+0 '一键上机'
 
+# While a time package runs the other zones, the game library and "一键上机"
+# show greyed copies of their pictures; the zone in use wears a gold corner
+# ribbon, 79 x 78, that reads 包时中.
+for n in 1 2 3; do
+    png "$MAIN/pic_home_configure${n}_disabled.png" "$MAIN/pic_home_configure${n}_n.png" \
+        -modulate 70,0 -fill '#1d1b1780' -colorize 30
+done
+png "$MAIN/login_success.png" "$MAIN/pic_home_configure4_n.png" -modulate 70,0 -fill '#1d1b1780' -colorize 30
+png "$MAIN/btn_home_n.png" "$MAIN/btn_home_Use.png" -modulate 70,0 -fill '#1d1b17a0' -colorize 45
+convert -size 130x22 xc:"$GOLD" -fill "$DARK" -font "$MFONT" -pointsize 13 -gravity center \
+    -annotate +0+0 '包时中' -background none -rotate 45 +repage "$TMP/ribbon.png"
+png "$MAIN/pic_time.png" -size 79x78 xc:none "$TMP/ribbon.png" -gravity center -geometry +7-7 -composite
+
 # The signed-out band beside the game library, 446 x 90: an invitation to
 # sign in with a gold sheen passing over it.
 for i in 0 1 2 3; do

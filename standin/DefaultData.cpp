@@ -42,8 +42,10 @@ static QJsonObject demoMachine()
 static QJsonArray demoNodes()
 {
     return QJsonArray{
-        QJsonObject{{"id", 1}, {"name", "华东一区"}, {"ip", "127.0.0.1"}, {"queueNum", 0}},
-        QJsonObject{{"id", 2}, {"name", "华南二区"}, {"ip", "127.0.0.1"}, {"queueNum", 3}},
+        QJsonObject{{"nodeId", 1}, {"name", "华南一区"}, {"publicIp", "127.0.0.1"}, {"ydPublicIp", ""},
+                    {"ltPublicIp", ""}, {"queueNumber", 0}, {"province", "广东"}, {"isQueue", false}},
+        QJsonObject{{"nodeId", 2}, {"name", "华东一区"}, {"publicIp", "127.0.0.2"}, {"ydPublicIp", "127.0.0.3"},
+                    {"ltPublicIp", ""}, {"queueNumber", 3}, {"province", "上海"}, {"isQueue", true}},
     };
 }
 

@@ -129,7 +129,8 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
     if (path == "product/last_product")
         return Reply::success(QJsonObject{{"productId", 32}, {"nodeId", 1}});
     if (path == "product/update_bill_model")
-        return Reply::success(QJsonObject{{"type", request.queryValue("type").toInt()}});
+        return Reply::success(QJsonObject{{"type", request.queryValue("type").toInt()}, {"discountPrice", 4},
+                                          {"discountBeginTime", "00:00"}, {"discountEndTime", "08:00"}});
     if (path == "product/data_statistics")
         return Reply::success();
 

@@ -3,6 +3,7 @@
 // every inner page under its title.
 // Usage: mainwindow_shots <output folder>
 #include "framework/CycleRadioButton.h"
+#include "framework/ScrollText.h"
 #include "mainwindow/Brevanta.h"
 #include "platform/Fonts.h"
 
@@ -94,5 +95,45 @@ int main(int argc, char** argv)
     ui.stackedWidget_6->setCurrentIndex(2);
     ui.stackedWidget->setCurrentIndex(1);
     save(window, "main_inner_1_page_4_points");
+
+    // The zones as the replies fill them: a time package running in the
+    // professional zone locks the home page; a zone's configuration page with
+    // its hardware, discounted price and measured node.
+    ui.stackedWidget->setCurrentIndex(0);
+    ui.stackedWidget_5->setCurrentIndex(0);
+    ui.stackedWidget_3->setCurrentIndex(0);
+    window.on_receiveUrlData(qob::MsgProductProducts, R"({"status":"success","data":{"list":[
+        {"id":31,"status":1},{"id":32,"status":3},{"id":33,"status":1}]}})");
+    window.tickerLabel->setText(window.tickerText.mid(6));
+    save(window, "main_home_zones_time_package");
+    window.on_receiveUrlData(qob::MsgProductProducts, R"({"status":"success","data":{"list":[
+        {"id":31,"status":1},{"id":32,"status":1},{"id":33,"status":1}]}})");
+    save(window, "main_home_zones_unlocked");
+
+    window.ui.stackedWidget_3->setCurrentIndex(1);
+    window.ui.stackedWidget_4->setCurrentIndex(0);
+    window.ui.stackedWidget_6->setCurrentIndex(4);
+    window.ui.label_64->hide();
+    window.on_receiveUrlData(qob::MsgProductDeployDetail, R"({"status":"success","data":{"price":10,
+        "originalPrice":8,"discountPrice":6,"discountBeginTime":"20:00","discountEndTime":"23:00","cardType":0,
+        "deployList":[{"id":1,"productId":32,"cpu":"Intel i7-12700 12核","graphics":"NVIDIA RTX 3060 12G",
+        "ram":"32G DDR4","status":1}]}})");
+    for (ScrollText* list : {ui.m_label_46, ui.m_label_48, ui.m_label_50})
+        list->scrollPre();
+    window.latencyProbe = [](const QString&) { return std::optional<quint32>(23); };
+    {
+        const QSignalBlocker quiet(ui.comboBox);
+        ui.comboBox->clear();
+        ui.comboBox->addItems({QStringLiteral("华东一区"), QStringLiteral("华南一区")});
+    }
+    window.handleNetworkServerReply(R"({"status":"success","data":[{"nodeId":2,"name":"华东一区",
+        "publicIp":"10.0.0.2","isQueue":false}]})");
+    // The hardware lines slide in over a second.
+    QTest::qWait(1200);
+    save(window, "main_zone_page_priced_and_measured");
+    window.on_receiveUrlData(qob::MsgProductUpdateBillModelPackage, R"({"status":"success","data":{
+        "discountPrice":30,"discountBeginTime":"20:00","discountEndTime":"23:00"}})");
+    ui.radioButton_9->setChecked(true);
+    save(window, "main_zone_page_time_package");
     return 0;
 }

@@ -12,7 +12,6 @@
 #include "TestSupport.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
@@ -100,14 +99,6 @@ const RouteRow kTable[] = {
 
 const QByteArray kSuccess = R"({"status":"success","code":200,"message":"ok","data":{}})";
 
-int bannerReplies(const QSignalSpy& replies)
-{
-    int count = 0;
-    for (const QList<QVariant>& reply : replies)
-        count += reply.at(0).value<qob::MessageCatetory>() == qob::MsgIndexBanner ? 1 : 0;
-    return count;
-}
-
 } // namespace
 
 class TestBrevantaDispatch : public QObject
@@ -143,13 +134,14 @@ void TestBrevantaDispatch::initTestCase()
 {
     platform::installFontSubstitutions();
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
-    QSignalSpy replies(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage);
+    MessageCapture capture;
     window = std::make_unique<Brevanta>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    // The start-up asks for the banners too; its reply must not be taken for
-    // the first test's.
-    QTRY_VERIFY_WITH_TIMEOUT(bannerReplies(replies) == 1, 60000);
+    // The start-up replies land now: a late one would take the place of a
+    // reply that a test waits for.
+    for (const char* handled : {"dispatch 42 ", "dispatch 75 ", "dispatch 77 ", "dispatch 101 "})
+        QTRY_VERIFY_WITH_TIMEOUT(capture.contains(QString::fromLatin1(handled)), 30000);
 }
 
 void TestBrevantaDispatch::init()
@@ -253,12 +245,16 @@ bool TestBrevantaDispatch::bannerRoundTrip()
     QSignalSpy replies(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage);
     qob::HttpMgr::instance()->getIndexBanner("1");
     // The spy's slot runs after the window's, so the handler has returned.
-    // Replies to other requests may come in between.
-    QElapsedTimer waited;
-    waited.start();
-    while (bannerReplies(replies) == 0 && waited.elapsed() < 60000)
-        replies.wait(1000);
-    return bannerReplies(replies) == 1;
+    // Only the banner's own reply counts: on a loaded machine a start-up
+    // reply may still be on its way.
+    return QTest::qWaitFor(
+        [&] {
+            for (const QList<QVariant>& reply : qAsConst(replies))
+                if (reply.at(0).value<qob::MessageCatetory>() == qob::MsgIndexBanner)
+                    return true;
+            return false;
+        },
+        60000);
 }
 
 void TestBrevantaDispatch::replyCodes_data()

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "mainwindow/BrevantaRecords.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The choice of the server node by measured latency, apart from the window
+// so that tests can feed the round-trip times.
+namespace nodechoice {
+
+// Round trip to an address in milliseconds; nothing when it did not answer.
+using LatencyProbe = std::function<std::optional<quint32>(const QString& address)>;
+
+// One ICMP echo, waited for at most 100 ms on the calling thread.
+std::optional<quint32> icmpLatency(const QString& address);
+
+struct Measured
+{
+    // The nodes that passed the name filter, in reply order; each publicIp
+    // holds the address that answered fastest, or the received one.
+    QList<NodeInfo> nodes;
+    // The node of the fastest answer below 10000 ms; 1 when none answered.
+    int leaderId = 1;
+};
+
+// Probes every address of the nodes named selectorText (all nodes when it is
+// empty). Equal times keep the earlier probe: publicIp before ydPublicIp
+// before ltPublicIp, an earlier node before a later one.
+Measured measure(const QList<NodeInfo>& received, const QString& selectorText, const LatencyProbe& probe);
+
+struct Chosen
+{
+    int nodeId = 1;
+    QString address;
+    bool isQueue = false;
+    QString name;
+    // False when nothing could be chosen: the kept node address stays.
+    bool found = false;
+};
+
+// The leader's record, or the first listed node when the leader is not
+// listed with both an address and a name.
+Chosen choose(const Measured& measured);
+
+// What the latency labels show for one probe and the transport it implies.
+struct LatencyView
+{
+    QString text;     // "37ms"; "99+ms" for no answer or above 99
+    int protocol = 0; // 1 tcp below 50 ms, else 0 udp
+    QString desktopStyle;
+    QString gameStyle;
+};
+LatencyView latencyView(std::optional<quint32> roundTripMs);
+
+} // namespace nodechoice

@@ -1,0 +1,530 @@
+// Server nodes: the choice by latency with fed round-trip times, the latency
+// bands, both roads of the main window against the stand-in, and the real
+// ICMP probe on the loopback address.
+#include "StandIn.h"
+#include "core/AsynMgr.h"
+#include "core/SelectionState.h"
+#include "mainwindow/Brevanta.h"
+#include "mainwindow/NodeChoice.h"
+#include "net/HttpMgr.h"
+#include "platform/Fonts.h"
+#include "platform/IcmpSocket.h"
+
+#include "TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QtTest>
+
+using testsupport::MessageCapture;
+
+namespace {
+
+// Round trips by address; an address not listed never answers. Every probe
+// is written down in order.
+struct FedProbe
+{
+    QVariantMap times;
+    QStringList* probed;
+    std::optional<quint32> operator()(const QString& address) const
+    {
+        probed->append(address);
+        if (!times.contains(address))
+            return std::nullopt;
+        return quint32(times.value(address).toUInt());
+    }
+};
+
+QList<NodeInfo> nodesOf(const QByteArray& json)
+{
+    return records::nodesFrom(QJsonDocument::fromJson(json).array());
+}
+
+QByteArray success(const QByteArray& data)
+{
+    return R"({"status":"success","code":200,"message":"ok","data":)" + data + "}";
+}
+
+const char* const kGreen = "color: rgb(74, 211, 0);";
+const char* const kYellow = "color: #ffff00;";
+const char* const kRed = "color:#ff0000;";
+const char* const kGameGreen = "color: rgb(74,211,0);;border-radius: 2px;background:#1F1D1B;";
+const char* const kGameYellow = "color:#ffff00;border-radius: 2px;background:#1F1D1B;";
+
+} // namespace
+
+class TestBrevantaNodes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void choice_data();
+    void choice();
+    void latencyBands_data();
+    void latencyBands();
+
+    void road_data();
+    void road();
+    void fullReply_data();
+    void fullReply();
+    void namesReplyFailureEmptiesTheSelector();
+    void oneLastNameServesBothSelectors();
+
+    void realProbeOnLoopback();
+    void everyNodeUnreachable();
+
+private:
+    void fillSelector(QComboBox* selector, const QStringList& names)
+    {
+        const QSignalBlocker quiet(selector);
+        selector->clear();
+        selector->addItems(names);
+    }
+    bool marker()
+    {
+        const QByteArray path = "/orvessa/machine/cancel";
+        const int before = fixture.service().requestsFor(path).size();
+        qob::HttpMgr::instance()->postMachineCancel(QStringLiteral("marker"), QStringLiteral("0"),
+                                                    QStringLiteral("0"));
+        return QTest::qWaitFor([&] { return fixture.service().requestsFor(path).size() > before; }, 30000);
+    }
+
+    testsupport::ServiceFixture fixture;
+    std::unique_ptr<Brevanta> window;
+    QStringList probed;
+};
+
+void TestBrevantaNodes::initTestCase()
+{
+    platform::installFontSubstitutions();
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    window = std::make_unique<Brevanta>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void TestBrevantaNodes::init()
+{
+    fixture.service().clearScripts();
+    fixture.service().clearRequests();
+    probed.clear();
+    window->latencyProbe = FedProbe{{}, &probed};
+    window->lastSelectedNodeName.clear();
+    auto* state = qob::AsynMgr::instance();
+    state->setSessionToken(QStringLiteral("tok-nodes-3"));
+    state->setNodeId(42);
+    state->setNodeIp(QStringLiteral("10.9.9.9"));
+    state->setProtocol(0);
+    for (QLabel* label : {window->ui.yanchilabel, window->ui.zhuangtailabel, window->ui.jiedianlabel,
+                          window->ui.label_135, window->ui.label_136, window->ui.label_131})
+        label->setText(QStringLiteral("旧"));
+}
+
+void TestBrevantaNodes::choice_data()
+{
+    QTest::addColumn<QByteArray>("nodes");
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QVariantMap>("times");
+    QTest::addColumn<int>("nodeId");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QStringList>("probes");
+
+    const QByteArray ab = R"([
+        {"nodeId":5,"name":"华南一区","publicIp":"10.0.0.1","ydPublicIp":"10.0.0.2","isQueue":true},
+        {"nodeId":6,"name":"华南一区","publicIp":"10.0.0.3"}])";
+    QTest::newRow("a second address of the fastest node")
+        << ab << "华南一区" << QVariantMap{{"10.0.0.1", 40}, {"10.0.0.2", 25}, {"10.0.0.3", 30}} << 5
+        << "10.0.0.2"
+        << "华南一区" << true << QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.3"};
+    QTest::newRow("a later node faster")
+        << ab << "华南一区" << QVariantMap{{"10.0.0.1", 40}, {"10.0.0.2", 25}, {"10.0.0.3", 24}} << 6
+        << "10.0.0.3"
+        << "华南一区" << true << QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.3"};
+    QTest::newRow("equal times: the earlier node")
+        << ab << "华南一区" << QVariantMap{{"10.0.0.1", 30}, {"10.0.0.3", 30}} << 5 << "10.0.0.1"
+        << "华南一区" << true << QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.3"};
+
+    const QByteArray three = R"([{"nodeId":9,"name":"华东一区","publicIp":"10.1.0.1","ydPublicIp":"10.1.0.2",
+                                  "ltPublicIp":"10.1.0.3"}])";
+    QTest::newRow("equal times in one node: publicIp stays")
+        << three << "华东一区" << QVariantMap{{"10.1.0.1", 20}, {"10.1.0.2", 20}, {"10.1.0.3", 20}} << 9
+        << "10.1.0.1"
+        << "华东一区" << true << QStringList{"10.1.0.1", "10.1.0.2", "10.1.0.3"};
+    QTest::newRow("the third address fastest")
+        << three << "华东一区" << QVariantMap{{"10.1.0.1", 20}, {"10.1.0.2", 20}, {"10.1.0.3", 19}} << 9
+        << "10.1.0.3"
+        << "华东一区" << true << QStringList{"10.1.0.1", "10.1.0.2", "10.1.0.3"};
+    QTest::newRow("only the second answers")
+        << three << "" << QVariantMap{{"10.1.0.2", 70}} << 9 << "10.1.0.2"
+        << "华东一区" << true << QStringList{"10.1.0.1", "10.1.0.2", "10.1.0.3"};
+
+    const QByteArray named = R"([{"nodeId":2,"name":"华东一区","publicIp":"10.2.0.1"},
+                                 {"nodeId":3,"name":"华南一区","publicIp":"10.2.0.2"},
+                                 {"nodeId":4,"name":"华南一区 ","publicIp":"10.2.0.3"}])";
+    QTest::newRow("other names neither probed nor listed")
+        << named << "华南一区" << QVariantMap{{"10.2.0.1", 1}, {"10.2.0.2", 80}, {"10.2.0.3", 2}} << 3
+        << "10.2.0.2"
+        << "华南一区" << true << QStringList{"10.2.0.2"};
+    QTest::newRow("empty selector: every node")
+        << named << "" << QVariantMap{{"10.2.0.1", 9}, {"10.2.0.2", 8}, {"10.2.0.3", 10}} << 3 << "10.2.0.2"
+        << "华南一区" << true << QStringList{"10.2.0.1", "10.2.0.2", "10.2.0.3"};
+    QTest::newRow("no node of that name") << named << "华北一区" << QVariantMap{{"10.2.0.1", 9}} << 1 << ""
+                                          << "" << false << QStringList{};
+
+    const QByteArray withOne = R"([{"nodeId":2,"name":"甲","publicIp":"10.3.0.2"},
+                                   {"nodeId":1,"name":"乙","publicIp":"10.3.0.1"}])";
+    QTest::newRow("no answer: node 1 when listed") << withOne << "" << QVariantMap{} << 1 << "10.3.0.1"
+                                                   << "乙" << true << QStringList{"10.3.0.2", "10.3.0.1"};
+    QTest::newRow("no answer, node 1 not listed: the first")
+        << named << "" << QVariantMap{} << 2 << "10.2.0.1"
+        << "华东一区" << true << QStringList{"10.2.0.1", "10.2.0.2", "10.2.0.3"};
+    QTest::newRow("10000 ms or more never leads")
+        << withOne << "" << QVariantMap{{"10.3.0.2", 10000}, {"10.3.0.1", 20000}} << 1 << "10.3.0.1"
+        << "乙" << true << QStringList{"10.3.0.2", "10.3.0.1"};
+    QTest::newRow("node 1 listed without a name: the first")
+        << QByteArray(
+               R"([{"nodeId":7,"name":"丙","publicIp":"10.4.0.7"},{"nodeId":1,"publicIp":"10.4.0.1"}])")
+        << "" << QVariantMap{} << 7 << "10.4.0.7"
+        << "丙" << true << QStringList{"10.4.0.7", "10.4.0.1"};
+    QTest::newRow("empty main address still probed")
+        << QByteArray(R"([{"nodeId":8,"name":"丁","publicIp":"","ltPublicIp":"10.5.0.1"}])") << ""
+        << QVariantMap{{"10.5.0.1", 3}} << 8 << "10.5.0.1"
+        << "丁" << true << QStringList{"", "10.5.0.1"};
+    QTest::newRow("no nodes") << QByteArray("[]") << "" << QVariantMap{} << 1 << ""
+                              << "" << false << QStringList{};
+}
+
+void TestBrevantaNodes::choice()
+{
+    QFETCH(QByteArray, nodes);
+    QFETCH(QString, selector);
+    QFETCH(QVariantMap, times);
+    QFETCH(int, nodeId);
+    QFETCH(QString, address);
+    QFETCH(QString, name);
+    QFETCH(bool, found);
+    QFETCH(QStringList, probes);
+
+    QStringList seen;
+    const nodechoice::Measured measured =
+        nodechoice::measure(nodesOf(nodes), selector, FedProbe{times, &seen});
+    const nodechoice::Chosen chosen = nodechoice::choose(measured);
+    QCOMPARE(seen, probes);
+    QCOMPARE(chosen.nodeId, nodeId);
+    QCOMPARE(chosen.address, address);
+    QCOMPARE(chosen.name, name);
+    QCOMPARE(chosen.found, found);
+    for (const NodeInfo& node : measured.nodes)
+        QVERIFY(selector.isEmpty() || node.name == selector);
+}
+
+void TestBrevantaNodes::latencyBands_data()
+{
+    QTest::addColumn<int>("roundTrip"); // -1: no answer
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<QString>("game");
+
+    QTest::newRow("0") << 0 << "0ms" << 1 << kGreen << kGameGreen;
+    QTest::newRow("49") << 49 << "49ms" << 1 << kGreen << kGameGreen;
+    QTest::newRow("50") << 50 << "50ms" << 0 << kYellow << kGameYellow;
+    QTest::newRow("98") << 98 << "98ms" << 0 << kYellow << kGameYellow;
+    QTest::newRow("99") << 99 << "99ms" << 0 << kRed << kGameYellow;
+    QTest::newRow("100") << 100 << "99+ms" << 0 << kRed << kGameYellow;
+    QTest::newRow("4000000000") << -2 << "99+ms" << 0 << kRed << kGameYellow;
+    QTest::newRow("no answer") << -1 << "99+ms" << 0 << kRed << kGameYellow;
+}
+
+void TestBrevantaNodes::latencyBands()
+{
+    QFETCH(int, roundTrip);
+    QFETCH(QString, text);
+    QFETCH(int, protocol);
+    QFETCH(QString, desktop);
+    QFETCH(QString, game);
+    const std::optional<quint32> time = roundTrip == -1   ? std::nullopt
+                                        : roundTrip == -2 ? std::optional<quint32>(4000000000u)
+                                                          : std::optional<quint32>(roundTrip);
+    const nodechoice::LatencyView view = nodechoice::latencyView(time);
+    QCOMPARE(view.text, text);
+    QCOMPARE(view.protocol, protocol);
+    QCOMPARE(view.desktopStyle, desktop);
+    QCOMPARE(view.gameStyle, game);
+}
+
+void TestBrevantaNodes::road_data()
+{
+    QTest::addColumn<bool>("game");
+    QTest::newRow("desktop") << false;
+    QTest::newRow("game") << true;
+}
+
+void TestBrevantaNodes::road()
+{
+    QFETCH(bool, game);
+    Ui_BrevantaClass& ui = window->ui;
+    auto* state = qob::AsynMgr::instance();
+    state->setProductId(32);
+    g_selectedGameId = QStringLiteral("9");
+    QComboBox* selector = game ? ui.comboBox_2 : ui.comboBox;
+    const QByteArray path =
+        game ? "/orvessa/game_library/game_node_id_info" : "/orvessa/machine/getNetWorkServer";
+    fixture.service().script(path, standin::Reply::raw(success(R"([
+        {"nodeId":7,"name":"华南一区","publicIp":"10.1.1.1","isQueue":true,"queueNumber":4,"province":"广东"},
+        {"nodeId":8,"name":"华东一区","publicIp":"10.1.1.2","isQueue":false}])"),
+                                                       "application/json"));
+    window->latencyProbe = FedProbe{{{"10.1.1.1", 37}, {"10.1.1.2", 5}}, &probed};
+
+    MessageCapture capture;
+    const QByteArray names = success(R"([{"nodeId":7,"name":"华南一区"},{"nodeId":8,"name":"华东一区"}])");
+    window->on_receiveUrlData(qob::MessageCatetory(game ? 37 : 35), names);
+
+    QCOMPARE(selector->count(), 2);
+    QCOMPARE(selector->itemText(0), QStringLiteral("华南一区"));
+    QCOMPARE(selector->itemData(1).toInt(), 8);
+    QCOMPARE(window->lastSelectedNodeName, QStringLiteral("华南一区"));
+    // The first name asks for the full records at once.
+    QTRY_VERIFY_WITH_TIMEOUT(capture.contains(game ? "dispatch 36 handleGameNodeInfoReply"
+                                                   : "dispatch 34 handleNetworkServerReply"),
+                             30000);
+    const QList<standin::Request> sent = fixture.service().requestsFor(path);
+    QCOMPARE(sent.size(), 1);
+    if (game) {
+        QCOMPARE(sent.first().verb, QByteArray("GET"));
+        QCOMPARE(sent.first().queryValue("gameId"), QStringLiteral("9"));
+        QCOMPARE(sent.first().header("token"), QByteArray("tok-nodes-3"));
+    } else {
+        QCOMPARE(sent.first().verb, QByteArray("POST"));
+        QCOMPARE(sent.first().queryValue("productId"), QStringLiteral("32"));
+        QVERIFY(!sent.first().hasHeader("token"));
+    }
+
+    // The other name was filtered out before its probe; the label probes again.
+    QCOMPARE(probed, QStringList({"10.1.1.1", "10.1.1.1"}));
+    QCOMPARE(window->nodes.size(), 1);
+    QCOMPARE(window->nodes.first().queueNumber, 4);
+    QCOMPARE(state->nodeId(), 7);
+    QCOMPARE(state->nodeIp(), QStringLiteral("10.1.1.1"));
+    QCOMPARE(state->protocolName(), QStringLiteral("tcp"));
+    QLabel* latency = game ? ui.label_135 : ui.yanchilabel;
+    QLabel* queue = game ? ui.label_136 : ui.zhuangtailabel;
+    QLabel* node = game ? ui.label_131 : ui.jiedianlabel;
+    QCOMPARE(latency->text(), QStringLiteral("37ms"));
+    QCOMPARE(latency->styleSheet(), QString::fromLatin1(game ? kGameGreen : kGreen));
+    QCOMPARE(latency->font().pixelSize(), 16);
+    QCOMPARE(queue->font().pixelSize(), 16);
+    QCOMPARE(queue->text(), QStringLiteral("排队中"));
+    QCOMPARE(queue->styleSheet(), QString::fromLatin1(game ? kGameYellow : kRed));
+    QCOMPARE(node->text(), QStringLiteral("华南一区"));
+    QCOMPARE(selector->currentText(), QStringLiteral("华南一区"));
+    // The other road's labels are not touched.
+    QCOMPARE((game ? ui.jiedianlabel : ui.label_131)->text(), QStringLiteral("旧"));
+
+    // The refresh button asks again, on its own road.
+    const QString handled = game ? "dispatch 36 " : "dispatch 34 ";
+    const auto handledCount = [&] {
+        int count = 0;
+        for (const QString& line : capture.messages())
+            count += line.startsWith(handled) ? 1 : 0;
+        return count;
+    };
+    (game ? ui.pushButton_6 : ui.updatebt)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(handledCount(), 2, 30000);
+    QCOMPARE(fixture.service().requestsFor(path).size(), 2);
+}
+
+void TestBrevantaNodes::fullReply_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QVariantMap>("times");
+    QTest::addColumn<int>("nodeId");
+    QTest::addColumn<QString>("nodeIp");
+    // Empty: the labels keep their texts.
+    QTest::addColumn<QString>("latency");
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("listed");
+
+    const QByteArray two = success(R"([{"nodeId":2,"name":"华东一区","publicIp":"10.0.1.2","isQueue":true},
+                                       {"nodeId":1,"name":"华东一区","publicIp":"10.0.1.1"}])");
+    QTest::newRow("every probe fails: node 1") << two << "华东一区" << QVariantMap{} << 1 << "10.0.1.1"
+                                               << "99+ms"
+                                               << "无需排队"
+                                               << "udp" << 2;
+    QTest::newRow("every probe fails, node 1 absent: the first")
+        << success(R"([{"nodeId":4,"name":"A","publicIp":"10.0.1.4","isQueue":true},
+                      {"nodeId":5,"name":"A","publicIp":"10.0.1.5"}])")
+        << "" << QVariantMap{} << 4 << "10.0.1.4"
+        << "99+ms"
+        << "排队中"
+        << "udp" << 2;
+    QTest::newRow("50 ms: udp") << two << "华东一区" << QVariantMap{{"10.0.1.2", 50}} << 2 << "10.0.1.2"
+                                << "50ms"
+                                << "排队中"
+                                << "udp" << 2;
+    QTest::newRow("no node of the selected name")
+        << two << "华北一区" << QVariantMap{{"10.0.1.2", 5}} << 1 << "10.9.9.9"
+        << ""
+        << ""
+        << "udp" << 0;
+    QTest::newRow("not JSON") << QByteArray("<html>") << "华东一区" << QVariantMap{} << 1 << "10.9.9.9"
+                              << ""
+                              << ""
+                              << "udp" << 0;
+    QTest::newRow("failed: nothing changes") << QByteArray(R"({"status":"fail","code":50007,"message":"忙"})")
+                                             << "华东一区" << QVariantMap{{"10.0.1.2", 5}} << 42 << "10.9.9.9"
+                                             << ""
+                                             << ""
+                                             << "udp" << 3;
+    QTest::newRow("empty body: nothing changes")
+        << QByteArray() << "华东一区" << QVariantMap{} << 42 << "10.9.9.9"
+        << ""
+        << ""
+        << "udp" << 3;
+}
+
+void TestBrevantaNodes::fullReply()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, selector);
+    QFETCH(QVariantMap, times);
+    QFETCH(int, nodeId);
+    QFETCH(QString, nodeIp);
+    QFETCH(QString, latency);
+    QFETCH(QString, queue);
+    QFETCH(QString, transport);
+    QFETCH(int, listed);
+
+    window->nodes = QList<NodeInfo>{NodeInfo(), NodeInfo(), NodeInfo()};
+    fillSelector(window->ui.comboBox, {selector});
+    window->lastSelectedNodeName = selector;
+    window->latencyProbe = FedProbe{times, &probed};
+
+    window->handleNetworkServerReply(bytes);
+
+    auto* state = qob::AsynMgr::instance();
+    QCOMPARE(state->nodeId(), nodeId);
+    QCOMPARE(state->nodeIp(), nodeIp);
+    QCOMPARE(state->protocolName(), transport);
+    QCOMPARE(window->nodes.size(), listed);
+    QCOMPARE(window->ui.yanchilabel->text(), latency.isEmpty() ? QStringLiteral("旧") : latency);
+    QCOMPARE(window->ui.zhuangtailabel->text(), queue.isEmpty() ? QStringLiteral("旧") : queue);
+    if (latency == "99+ms")
+        QCOMPARE(window->ui.yanchilabel->styleSheet(), QString::fromLatin1(kRed));
+    if (nodeId == 1 && latency.isEmpty()) {
+        QVERIFY(window->nodeAddress.isEmpty());
+        QVERIFY(window->zoneName.isEmpty());
+        QVERIFY(!window->nodeQueued);
+    }
+}
+
+void TestBrevantaNodes::namesReplyFailureEmptiesTheSelector()
+{
+    fillSelector(window->ui.comboBox_2, {"甲", "乙"});
+    window->handleGameNodeNameReply(QByteArray());
+    QCOMPARE(window->ui.comboBox_2->count(), 2);
+
+    MessageCapture capture;
+    window->handleGameNodeNameReply(R"({"status":"fail","code":50007,"message":"忙"})");
+    QCOMPARE(window->ui.comboBox_2->count(), 0);
+    QVERIFY(capture.contains("reply code 50007"));
+
+    window->handleNetworkServerNameReply("not json");
+    QCOMPARE(window->ui.comboBox->count(), 0);
+    QVERIFY(marker());
+    QVERIFY(fixture.service().requestsFor("/orvessa/machine/getNetWorkServer").isEmpty());
+    QVERIFY(fixture.service().requestsFor("/orvessa/game_library/game_node_id_info").isEmpty());
+}
+
+void TestBrevantaNodes::oneLastNameServesBothSelectors()
+{
+    // Full replies without nodes: they choose nothing and ask for nothing.
+    for (const QByteArray path :
+         {"/orvessa/machine/getNetWorkServer", "/orvessa/game_library/game_node_id_info"})
+        fixture.service().script(path, standin::Reply::raw(success("[]"), "application/json"));
+    g_selectedGameId = QStringLiteral("9");
+    MessageCapture capture;
+    const QByteArray desktop = "/orvessa/machine/getNetWorkServer";
+    const QByteArray game = "/orvessa/game_library/game_node_id_info";
+
+    window->handleNetworkServerNameReply(success(R"([{"nodeId":3,"name":"华北一区"}])"));
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(desktop).size(), 1, 30000);
+
+    // The same name from the game selector, then again from the desktop one.
+    window->handleGameNodeNameReply(
+        success(R"([{"nodeId":3,"name":"华北一区"},{"nodeId":4,"name":"西南一区"}])"));
+    window->handleNetworkServerNameReply(success(R"([{"nodeId":3,"name":"华北一区"}])"));
+    QVERIFY(marker());
+    QCOMPARE(fixture.service().requestsFor(desktop).size(), 1);
+    QCOMPARE(fixture.service().requestsFor(game).size(), 0);
+
+    window->ui.comboBox_2->setCurrentIndex(1);
+    QCOMPARE(window->lastSelectedNodeName, QStringLiteral("西南一区"));
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(game).size(), 1, 30000);
+    // Its reply lands here, not in the next test.
+    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 36 handleGameNodeInfoReply"), 30000);
+}
+
+void TestBrevantaNodes::realProbeOnLoopback()
+{
+    window->latencyProbe = nodechoice::icmpLatency;
+    const platform::IcmpSocket socket;
+    fillSelector(window->ui.comboBox, {});
+    window->handleNetworkServerReply(success(R"([{"nodeId":3,"name":"本机","publicIp":"127.0.0.1"},
+                                                 {"nodeId":4,"name":"本机","publicIp":"localhost"}])"));
+    auto* state = qob::AsynMgr::instance();
+    // A host name is no address: its probe fails either way.
+    QCOMPARE(state->nodeId(), 3);
+    QCOMPARE(state->nodeIp(), QStringLiteral("127.0.0.1"));
+    const QString text = window->ui.yanchilabel->text();
+    if (!socket.isOpen()) {
+        qInfo("no ICMP socket may be opened here: every probe fails");
+        QCOMPARE(text, QStringLiteral("99+ms"));
+        QCOMPARE(state->protocolName(), QStringLiteral("udp"));
+        return;
+    }
+    QRegularExpression shown(QStringLiteral("^(\\d+)ms$"));
+    const QRegularExpressionMatch match = shown.match(text);
+    QVERIFY2(match.hasMatch(), qPrintable(text));
+    QCOMPARE(state->protocolName(),
+             match.captured(1).toInt() < 50 ? QStringLiteral("tcp") : QStringLiteral("udp"));
+}
+
+void TestBrevantaNodes::everyNodeUnreachable()
+{
+    // Documentation addresses (TEST-NET-3): routed, never answered. Three
+    // nodes of three addresses: nine probes, and one more for the label.
+    window->latencyProbe = nodechoice::icmpLatency;
+    const platform::IcmpSocket socket;
+    fillSelector(window->ui.comboBox, {});
+    const QByteArray nodes = success(R"([
+        {"nodeId":2,"name":"远","publicIp":"203.0.113.1","ydPublicIp":"203.0.113.2","ltPublicIp":"203.0.113.3"},
+        {"nodeId":3,"name":"远","publicIp":"203.0.113.4","ydPublicIp":"203.0.113.5","ltPublicIp":"203.0.113.6"},
+        {"nodeId":4,"name":"远","publicIp":"203.0.113.7","ydPublicIp":"203.0.113.8","ltPublicIp":"203.0.113.9"}])");
+    QElapsedTimer held;
+    held.start();
+    window->handleNetworkServerReply(nodes);
+    const qint64 heldMs = held.elapsed();
+    qInfo("GUI thread held %lld ms for 10 unanswered probes (ICMP socket %s)", heldMs,
+          socket.isOpen() ? "open" : "refused");
+
+    auto* state = qob::AsynMgr::instance();
+    QCOMPARE(state->nodeId(), 2);
+    QCOMPARE(state->nodeIp(), QStringLiteral("203.0.113.1"));
+    QCOMPARE(window->ui.yanchilabel->text(), QStringLiteral("99+ms"));
+    QCOMPARE(state->protocolName(), QStringLiteral("udp"));
+    // Each probe waits about 100 ms, at most about 200 ms; a loaded machine
+    // is given a wide margin on top.
+    QVERIFY2(heldMs < 10 * 200 + 5000, qPrintable(QString::number(heldMs)));
+}
+
+QTEST_MAIN(TestBrevantaNodes)
+#include "test_brevanta_nodes.moc"
