@@ -506,3 +506,15 @@ void Brevanta::handleLastProductReply(const QByteArray& bytes)
         lastProductName = QStringLiteral("--");
     ui.label_20->setText(QStringLiteral("最近登录的配置:%1").arg(lastProductName));
 }
+
+// ---- QQ and WeChat -----------------------------------------------------------
+// Bodies come with the QQ and WeChat log-in; they end in completeLogin(LoginRoad::Wechat
+// or LoginRoad::Qq) after keepLoginToken.
+
+void Brevanta::handleQqAuthReply(const QByteArray&) {}
+
+void Brevanta::handleWechatAuthReply(const QByteArray&) {}
+
+void Brevanta::handleWechatAuthInfoReply(const QByteArray&) {}
+
+void Brevanta::handleQqAuthInfoReply(const QByteArray&) {}

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QTimer>
 
 LoginPhoneDialog::LoginPhoneDialog(QWidget* parent)
@@ -34,7 +35,12 @@ LoginPhoneDialog::LoginPhoneDialog(QWidget* parent)
                        static_cast<QWidget*>(ui->pushButton_18), static_cast<QWidget*>(ui->agreementbtn),
                        static_cast<QWidget*>(ui->btnPhoneLogin_2)})
         w->setCursor(Qt::PointingHandCursor);
-    ui->btnPhoneLogin->setShortcut(QKeySequence(QKeySequence::InsertParagraphSeparator));
+    // A button holds one key sequence; the standard key has two (Enter, Return).
+    const QList<QKeySequence> enterKeys = QKeySequence::keyBindings(QKeySequence::InsertParagraphSeparator);
+    ui->btnPhoneLogin->setShortcut(enterKeys.value(0));
+    for (int i = 1; i < enterKeys.size(); ++i)
+        connect(new QShortcut(enterKeys.at(i), ui->btnPhoneLogin), &QShortcut::activated, ui->btnPhoneLogin,
+                &QPushButton::click);
     installEventFilter(this);
     initFields();
     connect(this, &LoginPhoneDialog::clicked, this, &LoginPhoneDialog::onClicked);
