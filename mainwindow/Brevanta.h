@@ -558,6 +558,8 @@ private:
     void applyUserInfo(const QByteArray& bytes, const char* nameKey, const char* avatarKey, const char* unionKey);
     // The previous user's values and flags back to their start, the strip emptied.
     void resetUserFigures();
+    // The account panel, made once with its four buttons connected.
+    void makeAccountInfoDialog();
 };
 
 // n letters and digits, names of saved pictures.

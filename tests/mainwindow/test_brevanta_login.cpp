@@ -10,6 +10,7 @@
 #include "platform/Fonts.h"
 #include "platform/KeptToken.h"
 #include "platform/UserSettings.h"
+#include "ui_ForgetpwdDialog.h"
 #include "ui_LoginPhoneDialog.h"
 
 #include "ModalDriver.h"
@@ -75,6 +76,9 @@ private slots:
     void logOutClearsTheUserAndTheKeptToken_data();
     void logOutClearsTheUserAndTheKeptToken();
     void accountPanelMadeOnceForAnUnverifiedUser();
+    void accountPanelShowsTheFullProfile_data();
+    void accountPanelShowsTheFullProfile();
+    void avatarOpensTheSameAccountPanelBelowIt();
 
 private:
     void settle();
@@ -580,6 +584,60 @@ void TestBrevantaLogin::accountPanelMadeOnceForAnUnverifiedUser()
     qob::HttpMgr::instance()->getIndexNotice();
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(kNotice).size(), 1, 30000);
     QCOMPARE(fixture.service().requestsFor("/orvessa/index/popup_window_activity").size(), 1);
+}
+
+void TestBrevantaLogin::accountPanelShowsTheFullProfile_data()
+{
+    QTest::addColumn<QJsonObject>("data");
+    QTest::addColumn<QStringList>("shown"); // phone, use, top-up, points, button
+    QTest::addColumn<bool>("verified");
+    QTest::newRow("complete profile")
+        << QJsonObject{{"phone", "13800138000"}, {"useDuration", 12}, {"totalRecharge", 1500}, {"usableCredit", 300},
+                       {"mark", 1}}
+        << QStringList{"13800138000", "12.0小时", "1500元", "300", "查看资料"} << true;
+    QTest::newRow("a million in fixed notation")
+        << QJsonObject{{"phone", "13900139000"}, {"useDuration", 3.24}, {"totalRecharge", 1234567}, {"usableCredit", 0},
+                       {"mark", 0}}
+        << QStringList{"13900139000", "3.2小时", "1234567元", "0", "完善资料"} << false;
+    QTest::newRow("mark 2 leaves the button")
+        << QJsonObject{{"phone", "1"}, {"useDuration", 0.5}, {"totalRecharge", 100.5}, {"usableCredit", 7}, {"mark", 2}}
+        << QStringList{"1", "0.5小时", "100.5元", "7", "完善资料"} << true;
+}
+
+void TestBrevantaLogin::accountPanelShowsTheFullProfile()
+{
+    QFETCH(QJsonObject, data);
+    QFETCH(QStringList, shown);
+    QFETCH(bool, verified);
+    qob::AsynMgr::instance()->setRealNameVerified(true);
+    window->show_on_vipinit();
+    Ui_ForgetpwdDialog* panel = window->accountInfoDialog->ui;
+    panel->pushButton->setText("完善资料");
+    window->dispatchReply(qob::MsgUserInformation, loginReply(data));
+    QCOMPARE(QStringList({panel->Account_number->text(), panel->cumulative_use->text(), panel->cumulative_rmb->text(),
+                          panel->remaining_points->text(), panel->pushButton->text()}),
+             shown);
+    QCOMPARE(qob::AsynMgr::instance()->isRealNameVerified(), verified);
+    window->accountInfoDialog->hide();
+}
+
+void TestBrevantaLogin::avatarOpensTheSameAccountPanelBelowIt()
+{
+    window->keepLoginToken(kDemoToken);
+    window->ui.viprulesbt->click();
+    ForgetpwdDialog* panel = window->accountInfoDialog;
+    QVERIFY(panel && panel->isVisible());
+    const QPoint avatar = window->ui.viprulesbt->pos();
+    QCOMPARE(panel->pos(), window->mapToGlobal(avatar + QPoint(29, 100)));
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/user/information").size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/user/user/nowinfo").size(), 1, 30000);
+    QCOMPARE(fixture.service().requestsFor("/orvessa/user/information").first().header("token"), kDemoToken.toUtf8());
+    panel->hide();
+    window->ui.m_pVipBt->click();
+    QCOMPARE(window->accountInfoDialog, panel);
+    QCOMPARE(window->findChildren<ForgetpwdDialog*>().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/user/information").size(), 2, 30000);
+    panel->hide();
 }
 
 void TestBrevantaLogin::cleanupTestCase()
