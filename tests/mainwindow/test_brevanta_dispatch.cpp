@@ -134,9 +134,21 @@ void TestBrevantaDispatch::initTestCase()
 {
     platform::installFontSubstitutions();
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    QSignalSpy startup(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage);
     window = std::make_unique<Brevanta>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // The replies to the start-up requests are handled before any case, so
+    // that none lands in a case that waits for a reply of its own.
+    auto answered = [&](qob::MessageCatetory category) {
+        for (const QList<QVariant>& reply : startup)
+            if (reply.at(0).value<qob::MessageCatetory>() == category)
+                return true;
+        return false;
+    };
+    for (qob::MessageCatetory category :
+         {qob::MsgProductProducts, qob::MsgIndexVersion, qob::MsgGameLibraryFirstDirectory, qob::MsgIndexBanner})
+        QTRY_VERIFY_WITH_TIMEOUT(answered(category), 60000);
 }
 
 void TestBrevantaDispatch::init()
@@ -240,7 +252,14 @@ bool TestBrevantaDispatch::bannerRoundTrip()
     QSignalSpy replies(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage);
     qob::HttpMgr::instance()->getIndexBanner("1");
     // The spy's slot runs after the window's, so the handler has returned.
-    return replies.wait(60000);
+    // Replies to requests that earlier cases' handlers sent may come first.
+    auto bannerSeen = [&] {
+        for (const QList<QVariant>& reply : replies)
+            if (reply.at(0).value<qob::MessageCatetory>() == qob::MsgIndexBanner)
+                return true;
+        return false;
+    };
+    return QTest::qWaitFor([&] { return bannerSeen(); }, 60000);
 }
 
 void TestBrevantaDispatch::replyCodes_data()
