@@ -126,6 +126,10 @@ void TestBrevantaLogin::init()
 
 void TestBrevantaLogin::cleanup()
 {
+    // Replies still under way land while the case's dialog exists: a refusal
+    // without one would open a modal message box.
+    fixture.service().clearScripts();
+    settle();
     auto* state = qob::AsynMgr::instance();
     state->setLoggedIn(false);
     window->clearSessionOnLogout();
@@ -316,6 +320,8 @@ void TestBrevantaLogin::allZeroCodeIsSentAsFourZeros()
     dialog->ui->btnPhoneLogin->click();
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(kLoginPhone).size(), 1, 30000);
     QCOMPARE(fixture.service().requestsFor(kLoginPhone).first().queryValue("code"), QStringLiteral("0000"));
+    // Handled while the dialog is there to show it.
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->ui->label_error_2->text(), QStringLiteral("短信验证码错误"), 30000);
 }
 
 void TestBrevantaLogin::failureCodesShowOnTheDialog_data()
