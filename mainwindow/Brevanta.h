@@ -7,6 +7,7 @@
 #include "ui_Brevanta.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QPoint>
@@ -33,6 +34,7 @@ class QComboBox;
 class QDialog;
 class QLabel;
 class QMenu;
+class QNetworkAccessManager;
 class QObjectUserData;
 class QPaintEvent;
 class QSystemTrayIcon;
@@ -42,6 +44,7 @@ class TesselServer;
 class WatchServer;
 class mylineedit;
 class qqtest;
+class setwindow;
 class viprules;
 class viprulesInfo;
 class weixintest;
@@ -56,6 +59,8 @@ class UpdateDialog;
 //   BrevantaDispatch.cpp  reply dispatcher, pictures, shared reply codes, home banners
 //   BrevantaPopups.cpp    message boxes, confirmations and page setters over the mask
 //   BrevantaLogin.cpp     phone, QQ and WeChat log-in, token, log-out
+//   BrevantaUserInfo.cpp  user-information replies, follow-up requests, avatar
+//   BrevantaLogout.cpp    log-out and session clearing
 //   BrevantaChrome.cpp    painting, minimise, tray, close, network changes, mask checks,
 //                         start-up clean-up
 //   BrevantaHandlers.cpp  back button, account drop-down, ticker, web links, small handlers
@@ -259,12 +264,24 @@ public:
     // ---- log-in (BrevantaLogin.cpp) ----
     QString getToken();
     QString getUserId();
-    void storeLoginToken(const QString& token);
+    // Takes the token from a log-in reply's "data" and keeps it (keepLoginToken);
+    // true when it is not empty.
+    bool storeLoginToken(const QByteArray& body);
+    // The token in its three places: userInfo, the session-state store and the
+    // user's Secret Service (never in the clear).
+    void keepLoginToken(const QString& token);
+    static QJsonObject parseJsonObject(const QByteArray& body);
     void loadAccountExtras();
     void clearSessionOnLogout();
     void releaseOwnedObjects();
     // The program's path in the local 8-bit encoding.
     void setAppFolder(const QByteArray& programPath);
+    void showAccountLoginDialog();
+    // Shows the picture at url on the avatar once it has arrived.
+    void loadAvatar(const QString& url);
+    QNetworkAccessManager* avatarNetwork = nullptr;
+    // The title bar's account drop-down ("切换账号", "退出登录"), once made.
+    setwindow* accountPopup = nullptr;
 
     // ---- chrome (BrevantaChrome.cpp) ----
     void cleanUpLeftovers();
@@ -305,6 +322,21 @@ public slots:
     void handleWechatAuthReply(const QByteArray& bytes);
     void handleWechatAuthInfoReply(const QByteArray& bytes);
     void handleQqAuthInfoReply(const QByteArray& bytes);
+    void on_Get_Login_Code_Clicked(bool checked = false);
+    void on_Get_Login_Code_Clicked2(bool checked = false);
+    void on_login_phone_Clicked(bool checked = false);
+    void on_login_Access_phone_Clicked(bool checked = false);
+    void onPhoneLogin_KeyPress();
+    void on_login_check_Clicked(bool checked = false);
+    void on_login_out_Clicked(bool checked = false);
+    void on_forgetpwd_Clicked(bool checked = false);
+    void on_login_user_Clicked(bool checked = false);
+    void on_Get_Code_Clicked(bool checked = false);
+    void on_Get_Verificaton_Code_Clicked(bool checked = false);
+    void goto_login_User();
+    void goto_login_phone();
+    void onUserLogin_KeyPress();
+    void onUserPush_KeyPress();
 
     // ---- chrome (BrevantaChrome.cpp) ----
     void on_btnMenu_Min_clicked();
@@ -555,4 +587,20 @@ protected:
     // ---- chrome (BrevantaChrome.cpp) ----
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    // ---- log-in (BrevantaLogin.cpp) ----
+    // The road a log-in came by; each completes it with its own windows and requests.
+    enum class LoginRoad { Phone, Automatic, PhoneBinding, Wechat, Qq };
+    void completeLogin(LoginRoad road);
+    // The steps of the three user-information replies, which differ in the
+    // keys of the display name, the avatar (null: none) and the union id.
+    void applyUserInfo(const QByteArray& bytes, const char* nameKey, const char* avatarKey, const char* unionKey);
+    // The previous user's values and flags back to their start, the strip emptied.
+    void resetUserFigures();
+    // The account panel, made once with its four buttons connected.
+    void makeAccountInfoDialog();
 };
+
+// n letters and digits, names of saved pictures.
+QString randomString(int n);

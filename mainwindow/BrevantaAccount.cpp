@@ -9,8 +9,6 @@ void Brevanta::on_ctrl_c() {}
 
 void Brevanta::show_binding_yaoqing_box() {}
 
-void Brevanta::show_on_vipinit() {}
-
 void Brevanta::on_show_mall() {}
 
 void Brevanta::on_RW_list() {}
@@ -134,8 +132,6 @@ void Brevanta::handleUseBillReply(const QByteArray&) {}
 void Brevanta::handleBillFlowsReply(const QByteArray&) {}
 
 void Brevanta::handleVipRulesReply(const QByteArray&) {}
-
-void Brevanta::handleUserInformationReply(QByteArray) {}
 
 void Brevanta::handleUpgradeInfoReply(const QByteArray&) {}
 

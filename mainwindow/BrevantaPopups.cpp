@@ -278,12 +278,3 @@ void Brevanta::showFirstPage()
 {
     ui.stackedWidget->setCurrentIndex(0);
 }
-
-void Brevanta::showPhoneLoginDialog() {}
-
-QWidget* Brevanta::phoneLoginWidget() const
-{
-    // The phone log-in dialog class comes with the log-in feature; until then
-    // there is never one to show errors on.
-    return nullptr;
-}

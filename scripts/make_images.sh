@@ -1061,3 +1061,69 @@ png "$MAIN/btn_sjbg.png" "$TMP/sjbg.png" "$TMP/edge_line.png" -geometry +0+0 -co
 png "$MAIN/Recharge_ye.png" -size 36x36 xc:none -fill "$GOLD" -stroke '#a87a0c' -strokewidth 1.5 \
     -draw 'circle 18,18 18,2' -fill '#a87a0c' -stroke none -font "$MFONT" -pointsize 18 -gravity center \
     -annotate +0+0 '余'
+
+# ---- phone log-in window and account badge ----
+LOGIN="$RES/login/ui"
+mkdir -p "$LOGIN"
+
+# Field icons in light grey: a phone (15 x 22), a shield (26 x 22), a chat
+# bubble with dots for the SMS code (19 x 22).
+png "$LOGIN/icon_login_phone.png" -size 15x22 xc:none -fill none -stroke '#c9c4b8' -strokewidth 1.5 \
+    -draw 'roundrectangle 1.5,1.5 13.5,20.5 2.5,2.5' -stroke none -fill '#c9c4b8' \
+    -draw 'rectangle 5,3 10,3.8' -draw 'circle 7.5,17.5 7.5,18.6'
+png "$LOGIN/icon_login_securitycode.png" -size 26x22 xc:none -fill none -stroke '#c9c4b8' -strokewidth 1.5 \
+    -draw 'polygon 13,1.5 22,4.5 22,11 13,20.5 4,11 4,4.5' \
+    -draw 'polyline 8.5,11 12,14.5 18,7.5'
+png "$LOGIN/icon_4xxx.png" -size 19x22 xc:none -fill none -stroke '#c9c4b8' -strokewidth 1.5 \
+    -draw 'roundrectangle 1.5,3.5 17.5,15.5 3,3' -draw 'polyline 5,15.5 4,20 9,15.5' -stroke none \
+    -fill '#c9c4b8' -draw 'circle 5.5,9.5 5.5,10.6' -draw 'circle 9.5,9.5 9.5,10.6' -draw 'circle 13.5,9.5 13.5,10.6'
+
+# The other log-in ways, 80 x 80 round marks on a dark disc with a gold rim.
+# The names are crossed on purpose: icon_login_qq.png carries the WeChat mark
+# and icon_login_wechat.png the QQ mark, as the form pairs them.
+round_mark() {
+    convert -size 80x80 xc:none -fill '#2a2620' -stroke "$GOLD" -strokewidth 2 -draw 'circle 40,40 40,3' "$1"
+}
+round_mark "$TMP/mark_wx.png"
+png "$LOGIN/icon_login_qq.png" "$TMP/mark_wx.png" -fill "$GOLD" -stroke none \
+    -draw 'ellipse 34,36 17,14 0,360' -draw 'polygon 24,45 21,54 31,48' \
+    -fill '#c9c4b8' -stroke '#2a2620' -strokewidth 1.5 -draw 'ellipse 48,46 14,11 0,360' \
+    -stroke none -draw 'polygon 55,52 58,59 50,55' \
+    -fill "$DARK" -draw 'circle 28,32 28,34' -draw 'circle 40,32 40,34' \
+    -draw 'circle 43,44 43,45.6' -draw 'circle 53,44 53,45.6'
+round_mark "$TMP/mark_qq.png"
+png "$LOGIN/icon_login_wechat.png" "$TMP/mark_qq.png" -fill "$GOLD" -stroke none \
+    -draw 'ellipse 40,36 14,17 0,360' -draw 'ellipse 40,56 19,6 0,360' \
+    -fill "$DARK" -draw 'ellipse 34,31 2.5,3.5 0,360' -draw 'ellipse 46,31 2.5,3.5 0,360' \
+    -fill '#e25b45' -draw 'roundrectangle 27,42 53,47 2,2'
+
+# Three-step progress strips, 241 x 13: dots on a rule, the steps up to the
+# current one in gold (b2: binding, b3: done).
+steps() {
+    local out="$1" upto="$2" i x fill
+    local args=(-size 241x13 xc:none -fill '#554f44' -draw 'rectangle 6,5 234,7'
+        -fill "$GOLD" -draw "rectangle 6,5 $((6 + (upto - 1) * 114)),7")
+    for i in 0 1 2; do
+        x=$((6 + i * 114))
+        if [ "$i" -lt "$upto" ]; then fill="$GOLD"; else fill='#554f44'; fi
+        args+=(-fill "$fill" -draw "circle $x,6 $x,1")
+    done
+    png "$out" "${args[@]}"
+}
+steps "$LOGIN/b2.png" 2
+steps "$LOGIN/b3.png" 3
+
+# Success picture, 156 x 138: a gold disc with a dark tick and a soft glow.
+png "$LOGIN/login_success.png" -size 156x138 xc:none \
+    \( -size 156x138 xc:none -fill '#ffcf2d40' -draw 'circle 78,69 78,6' -blur 0x6 \) -composite \
+    -fill "$GOLD" -draw 'circle 78,69 78,17' \
+    -fill none -stroke "$DARK" -strokewidth 9 -draw 'polyline 54,70 72,88 104,52'
+
+# Countdown badge, 38 x 38: a gold ring around a dark disc.
+png "$LOGIN/login_countdown.png" -size 38x38 xc:none -fill '#2a2620' -stroke "$GOLD" -strokewidth 2 \
+    -draw 'circle 19,19 19,2'
+
+# VIP badge of a level-0 user, 61 x 24: the VIP plate in muted grey.
+rounded 61x24 gradient:'#8a867e-#5a564e' 'roundrectangle 0,0 60,23 11,11' "$TMP/vip0.png"
+png "$LOGIN/VIP0.png" "$TMP/vip0.png" -fill '#e6e1d6' -font DejaVu-Sans-Bold -pointsize 11 \
+    -gravity center -annotate +0+0 'VIP'

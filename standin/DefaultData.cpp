@@ -3,6 +3,9 @@
 #include "StandIn.h"
 #include "DefaultDataCatalogue.h"
 
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -10,21 +13,53 @@ namespace standin {
 
 static const char* const kDemoToken = "demo-session-token-7f3a9c";
 
+// The user record of the user-information replies, in the service's types.
 static QJsonObject demoUser()
 {
     return QJsonObject{
-        {"token", kDemoToken},
-        {"user_id", "10086"},
-        {"phone", "138****8000"},
+        {"id", 10086},
+        {"phone", "13800138000"},
         {"nickName", "云玩家8000"},
-        {"balance", "128"},
+        {"wxName", "微信玩家8000"},
+        {"qqName", "QQ玩家8000"},
+        {"balance", 128},
         {"vipLevel", 2},
         {"inviteCode", "LUM8000"},
+        {"beInviteUserPhone", "13900139000"},
         {"experienceTime", 30},
         {"totalRecharge", 200},
-        {"mark", true},
-        {"cycleCardDuration", 0},
+        {"mark", 1},
+        {"bindCodeFlag", false},
+        {"signCardConfirm", false},
+        {"cardYearConfirm", true},
+        {"bargainDuration", 0},
+        {"cardType", 0},
+        {"status", "1"},
+        {"valid", "1"},
+        {"createTime", "2026-12-01 10:00:00"},
     };
+}
+
+// A 90 x 40 captcha: four dark blocks on a light ground, crossed by two lines.
+static QByteArray captchaPicture()
+{
+    QImage image(90, 40, QImage::Format_RGB32);
+    image.fill(QColor(0xf2, 0xea, 0xd3));
+    const QColor ink(0x3a, 0x30, 0x1a);
+    for (int block = 0; block < 4; ++block)
+        for (int y = 10 + (block % 2) * 4; y < 28 + (block % 2) * 4; ++y)
+            for (int x = 8 + block * 20; x < 20 + block * 20; ++x)
+                if ((x + y + block) % 5 != 0)
+                    image.setPixel(x, y, ink.rgb());
+    for (int x = 0; x < 90; ++x) {
+        image.setPixel(x, 8 + x / 4, QColor(0xc0, 0x50, 0x40).rgb());
+        image.setPixel(x, 34 - x / 6, QColor(0x40, 0x70, 0xc0).rgb());
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 static QJsonObject demoMachine()
@@ -79,8 +114,9 @@ Reply defaultReply(const Request& request)
         return Reply::success(QJsonObject{{"inviteCode", "LUM8000"}, {"inviteNum", 3}});
     if (path == "user/find/password")
         return Reply::success();
+    // A log-in's "data" is the token itself.
     if (path == "user/login" || path == "user/login/phone" || path == "user/login/auth/bind")
-        return Reply::success(demoUser());
+        return Reply::success(QString::fromLatin1(kDemoToken));
     if (path == "user/login/phone/code" || path == "user/phone/code")
         return Reply::success("短信已发送");
     if (path == "user/logout")
@@ -93,7 +129,7 @@ Reply defaultReply(const Request& request)
     if (path == "user/user/info" || path == "user/user/nowinfo")
         return Reply::success(demoUser());
     if (path == "user/user/verification-code")
-        return Reply::picture("png");
+        return Reply::raw(captchaPicture(), "image/png");
     if (path == "user/user/balance")
         return Reply::success(QJsonObject{{"balance", "128"}});
 

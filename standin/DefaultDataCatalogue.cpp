@@ -127,7 +127,7 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
         return Reply::success(QJsonObject{{"discountPrice", 4}, {"discountBeginTime", "00:00"},
                                           {"discountEndTime", "08:00"}, {"bargainDuration", 300}});
     if (path == "product/last_product")
-        return Reply::success(QJsonObject{{"productId", 32}, {"nodeId", 1}});
+        return Reply::success(QJsonObject{{"id", 32}, {"productName", "高配专区"}, {"productId", 32}, {"nodeId", 1}});
     if (path == "product/update_bill_model")
         return Reply::success(QJsonObject{{"type", request.queryValue("type").toInt()}, {"discountPrice", 4},
                                           {"discountBeginTime", "00:00"}, {"discountEndTime", "08:00"}});

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+
+// The log-in token kept across starts in the user's Secret Service
+// (QtKeychain), under the service "HideSolvane" and the key "token". Nothing
+// is ever written in the clear: where no Secret Service answers, nothing is
+// kept and a read finds nothing. Every call returns at once; the work is done
+// in order, one request after the other, and `done` runs on the caller's
+// thread when it ends (not at all when `context` is gone by then).
+namespace keptToken {
+
+// An empty token removes the kept one.
+void store(const QString& token, QObject* context = nullptr, std::function<void(bool ok)> done = {});
+void remove(QObject* context = nullptr, std::function<void(bool ok)> done = {});
+// found is false, with an empty token, when nothing is kept or nothing answers.
+void read(QObject* context, std::function<void(bool found, const QString& token)> done);
+
+} // namespace keptToken
+} // namespace platform
