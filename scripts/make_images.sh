@@ -1048,3 +1048,23 @@ png "$MAIN/btn_sjbg.png" "$TMP/sjbg.png" "$TMP/edge_line.png" -geometry +0+0 -co
 png "$MAIN/Recharge_ye.png" -size 36x36 xc:none -fill "$GOLD" -stroke '#a87a0c' -strokewidth 1.5 \
     -draw 'circle 18,18 18,2' -fill '#a87a0c' -stroke none -font "$MFONT" -pointsize 18 -gravity center \
     -annotate +0+0 '余'
+
+# ---- window chrome and web log-in windows ----
+
+# Main window background, 1280 x 830 (stretched over the whole window): the
+# dark panel colour, a little warmer at the top, with a faint gold hairline.
+png "$MAIN/bg_body.png" -size 1280x830 gradient:'#26231d-#161411' \
+    -fill '#ffcf2d30' -stroke none -draw 'rectangle 0,0 1279,0'
+
+WEB="$RES/weblogin/ui"
+mkdir -p "$WEB"
+# Web log-in steps, 241 x 13: 扫码 -> 绑定手机 -> 完成, each after a numbered
+# disc; the first step gold, the others grey, arrows between them.
+png "$WEB/b1.png" -size 241x13 xc:none -font "$MFONT" -pointsize 10 -stroke none \
+    -fill '#ffcf2d' -draw 'circle 12,6.5 12,0.5' -annotate +24+10 '扫码' \
+    -fill '#8a867e' -draw 'circle 88,6.5 88,0.5' -annotate +100+10 '绑定手机' \
+    -draw 'circle 192,6.5 192,0.5' -annotate +204+10 '完成' \
+    -draw 'polygon 60,4 70,6.5 60,9' -draw 'rectangle 52,6 60,7' \
+    -draw 'polygon 165,4 175,6.5 165,9' -draw 'rectangle 157,6 165,7' \
+    -fill '#1d1b17' -font DejaVu-Sans-Bold -pointsize 9 -annotate +9+10 '1' -annotate +85+10 '2' \
+    -annotate +189+10 '3'
