@@ -273,6 +273,8 @@ public:
     // quitWaitMs at most.
     void endAfterQuitRequests();
     void writeRunValue();
+    // Where writeRunValue keeps the program's autostart entry.
+    static QString autostartEntryPath();
     // Kept dialogs that count as open for the mask check; those not made are left out.
     QList<QWidget*> keptDialogs() const;
     int quitWaitMs = 3000;

@@ -13,6 +13,7 @@
 #include "dialogs/vip/viprulesInfo.h"
 #include "framework/MessageDialog.h"
 #include "framework/MessageYesNoVipDialog.h"
+#include "framework/checkbtn.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/ProcessEnd.h"
 #include "net/HttpMgr.h"
@@ -26,7 +27,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -202,6 +206,13 @@ void Brevanta::createTrayActions()
 void Brevanta::createTrayMenu()
 {
     trayMenu = new QMenu(this);
+    // The client's dark panel and gold accent, not the desktop's menu colours.
+    trayMenu->setStyleSheet(QStringLiteral(
+        "QMenu{background-color:#1d1b17;border:1px solid rgba(85,79,68,1);padding:4px 0px;"
+        "font:14px \"微软雅黑\";color:#f7f3ea;}"
+        "QMenu::item{padding:6px 28px;}"
+        "QMenu::item:selected{background-color:rgba(255,207,45,0.15);color:#ffcf2d;}"
+        "QMenu::separator{height:1px;background:#3d3a34;margin:4px 8px;}"));
     trayMenu->addAction(showMainAction);
     trayMenu->addSeparator();
     trayMenu->addAction(exitAction);
@@ -275,6 +286,36 @@ void Brevanta::activated()
         floatingWindow->show();
         floatingWindowHidden = false;
     }
+}
+
+QString Brevanta::autostartEntryPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/")
+        + QCoreApplication::applicationName() + QStringLiteral(".desktop");
+}
+
+void Brevanta::writeRunValue()
+{
+    // The desktop's autostart entry stands in for the Run value of the
+    // Windows registry; named after the application, it starts this program.
+    const QString entry = autostartEntryPath();
+    if (!closeOptionsDialog || !closeOptionsDialog->ui->checkbottn->ticked) {
+        QFile::remove(entry);
+        return;
+    }
+    QString program = QCoreApplication::applicationFilePath();
+    // Quoted as a desktop entry's Exec wants it, then escaped as its values are.
+    for (const QChar special : {QLatin1Char('\\'), QLatin1Char('"'), QLatin1Char('`'), QLatin1Char('$')})
+        program.replace(special, QStringLiteral("\\") + special);
+    program.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    program.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    QDir().mkpath(QFileInfo(entry).absolutePath());
+    QFile file(entry);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    file.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=\"%2\"\n")
+                   .arg(QCoreApplication::applicationName(), program)
+                   .toUtf8());
 }
 
 void Brevanta::activated2() {}

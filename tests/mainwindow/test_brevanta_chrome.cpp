@@ -5,6 +5,7 @@
 #include "core/AsynMgr.h"
 #include "dialogs/activities/Floating_activity.h"
 #include "framework/MessageYesNoVipDialog.h"
+#include "framework/checkbtn.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
 #include "mainwindow/ProcessEnd.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QStandardPaths>
 #include <QMenu>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -85,6 +87,7 @@ private slots:
     void gameTableCheck();
     void networkChanges();
     void hotKeyTogglesFloatingButton();
+    void startWithDesktopEntry();
     void webLinks_data();
     void webLinks();
 
@@ -463,6 +466,27 @@ void TestBrevantaChrome::hotKeyTogglesFloatingButton()
     QVERIFY(!window->floatingWindowHidden);
     delete window->floatingWindow;
     window->floatingWindow = nullptr;
+}
+
+void TestBrevantaChrome::startWithDesktopEntry()
+{
+    const QString entry = Brevanta::autostartEntryPath();
+    QVERIFY(entry.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                             + QStringLiteral("/autostart/")));
+    window->ui.btnMenu_Close->click(); // makes the settings dialog
+    window->closeOptionsDialog->ui->checkbottn->ticked = true;
+    window->writeRunValue();
+    QFile file(entry);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    QVERIFY2(text.contains(QStringLiteral("\nExec=\"") + QCoreApplication::applicationFilePath() + "\"\n"),
+             qPrintable(text));
+    QVERIFY(text.startsWith(QStringLiteral("[Desktop Entry]\n")));
+
+    window->closeOptionsDialog->ui->checkbottn->ticked = false;
+    window->writeRunValue();
+    QVERIFY(!QFile::exists(entry));
 }
 
 // Stands in for the desktop's browser: the addresses handed to it.

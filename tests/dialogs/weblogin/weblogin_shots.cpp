@@ -81,7 +81,9 @@ int main(int argc, char** argv)
     main.hideMask();
     main.on_mian_minimize();
     main.trayMenu->popup(QPoint(800, 400));
-    QTest::qWait(500);
+    QTest::qWait(300);
+    main.trayMenu->setActiveAction(main.showMainAction);
+    QTest::qWait(300);
     main.trayMenu->grab().save(shotPath(QStringLiteral("tray_menu.png")));
     QGuiApplication::primaryScreen()->grabWindow(0).save(shotPath(QStringLiteral("tray_menu_screen.png")));
     std::fflush(nullptr);
