@@ -262,7 +262,10 @@ void Brevanta::on_exitAppAction()
 
 void Brevanta::on_restartNetWork()
 {
-    if (!qob::HttpMgr::instance()->isNetWorkOnline())
+    // The system's bearer watch also reports "online" when nothing changed
+    // (its first scan after start-up); only a return from offline asks again,
+    // else the banners and lists would be requested and filled twice.
+    if (qob::AsynMgr::instance()->isNetworkOnline() || !qob::HttpMgr::instance()->isNetWorkOnline())
         return;
     qob::AsynMgr::instance()->setNetworkOnline(true);
     requestInitialData();

@@ -441,14 +441,24 @@ void TestBrevantaChrome::networkChanges()
     QTRY_COMPARE_WITH_TIMEOUT(window->streamProcess->state(), QProcess::NotRunning, 30000);
 
     // Coming back re-sends the first requests only when really online.
-    fixture.service().clearRequests();
+    const auto sent = [](const testsupport::MessageCapture& capture) {
+        QStringList categories;
+        for (const QString& line : capture.messages())
+            if (line.startsWith(QLatin1String("request ")))
+                categories << line.section(QLatin1Char(' '), 1, 1);
+        return categories;
+    };
     const bool online = qob::HttpMgr::instance()->isNetWorkOnline();
+    {
+        testsupport::MessageCapture capture;
+        emit qob::HttpMgr::instance()->restartnet();
+        QCOMPARE(qob::AsynMgr::instance()->isNetworkOnline(), online);
+        QCOMPARE(sent(capture), online ? QStringList({"42", "77", "101", "75"}) : QStringList());
+    }
+    // "Online" again while online changes nothing: no second round of requests.
+    testsupport::MessageCapture capture;
     emit qob::HttpMgr::instance()->restartnet();
-    QCOMPARE(qob::AsynMgr::instance()->isNetworkOnline(), online);
-    if (online)
-        QTRY_VERIFY_WITH_TIMEOUT(!fixture.service().requestsFor("/orvessa/index/version").isEmpty(), 30000);
-    else
-        QCOMPARE(fixture.service().requests().size(), 0);
+    QCOMPARE(sent(capture), QStringList());
 }
 
 void TestBrevantaChrome::hotKeyTogglesFloatingButton()
