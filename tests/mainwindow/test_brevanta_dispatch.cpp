@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QElapsedTimer>
 #include <QtTest>
 
 using testsupport::MessageCapture;
@@ -244,7 +245,16 @@ bool TestBrevantaDispatch::bannerRoundTrip()
     QSignalSpy replies(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage);
     qob::HttpMgr::instance()->getIndexBanner("1");
     // The spy's slot runs after the window's, so the handler has returned.
-    return replies.wait(60000);
+    // Only the banner reply counts: on a loaded machine a late reply of
+    // another category may come first.
+    QElapsedTimer clock;
+    clock.start();
+    for (int seen = 0;; ++seen) {
+        if (seen == replies.count() && !replies.wait(qMax<qint64>(1, 60000 - clock.elapsed())))
+            return false;
+        if (replies.at(seen).at(0).value<qob::MessageCatetory>() == qob::MsgIndexBanner)
+            return true;
+    }
 }
 
 void TestBrevantaDispatch::replyCodes_data()
