@@ -15,6 +15,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QSystemTrayIcon>
 
 class BalanceListDialog;
 class CDatabind;
@@ -37,7 +38,6 @@ class QMenu;
 class QNetworkAccessManager;
 class QObjectUserData;
 class QPaintEvent;
-class QSystemTrayIcon;
 class QTimer;
 class SignInDialog;
 class TesselServer;
@@ -61,8 +61,8 @@ class UpdateDialog;
 //   BrevantaLogin.cpp     phone, QQ and WeChat log-in, token, log-out
 //   BrevantaUserInfo.cpp  user-information replies, follow-up requests, avatar
 //   BrevantaLogout.cpp    log-out and session clearing
-//   BrevantaChrome.cpp    painting, minimise, tray, close, network changes, mask checks,
-//                         start-up clean-up
+//   BrevantaChrome.cpp    painting, minimise, tray, close, network changes, mask checks
+//   BrevantaCleanUp.cpp   start-up clean-up and the crash dump's upload
 //   BrevantaHandlers.cpp  back button, account drop-down, ticker, web links, small handlers
 //   BrevantaSession.cpp   configurations, games, queue and the cloud session
 //   BrevantaZones.cpp     configuration zones, prices and billing models
@@ -286,6 +286,44 @@ public:
     // ---- chrome (BrevantaChrome.cpp) ----
     void cleanUpLeftovers();
     void uploadCrashDump();
+    void applyCloseChoice();
+    void createTrayActions();
+    void createTrayMenu();
+    // The quit steps: the quitting flag, the queue cancel and the log-out of
+    // a signed-in user, then close(), which ends the process.
+    void quitProgram();
+    // Ends the process once the quit's own requests have left, or after
+    // quitWaitMs at most.
+    void endAfterQuitRequests();
+    void writeRunValue();
+    // Where writeRunValue keeps the program's autostart entry.
+    static QString autostartEntryPath();
+    // Kept dialogs that count as open for the mask check; those not made are left out.
+    QList<QWidget*> keptDialogs() const;
+    int quitWaitMs = 3000;
+    QTimer* quitWaitTimer = nullptr;
+    // Further kept dialogs of the window, made by their features.
+    QDialog* connectingBox = nullptr;
+    QDialog* wechatPayDialog = nullptr;
+    QDialog* alipayDialog = nullptr;
+    QWidget* inviteBindDialog = nullptr;
+    QWidget* activityDialog = nullptr;
+    QDialog* okBox = nullptr;
+    QWidget* realNameDialog = nullptr;
+    QWidget* lowBalanceDialog = nullptr;
+    QWidget* connectNoticeDialog = nullptr;
+    QWidget* clockInDialog = nullptr;
+    QWidget* clockInNoticeDialog = nullptr;
+    QWidget* taskNoticeDialog = nullptr;
+    QWidget* minorNoticeDialog = nullptr;
+    // Set by no feature; hideZhuXiao and the two ticker slots act on them
+    // only when they exist.
+    QTimer* logoutHideTimer = nullptr;
+    QTimer* scrollTextTimer1 = nullptr;
+    QTimer* scrollTextTimer2 = nullptr;
+    // The game-table check's counters.
+    int expectedGameButtons = 0;
+    int finishedGameButtons = 0;
 
     // ---- small handlers (BrevantaHandlers.cpp) ----
     GameButton* gameButtonAt(int index);
@@ -353,6 +391,15 @@ public slots:
     void chek_hide_zheZhao();
     void chek_hide_zheZhao_gameTable();
     void showMask();
+    void hideMask();
+    void on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason);
+    void on_exitAppAction();
+    void activated2();
+    void m_isActiveWindow();
+    void hide_messagebox_for_yes();
+    void hideZhuXiao();
+    void m_stop_sssstt1();
+    void m_stop_sssstt2();
 
     // ---- small handlers (BrevantaHandlers.cpp) ----
     void on_returnmaininterface();
@@ -363,6 +410,9 @@ public slots:
     void hide_login_in_btn();
     void on_pushCloudgame(bool checked = false);
     void on_pushagreement();
+    void on_pushagreement2();
+    void on_pushWebsite();
+    void on_pushService();
 
     // ---- configurations, games and session (BrevantaSession.cpp) ----
     void on_pushleaveWI(bool checked = false);

@@ -1,43 +1,360 @@
-// The window's own painting, minimise, tray and close, network changes, the
-// mask checks and the start-up clean-up.
-// Bodies come with their feature; until then each one leaves everything as it is.
+// The window's own painting, minimise, tray and close, quitting, network
+// changes, the hot key of the floating button and the mask checks.
 
 #include "mainwindow/Brevanta.h"
 
+#include "core/AsynMgr.h"
+#include "dialogs/activities/Floating_activity.h"
+#include "dialogs/activities/SignInDialog.h"
+#include "dialogs/notice/LoginUseDialog.h"
+#include "dialogs/payment/ForgetWordDialog.h"
+#include "dialogs/records/BalanceListDialog.h"
+#include "dialogs/vip/viprules.h"
+#include "dialogs/vip/viprulesInfo.h"
+#include "framework/MessageDialog.h"
+#include "framework/MessageYesNoVipDialog.h"
+#include "framework/checkbtn.h"
+#include "framework/setwindow.h"
 #include "framework/zhemuwidget.h"
+#include "mainwindow/ProcessEnd.h"
+#include "net/HttpMgr.h"
+#include "platform/UserSettings.h"
+#include "session/DetailsDialog.h"
+#include "session/Floatingwindow.h"
+#include "session/LoginDialog.h"
+#include "session/TesselServer.h"
+#include "ui_MessageYesNoVipDialog.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
-#include <QPaintEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTimer>
 
-void Brevanta::cleanUpLeftovers() {}
+void Brevanta::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawPixmap(rect(), QPixmap(QStringLiteral(":/ui/bg_body.png")));
+}
 
-void Brevanta::uploadCrashDump() {}
+void Brevanta::on_btnMenu_Min_clicked()
+{
+    showMinimized();
+}
 
-void Brevanta::on_btnMenu_Min_clicked() {}
+void Brevanta::on_hidden_main()
+{
+    on_restore_Win();
+    showMinimized();
+}
 
-void Brevanta::on_btnMenu_Close_clicked() {}
+void Brevanta::on_restore_Win()
+{
+    // New flags hide a shown window; it stays shown.
+    const bool shown = isVisible();
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint);
+    if (shown)
+        show();
+    ui.pzreturn->setEnabled(true);
+    ui.btnMenu_Close_pz->setEnabled(true);
+}
 
-void Brevanta::on_hidden_main() {}
+void Brevanta::on_btnMenu_Close_clicked()
+{
+    if (accountLoginDialog)
+        accountLoginDialog->close();
+    if (coinRecordDialog)
+        coinRecordDialog->close();
+    if (QWidget* phone = phoneLoginWidget())
+        phone->close();
+    if (floatingWindow && floatingWindow->details())
+        floatingWindow->details()->hide();
+    applyCloseChoice();
+}
 
-void Brevanta::on_close_main() {}
+void Brevanta::on_close_main()
+{
+    close();
+}
 
-void Brevanta::on_mian_minimize() {}
+void Brevanta::applyCloseChoice()
+{
+    if (qob::AsynMgr::instance()->isRestarting()) {
+        onUserRestartView();
+        return;
+    }
+    if (!closeOptionsDialog) {
+        closeOptionsDialog = new MessageYesNoVipDialog();
+        closeOptionsDialog->ui->radioButton->setChecked(true);
+        connect(closeOptionsDialog->ui->pushButton_4, &QAbstractButton::clicked, this,
+                &Brevanta::show_messagebox_for_OutExe_click);
+    }
+    if (closeOptionsDialog->ui->radioButton->isChecked())
+        on_mian_minimize();
+    if (closeOptionsDialog->ui->radioButton_2->isChecked())
+        quitProgram();
+}
 
-void Brevanta::on_gua_qi_pai_dui() {}
+void Brevanta::quitProgram()
+{
+    qob::AsynMgr* state = qob::AsynMgr::instance();
+    state->setQuitting(true);
+    if (state->isLoggedIn()) {
+        releaseOwnedObjects();
+        if (!state->queueMachineId().isEmpty())
+            on_wait_cancelMessageBox();
+        qob::HttpMgr::instance()->getUserLogout(userInfo.value(QStringLiteral("token")));
+    }
+    close();
+}
 
-void Brevanta::on_showMainAction() {}
+void Brevanta::closeEvent(QCloseEvent* event)
+{
+    // The program ends on its own below; a close accepted here could end the
+    // event loop and take the window down first.
+    event->ignore();
+    if (!qob::AsynMgr::instance()->isQuitting())
+        on_btnMenu_Close_clicked();
+    if (!qob::AsynMgr::instance()->isQuitting())
+        return;
+    if (localServer)
+        localServer->closeAll();
+    if (streamProcess)
+        streamProcess->kill();
+    endAfterQuitRequests();
+}
 
-void Brevanta::on_restore_Win() {}
+void Brevanta::endAfterQuitRequests()
+{
+    if (quitWaitTimer)
+        return;
+    // From here on the window answers nothing: no reply, no timer, no window.
+    disconnect(qob::HttpMgr::instance(), nullptr, this, nullptr);
+    for (QTimer* timer : findChildren<QTimer*>())
+        timer->stop();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        widget->hide();
 
-void Brevanta::on_restartNetWork() {}
+    auto leftOrTimedOut = [](const QElapsedTimer& clock, int waitMs) {
+        const qob::HttpMgr* http = qob::HttpMgr::instance();
+        return clock.elapsed() >= waitMs
+            || (!http->hasPending(qob::MsgMachineCancel) && !http->hasPending(qob::MsgUserLogout));
+    };
+    QElapsedTimer clock;
+    clock.start();
+    if (leftOrTimedOut(clock, quitWaitMs)) {
+        endProcess(0);
+        return;
+    }
+    quitWaitTimer = new QTimer(this);
+    connect(quitWaitTimer, &QTimer::timeout, this, [this, clock, leftOrTimedOut] {
+        if (!leftOrTimedOut(clock, quitWaitMs))
+            return;
+        quitWaitTimer->stop();
+        endProcess(0);
+    });
+    quitWaitTimer->start(20);
+}
 
-void Brevanta::on_restartNetWork2() {}
+void Brevanta::on_mian_minimize()
+{
+    hide();
+    if (hangUpDialog) {
+        hangUpDialog->hide();
+        if (floatingWindow) {
+            floatingWindow->hide();
+            if (floatingWindow->details())
+                floatingWindow->details()->hide();
+        }
+    }
+    if (floatingActivity)
+        floatingActivity->hide();
+    platform::openUserSettings()->setValue(QStringLiteral("test"), QStringLiteral("1"));
 
-void Brevanta::activated() {}
+    trayIcon = new QSystemTrayIcon(this);
+    trayIcon->setIcon(QIcon(QStringLiteral(":/ui/logo.png")));
+    trayIcon->setToolTip(QStringLiteral("Lumora"));
+    connect(trayIcon, &QSystemTrayIcon::activated, this, &Brevanta::on_activatedSysTrayIcon);
+    createTrayActions();
+    createTrayMenu();
+    trayIcon->show();
+}
 
-void Brevanta::chek_hide_zheZhao() {}
+void Brevanta::on_gua_qi_pai_dui()
+{
+    if (queueDialog)
+        queueDialog->hide();
+    on_mian_minimize();
+}
 
-void Brevanta::chek_hide_zheZhao_gameTable() {}
+void Brevanta::createTrayActions()
+{
+    showMainAction = new QAction(QStringLiteral("显示主界面"), this);
+    connect(showMainAction, &QAction::triggered, this, &Brevanta::on_showMainAction);
+    exitAction = new QAction(QStringLiteral("退出"), this);
+    connect(exitAction, &QAction::triggered, this, &Brevanta::on_exitAppAction);
+}
+
+void Brevanta::createTrayMenu()
+{
+    trayMenu = new QMenu(this);
+    // The client's dark panel and gold accent, not the desktop's menu colours.
+    trayMenu->setStyleSheet(QStringLiteral(
+        "QMenu{background-color:#1d1b17;border:1px solid rgba(85,79,68,1);padding:4px 0px;"
+        "font:14px \"微软雅黑\";color:#f7f3ea;}"
+        "QMenu::item{padding:6px 28px;}"
+        "QMenu::item:selected{background-color:rgba(255,207,45,0.15);color:#ffcf2d;}"
+        "QMenu::separator{height:1px;background:#3d3a34;margin:4px 8px;}"));
+    trayMenu->addAction(showMainAction);
+    trayMenu->addSeparator();
+    trayMenu->addAction(exitAction);
+    trayIcon->setContextMenu(trayMenu);
+}
+
+void Brevanta::on_showMainAction()
+{
+    show();
+    if (hangUpDialog) {
+        showMask();
+        hangUpDialog->show();
+    }
+    delete trayIcon;
+    trayIcon = nullptr;
+    if (!floatingWindow && floatingActivity)
+        floatingActivity->show();
+}
+
+void Brevanta::on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason != QSystemTrayIcon::Trigger)
+        return;
+    show();
+    if (hangUpDialog) {
+        showMask();
+        hangUpDialog->show();
+    }
+    if (!floatingWindow && floatingActivity)
+        floatingActivity->show();
+    if (!qob::AsynMgr::instance()->queueMachineId().isEmpty() && queueDialog) {
+        showMask();
+        queueDialog->show();
+    }
+    // Deleted later: the icon is the sender of this very signal.
+    if (trayIcon)
+        trayIcon->deleteLater();
+    trayIcon = nullptr;
+}
+
+void Brevanta::on_exitAppAction()
+{
+    // The same road as the close choice "退出程序": the queue is left and the
+    // user logged out before the process ends.
+    quitProgram();
+}
+
+void Brevanta::on_restartNetWork()
+{
+    // The system's bearer watch also reports "online" when nothing changed
+    // (its first scan after start-up); only a return from offline asks again,
+    // else the banners and lists would be requested and filled twice.
+    if (qob::AsynMgr::instance()->isNetworkOnline() || !qob::HttpMgr::instance()->isNetWorkOnline())
+        return;
+    qob::AsynMgr::instance()->setNetworkOnline(true);
+    requestInitialData();
+}
+
+void Brevanta::on_restartNetWork2()
+{
+    qob::AsynMgr::instance()->setNetworkOnline(false);
+    if (streamProcess)
+        streamProcess->kill();
+}
+
+void Brevanta::activated()
+{
+    if (!floatingWindow)
+        return;
+    if (!floatingWindowHidden) {
+        floatingWindow->hide();
+        floatingWindowHidden = true;
+    } else {
+        floatingWindow->show();
+        floatingWindowHidden = false;
+    }
+}
+
+QString Brevanta::autostartEntryPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/")
+        + QCoreApplication::applicationName() + QStringLiteral(".desktop");
+}
+
+void Brevanta::writeRunValue()
+{
+    // The desktop's autostart entry stands in for the Run value of the
+    // Windows registry; named after the application, it starts this program.
+    const QString entry = autostartEntryPath();
+    if (!closeOptionsDialog || !closeOptionsDialog->ui->checkbottn->ticked) {
+        QFile::remove(entry);
+        return;
+    }
+    QString program = QCoreApplication::applicationFilePath();
+    // Quoted as a desktop entry's Exec wants it, then escaped as its values are.
+    for (const QChar special : {QLatin1Char('\\'), QLatin1Char('"'), QLatin1Char('`'), QLatin1Char('$')})
+        program.replace(special, QStringLiteral("\\") + special);
+    program.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    program.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    QDir().mkpath(QFileInfo(entry).absolutePath());
+    QFile file(entry);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    file.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=\"%2\"\n")
+                   .arg(QCoreApplication::applicationName(), program)
+                   .toUtf8());
+}
+
+void Brevanta::activated2() {}
+
+void Brevanta::m_isActiveWindow() {}
+
+void Brevanta::hide_messagebox_for_yes()
+{
+    if (okBox)
+        okBox->hide();
+}
+
+void Brevanta::hideZhuXiao()
+{
+    if (!logoutHideTimer)
+        return;
+    logoutHideTimer->stop();
+    logoutHideTimer = nullptr;
+}
+
+void Brevanta::m_stop_sssstt1()
+{
+    for (QTimer* timer : {scrollTextTimer1, scrollTextTimer2})
+        if (timer)
+            timer->stop();
+}
+
+void Brevanta::m_stop_sssstt2()
+{
+    for (QTimer* timer : {scrollTextTimer1, scrollTextTimer2})
+        if (timer)
+            timer->start(1500);
+}
+
+// ---- the overlay and the two 11 ms checks ----
 
 void Brevanta::showMask()
 {
@@ -45,12 +362,44 @@ void Brevanta::showMask()
     windowMask->show();
 }
 
-void Brevanta::paintEvent(QPaintEvent* event)
+void Brevanta::hideMask()
 {
-    CFramelessWindow::paintEvent(event);
+    windowMask->hide();
 }
 
-void Brevanta::closeEvent(QCloseEvent* event)
+QList<QWidget*> Brevanta::keptDialogs() const
 {
-    CFramelessWindow::closeEvent(event);
+    // The update dialog joins once its class is part of the client.
+    const QList<QWidget*> all{accountLoginDialog, coinRecordDialog, phoneLoginWidget(), noticeDialog,
+                              accountPopup, connectingBox, closeOptionsDialog, wechatPayDialog,
+                              alipayDialog, balanceListDialog, signInDialog, queueDialog,
+                              restartDialog, blankMessageBox, profileDialog, vipRulesDialog,
+                              hangUpDialog, inviteBindDialog, activityDialog, okBox,
+                              realNameDialog, lowBalanceDialog, logoutConfirmDialog, connectNoticeDialog,
+                              clockInDialog, clockInNoticeDialog, taskNoticeDialog, minorNoticeDialog};
+    QList<QWidget*> made;
+    for (QWidget* dialog : all)
+        if (dialog)
+            made.append(dialog);
+    return made;
+}
+
+void Brevanta::chek_hide_zheZhao()
+{
+    for (const QWidget* dialog : keptDialogs())
+        if (!dialog->isHidden())
+            return;
+    if (flagMap.value(QStringLiteral("zhemu")) || flagMap.value(QStringLiteral("GameStart")))
+        return;
+    // A second start writes "0" before it finds this instance running.
+    if (platform::openUserSettings()->value(QStringLiteral("test"), QStringLiteral("error")).toString()
+        == QLatin1String("0"))
+        on_showMainAction();
+    hideMask();
+}
+
+void Brevanta::chek_hide_zheZhao_gameTable()
+{
+    if (ui.stackedWidget_4->currentIndex() == 2 && expectedGameButtons <= finishedGameButtons)
+        showGameGrid();
 }

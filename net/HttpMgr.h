@@ -104,6 +104,8 @@ public:
     void addPending(QNetworkReply* reply, const MessageCatetory& category);
     void removePending(QNetworkReply* reply);
     bool hasNoPending() const { return pendingReplies.empty(); }
+    // Whether a request of that category is still on its way or unanswered.
+    bool hasPending(MessageCatetory category) const { return pendingReplies.key(category, nullptr) != nullptr; }
 
     bool isNetWorkOnline();
 

@@ -1127,3 +1127,14 @@ png "$LOGIN/login_countdown.png" -size 38x38 xc:none -fill '#2a2620' -stroke "$G
 rounded 61x24 gradient:'#8a867e-#5a564e' 'roundrectangle 0,0 60,23 11,11' "$TMP/vip0.png"
 png "$LOGIN/VIP0.png" "$TMP/vip0.png" -fill '#e6e1d6' -font DejaVu-Sans-Bold -pointsize 11 \
     -gravity center -annotate +0+0 'VIP'
+# ---- window chrome and web log-in windows ----
+
+# Main window background, 1280 x 830 (stretched over the whole window): the
+# dark panel colour, a little warmer at the top, with a faint gold hairline.
+png "$MAIN/bg_body.png" -size 1280x830 gradient:'#26231d-#161411' \
+    -fill '#ffcf2d30' -stroke none -draw 'rectangle 0,0 1279,0'
+
+WEB="$RES/weblogin/ui"
+mkdir -p "$WEB"
+# Web log-in steps, 241 x 13: the phone window's strip at its first step.
+steps "$WEB/b1.png" 1

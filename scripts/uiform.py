@@ -27,6 +27,10 @@ def font(family="微软雅黑", pointsize=None, weight=None, bold=None, italic=N
     return ("font", family, pointsize, weight, bold, italic)
 
 
+def sizepolicy(horizontal, vertical):
+    return ("sizepolicy", horizontal, vertical)
+
+
 def fixed(w, h):
     return {"minimumSize": size(w, h), "maximumSize": size(w, h)}
 
@@ -101,7 +105,9 @@ def value_xml(v, ind):
         return "%s<set>%s</set>\n" % (p, v[1])
     if kind == "font":
         _, family, pointsize, weight, bold, italic = v
-        out = "%s<font>\n%s <family>%s</family>\n" % (p, p, escape(family))
+        out = "%s<font>\n" % p
+        if family is not None:  # None: the widget's own family stays
+            out += "%s <family>%s</family>\n" % (p, escape(family))
         if pointsize is not None:
             out += "%s <pointsize>%d</pointsize>\n" % (p, pointsize)
         if weight is not None:
@@ -111,6 +117,9 @@ def value_xml(v, ind):
         if bold is not None:
             out += "%s <bold>%s</bold>\n" % (p, "true" if bold else "false")
         return out + "%s</font>\n" % p
+    if kind == "sizepolicy":
+        return ('%s<sizepolicy hsizetype="%s" vsizetype="%s">\n%s <horstretch>0</horstretch>\n'
+                "%s <verstretch>0</verstretch>\n%s</sizepolicy>\n" % (p, v[1], v[2], p, p, p))
     raise ValueError(v)
 
 

@@ -3,16 +3,38 @@
 //   LUMORA_TEST_ORIGIN    the service origin (the test's stand-in)
 //   LUMORA_TEST_CA_FILE   a CA certificate to trust (the stand-in's)
 //   LUMORA_TEST_AT_START  once the window shows: "segv" (a real fault),
-//                         "abort", or "end:<status>" (the program's own ending)
+//                         "abort", "end:<status>" (the program's own ending), or
+//                         "tray" (hidden to the tray; it prints "in tray", and
+//                         "shown again" when the window next shows)
 // It prints "window shown" when the window is up.
 #include "app/Entry.h"
+#include "mainwindow/Brevanta.h"
 #include "mainwindow/ProcessEnd.h"
 
 #include <QByteArray>
+#include <QEvent>
 
 #include <cstdio>
 #include <cstdlib>
 #include <sys/mman.h>
+
+namespace {
+
+class ShowReporter : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            std::printf("shown again\n");
+            std::fflush(stdout);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -20,7 +42,7 @@ int main(int argc, char** argv)
     options.serviceOrigin = qEnvironmentVariable("LUMORA_TEST_ORIGIN");
     options.caFile = qEnvironmentVariable("LUMORA_TEST_CA_FILE");
     const QByteArray atStart = qgetenv("LUMORA_TEST_AT_START");
-    options.beforeEventLoop = [atStart](Brevanta&) {
+    options.beforeEventLoop = [atStart](Brevanta& window) {
         std::printf("window shown\n");
         std::fflush(stdout);
         if (atStart == "segv") {
@@ -28,6 +50,11 @@ int main(int argc, char** argv)
             *static_cast<volatile int*>(page) = 1;
         } else if (atStart == "abort") {
             std::abort();
+        } else if (atStart == "tray") {
+            window.on_mian_minimize();
+            window.installEventFilter(new ShowReporter(&window));
+            std::printf("in tray\n");
+            std::fflush(stdout);
         } else if (atStart.startsWith("end:")) {
             endProcess(atStart.mid(4).toInt());
         }

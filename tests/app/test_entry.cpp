@@ -99,6 +99,7 @@ class TestEntry : public QObject
 private slots:
     void secondStartEndsAtOnce();
     void deadOwnersLockIsTaken();
+    void secondStartShowsWindowFromTray();
     void crashLeavesRecordInCurrentFolder_data();
     void crashLeavesRecordInCurrentFolder();
     void quitPathEndsProcessAtOnce();
@@ -131,6 +132,26 @@ void TestEntry::secondStartEndsAtOnce()
 
     QCOMPARE(first->state(), QProcess::Running);
     QCOMPARE(session.lockOwner(), first->processId());
+    stop(*first);
+}
+
+void TestEntry::secondStartShowsWindowFromTray()
+{
+    Session session;
+    QVERIFY(session.prepare());
+    auto first = session.start(TEST_ENTRY_EXE, {{"LUMORA_TEST_AT_START", "tray"}});
+    // Collected, not read afresh: the condition is evaluated more than once.
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += first->readAllStandardOutput()).contains("in tray"), kStartMs);
+    QTRY_COMPARE_WITH_TIMEOUT(session.value("test"), QStringLiteral("1"), kStartMs);
+
+    auto second = session.start(LUMORA_EXE);
+    QVERIFY(second->waitForFinished(kStartMs));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 0);
+    QVERIFY(!said.contains("shown again"));
+    QTRY_VERIFY_WITH_TIMEOUT((said += first->readAllStandardOutput()).contains("shown again"), kStartMs);
+    QCOMPARE(first->state(), QProcess::Running);
     stop(*first);
 }
 

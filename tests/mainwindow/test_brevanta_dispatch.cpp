@@ -136,6 +136,10 @@ void TestBrevantaDispatch::initTestCase()
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
     MessageCapture capture;
     window = std::make_unique<Brevanta>();
+    // The network coming online re-sends the start-up requests (the chrome's
+    // tests cover it); here their replies would mix with those under test.
+    QVERIFY(QObject::disconnect(qob::HttpMgr::instance(), SIGNAL(restartnet()), window.get(),
+                                SLOT(on_restartNetWork())));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     // The start-up replies land now: a late one would take the place of a
@@ -313,7 +317,10 @@ void TestBrevantaDispatch::replyCodes()
     fixture.service().script("/orvessa/index/index/banner", standin::Reply::raw(body, "application/json"));
     auto* state = qob::AsynMgr::instance();
     state->setDiscountConnect(true);
-    state->setRestarting(true);
+    // During a restart a close request leaves the window as it is; the frozen
+    // account's close is seen outside one.
+    const bool restarting = traced != 40002;
+    state->setRestarting(restarting);
 
     ModalDriver driver;
     QStringList seen;
@@ -339,8 +346,8 @@ void TestBrevantaDispatch::replyCodes()
     QVERIFY(!window->flagMap.value("zhemu"));
     // The discount flag goes on 50001 whatever the answer; the restart flag on 50008 to 50010.
     QCOMPARE(state->isDiscountConnect(), traced != 50001);
-    QCOMPARE(state->isRestarting(), traced != 50009);
-    // A frozen account closes the window.
+    QCOMPARE(state->isRestarting(), restarting && traced != 50009);
+    // A frozen account closes the window (to the tray, the close choice of a fresh start).
     QCOMPARE(window->isVisible(), traced != 40002);
     state->setRestarting(false);
     state->setDiscountConnect(false);

@@ -107,6 +107,7 @@ private:
     app::MainWindowKeys keys;
     QStringList sentAtStart;
     QStringList startMessages;
+    int gameListsAtStart = -1;
 };
 
 void TestBrevantaStart::initTestCase()
@@ -116,6 +117,8 @@ void TestBrevantaStart::initTestCase()
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
     testsupport::MessageCapture capture;
     window = std::make_unique<Brevanta>();
+    // The game-table check turns this stack at its first tick.
+    gameListsAtStart = window->ui.stackedWidget_8->currentIndex();
     keys = app::presentMainWindow(*window, QByteArray("/opt/lumora/bin/lumora"));
     sentAtStart = sentCategories(capture);
     startMessages = capture.messages();
@@ -242,7 +245,7 @@ void TestBrevantaStart::stacksStartOnTheirPages()
     for (int i = 0; i < widget->count(); ++i)
         found << widget->widget(i)->objectName();
     QCOMPARE(found, pages);
-    QCOMPARE(widget->currentIndex(), current);
+    QCOMPARE(stack == QLatin1String("stackedWidget_8") ? gameListsAtStart : widget->currentIndex(), current);
 }
 
 void TestBrevantaStart::signedOutHomeHidesMemberButtons()

@@ -1,0 +1,40 @@
+// Start-up clean-up of what earlier runs left behind, and the crash dump's upload.
+
+#include "mainwindow/Brevanta.h"
+
+#include "net/HttpMgr.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+void Brevanta::cleanUpLeftovers()
+{
+    const QString folder = QCoreApplication::applicationDirPath();
+    for (const char* leftover : {"/qelvo/logs/tessel.log", "/StatInstall.exe", "/up.7z", "/old.qob", "/7z.dll",
+                                 "/7z.exe", "/up.exe"})
+        QFile::remove(folder + QLatin1String(leftover));
+
+    // Only the program's own pictures, in the folder where it saves them;
+    // everything else there belongs to others.
+    static const QRegularExpression ownPicture(QStringLiteral("^[A-Za-z0-9]{20}\\.(png|JPG|gif)$"));
+    const QString temp = QDir::tempPath();
+    if (temp.isEmpty())
+        return;
+    const QDir tempDir(temp);
+    for (const QString& name : tempDir.entryList(QDir::Files | QDir::NoDotAndDotDot))
+        if (ownPicture.match(name).hasMatch())
+            QFile::remove(tempDir.filePath(name));
+}
+
+void Brevanta::uploadCrashDump()
+{
+    QFile dump(QDir::currentPath() + QStringLiteral("/dump_file.dmp"));
+    if (!dump.exists() || !dump.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = dump.read(dump.size());
+    dump.close();
+    // The upload's end removes the file, whatever the service answered.
+    qob::HttpMgr::instance()->postFileSaveWinLog(bytes.size(), bytes.constData());
+}

@@ -1,0 +1,547 @@
+// The main window's chrome: the close choice (tray or quit), the tray icon and
+// its menu, quitting with its bounded wait for its own requests, the show
+// request of a second start, the overlay and game-table checks, network
+// changes and the floating button's hot key.
+#include "core/AsynMgr.h"
+#include "dialogs/activities/Floating_activity.h"
+#include "framework/MessageYesNoVipDialog.h"
+#include "framework/checkbtn.h"
+#include "framework/zhemuwidget.h"
+#include "mainwindow/Brevanta.h"
+#include "mainwindow/ProcessEnd.h"
+#include "net/HttpMgr.h"
+#include "platform/Fonts.h"
+#include "platform/UserSettings.h"
+#include "session/DetailsDialog.h"
+#include "session/Floatingwindow.h"
+#include "session/LoginDialog.h"
+#include "ui_MessageYesNoVipDialog.h"
+
+#include "SiteSettings.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QMenu>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(QSystemTrayIcon::ActivationReason)
+
+namespace {
+
+QList<int> g_endings;
+void recordEnding(int status)
+{
+    g_endings.append(status);
+}
+
+QString testValue()
+{
+    return platform::openUserSettings()->value(QStringLiteral("test"), QStringLiteral("error")).toString();
+}
+
+void setTestValue(const QString& value)
+{
+    platform::openUserSettings()->setValue(QStringLiteral("test"), value);
+}
+
+QStringList menuTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    return texts;
+}
+
+} // namespace
+
+class TestBrevantaChrome : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void closeOnFreshStartHidesToTray_data();
+    void closeOnFreshStartHidesToTray();
+    void closeDuringRestartKeepsWindow();
+    void trayClick_data();
+    void trayClick();
+    void trayShowActionRestores();
+    void hideAndRestoreWithSessionWindows();
+    void quitChoice_data();
+    void quitChoice();
+    void quitWaitIsBounded();
+    void trayExitRunsTheQuitSteps();
+    void minimiseRestoresFlags();
+    void maskCheck_data();
+    void maskCheck();
+    void secondStartShowsWindowWithinTicks();
+    void gameTableCheck_data();
+    void gameTableCheck();
+    void networkChanges();
+    void hotKeyTogglesFloatingButton();
+    void startWithDesktopEntry();
+    void webLinks_data();
+    void webLinks();
+
+private:
+    // A window of its own for each test: quitting leaves it deaf for good.
+    void makeWindow();
+
+    testsupport::ServiceFixture fixture;
+    std::unique_ptr<Brevanta> window;
+    ProcessEndFunction realEnding = nullptr;
+};
+
+void TestBrevantaChrome::initTestCase()
+{
+    platform::installFontSubstitutions();
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    realEnding = setProcessEndFunction(recordEnding);
+}
+
+void TestBrevantaChrome::makeWindow()
+{
+    window = std::make_unique<Brevanta>();
+    // The checks are driven by hand here, not by their 11 ms timers.
+    window->maskCheckTimer->stop();
+    window->gameTableCheckTimer->stop();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void TestBrevantaChrome::init()
+{
+    g_endings.clear();
+    qob::AsynMgr::instance()->resetToDefaults();
+    qob::AsynMgr::instance()->setQuitting(false);
+    qob::AsynMgr::instance()->setLoggedIn(false);
+    qob::AsynMgr::instance()->setRestarting(false);
+    setTestValue(QStringLiteral("0"));
+    fixture.service().clearScripts();
+    fixture.service().clearRequests();
+    makeWindow();
+}
+
+void TestBrevantaChrome::cleanup()
+{
+    if (window && window->streamProcess->state() != QProcess::NotRunning) {
+        window->streamProcess->kill();
+        window->streamProcess->waitForFinished(30000);
+    }
+    delete window->closeOptionsDialog;
+    window.reset();
+}
+
+void TestBrevantaChrome::closeOnFreshStartHidesToTray_data()
+{
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("close button") << true;
+    QTest::newRow("close request of the system") << false;
+}
+
+void TestBrevantaChrome::closeOnFreshStartHidesToTray()
+{
+    QFETCH(bool, byButton);
+    if (byButton)
+        window->ui.btnMenu_Close->click();
+    else
+        QVERIFY(!window->close());
+
+    QVERIFY(window->isHidden());
+    QCOMPARE(testValue(), QStringLiteral("1"));
+    QVERIFY(window->closeOptionsDialog);
+    QVERIFY(window->closeOptionsDialog->ui->radioButton->isChecked());
+    QVERIFY(!window->closeOptionsDialog->isVisible());
+    QVERIFY(window->trayIcon);
+    QCOMPARE(window->trayIcon->toolTip(), QStringLiteral("Lumora"));
+    QVERIFY(!window->trayIcon->icon().isNull());
+    QCOMPARE(window->trayIcon->contextMenu(), window->trayMenu);
+    QCOMPARE(menuTexts(window->trayMenu), (QStringList{"显示主界面", "|", "退出"}));
+    QVERIFY(g_endings.isEmpty());
+    QVERIFY(!qob::AsynMgr::instance()->isQuitting());
+
+    // A later hide makes a fresh icon, menu and actions.
+    QMenu* firstMenu = window->trayMenu;
+    window->on_showMainAction();
+    QVERIFY(!window->trayIcon);
+    window->ui.btnMenu_Close->click();
+    QVERIFY(window->trayIcon);
+    QVERIFY(window->trayMenu != firstMenu);
+}
+
+void TestBrevantaChrome::closeDuringRestartKeepsWindow()
+{
+    qob::AsynMgr::instance()->setRestarting(true);
+    window->ui.btnMenu_Close->click();
+    QVERIFY(!window->close());
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->trayIcon);
+    QVERIFY(!window->closeOptionsDialog);
+    QCOMPARE(testValue(), QStringLiteral("0"));
+    QVERIFY(g_endings.isEmpty());
+}
+
+void TestBrevantaChrome::trayClick_data()
+{
+    QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
+    QTest::addColumn<bool>("restores");
+    QTest::newRow("single click") << QSystemTrayIcon::Trigger << true;
+    QTest::newRow("double click") << QSystemTrayIcon::DoubleClick << false;
+    QTest::newRow("context menu") << QSystemTrayIcon::Context << false;
+    QTest::newRow("middle click") << QSystemTrayIcon::MiddleClick << false;
+}
+
+void TestBrevantaChrome::trayClick()
+{
+    QFETCH(QSystemTrayIcon::ActivationReason, reason);
+    QFETCH(bool, restores);
+    window->on_mian_minimize();
+    QPointer<QSystemTrayIcon> icon = window->trayIcon;
+    QVERIFY(icon);
+    emit icon->activated(reason);
+    QCOMPARE(window->isVisible(), restores);
+    QCOMPARE(window->trayIcon == nullptr, restores);
+    QTRY_COMPARE(icon.isNull(), restores);
+    // The click leaves the value: the mask check does not act on it.
+    QCOMPARE(testValue(), QStringLiteral("1"));
+}
+
+void TestBrevantaChrome::trayShowActionRestores()
+{
+    window->on_mian_minimize();
+    window->showMainAction->trigger();
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->trayIcon);
+    QCOMPARE(testValue(), QStringLiteral("1"));
+    QVERIFY(g_endings.isEmpty());
+}
+
+void TestBrevantaChrome::hideAndRestoreWithSessionWindows()
+{
+    window->hangUpDialog = new LoginDialog(window.get());
+    window->floatingWindow = new Floatingwindow();
+    window->floatingWindow->ensureDetails();
+    window->floatingActivity = new Floating_activity();
+    window->hangUpDialog->show();
+    window->floatingWindow->show();
+    window->floatingWindow->details()->show();
+    window->floatingActivity->show();
+
+    window->ui.pushButton_8->click();
+    QVERIFY(window->isHidden());
+    QVERIFY(window->hangUpDialog->isHidden());
+    QVERIFY(window->floatingWindow->isHidden());
+    QVERIFY(window->floatingWindow->details()->isHidden());
+    QVERIFY(window->floatingActivity->isHidden());
+    QVERIFY(window->trayIcon);
+
+    window->showMainAction->trigger();
+    QVERIFY(window->isVisible());
+    QVERIFY(window->hangUpDialog->isVisible());
+    QVERIFY(window->windowMask->isVisible());
+    QCOMPARE(window->windowMask->geometry(), window->geometry());
+    QVERIFY(window->floatingWindow->isHidden());
+    // With a floating button the activity icon stays away.
+    QVERIFY(window->floatingActivity->isHidden());
+
+    delete window->floatingWindow;
+    window->floatingWindow = nullptr;
+    delete window->floatingActivity;
+    window->floatingActivity = nullptr;
+}
+
+void TestBrevantaChrome::quitChoice_data()
+{
+    QTest::addColumn<bool>("loggedIn");
+    QTest::addColumn<int>("logouts");
+    QTest::newRow("signed in") << true << 1;
+    QTest::newRow("signed out") << false << 0;
+}
+
+void TestBrevantaChrome::quitChoice()
+{
+    QFETCH(bool, loggedIn);
+    QFETCH(int, logouts);
+    qob::AsynMgr::instance()->setLoggedIn(loggedIn);
+    window->userInfo.insert(QStringLiteral("token"), QStringLiteral("tok-quit-7"));
+    window->streamProcess->start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    QVERIFY(window->streamProcess->waitForStarted(30000));
+    // A slow answer: the process ends only once the log-out has been answered.
+    fixture.service().script("/orvessa/user/logout", [] {
+        standin::Reply reply = standin::Reply::success();
+        reply.delayMs = 400;
+        return reply;
+    }());
+
+    window->ui.btnMenu_Close->click(); // makes the settings with the tray choice
+    window->on_showMainAction();
+    window->closeOptionsDialog->ui->radioButton_2->setChecked(true);
+    window->ui.btnMenu_Close->click();
+
+    QVERIFY(qob::AsynMgr::instance()->isQuitting());
+    QVERIFY(window->isHidden());
+    QVERIFY(window->closeOptionsDialog->isHidden());
+    QTRY_COMPARE_WITH_TIMEOUT(g_endings, QList<int>{0}, 30000);
+    const auto sent = fixture.service().requestsFor("/orvessa/user/logout");
+    QCOMPARE(sent.size(), logouts);
+    if (logouts)
+        QCOMPARE(sent.first().header("token"), QByteArray("tok-quit-7"));
+    QVERIFY(!qob::HttpMgr::instance()->hasPending(qob::MsgUserLogout));
+    QTRY_COMPARE_WITH_TIMEOUT(window->streamProcess->state(), QProcess::NotRunning, 30000);
+    QCOMPARE(window->streamProcess->exitStatus(), QProcess::CrashExit);
+    QVERIFY(!window->maskCheckTimer->isActive());
+}
+
+void TestBrevantaChrome::quitWaitIsBounded()
+{
+    qob::AsynMgr::instance()->setLoggedIn(true);
+    window->userInfo.insert(QStringLiteral("token"), QStringLiteral("tok-stall"));
+    fixture.service().script("/orvessa/user/logout", standin::Reply::stalled());
+    window->quitWaitMs = 400;
+    QElapsedTimer clock;
+    clock.start();
+    window->on_exitAppAction();
+    QVERIFY(g_endings.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(g_endings, QList<int>{0}, 30000);
+    QVERIFY(clock.elapsed() >= 400);
+    QCOMPARE(fixture.service().requestsFor("/orvessa/user/logout").size(), 1);
+    fixture.service().abortConnections();
+}
+
+void TestBrevantaChrome::trayExitRunsTheQuitSteps()
+{
+    qob::AsynMgr::instance()->setLoggedIn(true);
+    window->userInfo.insert(QStringLiteral("token"), QStringLiteral("tok-tray"));
+    auto* other = new QWidget();
+    other->show();
+    window->on_mian_minimize();
+    window->exitAction->trigger();
+    QVERIFY(qob::AsynMgr::instance()->isQuitting());
+    QVERIFY(other->isHidden());
+    QTRY_COMPARE_WITH_TIMEOUT(g_endings, QList<int>{0}, 30000);
+    // Only this window's log-out (an earlier test's stalled one may be resent).
+    int logouts = 0;
+    for (const standin::Request& request : fixture.service().requestsFor("/orvessa/user/logout"))
+        logouts += request.header("token") == "tok-tray";
+    QCOMPARE(logouts, 1);
+    delete other;
+}
+
+void TestBrevantaChrome::minimiseRestoresFlags()
+{
+    window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    window->show();
+    window->ui.pzreturn->setEnabled(false);
+    window->ui.btnMenu_Close_pz->setEnabled(false);
+    window->ui.btnMenu_Min->click();
+    QTRY_VERIFY(window->isMinimized());
+    QCOMPARE(window->windowFlags(), Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                                        | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    QVERIFY(window->ui.pzreturn->isEnabled());
+    QVERIFY(window->ui.btnMenu_Close_pz->isEnabled());
+}
+
+void TestBrevantaChrome::maskCheck_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("blocker");
+    QTest::addColumn<bool>("shows");
+    QTest::addColumn<bool>("maskGoes");
+    QTest::newRow("second start") << "0" << "" << true << true;
+    QTest::newRow("hidden to the tray") << "1" << "" << false << true;
+    QTest::newRow("value missing") << "" << "" << false << true;
+    QTest::newRow("streaming client runs") << "0" << "GameStart" << false << false;
+    QTest::newRow("popup open") << "0" << "zhemu" << false << false;
+    QTest::newRow("settings dialog shown") << "0" << "settings" << false << false;
+    QTest::newRow("settings dialog made, hidden") << "0" << "settings hidden" << true << true;
+}
+
+void TestBrevantaChrome::maskCheck()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, blocker);
+    QFETCH(bool, shows);
+    QFETCH(bool, maskGoes);
+    window->ui.btnMenu_Close->click();
+    QVERIFY(window->isHidden());
+    if (value.isEmpty())
+        platform::openUserSettings()->remove(QStringLiteral("test"));
+    else
+        setTestValue(value);
+    if (blocker == QLatin1String("GameStart") || blocker == QLatin1String("zhemu"))
+        window->flagMap.insert(blocker, true);
+    if (blocker == QLatin1String("settings"))
+        window->closeOptionsDialog->show();
+    window->showMask();
+
+    window->chek_hide_zheZhao();
+    QCOMPARE(window->isVisible(), shows);
+    QCOMPARE(window->trayIcon == nullptr, shows);
+    QCOMPARE(window->windowMask->isHidden(), maskGoes);
+
+    // Once nothing holds it back, the next tick acts.
+    window->flagMap.clear();
+    window->closeOptionsDialog->hide();
+    window->chek_hide_zheZhao();
+    QCOMPARE(window->isVisible(), value == QLatin1String("0"));
+    QVERIFY(window->windowMask->isHidden());
+}
+
+void TestBrevantaChrome::secondStartShowsWindowWithinTicks()
+{
+    window->maskCheckTimer->start(11);
+    window->on_mian_minimize();
+    QVERIFY(window->trayIcon);
+    setTestValue(QStringLiteral("0")); // what a second start writes first
+    QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), 10000);
+    QVERIFY(!window->trayIcon);
+}
+
+void TestBrevantaChrome::gameTableCheck_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<int>("finished");
+    QTest::addColumn<bool>("grid");
+    QTest::newRow("eleven of twelve") << 2 << 12 << 11 << false;
+    QTest::newRow("twelve of twelve") << 2 << 12 << 12 << true;
+    QTest::newRow("empty list") << 2 << 0 << 0 << true;
+    QTest::newRow("library not shown") << 0 << 0 << 0 << false;
+}
+
+void TestBrevantaChrome::gameTableCheck()
+{
+    QFETCH(int, page);
+    QFETCH(int, expected);
+    QFETCH(int, finished);
+    QFETCH(bool, grid);
+    window->ui.stackedWidget_4->setCurrentIndex(page);
+    window->ui.stackedWidget_8->setCurrentIndex(1);
+    window->expectedGameButtons = expected;
+    window->finishedGameButtons = finished;
+    window->chek_hide_zheZhao_gameTable();
+    QCOMPARE(window->ui.stackedWidget_8->currentIndex(), grid ? 0 : 1);
+}
+
+void TestBrevantaChrome::networkChanges()
+{
+    window->streamProcess->start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    QVERIFY(window->streamProcess->waitForStarted(30000));
+    qob::AsynMgr::instance()->setNetworkOnline(true);
+    emit qob::HttpMgr::instance()->restartnet2();
+    QVERIFY(!qob::AsynMgr::instance()->isNetworkOnline());
+    QTRY_COMPARE_WITH_TIMEOUT(window->streamProcess->state(), QProcess::NotRunning, 30000);
+
+    // Coming back re-sends the first requests only when really online.
+    const auto sent = [](const testsupport::MessageCapture& capture) {
+        QStringList categories;
+        for (const QString& line : capture.messages())
+            if (line.startsWith(QLatin1String("request ")))
+                categories << line.section(QLatin1Char(' '), 1, 1);
+        return categories;
+    };
+    const bool online = qob::HttpMgr::instance()->isNetWorkOnline();
+    {
+        testsupport::MessageCapture capture;
+        emit qob::HttpMgr::instance()->restartnet();
+        QCOMPARE(qob::AsynMgr::instance()->isNetworkOnline(), online);
+        QCOMPARE(sent(capture), online ? QStringList({"42", "77", "101", "75"}) : QStringList());
+    }
+    // "Online" again while online changes nothing: no second round of requests.
+    testsupport::MessageCapture capture;
+    emit qob::HttpMgr::instance()->restartnet();
+    QCOMPARE(sent(capture), QStringList());
+}
+
+void TestBrevantaChrome::hotKeyTogglesFloatingButton()
+{
+    window->activated();
+    QVERIFY(!window->floatingWindowHidden);
+
+    window->floatingWindow = new Floatingwindow();
+    window->floatingWindow->show();
+    window->activated();
+    QVERIFY(window->floatingWindow->isHidden());
+    QVERIFY(window->floatingWindowHidden);
+    window->activated();
+    QVERIFY(window->floatingWindow->isVisible());
+    QVERIFY(!window->floatingWindowHidden);
+    delete window->floatingWindow;
+    window->floatingWindow = nullptr;
+}
+
+void TestBrevantaChrome::startWithDesktopEntry()
+{
+    const QString entry = Brevanta::autostartEntryPath();
+    QVERIFY(entry.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                             + QStringLiteral("/autostart/")));
+    window->ui.btnMenu_Close->click(); // makes the settings dialog
+    window->closeOptionsDialog->ui->checkbottn->ticked = true;
+    window->writeRunValue();
+    QFile file(entry);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    QVERIFY2(text.contains(QStringLiteral("\nExec=\"") + QCoreApplication::applicationFilePath() + "\"\n"),
+             qPrintable(text));
+    QVERIFY(text.startsWith(QStringLiteral("[Desktop Entry]\n")));
+
+    window->closeOptionsDialog->ui->checkbottn->ticked = false;
+    window->writeRunValue();
+    QVERIFY(!QFile::exists(entry));
+}
+
+// Stands in for the desktop's browser: the addresses handed to it.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+void TestBrevantaChrome::webLinks_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QUrl>("expected");
+    const QString site = QStringLiteral(LUMORA_SITE_URL);
+    const QUrl recharge(site + QStringLiteral("/agree/recharge-agreement"));
+    QTest::newRow("top-up agreement") << "agreementbtn" << recharge;
+    QTest::newRow("period-card agreement") << "agreementbtn_2" << recharge;
+    QTest::newRow("month-card agreement") << "agreementbtn_3" << recharge;
+    QTest::newRow("registration agreement") << "on_pushagreement2"
+                                            << QUrl(site + QStringLiteral("/agree/registration-agreement"));
+    QTest::newRow("home page") << "on_pushWebsite" << QUrl(site + QStringLiteral("/"));
+    QTest::newRow("customer service")
+        << "on_pushService"
+        << QUrl(QStringLiteral(LUMORA_CHAT_ORIGIN "/wapchat.html?accessId=" LUMORA_CHAT_ACCESS_ID));
+}
+
+void TestBrevantaChrome::webLinks()
+{
+    QFETCH(QString, link);
+    QFETCH(QUrl, expected);
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+    if (auto* button = window->findChild<QAbstractButton*>(link))
+        button->click();
+    else
+        QVERIFY(QMetaObject::invokeMethod(window.get(), link.toLatin1().constData()));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QCOMPARE(catcher.opened, QList<QUrl>{expected});
+    QVERIFY(!expected.path().contains(QLatin1String("//")));
+}
+
+QTEST_MAIN(TestBrevantaChrome)
+#include "test_brevanta_chrome.moc"
