@@ -114,7 +114,7 @@ void Brevanta::showPhoneLoginDialog()
     connect(dialog->ui->btnCode_5, SIGNAL(clicked(bool)), this, SLOT(on_Get_Login_Code_Clicked2(bool)));
     connect(dialog->ui->btnPhoneLogin, SIGNAL(clicked(bool)), this, SLOT(on_login_phone_Clicked(bool)));
     connect(dialog->ui->btnPhoneLogin_2, SIGNAL(clicked(bool)), this, SLOT(on_login_Access_phone_Clicked(bool)));
-    connect(dialog->ui->agreementbtn, SIGNAL(clicked(bool)), this, SLOT(on_pushagreement2(bool)));
+    connect(dialog->ui->agreementbtn, SIGNAL(clicked(bool)), this, SLOT(on_pushagreement2()));
     connect(dialog, SIGNAL(userKeyPress()), this, SLOT(onPhoneLogin_KeyPress()));
 
     if (accountLoginDialog)

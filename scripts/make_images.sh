@@ -1113,12 +1113,6 @@ steps() {
 steps "$LOGIN/b2.png" 2
 steps "$LOGIN/b3.png" 3
 
-# Success picture, 156 x 138: a gold disc with a dark tick and a soft glow.
-png "$LOGIN/login_success.png" -size 156x138 xc:none \
-    \( -size 156x138 xc:none -fill '#ffcf2d40' -draw 'circle 78,69 78,6' -blur 0x6 \) -composite \
-    -fill "$GOLD" -draw 'circle 78,69 78,17' \
-    -fill none -stroke "$DARK" -strokewidth 9 -draw 'polyline 54,70 72,88 104,52'
-
 # Countdown badge, 38 x 38: a gold ring around a dark disc.
 png "$LOGIN/login_countdown.png" -size 38x38 xc:none -fill '#2a2620' -stroke "$GOLD" -strokewidth 2 \
     -draw 'circle 19,19 19,2'

@@ -3,6 +3,7 @@
 // model replies.
 #include "StandIn.h"
 #include "core/AsynMgr.h"
+#include "dialogs/login/LoginPhoneDialog.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "framework/ScrollText.h"
 #include "mainwindow/Brevanta.h"
@@ -360,9 +361,19 @@ void TestBrevantaZones::zonePress()
         QVERIFY(!ui.label_64->isHidden());
         QCOMPARE(state->productId(), 26);
         QVERIFY(marker());
-        const QList<standin::Request> sent = fixture.service().requests();
-        QCOMPARE(sent.size(), 1);
-        QCOMPARE(sent.first().path, QByteArray("/orvessa/machine/cancel"));
+        QStringList paths;
+        for (const standin::Request& request : fixture.service().requests())
+            paths << QString::fromLatin1(request.path);
+        paths.sort();
+        QStringList expected{QStringLiteral("/orvessa/machine/cancel")};
+        if (!loggedIn) {
+            // The log-in window opens instead, and asks for its captcha.
+            QVERIFY(window->phoneLoginDialog && window->phoneLoginDialog->isVisible());
+            delete window->phoneLoginDialog;
+            window->phoneLoginDialog = nullptr;
+            expected << QStringLiteral("/orvessa/user/user/verification-code");
+        }
+        QCOMPARE(paths, expected);
         return;
     }
     QCOMPARE(ui.stackedWidget_3->currentIndex(), 1);
