@@ -17,6 +17,8 @@
 #include <QString>
 #include <QSystemTrayIcon>
 
+#include <optional>
+
 class BalanceListDialog;
 class CDatabind;
 class Floating_activity;
@@ -257,6 +259,9 @@ public:
     // ---- replies (BrevantaDispatch.cpp) ----
     void savePicture(QByteArray bytes, CDatabind* binding);
     void handleReplyCode(int code, const QString& message);
+    // A reply's "data" object; nothing when the reply failed (handed to
+    // handleReplyCode) or carries no object.
+    std::optional<QJsonObject> replyObject(const QByteArray& bytes);
     // Hands a reply to the handler of its category; false when the category
     // has none or the reply is dropped.
     bool dispatchReply(int category, const QByteArray& bytes);
@@ -277,6 +282,7 @@ public:
     // The program's path in the local 8-bit encoding.
     void setAppFolder(const QByteArray& programPath);
     void showAccountLoginDialog();
+    void requestSmsCode(const QString& phone, const QString& captcha);
     // Shows the picture at url on the avatar once it has arrived.
     void loadAvatar(const QString& url);
     QNetworkAccessManager* avatarNetwork = nullptr;

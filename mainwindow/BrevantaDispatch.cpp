@@ -334,6 +334,18 @@ void Brevanta::handleReplyCode(int code, const QString& message)
     showMessageDialog(QString(), message, QString());
 }
 
+std::optional<QJsonObject> Brevanta::replyObject(const QByteArray& bytes)
+{
+    const records::Envelope reply = records::envelope(bytes);
+    if (reply.failed) {
+        handleReplyCode(reply.code, reply.message);
+        return std::nullopt;
+    }
+    if (!reply.data.isObject())
+        return std::nullopt;
+    return reply.data.toObject();
+}
+
 void Brevanta::handleBannerReply(const QByteArray& bytes)
 {
     // The body stays out of the debug stream, like every reply's.

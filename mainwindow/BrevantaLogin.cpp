@@ -143,30 +143,19 @@ void Brevanta::on_Get_Login_Code_Clicked(bool)
 {
     if (!phoneLoginDialog || phoneLoginDialog->isCountingDown())
         return;
-    const QString phone = phoneLoginDialog->phoneText();
-    const QString captcha = phoneLoginDialog->captchaText();
-    if (phone.isEmpty()) {
-        showLoginPhoneError(QStringLiteral("请输入手机号！"));
-        return;
-    }
-    if (captcha.isEmpty()) {
-        showLoginPhoneError(QStringLiteral("请输入图片校验码"));
-        return;
-    }
-    if (phone.size() != 11) {
-        showLoginPhoneError(QStringLiteral("请输入正确的手机号"));
-        return;
-    }
-    qob::HttpMgr::instance()->postUserPhoneCode(phone, captcha);
-    qCDebug(lcLogin).noquote() << "phone:" << phone;
+    requestSmsCode(phoneLoginDialog->phoneText(), phoneLoginDialog->captchaText());
 }
 
 void Brevanta::on_Get_Login_Code_Clicked2(bool)
 {
     if (!phoneLoginDialog || phoneLoginDialog->isCountingDown())
         return;
-    const QString phone = phoneLoginDialog->bindPhoneText();
-    const QString captcha = phoneLoginDialog->bindCaptchaText();
+    requestSmsCode(phoneLoginDialog->bindPhoneText(), phoneLoginDialog->bindCaptchaText());
+}
+
+// The same checks on the log-in page and on the binding page.
+void Brevanta::requestSmsCode(const QString& phone, const QString& captcha)
+{
     if (phone.isEmpty()) {
         showLoginPhoneError(QStringLiteral("请输入手机号！"));
         return;

@@ -210,14 +210,10 @@ void Brevanta::resetLoggedOutView()
 
 void Brevanta::handleProductDeployDetailReply(const QByteArray& bytes)
 {
-    const records::Envelope reply = records::envelope(bytes);
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
+    const std::optional<QJsonObject> reply = replyObject(bytes);
+    if (!reply)
         return;
-    }
-    if (!reply.data.isObject())
-        return;
-    const QJsonObject data = reply.data.toObject();
+    const QJsonObject& data = *reply;
     deploys = records::deploysFrom(data);
     QStringList cpus;
     QStringList graphics;
@@ -318,14 +314,10 @@ void Brevanta::on_CheckBtn2(bool)
 
 void Brevanta::handleUpdateBillModelReply(const QByteArray& bytes)
 {
-    const records::Envelope reply = records::envelope(bytes);
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
+    const std::optional<QJsonObject> reply = replyObject(bytes);
+    if (!reply)
         return;
-    }
-    if (!reply.data.isObject())
-        return;
-    const QJsonObject data = reply.data.toObject();
+    const QJsonObject& data = *reply;
     changeBalanceUpdate();
     showProductPrice();
     ui.label_59->setText(period(records::text(data, QStringLiteral("discountBeginTime")),
