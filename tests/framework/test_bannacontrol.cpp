@@ -485,12 +485,14 @@ void TestBannaControl::deletedWhileWaiting()
 void TestBannaControl::rotatesEveryThreeSeconds()
 {
     serveBanners(3);
-    addBanners(*m_carousel, 3);
+    // The clock starts before the rotation timer, which the third picture
+    // starts: what follows it inside addImage is no part of the interval.
     QElapsedTimer clock;
     clock.start();
+    addBanners(*m_carousel, 3);
     QTRY_VERIFY_WITH_TIMEOUT(button("pushButtonFourth")->isChecked(), 20000);
     // Qt may fire a coarse timer up to 5 % early.
-    QVERIFY2(clock.elapsed() >= 2800, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() >= 2850, qPrintable(QString::number(clock.elapsed())));
     QTRY_COMPARE(slide("labelFourth")->geometry(), kCentre);
     QVERIFY(settled());
 }

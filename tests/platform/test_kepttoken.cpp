@@ -32,7 +32,7 @@ ProbeResult runProbe(const QStringList& args, const QProcessEnvironment& environ
 void storeHere(const QString& token, bool* finished, bool* ok)
 {
     *finished = false;
-    platform::keptToken::store(token, qApp, [=](bool result) {
+    platform::keptToken::store(token, QCoreApplication::instance(), [=](bool result) {
         *ok = result;
         *finished = true;
     });
