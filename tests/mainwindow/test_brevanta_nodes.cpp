@@ -84,15 +84,6 @@ private:
         selector->clear();
         selector->addItems(names);
     }
-    bool marker()
-    {
-        const QByteArray path = "/orvessa/machine/cancel";
-        const int before = fixture.service().requestsFor(path).size();
-        qob::HttpMgr::instance()->postMachineCancel(QStringLiteral("marker"), QStringLiteral("0"),
-                                                    QStringLiteral("0"));
-        return QTest::qWaitFor([&] { return fixture.service().requestsFor(path).size() > before; }, 30000);
-    }
-
     testsupport::ServiceFixture fixture;
     std::unique_ptr<Brevanta> window;
     QStringList probed;
@@ -439,7 +430,7 @@ void TestBrevantaNodes::namesReplyFailureEmptiesTheSelector()
 
     window->handleNetworkServerNameReply("not json");
     QCOMPARE(window->ui.comboBox->count(), 0);
-    QVERIFY(marker());
+    QVERIFY(fixture.marker());
     QVERIFY(fixture.service().requestsFor("/orvessa/machine/getNetWorkServer").isEmpty());
     QVERIFY(fixture.service().requestsFor("/orvessa/game_library/game_node_id_info").isEmpty());
 }
@@ -462,7 +453,7 @@ void TestBrevantaNodes::oneLastNameServesBothSelectors()
     window->handleGameNodeNameReply(
         success(R"([{"nodeId":3,"name":"华北一区"},{"nodeId":4,"name":"西南一区"}])"));
     window->handleNetworkServerNameReply(success(R"([{"nodeId":3,"name":"华北一区"}])"));
-    QVERIFY(marker());
+    QVERIFY(fixture.marker());
     QCOMPARE(fixture.service().requestsFor(desktop).size(), 1);
     QCOMPARE(fixture.service().requestsFor(game).size(), 0);
 

@@ -91,17 +91,6 @@ private:
     {
         window->on_receiveUrlData(qob::MessageCatetory(category), bytes);
     }
-    // A request that nothing under test sends and whose reply no handler
-    // takes: once it has arrived, the requests sent before it have too.
-    bool marker()
-    {
-        const QByteArray path = "/orvessa/machine/cancel";
-        const int before = fixture.service().requestsFor(path).size();
-        qob::HttpMgr::instance()->postMachineCancel(QStringLiteral("marker"), QStringLiteral("0"),
-                                                    QStringLiteral("0"));
-        return QTest::qWaitFor([&] { return fixture.service().requestsFor(path).size() > before; }, 30000);
-    }
-
     testsupport::ServiceFixture fixture;
     std::unique_ptr<Brevanta> window;
 };
@@ -360,7 +349,7 @@ void TestBrevantaZones::zonePress()
         QCOMPARE(ui.stackedWidget_3->currentIndex(), 0);
         QVERIFY(!ui.label_64->isHidden());
         QCOMPARE(state->productId(), 26);
-        QVERIFY(marker());
+        QVERIFY(fixture.marker());
         QStringList paths;
         for (const standin::Request& request : fixture.service().requests())
             paths << QString::fromLatin1(request.path);
@@ -534,7 +523,7 @@ void TestBrevantaZones::deploymentDetailResetsTheBillingModel()
     QVERIFY(!window->ui.radioButton_9->isChecked());
     QCOMPARE(window->ui.stackedWidget_7->currentIndex(), 1);
     // The programmatic check asks the service nothing.
-    QVERIFY(marker());
+    QVERIFY(fixture.marker());
     QVERIFY(fixture.service().requestsFor("/orvessa/product/update_bill_model").isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include <QNetworkProxyFactory>
 #include <QSslConfiguration>
 #include <QTcpServer>
+#include <QTest>
 
 namespace testsupport {
 
@@ -132,3 +133,11 @@ quint16 closedPort()
 }
 
 } // namespace testsupport
+
+bool testsupport::ServiceFixture::marker()
+{
+    const QByteArray path = "/orvessa/machine/cancel";
+    const int before = m_service->requestsFor(path).size();
+    qob::HttpMgr::instance()->postMachineCancel(QStringLiteral("marker"), QStringLiteral("0"), QStringLiteral("0"));
+    return QTest::qWaitFor([&] { return m_service->requestsFor(path).size() > before; }, 30000);
+}

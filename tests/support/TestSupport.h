@@ -19,6 +19,9 @@ public:
     bool start();
     standin::StandIn& service() { return *m_service; }
     QString error() const { return m_error; }
+    // Sends a request that nothing under test sends and whose reply no handler
+    // takes; once it has arrived, the requests sent before it have too.
+    bool marker();
 
 private:
     std::unique_ptr<standin::StandIn> m_service;
