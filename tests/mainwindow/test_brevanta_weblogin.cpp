@@ -8,6 +8,7 @@
 #include "dialogs/weblogin/qqtest.h"
 #include "dialogs/weblogin/weixintest.h"
 #include "framework/WebViewSlot.h"
+#include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
@@ -93,7 +94,7 @@ private:
     // The main window as the page reply of a road leaves it, the phone
     // log-in dialog open before.
     Attempt openAttempt(bool qq, const QString& access);
-    QString pageOf(bool qq) const;
+    QString pageOf(bool qq);
 
     testsupport::ServiceFixture fixture;
     std::unique_ptr<testsupport::MessageCapture> capture;
@@ -163,7 +164,7 @@ void TestBrevantaWebLogin::cleanup()
     QTRY_VERIFY_WITH_TIMEOUT(removed, 60000);
 }
 
-QString TestBrevantaWebLogin::pageOf(bool qq) const
+QString TestBrevantaWebLogin::pageOf(bool qq)
 {
     return fixture.service().origin() + (qq ? QStringLiteral("/auth-page/qq") : QStringLiteral("/auth-page/wechat"));
 }
