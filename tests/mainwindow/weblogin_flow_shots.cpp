@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 using namespace testsupport;
 
