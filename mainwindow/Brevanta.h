@@ -61,6 +61,7 @@ class UpdateDialog;
 //   BrevantaDispatch.cpp  reply dispatcher, pictures, shared reply codes, home banners
 //   BrevantaPopups.cpp    message boxes, confirmations and page setters over the mask
 //   BrevantaLogin.cpp     phone, QQ and WeChat log-in, token, log-out
+//   BrevantaWebLogin.cpp  QQ and WeChat log-in pages, their poll and their windows' buttons
 //   BrevantaUserInfo.cpp  user-information replies, follow-up requests, avatar
 //   BrevantaLogout.cpp    log-out and session clearing
 //   BrevantaChrome.cpp    painting, minimise, tray, close, network changes, mask checks
@@ -143,6 +144,9 @@ public:
     LoginUseDialog* restartDialog = nullptr;
     qqtest* qqLoginWindow = nullptr;
     weixintest* wechatLoginWindow = nullptr;
+    // The poll of the latest QQ or WeChat attempt; owned by the window.
+    QTimer* qqLoginPollTimer = nullptr;
+    QTimer* wechatLoginPollTimer = nullptr;
     Floatingwindow* floatingWindow = nullptr;
     TesselServer* localServer = nullptr;
     QSystemTrayIcon* trayIcon = nullptr;
@@ -450,6 +454,16 @@ public slots:
     void onGame_started();
     void onGame_finished(int exitCode, QProcess::ExitStatus exitStatus);
     void onGame_stateChanged(QProcess::ProcessState state);
+    // ---- QQ and WeChat log-in (BrevantaWebLogin.cpp) ----
+    void handleLoginQQWaitTimeout();
+    void handleLoginWXWaitTimeout();
+    void onQQ_stateChanged(QProcess::ProcessState state);
+    void onWeiXin_stateChanged(QProcess::ProcessState state);
+    void on_qqLogin_switch();
+    void on_qqLogin_close();
+    void on_wechatLogin_switch();
+    void on_wechatLogin_close();
+    void on_webLoginAuthError(qob::MessageCatetory category, const QString& text);
     void showHangUpDialog(int kind);
     void on_pushLogoutWI();
     void on_gamebtnClicked(QString gameId);
@@ -649,6 +663,12 @@ private:
     // The road a log-in came by; each completes it with its own windows and requests.
     enum class LoginRoad { Phone, Automatic, PhoneBinding, Wechat, Qq };
     void completeLogin(LoginRoad road);
+    // ---- QQ and WeChat log-in (BrevantaWebLogin.cpp); qq false: WeChat ----
+    void openWebLoginPage(bool qq, const QByteArray& bytes);
+    void handleWebLoginState(bool qq, const QByteArray& bytes);
+    // Stops the polls and drops the windows of earlier attempts.
+    void endWebLoginAttempts();
+    void leaveWebLoginWindow(QWidget* window, QTimer* poll, bool backToPhone);
     // The steps of the three user-information replies, which differ in the
     // keys of the display name, the avatar (null: none) and the union id.
     void applyUserInfo(const QByteArray& bytes, const char* nameKey, const char* avatarKey, const char* unionKey);

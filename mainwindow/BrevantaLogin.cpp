@@ -116,6 +116,10 @@ void Brevanta::showPhoneLoginDialog()
     connect(dialog->ui->btnPhoneLogin_2, SIGNAL(clicked(bool)), this, SLOT(on_login_Access_phone_Clicked(bool)));
     connect(dialog->ui->agreementbtn, SIGNAL(clicked(bool)), this, SLOT(on_pushagreement2()));
     connect(dialog, SIGNAL(userKeyPress()), this, SLOT(onPhoneLogin_KeyPress()));
+    // The dialog sends the QQ and WeChat page requests; a transport error of
+    // one must free its two buttons again.
+    connect(qob::HttpMgr::instance(), &qob::HttpMgr::errorMessage, this, &Brevanta::on_webLoginAuthError,
+            Qt::UniqueConnection);
 
     if (accountLoginDialog)
         accountLoginDialog->hide();
@@ -495,15 +499,3 @@ void Brevanta::handleLastProductReply(const QByteArray& bytes)
         lastProductName = QStringLiteral("--");
     ui.label_20->setText(QStringLiteral("最近登录的配置:%1").arg(lastProductName));
 }
-
-// ---- QQ and WeChat -----------------------------------------------------------
-// Bodies come with the QQ and WeChat log-in; they end in completeLogin(LoginRoad::Wechat
-// or LoginRoad::Qq) after keepLoginToken.
-
-void Brevanta::handleQqAuthReply(const QByteArray&) {}
-
-void Brevanta::handleWechatAuthReply(const QByteArray&) {}
-
-void Brevanta::handleWechatAuthInfoReply(const QByteArray&) {}
-
-void Brevanta::handleQqAuthInfoReply(const QByteArray&) {}

@@ -95,6 +95,18 @@ static QJsonObject summary()
                        {"balance", "116"}, {"useTime", "01:15:00"}};
 }
 
+// The QQ or WeChat scan page the log-in windows show: a page of this
+// service, so that the client's web view loads it over the trusted TLS.
+static QByteArray scanPage(const QByteArray& road)
+{
+    const QByteArray name = road == "qq" ? QByteArray("QQ") : QByteArray("微信");
+    return "<!DOCTYPE html><html><head><meta charset='utf-8'><title>" + name + "扫码登录</title></head>"
+           "<body style='margin:0;background:#fff;font-family:sans-serif;text-align:center'>"
+           "<div style='margin:60px auto 16px;width:220px;height:220px;"
+           "background:repeating-linear-gradient(90deg,#000 0 10px,#fff 10px 20px),#000'></div>"
+           "<p style='color:#333'>请使用" + name + "扫描二维码</p></body></html>";
+}
+
 Reply defaultReply(const Request& request)
 {
     const QByteArray& p = request.path;
@@ -103,6 +115,8 @@ Reply defaultReply(const Request& request)
         return downloadReply(request);
     if (p.startsWith("/banners/"))
         return Reply::raw(plainPng(1280, 340), "image/png");
+    if (p == "/auth-page/qq" || p == "/auth-page/wechat")
+        return Reply::raw(scanPage(p.mid(11)), "text/html; charset=utf-8");
     if (!p.startsWith(base))
         return Reply::httpError(404);
     const QByteArray path = p.mid(base.size());
@@ -121,11 +135,16 @@ Reply defaultReply(const Request& request)
         return Reply::success("短信已发送");
     if (path == "user/logout")
         return Reply::success();
-    if (path == "user/login/qq/auth" || path == "user/login/wechat/auth")
-        return Reply::success(QJsonObject{{"loginAccess", "access-4411"},
-                                          {"authUrl", "https://127.0.0.1/auth-page"}});
+    if (path == "user/login/qq/auth" || path == "user/login/wechat/auth") {
+        // The page is served here, on the origin the client asked.
+        const QByteArray road = path == "user/login/qq/auth" ? "qq" : "wechat";
+        const QString page = QStringLiteral("https://%1/auth-page/%2")
+                                 .arg(QString::fromLatin1(request.header("Host")), QString::fromLatin1(road));
+        return Reply::success(QJsonObject{{"loginAccess", "access-4411"}, {"authUrl", page}});
+    }
+    // Nobody has scanned the code yet; tests script the later answers.
     if (path == "user/login/auth/info")
-        return Reply::success(QJsonObject{{"token", kDemoToken}, {"bindPhone", true}});
+        return Reply::success(QJsonObject{{"authType", 1}, {"status", -1}, {"needBind", 0}, {"token", ""}});
     if (path == "user/user/info" || path == "user/user/nowinfo")
         return Reply::success(demoUser());
     if (path == "user/user/verification-code")

@@ -1,0 +1,253 @@
+// The QQ and WeChat log-in: the service's page in a window of its own, the
+// poll that asks how the attempt stands, and the two buttons of the windows.
+
+#include "mainwindow/Brevanta.h"
+
+#include "core/AsynMgr.h"
+#include "dialogs/login/LoginPhoneDialog.h"
+#include "dialogs/weblogin/qqtest.h"
+#include "dialogs/weblogin/weixintest.h"
+#include "mainwindow/BrevantaRecords.h"
+#include "net/HttpMgr.h"
+#include "platform/UserSettings.h"
+#include "ui_LoginPhoneDialog.h"
+
+#include <QLoggingCategory>
+#include <QTimer>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcWebLogin, "lumora.weblogin")
+
+namespace {
+
+constexpr int kQqPollMs = 500;
+constexpr int kWechatPollMs = 1000;
+
+// Only a page of the web opens in the view, never a local file or a scheme
+// the engine would hand to another program.
+bool isWebPage(const QString& address)
+{
+    const QUrl url(address, QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+           && !url.host().isEmpty();
+}
+
+const char* roadName(bool qq)
+{
+    return qq ? "QQ" : "WeChat";
+}
+
+} // namespace
+
+// ---- the page ----------------------------------------------------------------
+
+void Brevanta::handleQqAuthReply(const QByteArray& bytes)
+{
+    openWebLoginPage(true, bytes);
+}
+
+void Brevanta::handleWechatAuthReply(const QByteArray& bytes)
+{
+    openWebLoginPage(false, bytes);
+}
+
+void Brevanta::openWebLoginPage(bool qq, const QByteArray& bytes)
+{
+    qCDebug(lcWebLogin) << roadName(qq) << "log-in page reply," << bytes.size() << "bytes";
+    auto* state = qob::AsynMgr::instance();
+    // Any answer ends the request, so the dialog's two buttons work again.
+    state->setThirdPartyLoginPending(false);
+    const records::Envelope reply = records::envelope(bytes);
+    if (reply.failed) {
+        handleReplyCode(reply.code, reply.message);
+        return;
+    }
+    const QJsonObject data = reply.data.toObject();
+    const QString loginAccess = records::text(data, QStringLiteral("loginAccess"));
+    const QString authUrl = records::text(data, QStringLiteral("authUrl"));
+    if (loginAccess.isEmpty() || !isWebPage(authUrl)) {
+        qCDebug(lcWebLogin) << roadName(qq) << "log-in page refused: no access key or no web address";
+        return;
+    }
+
+    if (phoneLoginDialog)
+        phoneLoginDialog->hide();
+    state->setLoginAccess(loginAccess);
+    state->setAuthUrl(authUrl);
+    // One attempt at a time: an earlier one, of either road, would poll with
+    // this attempt's access key.
+    endWebLoginAttempts();
+
+    CFramelessWindow* window = nullptr;
+    QTimer* poll = new QTimer(this);
+    if (qq) {
+        qqLoginWindow = new qqtest(authUrl);
+        connect(qqLoginWindow->ui.btnPhoneLogin, &QPushButton::clicked, this, &Brevanta::on_qqLogin_switch);
+        connect(qqLoginWindow->ui.pushButton, &QPushButton::clicked, this, &Brevanta::on_qqLogin_close);
+        window = qqLoginWindow;
+        qqLoginPollTimer = poll;
+        connect(poll, SIGNAL(timeout()), this, SLOT(handleLoginQQWaitTimeout()));
+    } else {
+        wechatLoginWindow = new weixintest(authUrl);
+        connect(wechatLoginWindow->ui.btnPhoneLogin, &QPushButton::clicked, this, &Brevanta::on_wechatLogin_switch);
+        connect(wechatLoginWindow->ui.pushButton, &QPushButton::clicked, this, &Brevanta::on_wechatLogin_close);
+        window = wechatLoginWindow;
+        wechatLoginPollTimer = poll;
+        connect(poll, SIGNAL(timeout()), this, SLOT(handleLoginWXWaitTimeout()));
+    }
+    flagMap[QStringLiteral("zhemu")] = true;
+    showMask();
+    window->show();
+    poll->start(qq ? kQqPollMs : kWechatPollMs);
+}
+
+void Brevanta::endWebLoginAttempts()
+{
+    delete qqLoginPollTimer;
+    qqLoginPollTimer = nullptr;
+    delete wechatLoginPollTimer;
+    wechatLoginPollTimer = nullptr;
+    for (QWidget* window : {static_cast<QWidget*>(qqLoginWindow), static_cast<QWidget*>(wechatLoginWindow)}) {
+        if (!window)
+            continue;
+        window->hide();
+        window->deleteLater();
+    }
+    qqLoginWindow = nullptr;
+    wechatLoginWindow = nullptr;
+}
+
+void Brevanta::on_webLoginAuthError(qob::MessageCatetory category, const QString&)
+{
+    if (category != qob::MsgUserLoginQqAuth && category != qob::MsgUserLoginWechatAuth)
+        return;
+    qCDebug(lcWebLogin) << "log-in page request failed," << int(category);
+    qob::AsynMgr::instance()->setThirdPartyLoginPending(false);
+}
+
+// ---- the poll ------------------------------------------------------------------
+
+void Brevanta::handleLoginQQWaitTimeout()
+{
+    qob::HttpMgr::instance()->getUserLoginAuthInfoQq(qob::AsynMgr::instance()->loginAccess());
+}
+
+void Brevanta::handleLoginWXWaitTimeout()
+{
+    qob::HttpMgr::instance()->getUserLoginAuthInfoWechat(qob::AsynMgr::instance()->loginAccess());
+}
+
+void Brevanta::handleWechatAuthInfoReply(const QByteArray& bytes)
+{
+    handleWebLoginState(false, bytes);
+}
+
+void Brevanta::handleQqAuthInfoReply(const QByteArray& bytes)
+{
+    handleWebLoginState(true, bytes);
+}
+
+void Brevanta::handleWebLoginState(bool qq, const QByteArray& bytes)
+{
+    // The body never reaches the debug stream: it may carry the token.
+    qCDebug(lcWebLogin) << roadName(qq) << "log-in state reply," << bytes.size() << "bytes";
+    QTimer* poll = qq ? qqLoginPollTimer : wechatLoginPollTimer;
+    QWidget* window = qq ? static_cast<QWidget*>(qqLoginWindow) : static_cast<QWidget*>(wechatLoginWindow);
+    const records::Envelope reply = records::envelope(bytes);
+    if (reply.failed) {
+        // The window stays until the user leaves it by one of its buttons.
+        if (poll)
+            poll->stop();
+        handleReplyCode(reply.code, reply.message);
+        return;
+    }
+    if (bytes.isEmpty())
+        return;
+    const QJsonObject data = reply.data.toObject();
+    const int status = records::number(data, QStringLiteral("status"));
+    const int needBind = records::number(data, QStringLiteral("needBind"));
+    const QString token = records::text(data, QStringLiteral("token"));
+    if (status == -1)
+        return;
+    if (status == 0) {
+        if (window) {
+            flagMap[QStringLiteral("zhemu")] = false;
+            window->hide();
+        }
+        if (poll)
+            poll->stop();
+        return;
+    }
+    if (status != 1)
+        return;
+
+    auto* state = qob::AsynMgr::instance();
+    state->setLoginType(qq ? 2 : 1);
+    state->setThirdPartyLoginPending(false);
+    if (poll)
+        poll->stop();
+    if (window) {
+        flagMap[QStringLiteral("zhemu")] = false;
+        window->hide();
+    }
+    if (needBind == 1) {
+        // The binding request carries this attempt's access key and its
+        // reply signs the user in.
+        if (phoneLoginDialog) {
+            phoneLoginDialog->ui->stackedWidget->setCurrentIndex(1);
+            phoneLoginDialog->show();
+            qob::HttpMgr::instance()->getUserVerificationCode();
+        }
+        return;
+    }
+    if (needBind != 0 || state->isLoggedIn())
+        return;
+    keepLoginToken(token);
+    state->setLoggedIn(true);
+    completeLogin(qq ? LoginRoad::Qq : LoginRoad::Wechat);
+}
+
+// ---- the windows' buttons ---------------------------------------------------------
+
+void Brevanta::on_qqLogin_switch()
+{
+    leaveWebLoginWindow(qqLoginWindow, qqLoginPollTimer, true);
+}
+
+void Brevanta::on_qqLogin_close()
+{
+    leaveWebLoginWindow(qqLoginWindow, qqLoginPollTimer, false);
+}
+
+void Brevanta::on_wechatLogin_switch()
+{
+    leaveWebLoginWindow(wechatLoginWindow, wechatLoginPollTimer, true);
+}
+
+void Brevanta::on_wechatLogin_close()
+{
+    leaveWebLoginWindow(wechatLoginWindow, wechatLoginPollTimer, false);
+}
+
+void Brevanta::leaveWebLoginWindow(QWidget* window, QTimer* poll, bool backToPhone)
+{
+    flagMap[QStringLiteral("zhemu")] = false;
+    if (window)
+        window->hide();
+    if (backToPhone && phoneLoginDialog)
+        phoneLoginDialog->show();
+    if (poll)
+        poll->stop();
+}
+
+// Slots kept from the time the log-in ran in a program of its own; nothing
+// connects them.
+void Brevanta::onQQ_stateChanged(QProcess::ProcessState) {}
+
+void Brevanta::onWeiXin_stateChanged(QProcess::ProcessState)
+{
+    auto settings = platform::openUserSettings();
+    if (settings->value(QStringLiteral("qr"), QStringLiteral("0")).toString() == QLatin1String("1"))
+        settings->setValue(QStringLiteral("qr"), QStringLiteral("0"));
+}

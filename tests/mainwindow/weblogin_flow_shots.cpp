@@ -1,0 +1,84 @@
+// Renders the screen as the QQ and WeChat log-in leave it: the page of the
+// stand-in in the log-in window over the dimmed main window, and the phone
+// log-in dialog turned to its binding page after a scan that needs a phone.
+// Usage: weblogin_flow_shots <output folder>
+#include "core/AsynMgr.h"
+#include "dialogs/login/LoginPhoneDialog.h"
+#include "dialogs/weblogin/qqtest.h"
+#include "dialogs/weblogin/weixintest.h"
+#include "framework/WebViewSlot.h"
+#include "mainwindow/Brevanta.h"
+#include "platform/Fonts.h"
+
+#include "ShotSupport.h"
+#include "StandIn.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+using namespace testsupport;
+
+namespace {
+
+QByteArray success(const QJsonObject& data)
+{
+    return QJsonDocument(QJsonObject{{"status", "success"}, {"code", 200}, {"message", "ok"}, {"data", data}})
+        .toJson(QJsonDocument::Compact);
+}
+
+void saveScreen(const QString& name)
+{
+    QTest::qWait(300);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(shotPath(name));
+}
+
+bool waitForTitle(WebViewSlot* slot)
+{
+    return QTest::qWaitFor(
+        [slot] { return slot->view() && !slot->view()->property("title").toString().isEmpty(); }, 60000);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    platform::installFontSubstitutions();
+    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    ServiceFixture fixture;
+    if (!fixture.start())
+        return 1;
+
+    Brevanta window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    window.showPhoneLoginDialog();
+    const QString origin = fixture.service().origin();
+
+    window.dispatchReply(qob::MsgUserLoginQqAuth,
+                         success({{"loginAccess", "shot-qq"}, {"authUrl", origin + "/auth-page/qq"}}));
+    if (!window.qqLoginWindow || !waitForTitle(window.qqLoginWindow->ui.webEngineView))
+        return 1;
+    window.qqLoginPollTimer->stop();
+    saveScreen("weblogin_qq_over_main");
+    window.qqLoginWindow->ui.pushButton->click();
+
+    window.dispatchReply(qob::MsgUserLoginWechatAuth,
+                         success({{"loginAccess", "shot-wx"}, {"authUrl", origin + "/auth-page/wechat"}}));
+    if (!window.wechatLoginWindow || !waitForTitle(window.wechatLoginWindow->ui.webEngineView))
+        return 1;
+    window.wechatLoginPollTimer->stop();
+    saveScreen("weblogin_wechat_over_main");
+
+    window.dispatchReply(qob::MsgUserLoginAuthInfoWechat,
+                         success({{"authType", 1}, {"status", 1}, {"needBind", 1}}));
+    saveScreen("weblogin_wechat_needs_binding");
+    return 0;
+}
