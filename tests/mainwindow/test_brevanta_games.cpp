@@ -568,10 +568,12 @@ void TestBrevantaGames::tilePressAsksNodesAndDetailInOrder()
     // An empty game id still asks for the detail, not the nodes.
     fixture.service().clearRequests();
     g_selectedGameId.clear();
+    capture.clear();
     window->on_game_bt();
-    settle();
-    QVERIFY(sent("game_library/game_node_id_info").isEmpty());
-    QCOMPARE(sent("game_library/game_detail").size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 105 handleGameDetailReply"), 30000);
+    const QList<int> categories = sentCategories(capture);
+    QCOMPARE(categories.count(105), 1);
+    QVERIFY(!categories.contains(36) && !categories.contains(37));
 }
 
 void TestBrevantaGames::detailSections_data()
@@ -669,10 +671,11 @@ void TestBrevantaGames::detailVideo()
     if (shown)
         QCOMPARE(window->ui.widget_video->maximumWidth(), 825);
     // A tile press takes the lines and the video away.
+    MessageCapture capture;
     window->on_game_bt();
     QVERIFY(!window->ui.m_Video);
     QVERIFY(!window->gameDetailLayout);
-    settle();
+    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 105 handleGameDetailReply"), 30000);
 }
 
 void TestBrevantaGames::failedDetailIsSilent()
@@ -751,10 +754,11 @@ void TestBrevantaGames::backFromDetailOnFavouritesReloadsThem()
     fixture.service().clearRequests();
     qob::AsynMgr::instance()->setReturnToGamePage(true);
     g_selectedGameId = QStringLiteral("7");
+    MessageCapture capture;
     window->on_returnmaininterface();
     QVERIFY(!qob::AsynMgr::instance()->returnToGamePage());
     QVERIFY(qob::AsynMgr::instance()->isGameMode());
-    QTRY_VERIFY_WITH_TIMEOUT(sent("game_library/game_detail").size() == 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 105 handleGameDetailReply"), 30000);
     settle();
     QVERIFY(sent("game_library/game_collect").isEmpty());
 }
