@@ -26,6 +26,10 @@ class Floatingwindow;
 class ForgetWordDialog;
 class ForgetpwdDialog;
 class GameButton;
+class QGridLayout;
+class QHBoxLayout;
+class QLayout;
+class QVBoxLayout;
 class LoginDialog;
 class LoginPhoneDialog;
 class LoginUseDialog;
@@ -209,7 +213,8 @@ public:
     QString topupOfferFields[4][10];
     QString cycleCardOfferFields[4][10];
 
-    QList<GameButton*> gameButtons;
+    // The game library's tile rows, one layout per row of eight.
+    QList<QHBoxLayout*> gameButtons;
     QList<GameButtonInfo> shownGames;
     QList<NodeInfo> nodes;
     QList<DeployInfo> deploys;
@@ -336,7 +341,12 @@ public:
     int finishedGameButtons = 0;
 
     // ---- small handlers (BrevantaHandlers.cpp) ----
-    GameButton* gameButtonAt(int index);
+    QHBoxLayout* gameButtonAt(int index);
+    // The account drop-down's sibling on its sign-in rules page, once made.
+    setwindow* signRulesPopup = nullptr;
+    // Consecutive ticks each error label was seen visible: phone log-in (2),
+    // profile (2), invitation.
+    int errorLabelTicks[5] = {0, 0, 0, 0, 0};
 
     // ---- configurations, games and session (BrevantaSession.cpp) ----
     void buildGameList(GameButtonInfo record);
@@ -652,6 +662,41 @@ public:
     void selectNodeName(const QString& text, bool gameRoad);
     void chooseNode(QComboBox* selector, const QByteArray& bytes, bool gameRoad);
     void showNodeLabels(bool gameRoad);
+
+public:
+    // ---- game library (BrevantaGames.cpp) ----
+    void buildFirstDirectoryMenu(QString id, QString name);
+    void buildGameMenu(QString id, QString name);
+    void buildMyGameMenu(QString id, QString name);
+    void updateGameListHeight();
+    // Every tile deleted, the grid's rows and the records emptied.
+    void resetGameList();
+    // The menu's buttons taken out and deleted; the form's radioButton_2 only taken out.
+    void emptyGameMenu(QLayout* layout);
+    void requestGamesPage(const QString& page);
+    void requestFavourites(const QString& page);
+    int gameCurrentPage = 0;
+    bool firstDirectoryBuilt = false;
+    QGridLayout* gameGridLayout = nullptr;
+    QVBoxLayout* directoryMenuLayout = nullptr;
+    QHBoxLayout* gameMenuLayout = nullptr;
+
+    // ---- game detail (BrevantaGameDetail.cpp) ----
+    void addGameDetailHeading(QString text, int pixelSize);
+    void addGameDetailLine(QString text);
+    // 1 .bmp, 2 .png, 3 .jpg, 4 .jpeg, 5 .gif, 0 none: the first suffix found.
+    static int pictureKind(QString text);
+    // The detail's lines and video view deleted, then its layout.
+    void clearGameDetail();
+    QVBoxLayout* gameDetailLayout = nullptr;
+    QString gameVideoUrl;
+
+public slots:
+    // ---- game library (BrevantaGames.cpp) ----
+    void on_second_menu(bool swith);
+    void on_my_game_menu(bool swith);
+    void on_game_finish();
+    void show_source();
 
 protected:
     // ---- chrome (BrevantaChrome.cpp) ----

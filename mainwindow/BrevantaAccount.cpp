@@ -71,8 +71,6 @@ void Brevanta::Qdao_buqian2() {}
 
 void Brevanta::Qdao_X() {}
 
-void Brevanta::on_pushSetup2() {}
-
 void Brevanta::setCoinIcon() {}
 
 void Brevanta::timeoutslot() {}

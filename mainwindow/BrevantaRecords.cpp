@@ -61,14 +61,14 @@ GameButtonInfo gameFrom(const QJsonObject& element)
     game.kind = 1;
     game.gameId = numberText(element, QStringLiteral("id"));
     game.productId = numberText(element, QStringLiteral("productId"));
-    game.iconImg = text(element, QStringLiteral("iconImg"));
+    game.iconUrl = text(element, QStringLiteral("iconImg"));
     game.imageUrl = text(element, QStringLiteral("imageUrl"));
     game.videoUrl = text(element, QStringLiteral("videoUrl"));
-    game.iconCopy1 = game.iconImg;
-    game.iconCopy2 = game.iconImg;
-    game.iconCopy3 = game.iconImg;
+    game.iconUrl2 = game.iconUrl;
+    game.iconUrl3 = game.iconUrl;
+    game.iconUrl4 = game.iconUrl;
     game.gameName = text(element, QStringLiteral("gameName"));
-    game.tag = QStringLiteral("2");
+    game.marker = QStringLiteral("2");
     return game;
 }
 

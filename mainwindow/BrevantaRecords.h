@@ -12,15 +12,15 @@ struct GameButtonInfo
     int kind = 0;
     QString gameId;
     QString productId;
-    QString extra;
-    QString iconImg;
+    QString spare;
+    QString iconUrl;
     QString imageUrl;
     QString videoUrl;
-    QString iconCopy1;
-    QString iconCopy2;
-    QString iconCopy3;
+    QString iconUrl2;
+    QString iconUrl3;
+    QString iconUrl4;
     QString gameName;
-    QString tag;
+    QString marker;
 };
 
 // One machine configuration of a product.

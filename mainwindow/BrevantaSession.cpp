@@ -3,8 +3,6 @@
 
 #include "mainwindow/Brevanta.h"
 
-void Brevanta::buildGameList(GameButtonInfo) {}
-
 void Brevanta::on_pushleaveWI(bool) {}
 
 void Brevanta::on_beforLogoutWI() {}
@@ -15,15 +13,7 @@ void Brevanta::on_pushConnectWI_YunGame(bool) {}
 
 void Brevanta::on_pushConnectWI_ComOn(bool) {}
 
-void Brevanta::on_jumpgamelibrary() {}
-
-void Brevanta::on_game_select() {}
-
 void Brevanta::on_show_bootup() {}
-
-void Brevanta::Collection_game() {}
-
-void Brevanta::Delete_collection_game() {}
 
 void Brevanta::handleWaitTimeout() {}
 
@@ -34,8 +24,6 @@ void Brevanta::startQueueTimer() {}
 void Brevanta::startBillRestartTimer() {}
 
 void Brevanta::stopBillRestartTimer() {}
-
-void Brevanta::m_ScrollBar_Mix() {}
 
 void Brevanta::onGame_started() {}
 
@@ -54,10 +42,6 @@ void Brevanta::onUserRestartView() {}
 void Brevanta::on_wait_cancelMessageBox() {}
 
 void Brevanta::show_messagebox_for_OutExe_click() {}
-
-void Brevanta::on_game_bt() {}
-
-void Brevanta::on_game_menu(bool) {}
 
 void Brevanta::show_messagebox_for_yesno() {}
 
@@ -101,24 +85,8 @@ void Brevanta::handleProductGameDetailReply(const QByteArray&) {}
 
 void Brevanta::handleGamePageReply(const QByteArray&) {}
 
-void Brevanta::handleFirstDirectoryReply(const QByteArray&) {}
-
-void Brevanta::handleSecondDirectoryReply(const QByteArray&) {}
-
-void Brevanta::handleGamesReply(const QByteArray&) {}
-
-void Brevanta::handleGamesPageReply(const QByteArray&) {}
-
-void Brevanta::handleGameDetailReply(const QByteArray&) {}
-
 void Brevanta::handleGameShortcutReply(const QByteArray&) {}
 
 void Brevanta::handleUnlockStatusReply(const QByteArray&) {}
 
 void Brevanta::handleUnlockGameReply(const QByteArray&) {}
-
-void Brevanta::handleCollectGameReply(const QByteArray&) {}
-
-void Brevanta::handleUncollectGameReply(const QByteArray&) {}
-
-void Brevanta::handleGameFeedbackReply(const QByteArray&) {}

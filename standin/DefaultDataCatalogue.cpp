@@ -102,6 +102,16 @@ QJsonObject gameDetail()
     };
 }
 
+// The game library's detail: the game's keys directly in "data".
+QJsonObject libraryGameDetail(int id)
+{
+    return QJsonObject{{"id", id}, {"gameName", "原神"}, {"imageUrl", ""}, {"videoUrl", ""}, {"productId", 32},
+                       {"gameInfo", "开放世界冒险游戏，探索提瓦特大陆。"},
+                       {"gameIntroduction", "七种元素交汇的幻想世界，与伙伴一同冒险。"},
+                       {"imageUrlList", QJsonArray{}}, {"gameDeploy", "推荐专业配置区"},
+                       {"gameTips", "首次启动需要更新资源。"}, {"shelfArea", 1}, {"colletFlag", 0}};
+}
+
 } // namespace
 
 Reply downloadReply(const Request&)
@@ -226,8 +236,10 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
         return Reply::success(1);
 
     // games, game library
-    if (path == "game/game_detail" || path == "game_library/game_detail")
+    if (path == "game/game_detail")
         return Reply::success(gameDetail());
+    if (path == "game_library/game_detail")
+        return Reply::success(libraryGameDetail(request.queryValue("gameId").toInt()));
     if (path == "game/game_page")
         return Reply::success(games());
     if (path == "game_library/first_directory")

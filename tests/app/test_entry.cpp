@@ -246,10 +246,12 @@ void TestEntry::realStartAsksTheService()
                     paths << QString::fromLatin1(request.path);
             return paths;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(apiPaths().size(), 4, kStartMs);
+        // The first-level game directories go on to the second level and its first page.
+        QTRY_COMPARE_WITH_TIMEOUT(apiPaths().size(), 6, kStartMs);
         QStringList paths = apiPaths();
         paths.sort();
-        QCOMPARE(paths, QStringList({"/orvessa/game_library/first_directory", "/orvessa/index/index/banner",
+        QCOMPARE(paths, QStringList({"/orvessa/game_library/first_directory", "/orvessa/game_library/games",
+                                     "/orvessa/game_library/second_directory", "/orvessa/index/index/banner",
                                      "/orvessa/index/version", "/orvessa/product/products"}));
     }
     QCOMPARE(client->state(), QProcess::Running);

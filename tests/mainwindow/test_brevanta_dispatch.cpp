@@ -172,7 +172,12 @@ void TestBrevantaDispatch::successReachesItsHandlerOnce()
     QFETCH(bool, needsBody);
     window->userInfo.remove("versionName");
     MessageCapture capture;
+    // The game-wish feedback's success is told in a box.
+    ModalDriver driver;
+    if (category == 111)
+        driver.onNextModal([](QWidget* box) { qobject_cast<QDialog*>(box)->done(0); });
     window->on_receiveUrlData(qob::MessageCatetory(category), kSuccess);
+    QVERIFY(driver.allHandled());
     QCOMPARE(dispatchLines(capture, category, handler), 1);
     // Never the body in the trace, only its size.
     QVERIFY(capture.contains(QStringLiteral("dispatch %1 %2 %3 bytes").arg(category).arg(handler).arg(kSuccess.size())));
@@ -213,8 +218,14 @@ void TestBrevantaDispatch::noReplyCrashesTheWindow()
     int handled = 0;
     for (const RouteRow& row : kTable) {
         window->userInfo.remove("versionName");
+        // The game-wish feedback tells each of the two successes in a box.
+        ModalDriver driver;
+        if (row.category == 111)
+            for (int i = 0; i < 2; ++i)
+                driver.onNextModal([](QWidget* box) { qobject_cast<QDialog*>(box)->done(0); });
         for (const QByteArray& body : bodies)
             handled += window->dispatchReply(row.category, body) ? 1 : 0;
+        QVERIFY(driver.allHandled());
     }
     QCOMPARE(handled, int(sizeof kTable / sizeof kTable[0]) * bodies.size());
     QVERIFY(window->isVisible());

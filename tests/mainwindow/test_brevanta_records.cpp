@@ -69,15 +69,15 @@ void TestBrevantaRecords::gameRecord()
     QCOMPARE(first.kind, 1);
     QCOMPARE(first.gameId, QStringLiteral("0")); // an id sent as text is no number
     QCOMPARE(first.productId, QStringLiteral("0")); // missing
-    QVERIFY(first.extra.isEmpty());
-    QCOMPARE(first.iconImg, QStringLiteral("https://a/i.png"));
-    QCOMPARE(first.iconCopy1, first.iconImg);
-    QCOMPARE(first.iconCopy2, first.iconImg);
-    QCOMPARE(first.iconCopy3, first.iconImg);
+    QVERIFY(first.spare.isEmpty());
+    QCOMPARE(first.iconUrl, QStringLiteral("https://a/i.png"));
+    QCOMPARE(first.iconUrl2, first.iconUrl);
+    QCOMPARE(first.iconUrl3, first.iconUrl);
+    QCOMPARE(first.iconUrl4, first.iconUrl);
     QCOMPARE(first.imageUrl, QStringLiteral("https://a/p.png"));
     QCOMPARE(first.videoUrl, QStringLiteral("https://a/v.mp4"));
     QCOMPARE(first.gameName, QStringLiteral("原神"));
-    QCOMPARE(first.tag, QStringLiteral("2"));
+    QCOMPARE(first.marker, QStringLiteral("2"));
     QCOMPARE(games.at(1).gameId, QStringLiteral("7"));
     QCOMPARE(games.at(1).productId, QStringLiteral("3"));
 }

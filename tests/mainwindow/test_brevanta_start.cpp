@@ -169,7 +169,10 @@ void TestBrevantaStart::firstRequestsInOrder()
             count += request.path.startsWith("/orvessa/") ? 1 : 0;
         return count;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(apiRequests(), 4, 30000);
+    // The first-level game directories go on to the second level and its first page.
+    QTRY_COMPARE_WITH_TIMEOUT(apiRequests(), 6, 30000);
+    QCOMPARE(fixture.service().requestsFor("/orvessa/game_library/second_directory").size(), 1);
+    QCOMPARE(fixture.service().requestsFor("/orvessa/game_library/games").size(), 1);
 
     const standin::Request products = fixture.service().requestsFor("/orvessa/product/products").value(0);
     QCOMPARE(products.verb, QByteArray("POST"));
