@@ -124,6 +124,9 @@ private slots:
     void confirmationSendsTheMachineRequest();
     void secondConfirmIsBlockedWhileOneIsOut();
     void lostMachineRequestReleasesTheNextConnect();
+    void sufficiencyDuringASession_data();
+    void sufficiencyDuringASession();
+    void sufficiencyRequestChecks();
 
     void immediateAssignment();
     void assignmentWithoutGamePathSendsNoStartMessage();
@@ -142,6 +145,7 @@ private slots:
     void bitrates_data();
     void bitrates();
     void missingProgramTearsDown();
+    void programThatCannotConnectTearsDown();
     void silentProgramIsKilledWithoutTearDown();
     void transportChangeRelaunches();
 
@@ -536,6 +540,65 @@ void TestBrevantaConnect::lostMachineRequestReleasesTheNextConnect()
     QVERIFY(window->flagMap.value("onMachineDistribution"));
 }
 
+void TestBrevantaConnect::sufficiencyDuringASession_data()
+{
+    QTest::addColumn<bool>("closing");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("popups");
+    QTest::addColumn<bool>("launched");
+    QTest::addColumn<bool>("closingAfter");
+    const QString back = QStringLiteral("message:回到云电脑桌面？");
+    QTest::newRow("program gone") << false << 1 << QStringList() << true << false;
+    QTest::newRow("stepped away, back") << true << 1 << QStringList{back} << true << false;
+    QTest::newRow("stepped away, stays away") << true << 0 << QStringList{back} << false << true;
+}
+
+void TestBrevantaConnect::sufficiencyDuringASession()
+{
+    QFETCH(bool, closing);
+    QFETCH(int, answer);
+    QFETCH(QStringList, popups);
+    QFETCH(bool, launched);
+    QFETCH(bool, closingAfter);
+    auto* state = qob::AsynMgr::instance();
+    window->startConnectionServer();
+    window->machineToken = kMachineToken;
+    window->startPort = QStringLiteral("9000");
+    window->machineAddress = QStringLiteral("127.0.0.1");
+    state->setConnected(true);
+    state->setClientClosing(closing);
+    window->answer = answer;
+    // A shortfall while connected is no shortfall: the user goes back.
+    reply(63, R"({"status":"fail","code":1,"message":"m"})");
+    QCOMPARE(window->shown, popups);
+    QCOMPARE(state->isClientClosing(), closingAfter);
+    if (launched)
+        QTRY_VERIFY_WITH_TIMEOUT(!logLines(programLog).isEmpty(), 30000);
+    else
+        QCOMPARE(window->streamProcess->state(), QProcess::NotRunning);
+    QVERIFY(marker());
+    QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/machine/distribution"), 0, 30000);
+}
+
+void TestBrevantaConnect::sufficiencyRequestChecks()
+{
+    auto* state = qob::AsynMgr::instance();
+    // A running time package in any zone switches the request to it.
+    window->zoneStatus[1] = 3;
+    window->on_pushConnectWI();
+    QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/bill/sufficient"), 1, 30000);
+    QCOMPARE(requests("/orvessa/bill/sufficient").first().queryValue("useType"), QStringLiteral("2"));
+    QCOMPARE(state->useType(), 2);
+
+    // Logged out: the log-in opens instead.
+    now += 5000;
+    state->setLoggedIn(false);
+    window->on_pushConnectWI();
+    QCOMPARE(window->shown, QStringList{"login"});
+    QVERIFY(marker());
+    QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/bill/sufficient"), 1, 30000);
+}
+
 // ---- the assignment ----
 
 void TestBrevantaConnect::immediateAssignment()
@@ -580,6 +643,9 @@ void TestBrevantaConnect::immediateAssignment()
     QCOMPARE(reports.first().queryValue("moduleType"), QStringLiteral("8"));
     QVERIFY(window->runningStatusTimer && window->runningStatusTimer->isActive());
     QCOMPARE(window->runningStatusTimer->interval(), 3000);
+    // A start slower than a few milliseconds is no failure.
+    QCOMPARE(window->streamProcess->state(), QProcess::Running);
+    QVERIFY(window->shown.isEmpty());
     // The machine token never reaches the debug output.
     for (const QString& line : capture.messages())
         QVERIFY2(!line.contains(kMachineToken), qPrintable(line));
@@ -837,6 +903,18 @@ void TestBrevantaConnect::missingProgramTearsDown()
     QVERIFY(!window->localServer);
     QCOMPARE(window->ui.stackedWidget_5->currentIndex(), 0);
     QVERIFY(!window->flagMap.value("GameStart"));
+}
+
+void TestBrevantaConnect::programThatCannotConnectTearsDown()
+{
+    // The failure comes out of the local link's reader, whose server the
+    // tear-down deletes.
+    useStandInProgram("fail");
+    window->startConnectionServer();
+    reply(28, envelope("success", assignment("", 9008, 0)));
+    QTRY_COMPARE_WITH_TIMEOUT(window->shown, QStringList{"message:抱歉，连接失败203，请联系客服人员解决。"}, 30000);
+    QVERIFY(!window->localServer);
+    QCOMPARE(window->ui.stackedWidget_5->currentIndex(), 0);
 }
 
 void TestBrevantaConnect::silentProgramIsKilledWithoutTearDown()
