@@ -17,6 +17,8 @@
 #include <QString>
 #include <QSystemTrayIcon>
 
+#include <functional>
+
 #include <optional>
 
 class BalanceListDialog;
@@ -44,6 +46,7 @@ class QMenu;
 class QNetworkAccessManager;
 class QObjectUserData;
 class QPaintEvent;
+class QTcpSocket;
 class QTimer;
 class SignInDialog;
 class TesselServer;
@@ -351,6 +354,69 @@ public:
     // ---- configurations, games and session (BrevantaSession.cpp) ----
     void buildGameList(GameButtonInfo record);
 
+    // ---- connect buttons and the billing check (BrevantaConnect.cpp) ----
+    // Milliseconds of a monotonic clock, wrapping at 32 bits; tests set their own.
+    std::function<quint32()> tickCount;
+    // The double-click stamps of on_pushConnectWI and on_pushConnectWI_ComOn.
+    quint32 connectClickStamp = 0;
+    quint32 homeConnectClickStamp = 0;
+    QString confirmZoneText;
+    QString confirmPriceText;
+    // True when the connect road passed its checks and asked for a machine.
+    bool startMachineRequest(const QString& useType);
+    void closeHangUpDialog(bool unused = true);
+    void show_Shiming();
+    void askPriceOrTimeLimit();
+    // The notice dialog the sign-in boxes, the limit box and the real-name box share.
+    void makeNoticeDialog();
+
+    // ---- machine distribution and queue (BrevantaQueue.cpp) ----
+    QString machineAddress;
+    QString machineToken;
+    QString machineId;
+    QString startPort;
+    int servicePort = 0;
+    QByteArray machineStartMessage;
+    // Stores an assignment's machine fields from a reply's "data"; its game path.
+    QString storeAssignment(const QJsonObject& data);
+    static QByteArray buildStartMessage(const QString& gamePath, const QString& phone, const QString& token);
+    void show_new_wait_dialog();
+    void stopQueueTimer();
+    void cancelQueueRequest();
+    void returnToMainView();
+    // A service port the machine link can use (0 and out-of-range ones: none).
+    bool machineLinkPossible() const;
+
+    // ---- streaming client launch and watch (BrevantaLaunch.cpp) ----
+    QTimer* clientWaitTimer = nullptr;
+    // 30000 ms; tests scale it down.
+    int clientWaitInterval = 30000;
+    // The old program's end on a transport change; tests shorten it.
+    int transportChangeWait = 30000;
+    bool startConnectionServer();
+    void launchStreamClient();
+    bool hasClientWindow();
+    void raiseClientWindow();
+    // The command line's arguments for the current machine; empty when
+    // nothing may be launched.
+    QStringList streamClientArguments();
+
+    // ---- link to the assigned machine (BrevantaMachineLink.cpp) ----
+    QTcpSocket* machineLinkSocket = nullptr;
+    QTcpSocket* heartbeatSocket = nullptr;
+    QTimer* runningStatusTimer = nullptr;
+    QTimer* heartbeatConnectTimer = nullptr;
+    bool downReturnSent = false;
+    // The heartbeat's connect wait, 30000 ms; tests shorten it.
+    int heartbeatConnectWait = 30000;
+    void connectPathSocket(QByteArray startMessage);
+    void sendUserTokenToMachine(QByteArray body);
+    void sendTokenToMachine(QString text);
+    void sendHeartbeat();
+    void stopRunningStatusPoll();
+    // Frames a message and writes it on a new connection to the machine.
+    void sendMachineMessage(quint16 type, const QByteArray& body);
+
 public slots:
     // ---- construction and start-up (BrevantaShell.cpp) ----
     void onLogicalDotsPerInchChanged(qreal dpi);
@@ -523,6 +589,21 @@ public slots:
     void handleCollectGameReply(const QByteArray& bytes);
     void handleUncollectGameReply(const QByteArray& bytes);
     void handleGameFeedbackReply(const QByteArray& bytes);
+
+    // ---- connect buttons and the billing check (BrevantaConnect.cpp) ----
+    void on_pushConnectWI(bool checked = false);
+    void show_limitDate_box();
+    void onMachineRequestError(qob::MessageCatetory category, const QString& text);
+    // ---- streaming client launch and watch (BrevantaLaunch.cpp) ----
+    void handleTesselWaitTimeout();
+    void onTesleFail();
+    void on_Connect_Type(int type);
+    void onStreamProcessError(QProcess::ProcessError error);
+    // ---- link to the assigned machine (BrevantaMachineLink.cpp) ----
+    void send_heart_slot();
+    void send_heart_callback_read_data();
+    void send_heart_callback_error_data();
+    void sned_path_callback_timerSlot();
 
     // ---- account, top-up, records and activities (BrevantaAccount.cpp) ----
     void on_pushTopup(bool checked = false);

@@ -132,7 +132,7 @@ int Brevanta::showSessionSummary(const QString& cost, const QString& timeText)
 int Brevanta::showQueueReadyDialog()
 {
     if (!noticeDialog)
-        noticeDialog = new LoginUseDialog(this);
+        makeNoticeDialog();
     noticeDialog->showQueueReadyPage();
     placePopup(noticeDialog, true);
     noticeDialog->show();

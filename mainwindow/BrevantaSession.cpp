@@ -7,53 +7,23 @@ void Brevanta::on_pushleaveWI(bool) {}
 
 void Brevanta::on_beforLogoutWI() {}
 
-void Brevanta::on_pushConnectWI_1(bool) {}
-
-void Brevanta::on_pushConnectWI_YunGame(bool) {}
-
-void Brevanta::on_pushConnectWI_ComOn(bool) {}
-
 void Brevanta::on_show_bootup() {}
 
-void Brevanta::handleWaitTimeout() {}
-
 void Brevanta::handleBillrestartTimeout() {}
-
-void Brevanta::startQueueTimer() {}
 
 void Brevanta::startBillRestartTimer() {}
 
 void Brevanta::stopBillRestartTimer() {}
 
-void Brevanta::onGame_started() {}
-
-void Brevanta::onGame_finished(int, QProcess::ExitStatus) {}
-
-void Brevanta::onGame_stateChanged(QProcess::ProcessState) {}
-
 void Brevanta::showHangUpDialog(int) {}
-
-void Brevanta::on_pushLogoutWI() {}
 
 void Brevanta::on_gamebtnClicked(QString) {}
 
 void Brevanta::onUserRestartView() {}
 
-void Brevanta::on_wait_cancelMessageBox() {}
-
 void Brevanta::show_messagebox_for_OutExe_click() {}
 
 void Brevanta::show_messagebox_for_yesno() {}
-
-void Brevanta::handleDistributionReply(const QByteArray&) {}
-
-void Brevanta::handleQueueStatusReply(const QByteArray&) {}
-
-void Brevanta::handleRemoveJumpTipReply(const QByteArray&) {}
-
-void Brevanta::handleMachinePriceReply(const QByteArray&) {}
-
-void Brevanta::handleRunningStatusReply(const QByteArray&) {}
 
 void Brevanta::handleReceiveNewsReply(const QByteArray&) {}
 
@@ -67,15 +37,9 @@ void Brevanta::handleBillOperatingReply(const QByteArray&) {}
 
 void Brevanta::handleDiscountCutBeginReply(const QByteArray&) {}
 
-void Brevanta::handleBillSufficientReply(const QByteArray&) {}
-
 void Brevanta::handleRelinkReply(const QByteArray&) {}
 
 void Brevanta::handleRestartReply(const QByteArray&) {}
-
-void Brevanta::handleLimitDateTimeReply(const QByteArray&) {}
-
-void Brevanta::handleLimitDateAdoptReply(const QByteArray&) {}
 
 void Brevanta::handleDownReturnReply(const QByteArray&) {}
 

@@ -1,6 +1,7 @@
 // Screenshots of every popup kind over the dimmed main window, taken from the
 // whole screen while each box is open.
 // Usage: popup_shots <output folder>
+#include "core/AsynMgr.h"
 #include "mainwindow/Brevanta.h"
 #include "platform/Fonts.h"
 
@@ -73,5 +74,14 @@ int main(int argc, char** argv)
     window.showBlankMessageBox();
     shootShown("popup_blank");
     window.hideBlankMessageBox();
+
+    qob::AsynMgr::instance()->setQueuePosition(5);
+    window.show_new_wait_dialog();
+    shootShown("popup_queue");
+    window.returnToMainView();
+    window.show_limitDate_box();
+    shootShown("popup_time_limit");
+    window.show_Shiming();
+    shootShown("popup_real_name");
     return 0;
 }

@@ -97,6 +97,22 @@ const RouteRow kTable[] = {
     {121, "handleOneButtonReadReply", true},      {122, "handleUnreadCountReply", true},
 };
 
+// Some handlers ask the user (the billing check's confirmation, the machine
+// request's error box); while the timer lives each box is declined as it opens.
+std::unique_ptr<QTimer> declineEveryBox()
+{
+    auto timer = std::make_unique<QTimer>();
+    QObject::connect(timer.get(), &QTimer::timeout, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QDialog*>(box))
+            dialog->reject();
+        else if (box)
+            box->close();
+    });
+    timer->start(20);
+    return timer;
+}
+
 const QByteArray kSuccess = R"({"status":"success","code":200,"message":"ok","data":{}})";
 
 } // namespace
@@ -172,10 +188,14 @@ void TestBrevantaDispatch::successReachesItsHandlerOnce()
     QFETCH(bool, needsBody);
     window->userInfo.remove("versionName");
     MessageCapture capture;
-    // The game-wish feedback's success is told in a box.
+    // The game-wish feedback's success is told in a box; the driver must see
+    // it, so no decliner races it there.
     ModalDriver driver;
+    std::unique_ptr<QTimer> decliner;
     if (category == 111)
         driver.onNextModal([](QWidget* box) { qobject_cast<QDialog*>(box)->done(0); });
+    else
+        decliner = declineEveryBox();
     window->on_receiveUrlData(qob::MessageCatetory(category), kSuccess);
     QVERIFY(driver.allHandled());
     QCOMPARE(dispatchLines(capture, category, handler), 1);
@@ -207,7 +227,8 @@ void TestBrevantaDispatch::categoriesWithoutHandlerAreDropped()
 
 void TestBrevantaDispatch::noReplyCrashesTheWindow()
 {
-    // Code 50007 shows nothing, so failed replies run through without a box;
+    // Code 50007 shows nothing, so failed replies run through without a box
+    // other than those the connect road asks;
     // none of the dialogs the handlers may touch exists yet.
     QVERIFY(!window->profileDialog);
     QVERIFY(!window->restartDialog);
@@ -220,16 +241,19 @@ void TestBrevantaDispatch::noReplyCrashesTheWindow()
         window->userInfo.remove("versionName");
         // The game-wish feedback tells each of the two successes in a box.
         ModalDriver driver;
+        std::unique_ptr<QTimer> decliner;
         if (row.category == 111)
             for (int i = 0; i < 2; ++i)
                 driver.onNextModal([](QWidget* box) { qobject_cast<QDialog*>(box)->done(0); });
+        else
+            decliner = declineEveryBox();
         for (const QByteArray& body : bodies)
             handled += window->dispatchReply(row.category, body) ? 1 : 0;
         QVERIFY(driver.allHandled());
     }
     QCOMPARE(handled, int(sizeof kTable / sizeof kTable[0]) * bodies.size());
     QVERIFY(window->isVisible());
-    QVERIFY(!ModalDriver::activeModal());
+    QTRY_VERIFY(!ModalDriver::activeModal());
 }
 
 void TestBrevantaDispatch::versionReplyOnlyUntilANameIsKnown()
@@ -355,8 +379,10 @@ void TestBrevantaDispatch::replyCodes()
             QVERIFY2(seen.contains(text), qPrintable(seen.join('|')));
     }
     QVERIFY(!window->flagMap.value("zhemu"));
-    // The discount flag goes on 50001 whatever the answer; the restart flag on 50008 to 50010.
-    QCOMPARE(state->isDiscountConnect(), traced != 50001);
+    // The discount flag goes on 50001 whatever the answer, and with the
+    // session state the tear-down of 50008 to 50010 clears; the restart flag on 50008 to 50010.
+    const bool tornDown = traced >= 50008 && traced <= 50010;
+    QCOMPARE(state->isDiscountConnect(), traced != 50001 && !tornDown);
     QCOMPARE(state->isRestarting(), restarting && traced != 50009);
     // A frozen account closes the window (to the tray, the close choice of a fresh start).
     QCOMPARE(window->isVisible(), traced != 40002);

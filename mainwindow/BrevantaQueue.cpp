@@ -1,0 +1,248 @@
+// The machine request's reply, the queue with its poll and notices, and
+// leaving the queue.
+
+#include "core/AsynMgr.h"
+#include "core/SelectionState.h"
+#include "dialogs/notice/LoginUseDialog.h"
+#include "framework/MessageYesNoVipDialog.h"
+#include "mainwindow/Brevanta.h"
+#include "net/HttpMgr.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+
+namespace {
+
+constexpr int kQueuePollMs = 10000;
+
+QString textOf(const QJsonObject& object, const char* key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    return value.isString() ? value.toString() : QString();
+}
+
+// Numbers only: a number sent as text, null or a fraction reads as 0.
+int numberOf(const QJsonObject& object, const char* key)
+{
+    return object.value(QLatin1String(key)).toInt();
+}
+
+} // namespace
+
+QByteArray Brevanta::buildStartMessage(const QString& gamePath, const QString& phone, const QString& token)
+{
+    QJsonObject data;
+    data.insert(QStringLiteral("gamePath"), gamePath);
+    data.insert(QStringLiteral("portType"), QStringLiteral("1"));
+    data.insert(QStringLiteral("userId"), phone);
+    data.insert(QStringLiteral("userToken"), token);
+    QJsonObject message;
+    message.insert(QStringLiteral("data"), data);
+    message.insert(QStringLiteral("status"), true);
+    // QJsonObject keeps its keys sorted, which is the order the machine expects.
+    return QJsonDocument(message).toJson(QJsonDocument::Compact);
+}
+
+QString Brevanta::storeAssignment(const QJsonObject& data)
+{
+    auto* state = qob::AsynMgr::instance();
+    machineAddress = textOf(data, "ipAddress");
+    machineToken = textOf(data, "authToken");
+    startPort = QString::number(numberOf(data, "port") - 8);
+    servicePort = numberOf(data, "servicePort");
+    state->setMachineAuthToken(machineToken);
+    const QString gamePath = textOf(data, "gamePath");
+    machineStartMessage = buildStartMessage(gamePath, userInfo.value(QStringLiteral("phone")), state->sessionToken());
+    machineId = QString::number(numberOf(data, "machineId"));
+    return gamePath;
+}
+
+bool Brevanta::machineLinkPossible() const
+{
+    return servicePort > 0 && servicePort <= 65535;
+}
+
+void Brevanta::handleDistributionReply(const QByteArray& bytes)
+{
+    // The reply holds the machine token: its size only.
+    qDebug() << "distribution reply" << bytes.size() << "bytes";
+    const QJsonObject envelope = qob::HttpMgr::toJsonObject(bytes);
+    const QJsonValue status = envelope.value(QStringLiteral("status"));
+    const QString distributionFlag = QStringLiteral("onMachineDistribution");
+    if (!status.isString()) {
+        flagMap[distributionFlag] = false;
+        showMessageDialog(QString(), QStringLiteral("服务器发生错误！请重新连接！"), QString());
+        return;
+    }
+    if (status.toString() == QLatin1String("fail")) {
+        flagMap[distributionFlag] = false;
+        handleReplyCode(numberOf(envelope, "code"), textOf(envelope, "message"));
+        return;
+    }
+    const QJsonValue dataValue = envelope.value(QStringLiteral("data"));
+    if (dataValue.isObject()) {
+        auto* state = qob::AsynMgr::instance();
+        const QJsonObject data = dataValue.toObject();
+        const int needQueue = numberOf(data, "needQueue");
+        state->setQueuePosition(numberOf(data, "queueNum"));
+        if (needQueue != 0) {
+            show_new_wait_dialog();
+            startQueueTimer();
+        } else {
+            state->setQueueMachineId(QString());
+            const QString gamePath = storeAssignment(data);
+            if (!gamePath.isEmpty() && machineLinkPossible())
+                connectPathSocket(machineStartMessage);
+            qob::HttpMgr::instance()->getIndexSaveModule(state->sessionToken(), moduleCode);
+            state->setDetailId(QString::number(numberOf(data, "productId")));
+            state->setMachineId(machineId);
+            launchStreamClient();
+        }
+    }
+    flagMap[distributionFlag] = false;
+}
+
+void Brevanta::show_new_wait_dialog()
+{
+    if (!queueDialog) {
+        queueDialog = new LoginUseDialog();
+        connect(queueDialog, &LoginUseDialog::LoginUseDialogGuaQi, this, &Brevanta::on_gua_qi_pai_dui);
+    }
+    if (closeOptionsDialog && closeOptionsDialog->isVisible())
+        closeOptionsDialog->hide();
+    auto* state = qob::AsynMgr::instance();
+    state->setQueueMachineId(QString::number(state->productId()));
+    if (!queueDialog->isHidden())
+        return;
+    queueDialog->setScrollTexts({QStringLiteral(" ")});
+    queueDialog->showQueuePage(QString::number(state->queuePosition()));
+    placePopup(queueDialog, true);
+    showMask();
+    QFont font(QStringLiteral("Microsoft YaHei"));
+    font.setPixelSize(16);
+    for (QLabel* label : {ui.zhuangtailabel, ui.label_136}) {
+        label->setFont(font);
+        label->setText(QStringLiteral("排队中"));
+    }
+    ui.zhuangtailabel->setStyleSheet(QStringLiteral("color:#ff0000;"));
+    ui.label_136->setStyleSheet(QStringLiteral("color:#ffff00;border-radius: 2px;background:#1F1D1B;"));
+    queueDialog->show();
+}
+
+void Brevanta::startQueueTimer()
+{
+    queuePollTimer->start(kQueuePollMs);
+}
+
+void Brevanta::stopQueueTimer()
+{
+    queuePollTimer->stop();
+}
+
+void Brevanta::handleWaitTimeout()
+{
+    auto* state = qob::AsynMgr::instance();
+    if (!state->isLoggedIn()) {
+        stopQueueTimer();
+        showPhoneLoginDialog();
+        return;
+    }
+    if (state->queueMachineId().isEmpty()) {
+        stopQueueTimer();
+        return;
+    }
+    qob::HttpMgr::instance()->postMachineGetIstribution(state->sessionToken(), QString::number(state->productId()),
+                                                        g_selectedGameId, QString::number(state->nodeId()),
+                                                        QStringLiteral("1"), state->nodeIp());
+}
+
+void Brevanta::handleQueueStatusReply(const QByteArray& bytes)
+{
+    qDebug() << "queue status reply" << bytes.size() << "bytes";
+    auto* state = qob::AsynMgr::instance();
+    const QJsonObject envelope = qob::HttpMgr::toJsonObject(bytes);
+    const QJsonValue status = envelope.value(QStringLiteral("status"));
+    if (!status.isString())
+        return;
+    if (status.toString() == QLatin1String("fail")) {
+        stopQueueTimer();
+        state->setQueueMachineId(QString());
+        on_wait_cancelMessageBox();
+        returnToMainView();
+        handleReplyCode(numberOf(envelope, "code"), textOf(envelope, "message"));
+        return;
+    }
+    const QJsonValue dataValue = envelope.value(QStringLiteral("data"));
+    if (!dataValue.isObject())
+        return;
+    const QJsonObject data = dataValue.toObject();
+    const int needQueue = numberOf(data, "needQueue");
+    const QJsonArray notices = data.value(QStringLiteral("jumpQueue")).toArray();
+    if (notices.isEmpty()) {
+        if (queueDialog)
+            queueDialog->setScrollTexts({QStringLiteral(" ")});
+    } else {
+        for (const QJsonValue& notice : notices) {
+            const QString text = notice.toString();
+            if (queueDialog)
+                queueDialog->setScrollTexts({text});
+            qob::HttpMgr::instance()->postMachineRemoveJumpTip(text, getUserId(), getToken(), getToken(),
+                                                              QString::number(state->productId()),
+                                                              QString::number(state->nodeId()));
+        }
+    }
+    const int queueNum = numberOf(data, "queueNum");
+    state->setQueuePosition(queueNum);
+    if (queueDialog)
+        queueDialog->showQueuePage(QString::number(queueNum));
+
+    if (needQueue < 1) {
+        stopQueueTimer();
+        state->setQueueMachineId(QString());
+        returnToMainView();
+        const int entered = showQueueReadyDialog();
+        if (noticeDialog)
+            noticeDialog->stopWaitTimer();
+        if (entered != 1)
+            return;
+        const QString gamePath = storeAssignment(data);
+        state->setDetailId(QString::number(numberOf(data, "productId")));
+        state->setMachineId(machineId);
+        if (!state->isConnected()) {
+            if (machineLinkPossible() && !gamePath.isEmpty())
+                connectPathSocket(machineStartMessage);
+            launchStreamClient();
+        }
+        return;
+    }
+    if (queueDialog && queueDialog->isVisible())
+        show_new_wait_dialog();
+}
+
+void Brevanta::handleRemoveJumpTipReply(const QByteArray& bytes)
+{
+    const QJsonObject envelope = qob::HttpMgr::toJsonObject(bytes);
+    qDebug() << "remove jump tip reply" << envelope.value(QStringLiteral("status")).toString();
+}
+
+void Brevanta::on_wait_cancelMessageBox()
+{
+    stopQueueTimer();
+    cancelQueueRequest();
+}
+
+void Brevanta::cancelQueueRequest()
+{
+    qob::AsynMgr::instance()->cancelQueue(getToken());
+}
+
+void Brevanta::returnToMainView()
+{
+    if (isHidden())
+        on_showMainAction();
+    if (queueDialog)
+        queueDialog->hide();
+}
