@@ -169,6 +169,10 @@ void Brevanta::on_second_menu(bool swith)
 {
     if (!swith)
         return;
+    // The tab's press writes the shared menu id, which the second-level reply
+    // overwrites; the directory to open is the pressed tab's own.
+    if (auto* tab = qobject_cast<LevelOnemenubt*>(sender()))
+        g_firstDirectoryId = tab->id();
     finishedGameButtons = 0;
     if (ui.stackedWidget_4->currentIndex() == 2)
         showGameListLoading();

@@ -191,6 +191,9 @@ void TestBrevantaGames::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     // The start-up road ends with the first games page.
     QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 104 handleGamesPageReply"), 30000);
+    // The cases drive paging themselves; the window's own 1 s tick would ask a
+    // second page while the first is still on its way on a slow machine.
+    window->gameListPageTimer->stop();
 }
 
 void TestBrevantaGames::init()
@@ -203,6 +206,8 @@ void TestBrevantaGames::init()
     state->setGamePageOpen(false);
     state->setGameMode(false);
     state->setReturnToGamePage(false);
+    // The start-up's first-level directory, whatever tab an earlier case pressed.
+    g_firstDirectoryId = QStringLiteral("1");
     window->userInfo[QStringLiteral("token")] = QStringLiteral("tok-games-1");
     window->messages.clear();
     window->phoneLoginShown = 0;
@@ -278,12 +283,21 @@ void TestBrevantaGames::firstLevelChoiceReloadsTheSecondLevel()
     QTest::mouseClick(first.at(1), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 104 handleGamesPageReply"), 30000);
     QCOMPARE(sent("game_library/second_directory").size(), 1);
+    // The pressed tab's directory is opened, not the first one again.
+    QCOMPARE(sent("game_library/second_directory").at(0).rawQuery, "parentId=" + first.at(1)->id().toUtf8());
+    QCOMPARE(g_firstDirectoryId, first.at(1)->id());
+    QCOMPARE(qob::AsynMgr::instance()->gameId(), first.at(1)->id().toInt());
+    const QList<standin::Request> pages = sent("game_library/games");
+    QVERIFY(!pages.isEmpty());
+    QVERIFY2(pages.last().rawQuery.startsWith("firstDirectoryId=" + first.at(1)->id().toUtf8() + "&"),
+             pages.last().rawQuery.constData());
     QVERIFY(ui.lineEdit->text().isEmpty());
     // The old second-level tabs went; the reply built three again.
     QCOMPARE(menuButtons<LevelTwomenubt>(ui.widget_7).size(), 3);
     QCOMPARE(window->gameCurrentPage, 1);
     QTest::mouseClick(first.at(0), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(sent("game_library/second_directory").size() == 2, 30000);
+    QCOMPARE(sent("game_library/second_directory").at(1).rawQuery, "parentId=" + first.at(0)->id().toUtf8());
     settle();
 }
 
