@@ -328,6 +328,8 @@ void TestBrevantaPayment::topUpPaidAfterThreePolls()
     chooseTier(provider);
     // A stale link of an earlier payment must never show.
     g_wxPayCode = g_aliPayCode = "stale://old";
+    // A month-card press that sent nothing must not make this dialog show "30".
+    qob::AsynMgr::instance()->setMonthCardPay(1);
 
     window->ui.Confirmprepaid->click();
     const int linkCategory = provider == "wechat" ? 85 : 89;
