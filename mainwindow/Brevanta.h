@@ -15,6 +15,8 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QPointer>
+#include <QElapsedTimer>
 #include <QSystemTrayIcon>
 
 #include <functional>
@@ -705,6 +707,19 @@ public slots:
     void handleOneButtonReadReply(const QByteArray& bytes);
     void handleUnreadCountReply(const QByteArray& bytes);
 
+    // ---- QR payment and order polling (BrevantaPayment.cpp) ----
+    void timeoutslot3();
+    void timecycle();
+    void on_Push_weixin_Clicked();
+    void on_Push_taobao_Clicked();
+    void show_WCN_box1();
+    void show_WCN_box2();
+    void show_WCN_box3();
+    void hide_WCN_box();
+
+    // ---- period cards (BrevantaPeriodCards.cpp) ----
+    void cycle_time();
+
     // ---- version check and self-update (BrevantaUpdate.cpp) ----
     void handleVersionReply(const QByteArray& bytes);
     void handleUpdateDownloadFailed(const QByteArray& bytes);
@@ -719,6 +734,50 @@ public slots:
     // ---- server nodes (BrevantaNodes.cpp) ----
     void on_updateb();
     void on_updatebTwo();
+
+public:
+    // ---- QR payment and order polling (BrevantaPayment.cpp) ----
+    // The purchase a payment belongs to: it decides what closing its QR dialog
+    // stops and which success ends it.
+    enum class PayRoad { None, TopUp, PeriodCard, MonthCard };
+    // "1" when the points box was ticked at the top-up press.
+    QString checkType = QStringLiteral("0");
+    // The order of the latest period-card link; only its state is polled.
+    QString orderNo;
+    PayRoad weChatPayRoad = PayRoad::None;
+    PayRoad alipayRoad = PayRoad::None;
+    // Whose balance rise the balance poll waits for.
+    PayRoad balancePollRoad = PayRoad::None;
+    // A poll gives up this long after it started; tests shorten it.
+    qint64 payPollLimitMs = 30 * 60 * 1000;
+    QElapsedTimer balancePollClock;
+    QElapsedTimer orderPollClock;
+    void showWeChatPayDialog();
+    void showAlipayDialog();
+    // The provider's trade payment of the top-up page; true when it was sent.
+    bool sendTradePayment();
+    // The month card's payment with the provider checked on its view.
+    bool sendMonthCardPayment();
+    void startBalancePoll(PayRoad road);
+    void startOrderPoll(int intervalMs);
+    // Closes the QR dialogs of that road (None: every one).
+    void closePayDialogs(PayRoad road);
+    // Log-out and account switch: every poll stopped, every QR dialog gone.
+    void stopPayments();
+    LoginUseDialog* minorsBox();
+    // Opens the month-card result (the month-card sign-in's popup); 3: bought.
+    virtual void showSignResultPopup(int kind);
+    // The top-up page reset and its data asked for again.
+    void showTopUpPage();
+
+    // ---- period cards (BrevantaPeriodCards.cpp) ----
+    // The last offers reply, by position; ten entries kept.
+    int cardActivityStatus[10] = {};
+    int cardTypes[10] = {};
+    QString cardPrices[10];
+    QString cardLinePrices[10];
+    QString cardHourPrices[10];
+    QString cardHours[10];
 
 public:
     // ---- zones, prices and billing models (BrevantaZones.cpp) ----
@@ -806,3 +865,8 @@ private:
 
 // n letters and digits, names of saved pictures.
 QString randomString(int n);
+
+// The top-up and month-card balance poll (1000 ms) and the period-card order
+// poll; each made on first use and owned by the main window.
+extern QPointer<QTimer> g_payResultTimer;
+extern QPointer<QTimer> g_orderPollTimer;

@@ -5,6 +5,10 @@
 
 void Brevanta::on_pushTopup(bool) {}
 
+void Brevanta::showTopUpPage() {}
+
+void Brevanta::showSignResultPopup(int) {}
+
 void Brevanta::on_ctrl_c() {}
 
 void Brevanta::show_binding_yaoqing_box() {}
@@ -20,8 +24,6 @@ void Brevanta::show_on_viprulesbt2() {}
 void Brevanta::on_show_DuiHuan() {}
 
 void Brevanta::on_show_clockin_therules() {}
-
-void Brevanta::on_jumpCycle_card() {}
 
 void Brevanta::on_invitation_therules() {}
 
@@ -50,14 +52,6 @@ void Brevanta::onRadioClickFruits() {}
 void Brevanta::onEditClickFruits() {}
 
 void Brevanta::onEditChanged(const QString&) {}
-
-void Brevanta::onPayAmountClicked(bool) {}
-
-void Brevanta::onPayCycleCardClicked(bool) {}
-
-void Brevanta::onPayMonthCardClicked(bool) {}
-
-void Brevanta::showCycleCardPage(bool) {}
 
 void Brevanta::show_Qiandaoyueke() {}
 
@@ -107,10 +101,6 @@ void Brevanta::handleNowInfoReply(const QByteArray&) {}
 
 void Brevanta::handlePrefectInfoReply(const QByteArray&) {}
 
-void Brevanta::handleCycleCardReply(const QByteArray&) {}
-
-void Brevanta::handleUnderAgeMoneyReply(const QByteArray&) {}
-
 void Brevanta::handleRechargeGiftReply(const QByteArray&) {}
 
 void Brevanta::handleRechargeVerificationReply(const QByteArray&) {}
@@ -122,8 +112,6 @@ void Brevanta::handleSingleRechargeReply(const QByteArray&) {}
 void Brevanta::handleRechargeRecordReply(const QByteArray&) {}
 
 void Brevanta::handleCycleCardPurchaseReply(const QByteArray&) {}
-
-void Brevanta::handleCycleCardRulesReply(const QByteArray&) {}
 
 void Brevanta::handleUseBillReply(const QByteArray&) {}
 
@@ -142,20 +130,6 @@ void Brevanta::handleExchangeRewardInfoReply(const QByteArray&) {}
 void Brevanta::handleSaveModuleReply(const QByteArray&) {}
 
 void Brevanta::handlePopupWindowActivityReply(const QByteArray&) {}
-
-void Brevanta::handleWxTradePayReply(const QByteArray&) {}
-
-void Brevanta::handleWxLimitActivityPayReply(const QByteArray&) {}
-
-void Brevanta::handleWxSignServicePayReply(const QByteArray&) {}
-
-void Brevanta::handleWxCardStatusReply(const QByteArray&) {}
-
-void Brevanta::handleAliTradePayReply(const QByteArray&) {}
-
-void Brevanta::handleAliLimitActivityPayReply(const QByteArray&) {}
-
-void Brevanta::handleAliSignServicePayReply(const QByteArray&) {}
 
 void Brevanta::handleBalanceListReply(const QByteArray&) {}
 

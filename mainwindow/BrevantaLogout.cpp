@@ -38,6 +38,7 @@ void Brevanta::clearSessionOnLogout()
     balanceListDialog = nullptr;
     delete signInDialog;
     signInDialog = nullptr;
+    stopPayments();
     resetUserFigures();
 }
 
@@ -81,6 +82,9 @@ void Brevanta::releaseOwnedObjects()
     userInfoTimer = nullptr;
     delete balanceTimer;
     balanceTimer = nullptr;
+    stopPayments();
+    // The next offers reply makes it again.
+    delete g_payResultTimer;
 }
 
 void Brevanta::setAppFolder(const QByteArray& programPath)

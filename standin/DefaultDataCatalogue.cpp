@@ -147,7 +147,9 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
     // top-up and period cards
     if (path == "recharge/cycle_card")
         return Reply::success(cycleCards());
-    if (path == "recharge/checkUnderAgeMoney" || path == "recharge/verification")
+    if (path == "recharge/checkUnderAgeMoney")
+        return Reply::success(QJsonObject{{"code", "200"}, {"msg", "允许充值"}, {"error", ""}});
+    if (path == "recharge/verification")
         return Reply::success(QJsonObject{{"pass", true}});
     if (path == "recharge/gift")
         return Reply::success(rechargeTiers());
@@ -165,7 +167,7 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
                                                   {"remainDuration", 42}, {"payTime", "2026-12-01 10:00:00"},
                                                   {"endTime", "2026-12-31 10:00:00"}}}));
     if (path == "recharge/cycle_card_rules")
-        return Reply::success(QJsonObject{{"rules", "周期卡在有效期内按小时抵扣上机时长，过期未用时长自动失效。"}});
+        return Reply::success(QJsonObject{{"content", "周期卡在有效期内按小时抵扣上机时长，过期未用时长自动失效。"}});
 
     // account, home and messages
     if (path == "user/prefect_info")
@@ -269,14 +271,23 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
         return Reply::success(QJsonArray{QJsonObject{{"gameName", "原神"}, {"saveTime", "2026-12-15 21:00:00"}}});
 
     // payments
-    if (path.startsWith("wxpay/") && path != "wxpay/card_status")
-        return Reply::success(QJsonObject{{"codeUrl", "weixin://wxpay/bizpayurl?pr=LumoraDemo"},
-                                          {"orderNo", "W202612160001"}});
+    // Every link request opens a new order; its state is "paid" at once.
     if (path == "wxpay/card_status")
-        return Reply::success(QJsonObject{{"orderNo", request.queryValue("orderNo")}, {"status", 1}});
-    if (path.startsWith("alipay/"))
-        return Reply::success(QJsonObject{{"qrCode", "https://qr.alipay.com/lumorademo"},
-                                          {"orderNo", "A202612160001"}});
+        return Reply::orderState(Reply::Order::Paid, request.queryValue("orderNo"));
+    if (path.startsWith("wxpay/") || path.startsWith("alipay/")) {
+        static int issued = 0;
+        const QString order = QStringLiteral("%1202612160%2")
+                                  .arg(path.startsWith("wxpay/") ? 'W' : 'A')
+                                  .arg(++issued, 3, 10, QLatin1Char('0'));
+        if (path.startsWith("wxpay/"))
+            return Reply::success(QJsonObject{{"codeUrl", "weixin://wxpay/bizpayurl?pr=" + order},
+                                              {"orderNo", order}});
+        // The Alipay top-up answers with the bare link.
+        if (path == "alipay/tradpay")
+            return Reply::success("https://qr.alipay.com/" + order.toLower());
+        return Reply::success(QJsonObject{{"qrCode", "https://qr.alipay.com/" + order.toLower()},
+                                          {"orderNo", order}});
+    }
 
     // coin movements, sign-in, tasks
     if (path == "balance/list")

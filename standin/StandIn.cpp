@@ -87,6 +87,26 @@ Reply Reply::fail(int code, const QString& message)
     return r;
 }
 
+Reply Reply::orderState(Order state, const QString& orderNo)
+{
+    switch (state) {
+    case Order::Paid:
+        return success(QJsonObject{{"orderNo", orderNo}, {"tradeState", "SUCCESS"}});
+    case Order::Pending: {
+        QJsonObject o{{"status", "fail"}, {"code", 201}, {"message", "未支付"},
+                      {"data", QJsonObject{{"orderNo", orderNo}, {"tradeState", "NOTPAY"}}}};
+        Reply r;
+        r.body = QJsonDocument(o).toJson(QJsonDocument::Compact);
+        return r;
+    }
+    case Order::Failed:
+        return fail(500, QStringLiteral("订单查询失败"));
+    case Order::Broken:
+        break;
+    }
+    return raw(R"({"status":"success","data":{"orderNo":")", "application/json");
+}
+
 Reply Reply::raw(const QByteArray& body, const QByteArray& contentType)
 {
     Reply r;

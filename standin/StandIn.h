@@ -65,6 +65,11 @@ struct Reply
     static Reply endlessStream();
     // "png", "jpg", "gif" or anything else for bytes that are no picture.
     static Reply picture(const QByteArray& format);
+    // The payment service's answers to an order-state request: Paid is a
+    // success naming the order; Pending ("未支付") and Failed are "fail"
+    // envelopes; Broken is JSON cut off in the middle.
+    enum class Order { Pending, Paid, Failed, Broken };
+    static Reply orderState(Order state, const QString& orderNo);
 };
 
 QByteArray samplePicture(const QByteArray& format);

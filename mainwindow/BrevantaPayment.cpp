@@ -1,0 +1,505 @@
+// QR payment: the three pay buttons, the minors' check, the link replies and
+// their QR dialogs, the balance poll of a top-up or month card and the order
+// poll of a period card.
+
+#include "mainwindow/Brevanta.h"
+
+#include "core/AsynMgr.h"
+#include "core/SelectionState.h"
+#include "dialogs/notice/LoginUseDialog.h"
+#include "dialogs/payment/TaobaoDialog.h"
+#include "dialogs/payment/WeixinDialog.h"
+#include "net/HttpMgr.h"
+#include "ui_LoginUseDialog.h"
+#include "ui_TaobaoDialog.h"
+#include "ui_WeixinDialog.h"
+
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcPayment, "lumora.payment")
+
+QPointer<QTimer> g_payResultTimer;
+QPointer<QTimer> g_orderPollTimer;
+
+namespace {
+
+const char* const kAgreement = "请先阅读并勾选Lumora充值协议!";
+
+// Where a link reply puts its link, and which dialog and road follow it.
+struct LinkReply
+{
+    bool wechat;
+    Brevanta::PayRoad road;
+    // The Alipay top-up answers with the link itself as "data".
+    bool plainData;
+};
+
+// No payment follows a reply without a link: a balance rise seen later is
+// not this payment's.
+void dropBalancePoll(Brevanta& window, Brevanta::PayRoad road)
+{
+    if (road == Brevanta::PayRoad::PeriodCard || window.balancePollRoad != road)
+        return;
+    if (g_payResultTimer)
+        g_payResultTimer->stop();
+    window.balancePollRoad = Brevanta::PayRoad::None;
+}
+
+void openPayLink(Brevanta& window, const QByteArray& bytes, const LinkReply& kind)
+{
+    qCDebug(lcPayment) << "link reply," << bytes.size() << "bytes";
+    const records::Envelope reply = records::envelope(bytes);
+    if (reply.failed) {
+        dropBalancePoll(window, kind.road);
+        window.handleReplyCode(reply.code, reply.message);
+        return;
+    }
+    // A late answer must not open a payment for a user who has gone.
+    if (!qob::AsynMgr::instance()->isLoggedIn()) {
+        qCDebug(lcPayment) << "link reply after log-out dropped";
+        return;
+    }
+    const QJsonObject data = reply.data.toObject();
+    const QString link = kind.plainData ? reply.data.toString()
+                                        : data.value(QLatin1String(kind.wechat ? "codeUrl" : "qrCode")).toString();
+    if (link.isEmpty()) {
+        qCDebug(lcPayment) << "link reply without a link";
+        dropBalancePoll(window, kind.road);
+        return;
+    }
+    (kind.wechat ? g_wxPayCode : g_aliPayCode) = link;
+    if (kind.road == Brevanta::PayRoad::PeriodCard) {
+        window.orderNo = data.value(QLatin1String("orderNo")).toString();
+        window.startOrderPoll(kind.wechat ? 3000 : 1000);
+    }
+    if (kind.wechat) {
+        window.weChatPayRoad = kind.road;
+        window.showWeChatPayDialog();
+    } else {
+        window.alipayRoad = kind.road;
+        window.showAlipayDialog();
+    }
+}
+
+// The QR dialogs have no parent; they go with the window at the latest.
+void tieToWindow(QObject* window, QDialog* dialog)
+{
+    QObject::connect(window, &QObject::destroyed, dialog, [dialog] { delete dialog; });
+}
+
+void dropDialog(QDialog*& dialog)
+{
+    if (!dialog)
+        return;
+    dialog->close();
+    dialog->deleteLater();
+    dialog = nullptr;
+}
+
+} // namespace
+
+// ---- pay buttons ----
+
+void Brevanta::onPayAmountClicked(bool)
+{
+    payKind = true;
+    checkType = ui.checkbottn_2->ticked ? QStringLiteral("1") : QStringLiteral("0");
+    auto* state = qob::AsynMgr::instance();
+    // The month card's "30" belongs to its own dialog only.
+    state->setMonthCardPay(0);
+    state->setRechargeBaseline(state->balance());
+    if (!ui.radioButton_weixin->isChecked() && !ui.radioButton_zhifubao->isChecked()) {
+        showMessageDialog(QString(), QStringLiteral("请选择金额及支付方式!"), QString());
+        return;
+    }
+    if (!ui.checkbottn->ticked) {
+        showMessageDialog(QString(), QString::fromUtf8(kAgreement), QString());
+        return;
+    }
+    if (g_payMoney == QLatin1String("0")) {
+        showMessageDialog(QString(), QStringLiteral("请输入金额!"), QString());
+        return;
+    }
+    if (!cardYearConfirm) {
+        qob::HttpMgr::instance()->postRechargeCheckUnderAgeMoney(getToken(), state->payAmount());
+        return;
+    }
+    if (sendTradePayment())
+        startBalancePoll(PayRoad::TopUp);
+}
+
+void Brevanta::onPayCycleCardClicked(bool)
+{
+    payKind = false;
+    QString cardType;
+    if (ui.radioButton_3->isChecked())
+        cardType = QStringLiteral("2");
+    else if (ui.radioButton_4->isChecked())
+        cardType = QStringLiteral("3");
+    else if (ui.radioButton_6->isChecked())
+        cardType = QStringLiteral("4");
+    auto* state = qob::AsynMgr::instance();
+    state->setMonthCardPay(0);
+    state->setPayAmount(g_payMoney);
+    state->setRechargeBaseline(state->balance());
+    if (!ui.radioButton_weixin_2->isChecked() && !ui.radioButton_zhifubao_2->isChecked()) {
+        showMessageDialog(QString(), QStringLiteral("请选择周期卡及支付方式!"), QString());
+        return;
+    }
+    if (!ui.checkbottn_4->ticked) {
+        showMessageDialog(QString(), QString::fromUtf8(kAgreement), QString());
+        return;
+    }
+    if (g_payMoney == QLatin1String(" --- ")) {
+        showMessageDialog(QString(), QStringLiteral("请选择周期卡!"), QString());
+        return;
+    }
+    auto* http = qob::HttpMgr::instance();
+    // No minors' check for period cards; the order poll starts with the link.
+    if (ui.radioButton_weixin_2->isChecked()) {
+        g_wxPayCode.clear();
+        http->postWxpayLimitActivityPay(getToken(), g_payMoney, cardType);
+    } else {
+        g_aliPayCode.clear();
+        http->postAlipayLimitActivityPay(getToken(), g_payMoney, cardType);
+    }
+}
+
+void Brevanta::onPayMonthCardClicked(bool)
+{
+    auto* state = qob::AsynMgr::instance();
+    state->setMonthCardPay(1);
+    state->setRechargeBaseline(state->balance());
+    if (!ui.radioButton_weixin_3->isChecked() && !ui.radioButton_zhifubao_3->isChecked())
+        return;
+    if (!ui.checkbottn_5->ticked) {
+        showMessageDialog(QString(), QString::fromUtf8(kAgreement), QString());
+        return;
+    }
+    if (!cardYearConfirm) {
+        qob::HttpMgr::instance()->postRechargeCheckUnderAgeMoney(getToken(), QStringLiteral("30"));
+        return;
+    }
+    if (sendMonthCardPayment())
+        startBalancePoll(PayRoad::MonthCard);
+}
+
+void Brevanta::showCycleCardPage(bool)
+{
+    ui.stackedWidget_4->setCurrentIndex(6);
+    ui.radioButton_weixin_3->setChecked(true);
+    qob::AsynMgr::instance()->setPayAmount(QStringLiteral("30"));
+    topupPageMode = 1;
+}
+
+bool Brevanta::sendTradePayment()
+{
+    const bool ownAmount = ui.radioButton->isChecked();
+    const QString money = ownAmount ? g_payMoney : g_payBaseAmount;
+    const QString activityType = ownAmount ? QString() : g_payActivityType;
+    auto* http = qob::HttpMgr::instance();
+    if (ui.radioButton_weixin->isChecked()) {
+        g_wxPayCode.clear();
+        return http->postWxpayTradpay(getToken(), money, g_payWorth, activityType, checkType) == 0;
+    }
+    g_aliPayCode.clear();
+    return http->postAlipayTradpay(getToken(), money, g_payWorth, activityType, checkType) == 0;
+}
+
+bool Brevanta::sendMonthCardPayment()
+{
+    auto* http = qob::HttpMgr::instance();
+    if (ui.radioButton_weixin_3->isChecked()) {
+        g_wxPayCode.clear();
+        return http->postWxpaySignSeviceWxPay(getToken(), QStringLiteral("30"), QStringLiteral("0")) == 0;
+    }
+    g_aliPayCode.clear();
+    return http->postAlipaySignSeviceAliPay(getToken(), QStringLiteral("30"), QStringLiteral("0")) == 0;
+}
+
+// ---- minors' check ----
+
+void Brevanta::handleUnderAgeMoneyReply(const QByteArray& bytes)
+{
+    qCDebug(lcPayment) << "minors' check reply," << bytes.size() << "bytes";
+    const QJsonObject body = qob::HttpMgr::toJsonObject(bytes);
+    const QJsonObject data = body.value(QLatin1String("data")).toObject();
+    const QString code = data.value(QLatin1String("code")).toString();
+    const QString error = data.value(QLatin1String("error")).toString();
+    if (body.value(QLatin1String("status")).toString() != QLatin1String("success") || code == QLatin1String("200")) {
+        if (topupPageMode == 1) {
+            if (sendMonthCardPayment())
+                startBalancePoll(PayRoad::MonthCard);
+        } else if (sendTradePayment()) {
+            startBalancePoll(PayRoad::TopUp);
+        }
+        return;
+    }
+    if (code == QLatin1String("205")) {
+        if (error == QLatin1String("1"))
+            show_WCN_box1();
+        else if (error == QLatin1String("2"))
+            show_WCN_box2();
+        return;
+    }
+    showMessageDialog(QString(), data.value(QLatin1String("msg")).toString(), QString());
+}
+
+LoginUseDialog* Brevanta::minorsBox()
+{
+    if (!minorNoticeDialog) {
+        auto* box = new LoginUseDialog(this);
+        for (QPushButton* ok : {box->ui->pushButton_38, box->ui->pushButton_42, box->ui->pushButton_44})
+            connect(ok, &QPushButton::clicked, this, &Brevanta::hide_WCN_box);
+        for (QPushButton* details : {box->ui->pushButton_40, box->ui->pushButton_41})
+            connect(details, &QPushButton::clicked, this, &Brevanta::show_WCN_box3);
+        minorNoticeDialog = box;
+    }
+    return static_cast<LoginUseDialog*>(minorNoticeDialog);
+}
+
+static void showMinorsPage(Brevanta& window, int page)
+{
+    LoginUseDialog* box = window.minorsBox();
+    box->ui->stackedWidget->setCurrentIndex(page);
+    window.showMask();
+    box->show();
+}
+
+void Brevanta::show_WCN_box1()
+{
+    showMinorsPage(*this, 28);
+}
+
+void Brevanta::show_WCN_box2()
+{
+    showMinorsPage(*this, 29);
+}
+
+void Brevanta::show_WCN_box3()
+{
+    showMinorsPage(*this, 30);
+}
+
+void Brevanta::hide_WCN_box()
+{
+    if (minorNoticeDialog)
+        minorNoticeDialog->hide();
+}
+
+// ---- link replies and the QR dialogs ----
+
+void Brevanta::handleWxTradePayReply(const QByteArray& bytes)
+{
+    openPayLink(*this, bytes, {true, PayRoad::TopUp, false});
+}
+
+void Brevanta::handleWxLimitActivityPayReply(const QByteArray& bytes)
+{
+    openPayLink(*this, bytes, {true, PayRoad::PeriodCard, false});
+}
+
+void Brevanta::handleWxSignServicePayReply(const QByteArray& bytes)
+{
+    openPayLink(*this, bytes, {true, PayRoad::MonthCard, false});
+}
+
+void Brevanta::handleAliTradePayReply(const QByteArray& bytes)
+{
+    openPayLink(*this, bytes, {false, PayRoad::TopUp, true});
+}
+
+void Brevanta::handleAliLimitActivityPayReply(const QByteArray& bytes)
+{
+    openPayLink(*this, bytes, {false, PayRoad::PeriodCard, false});
+}
+
+void Brevanta::handleAliSignServicePayReply(const QByteArray& bytes)
+{
+    openPayLink(*this, bytes, {false, PayRoad::MonthCard, false});
+}
+
+void Brevanta::showWeChatPayDialog()
+{
+    dropDialog(wechatPayDialog);
+    auto* dialog = new WeixinDialog();
+    wechatPayDialog = dialog;
+    tieToWindow(this, dialog);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    showMask();
+    placePopup(dialog, true);
+    dialog->show();
+    connect(dialog->ui->btnMenu_Close2, &QPushButton::clicked, this, &Brevanta::on_Push_weixin_Clicked);
+    connect(dialog->ui->btnMenu_Close, &QPushButton::clicked, this, &Brevanta::on_Push_weixin_Clicked);
+}
+
+void Brevanta::showAlipayDialog()
+{
+    dropDialog(alipayDialog);
+    auto* dialog = new TaobaoDialog();
+    alipayDialog = dialog;
+    tieToWindow(this, dialog);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    showMask();
+    placePopup(dialog, true);
+    dialog->show();
+    connect(dialog->ui->btnMenu_Close3, &QPushButton::clicked, this, &Brevanta::on_Push_taobao_Clicked);
+    connect(dialog->ui->btnMenu_Close_2, &QPushButton::clicked, this, &Brevanta::on_Push_taobao_Clicked);
+}
+
+static void leavePayDialog(Brevanta& window, QDialog* dialog, Brevanta::PayRoad road)
+{
+    auto* http = qob::HttpMgr::instance();
+    if (road == Brevanta::PayRoad::PeriodCard) {
+        // The user may still pay after closing: the order poll goes on.
+        http->getRechargeCycleCard(qob::AsynMgr::instance()->sessionToken());
+    } else {
+        http->getUserNowinfo(window.getToken());
+        http->getRechargeGift(window.getToken());
+        window.changeBalanceUpdate();
+        window.userInfo[QStringLiteral("g_szChargMoneyDate")] = QStringLiteral("0");
+        window.showTopUpPage();
+        if (window.balancePollRoad == road && g_payResultTimer) {
+            g_payResultTimer->stop();
+            window.balancePollRoad = Brevanta::PayRoad::None;
+        }
+    }
+    if (dialog)
+        dialog->close();
+    window.repaint();
+}
+
+void Brevanta::on_Push_weixin_Clicked()
+{
+    leavePayDialog(*this, wechatPayDialog, weChatPayRoad);
+}
+
+void Brevanta::on_Push_taobao_Clicked()
+{
+    leavePayDialog(*this, alipayDialog, alipayRoad);
+}
+
+void Brevanta::closePayDialogs(PayRoad road)
+{
+    if (wechatPayDialog && (road == PayRoad::None || weChatPayRoad == road))
+        wechatPayDialog->close();
+    if (alipayDialog && (road == PayRoad::None || alipayRoad == road))
+        alipayDialog->close();
+}
+
+// ---- the polls ----
+
+void Brevanta::startBalancePoll(PayRoad road)
+{
+    if (!g_payResultTimer) {
+        g_payResultTimer = new QTimer(this);
+        connect(g_payResultTimer, &QTimer::timeout, this, &Brevanta::timeoutslot3);
+    }
+    balancePollRoad = road;
+    balancePollClock.start();
+    g_payResultTimer->start(1000);
+}
+
+void Brevanta::startOrderPoll(int intervalMs)
+{
+    if (!g_orderPollTimer) {
+        g_orderPollTimer = new QTimer(this);
+        connect(g_orderPollTimer, &QTimer::timeout, this, &Brevanta::timecycle);
+    }
+    if (orderNo.isEmpty()) {
+        g_orderPollTimer->stop();
+        return;
+    }
+    orderPollClock.start();
+    g_orderPollTimer->start(intervalMs);
+}
+
+void Brevanta::timeoutslot3()
+{
+    const PayRoad road = balancePollRoad;
+    if (road == PayRoad::None || !balancePollClock.isValid() || balancePollClock.elapsed() >= payPollLimitMs) {
+        qCDebug(lcPayment) << "balance poll ended without a rise";
+        if (g_payResultTimer)
+            g_payResultTimer->stop();
+        closePayDialogs(road);
+        balancePollRoad = PayRoad::None;
+        return;
+    }
+    auto* state = qob::AsynMgr::instance();
+    auto* http = qob::HttpMgr::instance();
+    http->getUserBalance(getToken());
+    changeBalanceUpdate();
+    repaint();
+    // The balance reply of this tick is seen at the next one.
+    if (!state->checkRechargeDone(state->balance()))
+        return;
+    // Stopped before the modal message, so that no later tick shows a second one.
+    if (g_payResultTimer)
+        g_payResultTimer->stop();
+    balancePollRoad = PayRoad::None;
+    closePayDialogs(road);
+    http->getRechargeUserIntegral(getToken());
+    state->setRechargeBaseline(state->balance());
+    userInfo[QStringLiteral("g_szChargMoneyDate")] = QStringLiteral("0");
+    showTopUpPage();
+    if (road == PayRoad::MonthCard)
+        showSignResultPopup(3);
+    else
+        showMessageDialog(QString(), QStringLiteral("充值成功"), QString());
+}
+
+void Brevanta::timecycle()
+{
+    if (!orderPollClock.isValid() || orderPollClock.elapsed() >= payPollLimitMs) {
+        qCDebug(lcPayment) << "order poll ended without a payment";
+        if (g_orderPollTimer)
+            g_orderPollTimer->stop();
+        closePayDialogs(PayRoad::PeriodCard);
+        return;
+    }
+    qob::HttpMgr::instance()->postWxpayCardStatus(qob::AsynMgr::instance()->sessionToken(), orderNo);
+}
+
+void Brevanta::handleWxCardStatusReply(const QByteArray& bytes)
+{
+    qCDebug(lcPayment) << "order state reply," << bytes.size() << "bytes";
+    if (!g_orderPollTimer || !g_orderPollTimer->isActive()) {
+        qCDebug(lcPayment) << "no order is polled";
+        return;
+    }
+    const QJsonObject body = qob::HttpMgr::toJsonObject(bytes);
+    const QString order = body.value(QLatin1String("data")).toObject().value(QLatin1String("orderNo")).toString();
+    // Only the order this dialog created counts; an answer about an earlier
+    // one, a failed or a broken answer leaves the poll running.
+    if (body.value(QLatin1String("status")).toString() != QLatin1String("success") || orderNo.isEmpty()
+        || order != orderNo) {
+        qCDebug(lcPayment) << "order not paid yet";
+        return;
+    }
+    g_orderPollTimer->stop();
+    closePayDialogs(PayRoad::PeriodCard);
+    qob::HttpMgr::instance()->getRechargeCycleCard(qob::AsynMgr::instance()->sessionToken());
+    if (purchaseMessageArmed) {
+        purchaseMessageArmed = false;
+        showMessageDialog(QString(), QStringLiteral("购买成功"), QString());
+    }
+}
+
+void Brevanta::stopPayments()
+{
+    if (g_payResultTimer)
+        g_payResultTimer->stop();
+    if (g_orderPollTimer)
+        g_orderPollTimer->stop();
+    balancePollRoad = PayRoad::None;
+    weChatPayRoad = PayRoad::None;
+    alipayRoad = PayRoad::None;
+    orderNo.clear();
+    g_wxPayCode.clear();
+    g_aliPayCode.clear();
+    dropDialog(wechatPayDialog);
+    dropDialog(alipayDialog);
+    hide_WCN_box();
+}

@@ -1,0 +1,782 @@
+// QR payment against the stand-in: the pay buttons' checks, the minors' check,
+// the link replies and their QR dialogs, the balance poll of a top-up or month
+// card, the order poll of a period card, the period-card page, and the end of
+// every poll at log-out or after its time limit.
+#include "StandIn.h"
+#include "core/AsynMgr.h"
+#include "core/SelectionState.h"
+#include "dialogs/notice/LoginUseDialog.h"
+#include "dialogs/payment/QrPicture.h"
+#include "dialogs/payment/TaobaoDialog.h"
+#include "dialogs/payment/WeixinDialog.h"
+#include "framework/CycleRadioButton.h"
+#include "mainwindow/Brevanta.h"
+#include "net/HttpMgr.h"
+#include "platform/Fonts.h"
+#include "ui_LoginUseDialog.h"
+#include "ui_TaobaoDialog.h"
+#include "ui_WeixinDialog.h"
+
+#include "TestSupport.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QtTest>
+
+using standin::Reply;
+
+namespace {
+
+const QByteArray kBalance = "/orvessa/user/user/balance";
+const QByteArray kUnderAge = "/orvessa/recharge/checkUnderAgeMoney";
+const QByteArray kCardStatus = "/orvessa/wxpay/card_status";
+const QByteArray kCycleCard = "/orvessa/recharge/cycle_card";
+const QByteArray kPayPaths[] = {
+    "/orvessa/wxpay/tradpay",           "/orvessa/alipay/tradpay",          "/orvessa/wxpay/limitActivityPay",
+    "/orvessa/alipay/limitActivityPay", "/orvessa/wxpay/signSeviceWxPay",   "/orvessa/alipay/signSeviceAliPay",
+    "/orvessa/recharge/checkUnderAgeMoney"};
+const char* const kAgreement = "请先阅读并勾选Lumora充值协议!";
+
+// Popups answer at once and are recorded, so that a test reads what the
+// user was told and how often.
+class PayWindow : public Brevanta
+{
+public:
+    QStringList messages;
+    QList<int> resultPopups;
+    int showMessageDialog(const QString&, const QString& text, const QString&) override
+    {
+        messages << text;
+        return 1;
+    }
+    void showSignResultPopup(int kind) override { resultPopups << kind; }
+    void showPhoneLoginDialog() override {}
+};
+
+// Checks or unchecks a radio button even where its group would refuse.
+void setRadio(QRadioButton* button, bool checked)
+{
+    button->setAutoExclusive(false);
+    button->setChecked(checked);
+    button->setAutoExclusive(true);
+}
+
+void setProviders(QRadioButton* wechat, QRadioButton* alipay, const QString& which)
+{
+    for (QRadioButton* button : {wechat, alipay}) {
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+    }
+    if (which == "wechat")
+        wechat->setChecked(true);
+    if (which == "alipay")
+        alipay->setChecked(true);
+    for (QRadioButton* button : {wechat, alipay})
+        button->setAutoExclusive(true);
+}
+
+QByteArray offersBody(std::initializer_list<std::pair<int, double>> entries)
+{
+    QJsonArray list;
+    int type = 2;
+    for (const auto& entry : entries)
+        list.append(QJsonObject{{"cardType", type++}, {"activityStatus", entry.first}, {"bargainDuration", 90},
+                                {"actualPrice", entry.second}, {"linePrice", 120}, {"consumptionUnit", 0.77}});
+    return QJsonDocument(QJsonObject{{"status", "success"}, {"code", 200}, {"data", list}})
+        .toJson(QJsonDocument::Compact);
+}
+
+bool sameQr(QLabel* label, const QString& link)
+{
+    const QPixmap shown = label->pixmap(Qt::ReturnByValue);
+    const QPixmap expected = qrPixmap(link, shown.width());
+    return !shown.isNull() && shown.toImage() == expected.toImage();
+}
+
+} // namespace
+
+class TestBrevantaPayment : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void userErrorsSendNothing_data();
+    void userErrorsSendNothing();
+    void topUpPaidAfterThreePolls_data();
+    void topUpPaidAfterThreePolls();
+    void ownAmountAndTierValues_data();
+    void ownAmountAndTierValues();
+    void linkWithoutCodeOpensNoDialog_data();
+    void linkWithoutCodeOpensNoDialog();
+    void minorsReply_data();
+    void minorsReply();
+    void periodCardOrderPoll_data();
+    void periodCardOrderPoll();
+    void monthCardEndsWithItsPopup();
+    void closingADialogStopsItsOwnPoll();
+    void logoutStopsEveryPoll();
+    void pollsEndAfterTheirLimit();
+
+    void cardOffers_data();
+    void cardOffers();
+    void cardOffersKeepEarlierEntries();
+    void cardRules();
+
+private:
+    void reply(int category, const QByteArray& bytes)
+    {
+        window->on_receiveUrlData(qob::MessageCatetory(category), bytes);
+    }
+    // Waits until `count` more replies of the category have been handled.
+    bool waitReplies(int category, int count = 1)
+    {
+        const int target = arrived.value(category) + count;
+        return QTest::qWaitFor([&] { return arrived.value(category) >= target; }, 30000);
+    }
+    QList<standin::Request> payRequests() const
+    {
+        QList<standin::Request> all;
+        for (const QByteArray& path : kPayPaths)
+            all += fixture.service().requestsFor(path);
+        return all;
+    }
+    // The top-up page ready to pay 50 yuan by the tier (worth 3, activity 1).
+    void chooseTier(const QString& provider)
+    {
+        setProviders(window->ui.radioButton_weixin, window->ui.radioButton_zhifubao, provider);
+        setRadio(window->ui.radioButton, false);
+        window->ui.radioButton_30->setChecked(true);
+        window->ui.checkbottn->ticked = true;
+        window->ui.checkbottn_2->ticked = false;
+        g_payMoney = "50";
+        g_payBaseAmount = "50";
+        g_payWorth = 3;
+        g_payActivityType = "1";
+        qob::AsynMgr::instance()->setPayAmount("50");
+    }
+    void choosePeriodCard(const QString& provider)
+    {
+        reply(49, offersBody({{1, 19.9}, {1, 69}, {1, 199}}));
+        window->ui.radioButton_4->setChecked(true);
+        g_payMoney = "69";
+        setProviders(window->ui.radioButton_weixin_2, window->ui.radioButton_zhifubao_2, provider);
+        window->ui.checkbottn_4->ticked = true;
+    }
+    // Replies already on their way when a test takes the ticks over are
+    // handled before it goes on.
+    void settle(const QByteArray& path, int category)
+    {
+        QVERIFY(fixture.marker());
+        QTRY_COMPARE_WITH_TIMEOUT(arrived.value(category) - base.value(category),
+                                  fixture.service().requestsFor(path).size(), 30000);
+    }
+    bool balancePolling() const { return g_payResultTimer && g_payResultTimer->isActive(); }
+    bool orderPolling() const { return g_orderPollTimer && g_orderPollTimer->isActive(); }
+    WeixinDialog* wechatDialog() const { return qobject_cast<WeixinDialog*>(window->wechatPayDialog); }
+    TaobaoDialog* alipayDialog() const { return qobject_cast<TaobaoDialog*>(window->alipayDialog); }
+
+    mutable testsupport::ServiceFixture fixture;
+    std::unique_ptr<PayWindow> window;
+    QMap<int, int> arrived;
+    // arrived as the test began.
+    QMap<int, int> base;
+};
+
+void TestBrevantaPayment::initTestCase()
+{
+    platform::installFontSubstitutions();
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    testsupport::MessageCapture capture;
+    window = std::make_unique<PayWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // The start-up requests are answered before the first test, not in it.
+    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 42 handleProductListReply"), 30000);
+    connect(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage, this,
+            [this](qob::MessageCatetory category, const QByteArray& bytes) {
+                // What the account panel's balance handler keeps, so that the
+                // poll reads the balance the service reported.
+                if (category == qob::MsgUserBalance) {
+                    const QJsonValue data = QJsonDocument::fromJson(bytes).object().value("data");
+                    qob::AsynMgr::instance()->setBalance(data.isString() ? data.toString()
+                                                                          : QString::number(data.toInt()));
+                }
+                ++arrived[int(category)];
+            });
+}
+
+void TestBrevantaPayment::init()
+{
+    auto* state = qob::AsynMgr::instance();
+    state->setLoggedIn(true);
+    state->setSessionToken("tok-session-9");
+    state->setBalance("100");
+    state->setMonthCardPay(0);
+    window->userInfo["token"] = "tok-login-9";
+    window->cardYearConfirm = true;
+    window->purchaseMessageArmed = true;
+    window->topupPageMode = 0;
+    window->payPollLimitMs = 30 * 60 * 1000;
+    window->messages.clear();
+    window->resultPopups.clear();
+    QVERIFY(fixture.marker());
+    fixture.service().clearScripts();
+    fixture.service().clearRequests();
+    base = arrived;
+}
+
+void TestBrevantaPayment::cleanup()
+{
+    window->stopPayments();
+    // Answers still on their way belong to this test, not to the next one.
+    const std::pair<QByteArray, int> watched[] = {
+        {kBalance, 22}, {kCardStatus, 88}, {kUnderAge, 50}, {kPayPaths[0], 85}, {kPayPaths[1], 89},
+        {kPayPaths[2], 86}, {kPayPaths[3], 90}, {kPayPaths[4], 87}, {kPayPaths[5], 91}};
+    for (const auto& path : watched)
+        settle(path.first, path.second);
+    window->stopPayments();
+}
+
+void TestBrevantaPayment::userErrorsSendNothing_data()
+{
+    QTest::addColumn<int>("button"); // 0 top-up, 1 period card, 2 month card
+    QTest::addColumn<QString>("provider");
+    QTest::addColumn<bool>("agreement");
+    QTest::addColumn<QString>("money");
+    QTest::addColumn<QString>("loginToken");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("top-up: no provider") << 0 << "" << true << "50" << "t" << "请选择金额及支付方式!";
+    QTest::newRow("top-up: agreement") << 0 << "wechat" << false << "50" << "t" << kAgreement;
+    QTest::newRow("top-up: no amount") << 0 << "alipay" << true << "0" << "t" << "请输入金额!";
+    QTest::newRow("top-up: no token") << 0 << "wechat" << true << "50" << "" << "";
+    QTest::newRow("card: no provider") << 1 << "" << true << "69" << "t" << "请选择周期卡及支付方式!";
+    QTest::newRow("card: agreement") << 1 << "alipay" << false << "69" << "t" << kAgreement;
+    QTest::newRow("card: no card") << 1 << "wechat" << true << " --- " << "t" << "请选择周期卡!";
+    QTest::newRow("month: no provider") << 2 << "" << true << "30" << "t" << "";
+    QTest::newRow("month: agreement") << 2 << "wechat" << false << "30" << "t" << kAgreement;
+}
+
+void TestBrevantaPayment::userErrorsSendNothing()
+{
+    QFETCH(int, button);
+    QFETCH(QString, provider);
+    QFETCH(bool, agreement);
+    QFETCH(QString, money);
+    QFETCH(QString, loginToken);
+    QFETCH(QString, message);
+
+    window->userInfo["token"] = loginToken;
+    g_payMoney = money;
+    g_payBaseAmount = money;
+    if (button == 0) {
+        setProviders(window->ui.radioButton_weixin, window->ui.radioButton_zhifubao, provider);
+        window->ui.checkbottn->ticked = agreement;
+        window->ui.Confirmprepaid->click();
+    } else if (button == 1) {
+        setProviders(window->ui.radioButton_weixin_2, window->ui.radioButton_zhifubao_2, provider);
+        window->ui.checkbottn_4->ticked = agreement;
+        window->ui.Confirmprepaid_2->setEnabled(true);
+        window->ui.Confirmprepaid_2->click();
+    } else {
+        setProviders(window->ui.radioButton_weixin_3, window->ui.radioButton_zhifubao_3, provider);
+        window->ui.checkbottn_5->ticked = agreement;
+        window->ui.Confirmprepaid_3->click();
+    }
+    QCOMPARE(window->messages, message.isEmpty() ? QStringList() : QStringList{message});
+    QVERIFY(fixture.marker());
+    QCOMPARE(payRequests().size(), 0);
+    QVERIFY(!balancePolling());
+    QVERIFY(!orderPolling());
+}
+
+void TestBrevantaPayment::topUpPaidAfterThreePolls_data()
+{
+    QTest::addColumn<QString>("provider");
+    QTest::addColumn<bool>("minorsCheck");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QJsonValue>("data");
+    QTest::addColumn<QString>("link");
+
+    const QString wx = "weixin://wxpay/bizpayurl?pr=T0p4Up";
+    const QString ali = "https://qr.alipay.com/bax03917zz";
+    QTest::newRow("wechat") << "wechat" << false << QByteArray("/orvessa/wxpay/tradpay")
+                            << QJsonValue(QJsonObject{{"codeUrl", wx}}) << wx;
+    QTest::newRow("alipay, link as data") << "alipay" << false << QByteArray("/orvessa/alipay/tradpay")
+                                          << QJsonValue(ali) << ali;
+    QTest::newRow("wechat after the minors' check") << "wechat" << true << QByteArray("/orvessa/wxpay/tradpay")
+                                                    << QJsonValue(QJsonObject{{"codeUrl", wx}}) << wx;
+}
+
+void TestBrevantaPayment::topUpPaidAfterThreePolls()
+{
+    QFETCH(QString, provider);
+    QFETCH(bool, minorsCheck);
+    QFETCH(QByteArray, path);
+    QFETCH(QJsonValue, data);
+    QFETCH(QString, link);
+
+    auto& service = fixture.service();
+    service.script(path, Reply::success(data));
+    service.script(kBalance, Reply::success("100"));
+    window->cardYearConfirm = !minorsCheck;
+    chooseTier(provider);
+    // A stale link of an earlier payment must never show.
+    g_wxPayCode = g_aliPayCode = "stale://old";
+    // A month-card press that sent nothing must not make this dialog show "30".
+    qob::AsynMgr::instance()->setMonthCardPay(1);
+
+    window->ui.Confirmprepaid->click();
+    const int linkCategory = provider == "wechat" ? 85 : 89;
+    if (minorsCheck) {
+        QCOMPARE(service.requestsFor(path).size(), 0);
+        QVERIFY(!balancePolling());
+        QVERIFY(waitReplies(50));
+        QCOMPARE(service.requestsFor(kUnderAge).first().queryValue("money"), QString("50"));
+    }
+    QVERIFY(waitReplies(linkCategory));
+    const standin::Request sent = service.requestsFor(path).first();
+    QCOMPARE(sent.queryValue("money"), QString("50"));
+    QCOMPARE(sent.queryValue("worth"), QString("3"));
+    QCOMPARE(sent.queryValue("activityType"), QString("1"));
+    QCOMPARE(sent.queryValue("checkType"), QString("0"));
+    QCOMPARE(sent.header("token"), QByteArray("tok-login-9"));
+
+    QDialog* dialog = provider == "wechat" ? window->wechatPayDialog : window->alipayDialog;
+    QVERIFY(dialog && dialog->isVisible());
+    QLabel* qr = provider == "wechat" ? wechatDialog()->ui->label : alipayDialog()->ui->label_3;
+    QVERIFY(sameQr(qr, link));
+    QCOMPARE(provider == "wechat" ? wechatDialog()->ui->label_5->text() : alipayDialog()->ui->label_8->text(),
+             QString("50.00"));
+    QVERIFY(balancePolling());
+    QCOMPARE(g_payResultTimer->interval(), 1000);
+
+    // The ticks are driven here; the poll keeps its timer running meanwhile.
+    g_payResultTimer->start(3600000);
+    settle(kBalance, 22);
+    for (int poll = 0; poll < 3; ++poll) {
+        if (poll == 2)
+            service.script(kBalance, Reply::success("150"));
+        window->timeoutslot3();
+        QVERIFY(waitReplies(22));
+        QVERIFY(window->messages.isEmpty());
+    }
+    QCOMPARE(qob::AsynMgr::instance()->balance(), QString("150"));
+    window->timeoutslot3();
+    QCOMPARE(window->messages, QStringList{"充值成功"});
+    QVERIFY(!balancePolling());
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(window->userInfo.value("g_szChargMoneyDate"), QString("0"));
+    window->timeoutslot3();
+    QCOMPARE(window->messages.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(service.requestsFor("/orvessa/recharge/user_integral").size(), 1, 30000);
+    QVERIFY(window->resultPopups.isEmpty());
+}
+
+void TestBrevantaPayment::ownAmountAndTierValues_data()
+{
+    QTest::addColumn<bool>("ownAmount");
+    QTest::addColumn<bool>("points");
+    QTest::addColumn<QString>("money");
+    QTest::addColumn<QString>("activityType");
+    QTest::addColumn<QString>("checkType");
+    // The tier's price is paid, not the activity price shown.
+    QTest::newRow("tier") << false << false << "30" << "1" << "0";
+    QTest::newRow("tier with points") << false << true << "30" << "1" << "1";
+    QTest::newRow("own amount") << true << false << "77" << "" << "0";
+}
+
+void TestBrevantaPayment::ownAmountAndTierValues()
+{
+    QFETCH(bool, ownAmount);
+    QFETCH(bool, points);
+    chooseTier("alipay");
+    if (!ownAmount)
+        window->ui.radioButton_50->setChecked(true);
+    setRadio(window->ui.radioButton, ownAmount);
+    window->ui.checkbottn_2->ticked = points;
+    g_payMoney = ownAmount ? "77" : "29.90";
+    g_payBaseAmount = "30";
+    g_payWorth = 6;
+    window->ui.Confirmprepaid->click();
+    QVERIFY(waitReplies(89));
+    const standin::Request sent = fixture.service().requestsFor("/orvessa/alipay/tradpay").first();
+    QTEST(sent.queryValue("money"), "money");
+    QCOMPARE(sent.queryValue("worth"), QString("6"));
+    QVERIFY(sent.queryKeys().contains("activityType"));
+    QTEST(sent.queryValue("activityType"), "activityType");
+    QTEST(sent.queryValue("checkType"), "checkType");
+}
+
+void TestBrevantaPayment::linkWithoutCodeOpensNoDialog_data()
+{
+    QTest::addColumn<Reply>("answer");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("fail") << Reply::fail(60010, "下单失败") << QStringList{"下单失败"};
+    QTest::newRow("no data") << Reply::raw(R"({"status":"success","code":200})", "application/json")
+                             << QStringList();
+    QTest::newRow("empty link") << Reply::success(QJsonObject{{"codeUrl", ""}}) << QStringList();
+    QTest::newRow("broken JSON") << Reply::raw(R"({"status":"success","data":{"codeUrl":"weix)",
+                                               "application/json")
+                                 << QStringList();
+}
+
+void TestBrevantaPayment::linkWithoutCodeOpensNoDialog()
+{
+    QFETCH(Reply, answer);
+    fixture.service().script("/orvessa/wxpay/tradpay", answer);
+    chooseTier("wechat");
+    g_wxPayCode = "weixin://wxpay/bizpayurl?pr=OldOne";
+    window->ui.Confirmprepaid->click();
+    QVERIFY(balancePolling());
+    QVERIFY(waitReplies(85));
+    QVERIFY(!window->wechatPayDialog);
+    QVERIFY(g_wxPayCode.isEmpty());
+    QTEST(window->messages, "messages");
+    // No payment is on its way, so no later rise may count as this one.
+    QVERIFY(!balancePolling());
+}
+
+void TestBrevantaPayment::minorsReply_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("paymentSent");
+    QTest::addColumn<int>("page"); // -1: minors' box not shown
+    QTest::addColumn<QStringList>("messages");
+    auto body = [](const char* status, const char* code, const char* error) {
+        return QByteArray(R"({"status":")") + status + R"(","data":{"code":")" + code + R"(","msg":"已超出限额","error":")" +
+               error + R"("}})";
+    };
+    QTest::newRow("pass") << body("success", "200", "") << true << -1 << QStringList();
+    QTest::newRow("failed check still pays") << body("fail", "500", "") << true << -1 << QStringList();
+    QTest::newRow("under 8") << body("success", "205", "1") << false << 28 << QStringList();
+    QTest::newRow("limit reached") << body("success", "205", "2") << false << 29 << QStringList();
+    QTest::newRow("other refusal") << body("success", "205", "3") << false << -1 << QStringList();
+    QTest::newRow("other code") << body("success", "300", "") << false << -1 << QStringList{"已超出限额"};
+}
+
+void TestBrevantaPayment::minorsReply()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, paymentSent);
+    QFETCH(int, page);
+    chooseTier("wechat");
+    window->cardYearConfirm = false;
+    window->hide_WCN_box();
+    reply(50, body);
+    if (paymentSent) {
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/wxpay/tradpay").size(), 1, 30000);
+    } else {
+        QVERIFY(fixture.marker());
+        QCOMPARE(fixture.service().requestsFor("/orvessa/wxpay/tradpay").size(), 0);
+    }
+    QCOMPARE(balancePolling(), paymentSent);
+    QTEST(window->messages, "messages");
+    auto* box = window->minorNoticeDialog ? window->minorsBox() : nullptr;
+    if (page < 0) {
+        QVERIFY(!box || !box->isVisible());
+        return;
+    }
+    QVERIFY(box && box->isVisible());
+    QCOMPARE(box->ui->stackedWidget->currentIndex(), page);
+    (page == 28 ? box->ui->pushButton_40 : box->ui->pushButton_41)->click();
+    QCOMPARE(box->ui->stackedWidget->currentIndex(), 30);
+    box->ui->pushButton_44->click();
+    QVERIFY(!box->isVisible());
+}
+
+void TestBrevantaPayment::periodCardOrderPoll_data()
+{
+    QTest::addColumn<QString>("provider");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("wechat") << "wechat" << QByteArray("/orvessa/wxpay/limitActivityPay") << 3000;
+    QTest::newRow("alipay") << "alipay" << QByteArray("/orvessa/alipay/limitActivityPay") << 1000;
+}
+
+void TestBrevantaPayment::periodCardOrderPoll()
+{
+    QFETCH(QString, provider);
+    QFETCH(QByteArray, path);
+    QFETCH(int, interval);
+    const bool wechat = provider == "wechat";
+    auto& service = fixture.service();
+    const QString link = wechat ? "weixin://wxpay/bizpayurl?pr=Card77" : "https://qr.alipay.com/card77";
+    service.script(path, Reply::success(QJsonObject{{wechat ? "codeUrl" : "qrCode", link}, {"orderNo", "C-77"}}));
+    using Order = Reply::Order;
+    service.script(kCardStatus, Reply::orderState(Order::Pending, "C-77"));
+    choosePeriodCard(provider);
+
+    window->ui.Confirmprepaid_2->click();
+    QVERIFY(!window->payKind);
+    QCOMPARE(qob::AsynMgr::instance()->payAmount(), QString("69"));
+    QVERIFY(waitReplies(wechat ? 86 : 90));
+    const standin::Request sent = service.requestsFor(path).first();
+    QCOMPARE(sent.queryValue("money"), QString("69"));
+    QCOMPARE(sent.queryValue("cardType"), QString("3"));
+    QDialog* dialog = wechat ? window->wechatPayDialog : window->alipayDialog;
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(sameQr(wechat ? wechatDialog()->ui->label : alipayDialog()->ui->label_3, link));
+    QVERIFY(!balancePolling());
+    QVERIFY(orderPolling());
+    QCOMPARE(g_orderPollTimer->interval(), interval);
+
+    g_orderPollTimer->start(3600000);
+    settle(kCardStatus, 88);
+    const int earlierPolls = service.requestsFor(kCardStatus).size();
+    service.scriptOnce(kCardStatus, Reply::orderState(Order::Pending, "C-77"));
+    service.scriptOnce(kCardStatus, Reply::orderState(Order::Paid, "C-76"));
+    service.scriptOnce(kCardStatus, Reply::orderState(Order::Broken, "C-77"));
+    service.scriptOnce(kCardStatus, Reply::orderState(Order::Failed, "C-77"));
+    service.script(kCardStatus, Reply::orderState(Order::Paid, "C-77"));
+    // Pending, another order paid, broken, failed: none is this purchase.
+    for (int poll = 0; poll < 4; ++poll) {
+        window->timecycle();
+        QVERIFY(waitReplies(88));
+        QVERIFY(window->messages.isEmpty());
+        QVERIFY(orderPolling());
+        QVERIFY(dialog->isVisible());
+    }
+    window->timecycle();
+    QVERIFY(waitReplies(88));
+    QCOMPARE(window->messages, QStringList{"购买成功"});
+    QVERIFY(!orderPolling());
+    QVERIFY(!dialog->isVisible());
+    const auto polls = service.requestsFor(kCardStatus);
+    QCOMPARE(polls.size(), earlierPolls + 5);
+    for (const standin::Request& poll : polls) {
+        QCOMPARE(poll.queryValue("orderNo"), QString("C-77"));
+        QCOMPARE(poll.header("token"), QByteArray("tok-session-9"));
+    }
+    // A second success with no balance redraw between shows nothing more.
+    reply(88, Reply::orderState(Order::Paid, "C-77").body);
+    QCOMPARE(window->messages.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(service.requestsFor(kCycleCard).size(), 1, 30000);
+}
+
+void TestBrevantaPayment::monthCardEndsWithItsPopup()
+{
+    auto& service = fixture.service();
+    service.script(kBalance, Reply::success("700"));
+    window->showCycleCardPage();
+    QCOMPARE(window->ui.stackedWidget_4->currentIndex(), 6);
+    QVERIFY(window->ui.radioButton_weixin_3->isChecked());
+    QCOMPARE(window->topupPageMode, 1);
+    // The tier chosen on the top-up page is not the month card's amount.
+    g_payMoney = "50";
+    window->ui.checkbottn_5->ticked = true;
+    window->ui.Confirmprepaid_3->click();
+    QVERIFY(waitReplies(87));
+    const standin::Request sent = service.requestsFor("/orvessa/wxpay/signSeviceWxPay").first();
+    QCOMPARE(sent.queryValue("money"), QString("30"));
+    QCOMPARE(sent.queryValue("cardCode"), QString("0"));
+    QVERIFY(window->wechatPayDialog && window->wechatPayDialog->isVisible());
+    QCOMPARE(wechatDialog()->ui->label_5->text(), QString("30"));
+
+    g_payResultTimer->start(3600000);
+    window->timeoutslot3();
+    QVERIFY(waitReplies(22));
+    window->timeoutslot3();
+    QCOMPARE(window->resultPopups, QList<int>{3});
+    QVERIFY(window->messages.isEmpty());
+    QVERIFY(!balancePolling());
+    QVERIFY(!window->wechatPayDialog->isVisible());
+}
+
+void TestBrevantaPayment::closingADialogStopsItsOwnPoll()
+{
+    auto& service = fixture.service();
+    service.script("/orvessa/alipay/signSeviceAliPay",
+                   Reply::success(QJsonObject{{"qrCode", "https://qr.alipay.com/month"}}));
+    service.script("/orvessa/wxpay/limitActivityPay",
+                   Reply::success(QJsonObject{{"codeUrl", "weixin://card"}, {"orderNo", "C-5"}}));
+    service.script(kCardStatus, Reply::orderState(Reply::Order::Pending, "C-5"));
+
+    // A month card paid by Alipay, then a period card by WeChat Pay: the
+    // period-card press leaves payKind false.
+    window->showCycleCardPage();
+    window->ui.radioButton_zhifubao_3->setChecked(true);
+    window->ui.checkbottn_5->ticked = true;
+    window->ui.Confirmprepaid_3->click();
+    QVERIFY(waitReplies(91));
+    choosePeriodCard("wechat");
+    window->ui.Confirmprepaid_2->click();
+    QVERIFY(waitReplies(86));
+    QVERIFY(!window->payKind);
+    QVERIFY(balancePolling());
+    QVERIFY(orderPolling());
+
+    // Closing the period card's dialog asks for the cards; its order is still watched.
+    const int cardRequests = service.requestsFor(kCycleCard).size();
+    window->wechatPayDialog->findChild<QPushButton*>("btnMenu_Close")->click();
+    QVERIFY(!window->wechatPayDialog->isVisible());
+    QVERIFY(orderPolling());
+    QVERIFY(balancePolling());
+    QTRY_COMPARE_WITH_TIMEOUT(service.requestsFor(kCycleCard).size(), cardRequests + 1, 30000);
+
+    // Closing the month card's dialog ends its balance poll whatever payKind says.
+    window->alipayDialog->findChild<QPushButton*>("btnMenu_Close3")->click();
+    QVERIFY(!window->alipayDialog->isVisible());
+    QVERIFY(!balancePolling());
+    QVERIFY(orderPolling());
+}
+
+void TestBrevantaPayment::logoutStopsEveryPoll()
+{
+    auto& service = fixture.service();
+    service.script("/orvessa/wxpay/tradpay", Reply::success(QJsonObject{{"codeUrl", "weixin://topup"}}));
+    service.script("/orvessa/alipay/limitActivityPay",
+                   Reply::success(QJsonObject{{"qrCode", "https://qr.alipay.com/c"}, {"orderNo", "C-9"}}));
+    chooseTier("wechat");
+    window->ui.Confirmprepaid->click();
+    QVERIFY(waitReplies(85));
+    choosePeriodCard("alipay");
+    window->ui.Confirmprepaid_2->click();
+    QVERIFY(waitReplies(90));
+    QVERIFY(balancePolling() && orderPolling());
+    QVERIFY(window->wechatPayDialog && window->alipayDialog);
+
+    // Account switch: the account drop-down's "切换账号".
+    window->on_login_check_Clicked();
+    QVERIFY(waitReplies(qob::MsgUserLogout));
+    QVERIFY(!balancePolling());
+    QVERIFY(!orderPolling());
+    QVERIFY(!window->wechatPayDialog);
+    QVERIFY(!window->alipayDialog);
+    // Late answers of the gone user open nothing and tell nothing.
+    reply(88, Reply::orderState(Reply::Order::Paid, "C-9").body);
+    reply(85, Reply::success(QJsonObject{{"codeUrl", "weixin://late"}}).body);
+    qob::AsynMgr::instance()->setBalance("999");
+    window->timeoutslot3();
+    QVERIFY(!window->wechatPayDialog);
+    QVERIFY(window->messages.isEmpty());
+}
+
+void TestBrevantaPayment::pollsEndAfterTheirLimit()
+{
+    auto& service = fixture.service();
+    service.script("/orvessa/wxpay/tradpay", Reply::success(QJsonObject{{"codeUrl", "weixin://topup"}}));
+    service.script("/orvessa/alipay/limitActivityPay",
+                   Reply::success(QJsonObject{{"qrCode", "https://qr.alipay.com/c"}, {"orderNo", "C-3"}}));
+    chooseTier("wechat");
+    window->ui.Confirmprepaid->click();
+    QVERIFY(waitReplies(85));
+    choosePeriodCard("alipay");
+    window->ui.Confirmprepaid_2->click();
+    QVERIFY(waitReplies(90));
+    QVERIFY(window->wechatPayDialog->isVisible() && window->alipayDialog->isVisible());
+
+    g_payResultTimer->start(3600000);
+    g_orderPollTimer->start(3600000);
+    settle(kBalance, 22);
+    settle(kCardStatus, 88);
+    window->payPollLimitMs = 0;
+    qob::AsynMgr::instance()->setBalance("999");
+    const int balanceRequests = service.requestsFor(kBalance).size();
+    const int statusRequests = service.requestsFor(kCardStatus).size();
+    window->timeoutslot3();
+    window->timecycle();
+    QVERIFY(!balancePolling());
+    QVERIFY(!orderPolling());
+    QVERIFY(!window->wechatPayDialog->isVisible());
+    QVERIFY(!window->alipayDialog->isVisible());
+    QVERIFY(window->messages.isEmpty());
+    QVERIFY(fixture.marker());
+    QCOMPARE(service.requestsFor(kBalance).size(), balanceRequests);
+    QCOMPARE(service.requestsFor(kCardStatus).size(), statusRequests);
+}
+
+void TestBrevantaPayment::cardOffers_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("checked"); // 3: radioButton_7
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("inEffectNote");
+    QTest::addColumn<QString>("price");
+
+    QTest::newRow("3, 1, 1") << offersBody({{3, 19.9}, {1, 29.9}, {1, 199}}) << 1 << "立即抢购" << true << false
+                             << "29.9";
+    QTest::newRow("1, 0, 0: whole price") << offersBody({{1, 30.0}, {0, 69}, {0, 199}}) << 0 << "立即抢购" << true
+                                          << false << "30";
+    QTest::newRow("0, 0, 1: cents") << offersBody({{0, 30}, {0, 69}, {1, 99.99}}) << 2 << "立即抢购" << true
+                                    << false << "99.99";
+    QTest::newRow("3, 0, 0") << offersBody({{3, 19.9}, {0, 69}, {0, 199}}) << 3 << "生效中" << false << true
+                             << " --- ";
+    QTest::newRow("2, 0, 0") << offersBody({{2, 19.9}, {0, 69}, {0, 199}}) << 3 << "活动暂未开放" << false << false
+                             << " --- ";
+    QTest::newRow("a million") << offersBody({{1, 1234567}, {0, 69}, {0, 199}}) << 0 << "立即抢购" << true << false
+                               << "1234567";
+}
+
+void TestBrevantaPayment::cardOffers()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, checked);
+    QFETCH(bool, inEffectNote);
+    QFETCH(QString, price);
+    window->on_jumpCycle_card();
+    QCOMPARE(window->ui.stackedWidget_4->currentIndex(), 3);
+    QCOMPARE(window->ui.stackedWidget_3->currentIndex(), 1);
+    QCOMPARE(window->ui.stackedWidget_6->currentIndex(), 5);
+    QVERIFY(waitReplies(49));
+
+    reply(49, body);
+    QAbstractButton* const options[4] = {window->ui.radioButton_3, window->ui.radioButton_4,
+                                         window->ui.radioButton_6, window->ui.radioButton_7};
+    QVERIFY(options[checked]->isChecked());
+    QTEST(window->ui.Confirmprepaid_2->text(), "button");
+    QTEST(window->ui.Confirmprepaid_2->isEnabled(), "enabled");
+    QCOMPARE(window->ui.stackedWidget_14->currentIndex(), checked == 3 ? 1 : 0);
+    if (checked == 3)
+        QCOMPARE(window->ui.label_41->isVisibleTo(window->ui.stackedWidget_14), inEffectNote);
+    QVERIFY(window->ui.radioButton_weixin_2->isChecked());
+    QCOMPARE(g_payMoney, price);
+    QVERIFY(window->cycleTimeTimer && window->cycleTimeTimer->isActive());
+    QCOMPARE(window->cycleTimeTimer->interval(), 50);
+    QVERIFY(g_orderPollTimer && !g_orderPollTimer->isActive());
+    window->cycle_time();
+    QCOMPARE(window->ui.money_3->text(), price);
+
+    // A card pressed later is what the next tick shows.
+    if (checked != 3) {
+        auto* other = static_cast<CycleRadioButton*>(options[(checked + 1) % 3]);
+        if (other->isEnabled()) {
+            QTest::mouseClick(other, Qt::LeftButton);
+            window->cycle_time();
+            QCOMPARE(window->ui.money_3->text(), other->cardId());
+        }
+    }
+}
+
+void TestBrevantaPayment::cardOffersKeepEarlierEntries()
+{
+    reply(49, offersBody({{1, 19.9}, {1, 69}, {1, 199}, {1, 5}}));
+    QCOMPARE(window->cardPrices[3], QString("5"));
+    reply(49, offersBody({{0, 25}}));
+    QCOMPARE(window->cardPrices[0], QString("25"));
+    QCOMPARE(window->cardPrices[1], QString("69"));
+    QVERIFY(window->ui.radioButton_4->isChecked());
+    // A reply without a list shows what the last one left.
+    reply(49, R"({"status":"fail","code":500,"message":"x"})");
+    QCOMPARE(window->ui.radioButton_6->cardId(), QString("199"));
+    QVERIFY(window->ui.radioButton_4->isChecked());
+    QCOMPARE(g_payMoney, QString("69"));
+    QVERIFY(!window->ui.radioButton_3->isEnabled());
+}
+
+void TestBrevantaPayment::cardRules()
+{
+    reply(57, R"({"status":"success","data":{"content":"周卡7天有效"}})");
+    QCOMPARE(window->ui.label_5->text(), QString("周卡7天有效"));
+    reply(57, R"({"status":"success","data":{}})");
+    QVERIFY(window->ui.label_5->text().isEmpty());
+}
+
+QTEST_MAIN(TestBrevantaPayment)
+#include "test_brevanta_payment.moc"
