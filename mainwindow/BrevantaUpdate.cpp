@@ -3,13 +3,13 @@
 #include "mainwindow/Brevanta.h"
 
 #include "core/AsynMgr.h"
+#include "framework/setwindow.h"
 #include "net/HttpMgr.h"
 #include "platform/KeptToken.h"
 #include "session/TesselServer.h"
 #include "update/UpdateDialog.h"
 #include "update/UpdateLogging.h"
 #include "update/UpdateboxDialog.h"
-#include "framework/setwindow.h"
 
 #include <memory>
 
@@ -32,8 +32,8 @@ void Brevanta::handleVersionReply(const QByteArray& bytes)
         return;
     const QJsonObject data = reply.value(QStringLiteral("data")).toObject();
     // Addresses stay out of the trace: they may carry a query.
-    qCDebug(lcUpdate) << "version record: build" << records::number(data, QStringLiteral("versionNum")) << "forced"
-                      << records::flag(data, QStringLiteral("forced")) << "updateType"
+    qCDebug(lcUpdate) << "version record: build" << records::number(data, QStringLiteral("versionNum"))
+                      << "forced" << records::flag(data, QStringLiteral("forced")) << "updateType"
                       << records::number(data, QStringLiteral("updateType"));
 
     userInfo[QStringLiteral("downloadUrl")] = records::text(data, QStringLiteral("downloadUrl"));
@@ -158,7 +158,8 @@ void Brevanta::showVersionCheckResult()
 {
     userInfo[QStringLiteral("V_1")] = QString::number(kBuildNumber);
     if (userInfo.value(QStringLiteral("versionNum")).toInt() > kBuildNumber)
-        showUpdateBoxManual(userInfo.value(QStringLiteral("V_1")), userInfo.value(QStringLiteral("versionNum")),
+        showUpdateBoxManual(userInfo.value(QStringLiteral("V_1")),
+                            userInfo.value(QStringLiteral("versionNum")),
                             userInfo.value(QStringLiteral("updateContent")));
     else
         showMessageDialog(QString(), QStringLiteral("您当前已是最新版本"), QString());

@@ -18,7 +18,8 @@ QString g_listingProgram;
 bool isAbsoluteEntry(const QString& path)
 {
     static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    return path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\')) || drive.match(path).hasMatch();
+    return path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\')) ||
+           drive.match(path).hasMatch();
 }
 
 bool climbsOut(const QString& path)
@@ -50,8 +51,8 @@ QString packageFileName(const QString& url)
 
 bool isPlainFileName(const QString& name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
 bool fileIsWhole(const QString& path, qint64 expectedSize, const QString& sha256Hex)
@@ -117,7 +118,8 @@ ArchiveLister::~ArchiveLister()
 
 QString ArchiveLister::listingProgram()
 {
-    return g_listingProgram.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("7zz")) : g_listingProgram;
+    return g_listingProgram.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("7zz"))
+                                      : g_listingProgram;
 }
 
 void ArchiveLister::setListingProgram(const QString& program)

@@ -5,10 +5,10 @@
 #include "core/ProcessEnd.h"
 #include "framework/Backdrop.h"
 #include "net/HttpMgr.h"
+#include "ui_UpdateDialog.h"
 #include "update/PackageCheck.h"
 #include "update/UpdateLogging.h"
 #include "update/UpdateResources.h"
-#include "ui_UpdateDialog.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -34,9 +34,7 @@ const QString kLauncherName = QStringLiteral("up.exe");
 
 } // namespace
 
-UpdateDialog::UpdateDialog(QWidget* parent)
-    : CFramelessDialog(parent)
-    , ui(new Ui_UpdateDialog)
+UpdateDialog::UpdateDialog(QWidget* parent) : CFramelessDialog(parent), ui(new Ui_UpdateDialog)
 {
     ensureUpdateResources();
     ui->setupUi(this);
@@ -174,8 +172,8 @@ void UpdateDialog::on_update_clicked()
     if (launched)
         return;
     launched = true;
-    if (packageFile.isEmpty() || file
-        || !packagecheck::fileIsWhole(packageFile, announcedLength, expectedDigest)) {
+    if (packageFile.isEmpty() || file ||
+        !packagecheck::fileIsWhole(packageFile, announcedLength, expectedDigest)) {
         fail("package is not whole or does not match its digest");
         return;
     }

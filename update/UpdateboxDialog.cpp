@@ -2,8 +2,8 @@
 
 #include "core/ProcessEnd.h"
 #include "framework/Backdrop.h"
-#include "update/UpdateResources.h"
 #include "ui_UpdateboxDialog.h"
+#include "update/UpdateResources.h"
 
 #include "SiteSettings.h"
 
@@ -12,9 +12,7 @@
 
 namespace qob {
 
-UpdateboxDialog::UpdateboxDialog(QWidget* parent)
-    : CFramelessDialog(parent)
-    , ui(new Ui_UpdateboxDialog)
+UpdateboxDialog::UpdateboxDialog(QWidget* parent) : CFramelessDialog(parent), ui(new Ui_UpdateboxDialog)
 {
     ensureUpdateResources();
     ui->setupUi(this);

@@ -10,10 +10,10 @@
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "platform/KeptToken.h"
+#include "ui_UpdateboxDialog.h"
 #include "update/PackageCheck.h"
 #include "update/UpdateDialog.h"
 #include "update/UpdateboxDialog.h"
-#include "ui_UpdateboxDialog.h"
 
 #include "ModalDriver.h"
 #include "StandIn.h"
@@ -57,23 +57,32 @@ bool writeFile(const QString& path, const QByteArray& bytes, bool executable = f
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         return false;
     file.close();
-    return !executable || QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
+    return !executable ||
+           QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
 }
 
 // A program that writes, once started, its own path, its working folder and
 // its arguments, one a line, into marker.
 QByteArray recordingProgram(const QString& marker)
 {
-    return "#!/bin/sh\nprintf '%s\\n%s\\n%s\\n' \"$0\" \"$PWD\" \"$*\" > '" + marker.toUtf8() + ".part'\nmv '"
-        + marker.toUtf8() + ".part' '" + marker.toUtf8() + "'\n";
+    return "#!/bin/sh\nprintf '%s\\n%s\\n%s\\n' \"$0\" \"$PWD\" \"$*\" > '" + marker.toUtf8() +
+           ".part'\nmv '" + marker.toUtf8() + ".part' '" + marker.toUtf8() + "'\n";
 }
 
 QJsonObject record(int build, bool forced, const QString& downloadUrl, int updateType = 1)
 {
-    return QJsonObject{{"id", 8}, {"versionNum", build}, {"versionName", "V1.5.6"}, {"forced", forced},
-                       {"type", 1}, {"updateType", updateType}, {"downloadUrl", downloadUrl},
-                       {"patchUrl", ""}, {"createTime", "2026-12-10 00:00:00"},
-                       {"updateTime", "2026-12-11 00:00:00"}, {"remark", "r"}, {"valid", "1"},
+    return QJsonObject{{"id", 8},
+                       {"versionNum", build},
+                       {"versionName", "V1.5.6"},
+                       {"forced", forced},
+                       {"type", 1},
+                       {"updateType", updateType},
+                       {"downloadUrl", downloadUrl},
+                       {"patchUrl", ""},
+                       {"createTime", "2026-12-10 00:00:00"},
+                       {"updateTime", "2026-12-11 00:00:00"},
+                       {"remark", "r"},
+                       {"valid", "1"},
                        {"updateContent", "1.新增周期卡\n2.修复已知问题"}};
 }
 
@@ -93,7 +102,11 @@ QByteArray success(const QJsonObject& data)
 class BoxAnswerer : public QObject
 {
 public:
-    enum NoticeAnswer { Update, Escape };
+    enum NoticeAnswer
+    {
+        Update,
+        Escape
+    };
     explicit BoxAnswerer(NoticeAnswer answer = Update) : noticeAnswer(answer)
     {
         connect(&timer, &QTimer::timeout, this, [this] { poll(); });
@@ -111,7 +124,8 @@ private:
             if (notice == answered)
                 return;
             answered = notice;
-            notices.append({notice->ui->label_1->text(), notice->ui->label_4->text(), notice->ui->label_6->text()});
+            notices.append(
+                {notice->ui->label_1->text(), notice->ui->label_4->text(), notice->ui->label_6->text()});
             if (noticeAnswer == Update)
                 notice->ui->pushButton->click();
             else
@@ -147,6 +161,7 @@ private slots:
     void secondVersionReplyIsIgnored();
     void escapeOnTheNoticeEndsTheProgram();
     void manualCheckOfACurrentClient();
+    void manualCheckShowsTheBuildNumbers();
     void downloadRoad_data();
     void downloadRoad();
 
@@ -236,7 +251,8 @@ void TestBrevantaUpdate::makeWindow(const QByteArray& versionReply)
     MessageCapture capture;
     window = std::make_unique<Brevanta>();
     // A network change would ask for the version again.
-    QObject::disconnect(qob::HttpMgr::instance(), SIGNAL(restartnet()), window.get(), SLOT(on_restartNetWork()));
+    QObject::disconnect(qob::HttpMgr::instance(), SIGNAL(restartnet()), window.get(),
+                        SLOT(on_restartNetWork()));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTRY_VERIFY_WITH_TIMEOUT(capture.contains(QStringLiteral("dispatch 77 ")), 30000);
@@ -307,8 +323,8 @@ void TestBrevantaUpdate::noUpdateAndNoAutomaticLogIn_data()
     const QString address = "https://127.0.0.1:1/download/Tavrix_Win.msi";
     QTest::newRow("newer, not mandatory") << success(record(156, false, address));
     QTest::newRow("mandatory without address") << success(record(156, true, ""));
-    QTest::newRow("failed reply")
-        << body({{"status", "fail"}, {"code", 500}, {"message", "x"}, {"data", record(155, false, "")}});
+    QTest::newRow("failed reply") << body(
+        {{"status", "fail"}, {"code", 500}, {"message", "x"}, {"data", record(155, false, "")}});
     QTest::newRow("forced sent as a number") << success([&] {
         QJsonObject data = record(156, true, address);
         data["forced"] = 1;
@@ -367,8 +383,9 @@ void TestBrevantaUpdate::secondVersionReplyIsIgnored()
 {
     answerer = std::make_unique<BoxAnswerer>();
     makeWindow(success(record(155, false, "")));
-    window->on_receiveUrlData(qob::MsgIndexVersion,
-                              success(record(160, true, fixture.service().origin() + "/download/Tavrix_Win.msi")));
+    window->on_receiveUrlData(
+        qob::MsgIndexVersion,
+        success(record(160, true, fixture.service().origin() + "/download/Tavrix_Win.msi")));
     QVERIFY(fixture.marker());
     QVERIFY(answerer->notices.isEmpty());
     QCOMPARE(window->userInfo.value("versionNum"), QStringLiteral("155"));
@@ -395,10 +412,25 @@ void TestBrevantaUpdate::manualCheckOfACurrentClient()
     QVERIFY(answerer->notices.isEmpty());
 }
 
+void TestBrevantaUpdate::manualCheckShowsTheBuildNumbers()
+{
+    // Newer but not mandatory: nothing at start, the manual check offers it.
+    fixture.service().script("/download/Tavrix_Win.msi", standin::Reply::stalled());
+    answerer = std::make_unique<BoxAnswerer>();
+    makeWindow(success(record(158, false, fixture.service().origin() + "/download/Tavrix_Win.msi")));
+    QVERIFY(answerer->notices.isEmpty());
+    window->on_version_Clicked();
+    QCOMPARE(answerer->notices.size(), 1);
+    QCOMPARE(answerer->notices.first().mid(0, 2), QStringList({"当前版本是155", "最新版本是158"}));
+    QVERIFY(window->updateDialog && window->updateDialog->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/download/Tavrix_Win.msi").size(), 1, 30000);
+    QVERIFY(g_endings.isEmpty());
+}
+
 void TestBrevantaUpdate::downloadRoad_data()
 {
     QTest::addColumn<int>("updateType");
-    QTest::addColumn<QString>("address"); // a path on the stand-in, or a whole address
+    QTest::addColumn<QString>("address");    // a path on the stand-in, or a whole address
     QTest::addColumn<QByteArray>("package"); // empty: the installer that records its start
     QTest::addColumn<int>("reply");          // 0 whole, 1 short, 2 empty, 3 cut off
     QTest::addColumn<int>("digest");         // 0 right, 1 none given, 2 wrong
@@ -407,12 +439,16 @@ void TestBrevantaUpdate::downloadRoad_data()
     QTest::newRow("installer") << 1 << "/download/Tavrix_Win.msi" << QByteArray() << 0 << 0 << true;
     QTest::newRow("installer, query, no digest")
         << 1 << "/download/Tavrix_Win.msi?v=156" << QByteArray() << 0 << 1 << true;
-    QTest::newRow("installer, wrong digest") << 1 << "/download/Tavrix_Win.msi" << QByteArray() << 0 << 2 << false;
-    QTest::newRow("installer, short body") << 1 << "/download/Tavrix_Win.msi" << QByteArray() << 1 << 1 << false;
-    QTest::newRow("installer, empty body") << 1 << "/download/Tavrix_Win.msi" << QByteArray() << 2 << 1 << false;
+    QTest::newRow("installer, wrong digest")
+        << 1 << "/download/Tavrix_Win.msi" << QByteArray() << 0 << 2 << false;
+    QTest::newRow("installer, short body")
+        << 1 << "/download/Tavrix_Win.msi" << QByteArray() << 1 << 1 << false;
+    QTest::newRow("installer, empty body")
+        << 1 << "/download/Tavrix_Win.msi" << QByteArray() << 2 << 1 << false;
     QTest::newRow("installer, transfer cut off")
         << 1 << "/download/Tavrix_Win.msi" << QByteArray() << 3 << 1 << false;
-    QTest::newRow("name with a backslash") << 1 << "/download/..%5CTavrix_Win.msi" << QByteArray() << 0 << 0 << false;
+    QTest::newRow("name with a backslash")
+        << 1 << "/download/..%5CTavrix_Win.msi" << QByteArray() << 0 << 0 << false;
     QTest::newRow("name is ..") << 1 << "/download/%2E%2E" << QByteArray() << 0 << 0 << false;
     QTest::newRow("plain http") << 1 << "http" << QByteArray() << 0 << 0 << false;
 
@@ -420,9 +456,11 @@ void TestBrevantaUpdate::downloadRoad_data()
     QTest::newRow("patch") << 2 << "/download/up.7z" << archive("plain.7z") << 0 << 0 << true;
     QTest::newRow("patch, wrong digest") << 2 << "/download/up.7z" << archive("plain.7z") << 0 << 2 << false;
     QTest::newRow("patch with ../") << 2 << "/download/up.7z" << archive("dotdot.7z") << 0 << 0 << false;
-    QTest::newRow("patch with an absolute path") << 2 << "/download/up.7z" << archive("absolute.7z") << 0 << 0 << false;
+    QTest::newRow("patch with an absolute path")
+        << 2 << "/download/up.7z" << archive("absolute.7z") << 0 << 0 << false;
     QTest::newRow("patch with a link") << 2 << "/download/up.7z" << archive("link.7z") << 0 << 0 << false;
-    QTest::newRow("patch that is no archive") << 2 << "/download/up.7z" << QByteArray("no archive\n") << 0 << 0 << false;
+    QTest::newRow("patch that is no archive")
+        << 2 << "/download/up.7z" << QByteArray("no archive\n") << 0 << 0 << false;
 }
 
 void TestBrevantaUpdate::downloadRoad()
@@ -440,7 +478,8 @@ void TestBrevantaUpdate::downloadRoad()
         package = recordingProgram(marker);
     const QByteArray path = address == "http" ? QByteArray("/download/Tavrix_Win.msi")
                                               : QUrl(address).path(QUrl::FullyEncoded).toUtf8();
-    standin::Reply answer = standin::Reply::raw(reply == 2 ? QByteArray() : package, "application/octet-stream");
+    standin::Reply answer =
+        standin::Reply::raw(reply == 2 ? QByteArray() : package, "application/octet-stream");
     if (reply == 1)
         answer.announcedLength = package.size() + 100;
     if (reply == 3)
@@ -457,11 +496,14 @@ void TestBrevantaUpdate::downloadRoad()
                                QVERIFY(writeFile(launcher, recordingProgram(marker), true));
                        });
 
-    const QString url = address == "http" ? "http://" + fixture.service().origin().mid(8) + "/download/Tavrix_Win.msi"
-                                          : fixture.service().origin() + address;
+    const QString url = address == "http"
+                            ? "http://" + fixture.service().origin().mid(8) + "/download/Tavrix_Win.msi"
+                            : fixture.service().origin() + address;
     QJsonObject data = record(156, true, patch ? "https://127.0.0.1:1/unused.msi" : url, updateType);
     data["patchUrl"] = patch ? url : QString();
-    const QString sum = digest == 0 ? sha256Of(package) : digest == 2 ? sha256Of("another package") : QString();
+    const QString sum = digest == 0   ? sha256Of(package)
+                        : digest == 2 ? sha256Of("another package")
+                                      : QString();
     data[patch ? "patchSha256" : "downloadSha256"] = sum;
 
     answerer = std::make_unique<BoxAnswerer>();
@@ -475,7 +517,8 @@ void TestBrevantaUpdate::downloadRoad()
         const QString started = patch ? launcher : programFolder.filePath("Tavrix_Win.msi");
         QCOMPARE(lines.value(0), started);
         QVERIFY(QFileInfo(lines.value(0)).isAbsolute());
-        QCOMPARE(QFileInfo(lines.value(1)).canonicalFilePath(), QFileInfo(programFolder.path()).canonicalFilePath());
+        QCOMPARE(QFileInfo(lines.value(1)).canonicalFilePath(),
+                 QFileInfo(programFolder.path()).canonicalFilePath());
         QCOMPARE(lines.value(2), patch ? QString() : QStringLiteral("update"));
         QCOMPARE(fileBytes(qob::UpdateDialog::packagePath(patch ? 0 : 1)), package);
         QCOMPARE(g_endings, QList<int>{0});

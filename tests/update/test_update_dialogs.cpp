@@ -4,11 +4,11 @@
 #include "core/AsynMgr.h"
 #include "core/ProcessEnd.h"
 #include "platform/Fonts.h"
+#include "ui_UpdateDialog.h"
+#include "ui_UpdateboxDialog.h"
 #include "update/PackageCheck.h"
 #include "update/UpdateDialog.h"
 #include "update/UpdateboxDialog.h"
-#include "ui_UpdateDialog.h"
-#include "ui_UpdateboxDialog.h"
 
 #include "SiteSettings.h"
 
@@ -49,8 +49,8 @@ bool sevenZip(const QString& folder, const QStringList& arguments)
     QProcess process;
     process.setWorkingDirectory(folder);
     process.start(packagecheck::ArchiveLister::listingProgram(), arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
 }
 
 } // namespace
@@ -113,7 +113,8 @@ void TestUpdateDialogs::initTestCase()
     qob::UpdateDialog::setProgramFolder(folder.path());
 
     // Archives made by the same program the client lists them with.
-    QVERIFY2(!packagecheck::ArchiveLister::listingProgram().isEmpty(), "the 7-Zip console program (7zz) is missing");
+    QVERIFY2(!packagecheck::ArchiveLister::listingProgram().isEmpty(),
+             "the 7-Zip console program (7zz) is missing");
     archives = folder.filePath("archives");
     const QString work = archives + "/work";
     QVERIFY(QDir().mkpath(work + "/sub"));
@@ -169,10 +170,18 @@ void TestUpdateDialogs::noticeShowsTheVersions_data()
     QTest::addColumn<QString>("current");
     QTest::addColumn<QString>("latest");
     QTest::addColumn<QString>("content");
-    QTest::newRow("names") << "V1.5.5" << "V1.5.6" << "修复已知问题";
-    QTest::newRow("no change text") << "V1.5.5" << "V1.6.0" << "";
-    QTest::newRow("build numbers") << "155" << "160" << "1.新增功能\n2.修复问题";
-    QTest::newRow("placeholders kept") << "%1" << "%2" << "<b>%1</b>";
+    QTest::newRow("names") << "V1.5.5"
+                           << "V1.5.6"
+                           << "修复已知问题";
+    QTest::newRow("no change text") << "V1.5.5"
+                                    << "V1.6.0"
+                                    << "";
+    QTest::newRow("build numbers") << "155"
+                                   << "160"
+                                   << "1.新增功能\n2.修复问题";
+    QTest::newRow("placeholders kept") << "%1"
+                                       << "%2"
+                                       << "<b>%1</b>";
 }
 
 void TestUpdateDialogs::noticeShowsTheVersions()
@@ -363,13 +372,20 @@ void TestUpdateDialogs::packageFileName_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("name");
-    QTest::newRow("query and fragment") << "https://h/dl/Tavrix_Win.msi?v=156&t=x#top" << "Tavrix_Win.msi";
-    QTest::newRow("folder address") << "https://h/dl/" << "index.html";
-    QTest::newRow("no path") << "https://h" << "index.html";
-    QTest::newRow("empty") << "" << "index.html";
-    QTest::newRow("encoded space") << "https://h/dl/Tavrix%20Win.msi" << "Tavrix Win.msi";
-    QTest::newRow("encoded Chinese") << "https://h/dl/%E6%9B%B4%E6%96%B0.7z" << "更新.7z";
-    QTest::newRow("encoded backslash") << "https://h/dl/..%5Cevil.msi" << "..\\evil.msi";
+    QTest::newRow("query and fragment") << "https://h/dl/Tavrix_Win.msi?v=156&t=x#top"
+                                        << "Tavrix_Win.msi";
+    QTest::newRow("folder address") << "https://h/dl/"
+                                    << "index.html";
+    QTest::newRow("no path") << "https://h"
+                             << "index.html";
+    QTest::newRow("empty") << ""
+                           << "index.html";
+    QTest::newRow("encoded space") << "https://h/dl/Tavrix%20Win.msi"
+                                   << "Tavrix Win.msi";
+    QTest::newRow("encoded Chinese") << "https://h/dl/%E6%9B%B4%E6%96%B0.7z"
+                                     << "更新.7z";
+    QTest::newRow("encoded backslash") << "https://h/dl/..%5Cevil.msi"
+                                       << "..\\evil.msi";
 }
 
 void TestUpdateDialogs::packageFileName()
@@ -438,8 +454,10 @@ void TestUpdateDialogs::listingVerdict_data()
     QTest::addColumn<bool>("safe");
     const QByteArray file = "Path = Brevanta.exe\nSize = 3\nAttributes = A -rw-r--r--\nBlock = 0\n\n";
     QTest::newRow("files and a folder")
-        << QByteArray("Path = sub\nAttributes = D drwxr-xr-x\nCRC = \n\n" + file + "Path = sub/a..b.txt\n\n") << true;
-    QTest::newRow("Windows attributes only") << QByteArray("Path = lib\\Qt5Core.dll\r\nAttributes = A\r\n\r\n") << true;
+        << QByteArray("Path = sub\nAttributes = D drwxr-xr-x\nCRC = \n\n" + file + "Path = sub/a..b.txt\n\n")
+        << true;
+    QTest::newRow("Windows attributes only")
+        << QByteArray("Path = lib\\Qt5Core.dll\r\nAttributes = A\r\n\r\n") << true;
     QTest::newRow("parent folder") << QByteArray(file + "Path = ../Brevanta.exe\n") << false;
     QTest::newRow("parent inside") << QByteArray("Path = sub/../../x\n") << false;
     QTest::newRow("parent, backslashes") << QByteArray("Path = sub\\..\\..\\x\n") << false;
@@ -468,13 +486,20 @@ void TestUpdateDialogs::realArchivesAreListed_data()
     QTest::addColumn<QString>("archive");
     QTest::addColumn<QString>("program");
     QTest::addColumn<bool>("safe");
-    QTest::newRow("plain") << "plain.7z" << "" << true;
-    QTest::newRow("link") << "link.7z" << "" << false;
-    QTest::newRow("absolute") << "absolute.7z" << "" << false;
-    QTest::newRow("parent folder") << "dotdot.7z" << "" << false;
-    QTest::newRow("no archive") << "text.7z" << "" << false;
-    QTest::newRow("missing archive") << "missing.7z" << "" << false;
-    QTest::newRow("no listing program") << "plain.7z" << "/nonexistent/7zz" << false;
+    QTest::newRow("plain") << "plain.7z"
+                           << "" << true;
+    QTest::newRow("link") << "link.7z"
+                          << "" << false;
+    QTest::newRow("absolute") << "absolute.7z"
+                              << "" << false;
+    QTest::newRow("parent folder") << "dotdot.7z"
+                                   << "" << false;
+    QTest::newRow("no archive") << "text.7z"
+                                << "" << false;
+    QTest::newRow("missing archive") << "missing.7z"
+                                     << "" << false;
+    QTest::newRow("no listing program") << "plain.7z"
+                                        << "/nonexistent/7zz" << false;
 }
 
 void TestUpdateDialogs::realArchivesAreListed()
