@@ -724,6 +724,12 @@ public slots:
     void handleVersionReply(const QByteArray& bytes);
     void handleUpdateDownloadFailed(const QByteArray& bytes);
     void startWatchServer();
+    void checkVesionAndClose();
+    void on_version_Clicked(bool checked = false);
+    // A transfer of the package that failed in the network.
+    void handleUpdateDownloadError(qob::MessageCatetory category, const QString& text);
+    // The download dialog hidden and "下载更新安装包失败" shown; the client goes on.
+    void showUpdateDownloadFailure();
 
     // ---- zones, prices and billing models (BrevantaZones.cpp) ----
     void on_jumpdetailspage();
@@ -842,6 +848,17 @@ protected:
     // ---- chrome (BrevantaChrome.cpp) ----
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+public:
+    // ---- version check and self-update (BrevantaUpdate.cpp) ----
+    void showUpdateBox(QString current, QString latest, const QString& content);
+    void showVersionCheckResult();
+    void showUpdateBoxManual(QString current, QString latest, const QString& content);
+    void showUpdateBoxTimed(QString current, QString latest, const QString& content);
+    // The automatic log-in, tried only with a token kept from an earlier run.
+    void logInWithKeptToken();
+    // Makes the download dialog, wired to the failure message, and starts it.
+    void openUpdateDialog();
 
 private:
     // ---- log-in (BrevantaLogin.cpp) ----

@@ -9,6 +9,7 @@
 #include "dialogs/vip/viprulesInfo.h"
 #include "framework/BannaControl.h"
 #include "mainwindow/ProcessEnd.h"
+#include "update/UpdateDialog.h"
 
 #include <QJsonArray>
 #include <QLoggingCategory>
@@ -216,7 +217,11 @@ void Brevanta::on_pictureError(QObjectUserData* binding, const QString&)
     delete binding;
 }
 
-void Brevanta::updateDataReadProgress(qlonglong, qlonglong) {}
+void Brevanta::updateDataReadProgress(qlonglong bytesRead, qlonglong totalBytes)
+{
+    if (updateDialog)
+        updateDialog->setDownloadProgress(bytesRead, totalBytes);
+}
 
 void Brevanta::on_receiveError(qob::MessageCatetory category, const QByteArray&)
 {

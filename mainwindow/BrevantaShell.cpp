@@ -353,6 +353,8 @@ void Brevanta::initConnect()
             SLOT(onGame_stateChanged(QProcess::ProcessState)));
     connect(http, SIGNAL(getFileMessage(qlonglong, qlonglong)), this,
             SLOT(updateDataReadProgress(qlonglong, qlonglong)));
+    // The package's transfer failing in the network ends the update road too.
+    connect(http, &qob::HttpMgr::errorMessage, this, &Brevanta::handleUpdateDownloadError);
 }
 
 void Brevanta::requestInitialData()

@@ -10,6 +10,7 @@ PACKAGES=(
     xvfb xauth x11-utils xdotool openbox libx11-dev libxtst-dev libxcb1-dev
     fonts-wqy-microhei dbus dbus-x11 gnome-keyring qtkeychain-qt5-dev
     clang libclang-rt-dev
+    7zip
 )
 
 install_missing() {

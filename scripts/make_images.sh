@@ -1132,3 +1132,23 @@ WEB="$RES/weblogin/ui"
 mkdir -p "$WEB"
 # Web log-in steps, 241 x 13: the phone window's strip at its first step.
 steps "$WEB/b1.png" 1
+
+# ---- update dialogs ----
+
+UPDATE="$RES/update/ui"
+mkdir -p "$UPDATE"
+# Product icon, 97 x 97: a gold cloud over a play mark on a dark rounded tile
+# with a gold rim, shown while the update downloads.
+rounded 97x97 gradient:'#3a321f-#1a1712' 'roundrectangle 0,0 96,96 20,20' "$TMP/update_tile.png"
+png "$UPDATE/update_icon.png" "$TMP/update_tile.png" \
+    -fill none -stroke '#ffcf2d' -strokewidth 2 -draw 'roundrectangle 1.5,1.5 95.5,95.5 19,19' \
+    -stroke none -fill '#ffcf2d' \
+    -draw 'circle 36,50 36,36' -draw 'circle 54,42 54,24' -draw 'circle 68,54 68,42' \
+    -draw 'roundrectangle 22,50 80,66 8,8' \
+    -fill '#1d1b17' -draw 'polygon 46,42 46,62 62,52'
+# "立即更新" button, 142 x 40: the gold button face with its caption.
+rounded 142x40 gradient:'#ffe07a-#e0a818' 'roundrectangle 0,0 141,39 6,6' "$TMP/update_btn.png"
+png "$UPDATE/update_btngx.png" "$TMP/update_btn.png" \
+    -fill none -stroke '#a87a0c' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 141.5,39.5 6,6' \
+    -stroke '#ffffff66' -draw 'line 6,2.5 135,2.5' \
+    -stroke none -fill '#2a2110' -font "$FONT" -pointsize 17 -gravity center -annotate +0+0 '立即更新'

@@ -2,6 +2,7 @@
 // pages, the game library, payments and activities.
 #include "DefaultDataCatalogue.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -198,13 +199,19 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
     }
     if (path == "index/index/notice")
         return Reply::success(QJsonArray{QJsonObject{{"title", "维护公告"}, {"content", "本周四凌晨2点至4点例行维护。"}}});
-    if (path == "index/version")
+    if (path == "index/version") {
+        // The packages' SHA-256, which the service may add to the record: here
+        // that of the file served under "/download/".
+        const QString digest = QString::fromLatin1(
+            QCryptographicHash::hash(downloadReply(request).body, QCryptographicHash::Sha256).toHex());
         return Reply::success(QJsonObject{{"id", 7}, {"versionNum", 155}, {"versionName", "1.5.5"},
                                           {"forced", false}, {"type", 1}, {"updateType", 2},
                                           {"downloadUrl", ""}, {"patchUrl", ""},
+                                          {"downloadSha256", digest}, {"patchSha256", digest},
                                           {"createTime", "2026-12-01 00:00:00"},
                                           {"updateTime", "2026-12-01 00:00:00"}, {"remark", ""},
                                           {"valid", "1"}, {"updateContent", "修复已知问题，提升稳定性。"}});
+    }
     if (path == "index/invite_info")
         return Reply::success(QJsonObject{{"inviteNum", 3}, {"rewardCoin", 15}, {"inviteCode", "LUM8000"}});
     if (path == "index/exchange_reward" || path == "index/exchange_reward_info")

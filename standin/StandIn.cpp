@@ -408,7 +408,8 @@ void StandIn::Connection::answer(const Reply& reply)
         return;
     }
     if (reply.chunks <= 0) {
-        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+        const qint64 length = reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size();
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n\r\n";
         m_socket->write(head + reply.body);
         m_socket->disconnectFromHost();
         return;

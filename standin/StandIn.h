@@ -53,6 +53,7 @@ struct Reply
     bool stall = false;   // accept the request, never answer
     bool drop = false;    // close the connection without an answer
     bool endless = false; // a chunked body that never ends, sent as fast as the peer reads
+    qint64 announcedLength = -1; // >= 0: the Content-Length sent instead of the body's size
 
     // {"status":"success","code":200,"message":"ok","data":data}
     static Reply success(const QJsonValue& data = QJsonValue());

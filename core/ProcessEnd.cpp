@@ -1,4 +1,4 @@
-#include "mainwindow/ProcessEnd.h"
+#include "core/ProcessEnd.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,0 +1,543 @@
+// The start-up version check and the update road of the main window against
+// the stand-in service: which version records announce an update, the
+// automatic log-in with and without a kept token, and the download of the
+// package: what is started (a stand-in that records its start) and every way
+// the package can be refused while the client goes on.
+#include "core/AsynMgr.h"
+#include "core/ProcessEnd.h"
+#include "dialogs/notice/LoginUseDialog.h"
+#include "mainwindow/Brevanta.h"
+#include "net/HttpMgr.h"
+#include "platform/Fonts.h"
+#include "platform/KeptToken.h"
+#include "ui_UpdateboxDialog.h"
+#include "update/PackageCheck.h"
+#include "update/UpdateDialog.h"
+#include "update/UpdateboxDialog.h"
+
+#include "ModalDriver.h"
+#include "StandIn.h"
+#include "TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using testsupport::MessageCapture;
+using testsupport::ModalDriver;
+
+namespace {
+
+QList<int> g_endings;
+void recordEnding(int status)
+{
+    g_endings.append(status);
+}
+
+const QByteArray kVersion = "/orvessa/index/version";
+const QByteArray kUserInfo = "/orvessa/user/user/info";
+const QString kFailed = QStringLiteral("下载更新安装包失败");
+
+QString sha256Of(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes, bool executable = false)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    return !executable ||
+           QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
+}
+
+// A program that writes, once started, its own path, its working folder and
+// its arguments, one a line, into marker.
+QByteArray recordingProgram(const QString& marker)
+{
+    return "#!/bin/sh\nprintf '%s\\n%s\\n%s\\n' \"$0\" \"$PWD\" \"$*\" > '" + marker.toUtf8() +
+           ".part'\nmv '" + marker.toUtf8() + ".part' '" + marker.toUtf8() + "'\n";
+}
+
+QJsonObject record(int build, bool forced, const QString& downloadUrl, int updateType = 1)
+{
+    return QJsonObject{{"id", 8},
+                       {"versionNum", build},
+                       {"versionName", "V1.5.6"},
+                       {"forced", forced},
+                       {"type", 1},
+                       {"updateType", updateType},
+                       {"downloadUrl", downloadUrl},
+                       {"patchUrl", ""},
+                       {"createTime", "2026-12-10 00:00:00"},
+                       {"updateTime", "2026-12-11 00:00:00"},
+                       {"remark", "r"},
+                       {"valid", "1"},
+                       {"updateContent", "1.新增周期卡\n2.修复已知问题"}};
+}
+
+QByteArray body(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QByteArray success(const QJsonObject& data)
+{
+    return body({{"status", "success"}, {"code", 200}, {"message", "ok"}, {"data", data}});
+}
+
+// Answers the boxes the update road opens while its loops run: the notice
+// (its versions read, then "立即更新", Escape or its close button) and the
+// message boxes (their texts read, then closed).
+class BoxAnswerer : public QObject
+{
+public:
+    enum NoticeAnswer
+    {
+        Update,
+        Escape
+    };
+    explicit BoxAnswerer(NoticeAnswer answer = Update) : noticeAnswer(answer)
+    {
+        connect(&timer, &QTimer::timeout, this, [this] { poll(); });
+        timer.start(20);
+    }
+    NoticeAnswer noticeAnswer;
+    QList<QStringList> notices;
+    QStringList messages;
+
+private:
+    void poll()
+    {
+        QWidget* box = QApplication::activeModalWidget();
+        if (auto* notice = qobject_cast<qob::UpdateboxDialog*>(box)) {
+            if (notice == answered)
+                return;
+            answered = notice;
+            notices.append(
+                {notice->ui->label_1->text(), notice->ui->label_4->text(), notice->ui->label_6->text()});
+            if (noticeAnswer == Update)
+                notice->ui->pushButton->click();
+            else
+                QTest::keyClick(notice, Qt::Key_Escape);
+        } else if (auto* message = qobject_cast<LoginUseDialog*>(box)) {
+            messages.append(ModalDriver::texts(message).join(' '));
+            message->done(0);
+        }
+    }
+    QTimer timer;
+    QPointer<QWidget> answered;
+};
+
+} // namespace
+
+class TestBrevantaUpdate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void updateAnnounced_data();
+    void updateAnnounced();
+    void noUpdateAndNoAutomaticLogIn_data();
+    void noUpdateAndNoAutomaticLogIn();
+    void currentClientSignsInWithTheKeptToken();
+    void withoutAKeptTokenNothingIsSent();
+    void refusedKeptTokenLeavesTheUserSignedOut();
+    void secondVersionReplyIsIgnored();
+    void escapeOnTheNoticeEndsTheProgram();
+    void manualCheckOfACurrentClient();
+    void manualCheckShowsTheBuildNumbers();
+    void downloadRoad_data();
+    void downloadRoad();
+
+private:
+    // A new window whose start-up version request gets versionReply; returns
+    // once the reply has been handed to its handler.
+    void makeWindow(const QByteArray& versionReply);
+    void keepToken(const QString& token);
+    // Once the kept token has been read after the window's own read, and a
+    // marker request has arrived, every request of the version reply is in.
+    bool nothingSentTo(const QByteArray& path);
+
+    testsupport::ServiceFixture fixture;
+    std::unique_ptr<Brevanta> window;
+    std::unique_ptr<BoxAnswerer> answerer;
+    QTemporaryDir programFolder;
+    QTemporaryDir archiveFolder;
+    QString archives;
+};
+
+void TestBrevantaUpdate::initTestCase()
+{
+    platform::installFontSubstitutions();
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    setProcessEndFunction(recordEnding);
+    QVERIFY(programFolder.isValid());
+    qob::UpdateDialog::setProgramFolder(programFolder.path());
+
+    // Patch archives made by the program the client lists them with.
+    const QString sevenZip = packagecheck::ArchiveLister::listingProgram();
+    QVERIFY2(!sevenZip.isEmpty(), "the 7-Zip console program (7zz) is missing");
+    QVERIFY(archiveFolder.isValid());
+    archives = archiveFolder.path();
+    const QString files = archives + "/files";
+    QVERIFY(QDir().mkpath(files + "/sub"));
+    QVERIFY(writeFile(files + "/Brevanta.exe", "new program"));
+    QVERIFY(QFile::link("/etc/hostname", files + "/link"));
+    auto pack = [&](const QString& folder, const QStringList& arguments) {
+        QProcess process;
+        process.setWorkingDirectory(folder);
+        process.start(sevenZip, arguments);
+        return process.waitForFinished(60000) && process.exitCode() == 0;
+    };
+    QVERIFY(pack(files, {"a", "../plain.7z", "Brevanta.exe"}));
+    QVERIFY(pack(files, {"a", "-snl", "../link.7z", "Brevanta.exe", "link"}));
+    QVERIFY(pack(files, {"a", "-spf", "../absolute.7z", files + "/Brevanta.exe"}));
+    QVERIFY(pack(files + "/sub", {"a", "-spf", "../../dotdot.7z", "../Brevanta.exe"}));
+}
+
+void TestBrevantaUpdate::init()
+{
+    g_endings.clear();
+    auto* state = qob::AsynMgr::instance();
+    state->setQuitting(false);
+    state->setLoggedIn(false);
+    state->setSessionToken(QString());
+    state->setUpdateMode(1);
+    fixture.service().clearScripts();
+    fixture.service().clearRequests();
+    for (const QString& name : QDir(programFolder.path()).entryList(QDir::Files))
+        QFile::remove(programFolder.filePath(name));
+    bool removed = false;
+    platform::keptToken::remove(this, [&](bool) { removed = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(removed, 60000);
+}
+
+void TestBrevantaUpdate::cleanup()
+{
+    answerer.reset();
+    // What the case's window sent (a log-in sends many) is in before the next case counts.
+    QVERIFY(fixture.marker());
+    window.reset();
+    fixture.service().clearScripts();
+    // Stalled downloads end with their window.
+    fixture.service().abortConnections();
+    fixture.service().clearRequests();
+}
+
+void TestBrevantaUpdate::cleanupTestCase()
+{
+    setProcessEndFunction(nullptr);
+}
+
+void TestBrevantaUpdate::makeWindow(const QByteArray& versionReply)
+{
+    fixture.service().script(kVersion, standin::Reply::raw(versionReply, "application/json"));
+    MessageCapture capture;
+    window = std::make_unique<Brevanta>();
+    // A network change would ask for the version again.
+    QObject::disconnect(qob::HttpMgr::instance(), SIGNAL(restartnet()), window.get(),
+                        SLOT(on_restartNetWork()));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(capture.contains(QStringLiteral("dispatch 77 ")), 30000);
+}
+
+void TestBrevantaUpdate::keepToken(const QString& token)
+{
+    bool kept = false;
+    platform::keptToken::store(token, this, [&](bool ok) { kept = ok; });
+    QTRY_VERIFY_WITH_TIMEOUT(kept, 60000);
+}
+
+bool TestBrevantaUpdate::nothingSentTo(const QByteArray& path)
+{
+    bool read = false;
+    platform::keptToken::read(this, [&](bool, const QString&) { read = true; });
+    if (!QTest::qWaitFor([&] { return read; }, 60000))
+        return false;
+    return fixture.marker() && fixture.service().requestsFor(path).isEmpty();
+}
+
+void TestBrevantaUpdate::updateAnnounced_data()
+{
+    QTest::addColumn<int>("updateType");
+    QTest::addColumn<QString>("latest");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("downloadPath");
+    QTest::newRow("installer") << 1 << "V1.5.6" << 1 << QByteArray("/download/Tavrix_Win.msi");
+    QTest::newRow("installer, other type") << 3 << "V1.5.6" << 1 << QByteArray("/download/Tavrix_Win.msi");
+    QTest::newRow("patch") << 2 << "V1.5.6" << 0 << QByteArray("/download/up.7z");
+}
+
+void TestBrevantaUpdate::updateAnnounced()
+{
+    QFETCH(int, updateType);
+    QFETCH(QString, latest);
+    QFETCH(int, mode);
+    QFETCH(QByteArray, downloadPath);
+    keepToken("kept-token-8841");
+    // The download stays under way: only the decision is looked at here.
+    fixture.service().script(downloadPath, standin::Reply::stalled());
+    QJsonObject data = record(156, true, fixture.service().origin() + "/download/Tavrix_Win.msi", updateType);
+    data["patchUrl"] = fixture.service().origin() + "/download/up.7z";
+    answerer = std::make_unique<BoxAnswerer>();
+    makeWindow(success(data));
+
+    QCOMPARE(answerer->notices.size(), 1);
+    QCOMPARE(answerer->notices.first(),
+             QStringList({"当前版本是V1.5.5", "最新版本是" + latest, "1.新增周期卡\n2.修复已知问题"}));
+    QCOMPARE(qob::AsynMgr::instance()->updateMode(), mode);
+    QCOMPARE(window->userInfo.value("downloadUrl"), fixture.service().origin() + downloadPath);
+    QCOMPARE(window->userInfo.value("V_1"), QStringLiteral("155"));
+    QCOMPARE(window->userInfo.value("version_id"), QStringLiteral("8"));
+    QCOMPARE(window->userInfo.value("versionNum"), QStringLiteral("156"));
+    QCOMPARE(window->userInfo.value("updateTime"), QStringLiteral("2026-12-11 00:00:00"));
+    QVERIFY(window->updateDialog && window->updateDialog->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(downloadPath).size(), 1, 30000);
+    QVERIFY(!fixture.service().requestsFor(downloadPath).first().hasHeader("token"));
+    QVERIFY(!window->flagMap.value("zhemu"));
+    // An announced update signs nobody in.
+    QVERIFY(nothingSentTo(kUserInfo));
+    QVERIFY(g_endings.isEmpty());
+}
+
+void TestBrevantaUpdate::noUpdateAndNoAutomaticLogIn_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    const QString address = "https://127.0.0.1:1/download/Tavrix_Win.msi";
+    QTest::newRow("newer, not mandatory") << success(record(156, false, address));
+    QTest::newRow("mandatory without address") << success(record(156, true, ""));
+    QTest::newRow("failed reply") << body(
+        {{"status", "fail"}, {"code", 500}, {"message", "x"}, {"data", record(155, false, "")}});
+    QTest::newRow("forced sent as a number") << success([&] {
+        QJsonObject data = record(156, true, address);
+        data["forced"] = 1;
+        return data;
+    }());
+}
+
+void TestBrevantaUpdate::noUpdateAndNoAutomaticLogIn()
+{
+    QFETCH(QByteArray, reply);
+    keepToken("kept-token-8841");
+    answerer = std::make_unique<BoxAnswerer>();
+    makeWindow(reply);
+    QVERIFY(nothingSentTo(kUserInfo));
+    QVERIFY(answerer->notices.isEmpty());
+    QVERIFY(answerer->messages.filter(kFailed).isEmpty());
+    QVERIFY(!window->updateDialog);
+    QVERIFY(fixture.service().requestsFor("/download/Tavrix_Win.msi").isEmpty());
+    QVERIFY(!qob::AsynMgr::instance()->isLoggedIn());
+}
+
+void TestBrevantaUpdate::currentClientSignsInWithTheKeptToken()
+{
+    keepToken("kept-token-8841");
+    makeWindow(success(record(155, true, "https://127.0.0.1:1/download/Tavrix_Win.msi")));
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(kUserInfo).size(), 1, 30000);
+    QCOMPARE(fixture.service().requestsFor(kUserInfo).first().header("token"), QByteArray("kept-token-8841"));
+    QCOMPARE(window->userInfo.value("token"), QStringLiteral("kept-token-8841"));
+    QTRY_VERIFY_WITH_TIMEOUT(qob::AsynMgr::instance()->isLoggedIn(), 30000);
+    QCOMPARE(qob::AsynMgr::instance()->sessionToken(), QStringLiteral("kept-token-8841"));
+    QVERIFY(!window->updateDialog);
+}
+
+void TestBrevantaUpdate::withoutAKeptTokenNothingIsSent()
+{
+    // A reply that is no JSON counts as a current client.
+    makeWindow("not json");
+    QCOMPARE(window->userInfo.value("V_1"), QStringLiteral("155"));
+    QVERIFY(nothingSentTo(kUserInfo));
+    QVERIFY(window->userInfo.value("token").isEmpty());
+    QCOMPARE(qob::AsynMgr::instance()->sessionToken(), QStringLiteral("0000"));
+}
+
+void TestBrevantaUpdate::refusedKeptTokenLeavesTheUserSignedOut()
+{
+    keepToken("expired-token-17");
+    fixture.service().script(kUserInfo, standin::Reply::fail(-1, "登录已过期"));
+    makeWindow(success(record(150, false, "")));
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(kUserInfo).size(), 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->userInfo.value("token").isEmpty(), 30000);
+    QCOMPARE(qob::AsynMgr::instance()->sessionToken(), QStringLiteral("0000"));
+    QVERIFY(!qob::AsynMgr::instance()->isLoggedIn());
+}
+
+void TestBrevantaUpdate::secondVersionReplyIsIgnored()
+{
+    answerer = std::make_unique<BoxAnswerer>();
+    makeWindow(success(record(155, false, "")));
+    window->on_receiveUrlData(
+        qob::MsgIndexVersion,
+        success(record(160, true, fixture.service().origin() + "/download/Tavrix_Win.msi")));
+    QVERIFY(fixture.marker());
+    QVERIFY(answerer->notices.isEmpty());
+    QCOMPARE(window->userInfo.value("versionNum"), QStringLiteral("155"));
+    QVERIFY(!window->updateDialog);
+}
+
+void TestBrevantaUpdate::escapeOnTheNoticeEndsTheProgram()
+{
+    answerer = std::make_unique<BoxAnswerer>(BoxAnswerer::Escape);
+    makeWindow(success(record(156, true, fixture.service().origin() + "/download/Tavrix_Win.msi")));
+    QCOMPARE(answerer->notices.size(), 1);
+    QVERIFY(qob::AsynMgr::instance()->isQuitting());
+    QTRY_COMPARE_WITH_TIMEOUT(g_endings, QList<int>{0}, 30000);
+    QVERIFY(!window->updateDialog);
+    QVERIFY(fixture.service().requestsFor("/download/Tavrix_Win.msi").isEmpty());
+}
+
+void TestBrevantaUpdate::manualCheckOfACurrentClient()
+{
+    answerer = std::make_unique<BoxAnswerer>();
+    makeWindow(success(record(155, false, "")));
+    window->on_version_Clicked();
+    QCOMPARE(answerer->messages.filter("您当前已是最新版本").size(), 1);
+    QVERIFY(answerer->notices.isEmpty());
+}
+
+void TestBrevantaUpdate::manualCheckShowsTheBuildNumbers()
+{
+    // Newer but not mandatory: nothing at start, the manual check offers it.
+    fixture.service().script("/download/Tavrix_Win.msi", standin::Reply::stalled());
+    answerer = std::make_unique<BoxAnswerer>();
+    makeWindow(success(record(158, false, fixture.service().origin() + "/download/Tavrix_Win.msi")));
+    QVERIFY(answerer->notices.isEmpty());
+    window->on_version_Clicked();
+    QCOMPARE(answerer->notices.size(), 1);
+    QCOMPARE(answerer->notices.first().mid(0, 2), QStringList({"当前版本是155", "最新版本是158"}));
+    QVERIFY(window->updateDialog && window->updateDialog->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/download/Tavrix_Win.msi").size(), 1, 30000);
+    QVERIFY(g_endings.isEmpty());
+}
+
+void TestBrevantaUpdate::downloadRoad_data()
+{
+    QTest::addColumn<int>("updateType");
+    QTest::addColumn<QString>("address");    // a path on the stand-in, or a whole address
+    QTest::addColumn<QByteArray>("package"); // empty: the installer that records its start
+    QTest::addColumn<int>("reply");          // 0 whole, 1 short, 2 empty, 3 cut off
+    QTest::addColumn<int>("digest");         // 0 right, 1 none given, 2 wrong
+    QTest::addColumn<bool>("starts");
+
+    QTest::newRow("installer") << 1 << "/download/Tavrix_Win.msi" << QByteArray() << 0 << 0 << true;
+    QTest::newRow("installer, query, no digest")
+        << 1 << "/download/Tavrix_Win.msi?v=156" << QByteArray() << 0 << 1 << true;
+    QTest::newRow("installer, wrong digest")
+        << 1 << "/download/Tavrix_Win.msi" << QByteArray() << 0 << 2 << false;
+    QTest::newRow("installer, short body")
+        << 1 << "/download/Tavrix_Win.msi" << QByteArray() << 1 << 1 << false;
+    QTest::newRow("installer, empty body")
+        << 1 << "/download/Tavrix_Win.msi" << QByteArray() << 2 << 1 << false;
+    QTest::newRow("installer, transfer cut off")
+        << 1 << "/download/Tavrix_Win.msi" << QByteArray() << 3 << 1 << false;
+    QTest::newRow("name with a backslash")
+        << 1 << "/download/..%5CTavrix_Win.msi" << QByteArray() << 0 << 0 << false;
+    QTest::newRow("name is ..") << 1 << "/download/%2E%2E" << QByteArray() << 0 << 0 << false;
+    QTest::newRow("plain http") << 1 << "http" << QByteArray() << 0 << 0 << false;
+
+    auto archive = [this](const char* name) { return fileBytes(archives + "/" + name); };
+    QTest::newRow("patch") << 2 << "/download/up.7z" << archive("plain.7z") << 0 << 0 << true;
+    QTest::newRow("patch, wrong digest") << 2 << "/download/up.7z" << archive("plain.7z") << 0 << 2 << false;
+    QTest::newRow("patch with ../") << 2 << "/download/up.7z" << archive("dotdot.7z") << 0 << 0 << false;
+    QTest::newRow("patch with an absolute path")
+        << 2 << "/download/up.7z" << archive("absolute.7z") << 0 << 0 << false;
+    QTest::newRow("patch with a link") << 2 << "/download/up.7z" << archive("link.7z") << 0 << 0 << false;
+    QTest::newRow("patch that is no archive")
+        << 2 << "/download/up.7z" << QByteArray("no archive\n") << 0 << 0 << false;
+}
+
+void TestBrevantaUpdate::downloadRoad()
+{
+    QFETCH(int, updateType);
+    QFETCH(QString, address);
+    QFETCH(QByteArray, package);
+    QFETCH(int, reply);
+    QFETCH(int, digest);
+    QFETCH(bool, starts);
+
+    const QString marker = programFolder.filePath("started.txt");
+    const bool patch = updateType == 2;
+    if (!patch)
+        package = recordingProgram(marker);
+    const QByteArray path = address == "http" ? QByteArray("/download/Tavrix_Win.msi")
+                                              : QUrl(address).path(QUrl::FullyEncoded).toUtf8();
+    standin::Reply answer =
+        standin::Reply::raw(reply == 2 ? QByteArray() : package, "application/octet-stream");
+    if (reply == 1)
+        answer.announcedLength = package.size() + 100;
+    if (reply == 3)
+        answer = standin::Reply::dropped();
+    fixture.service().script(path, answer);
+    // The launcher the client writes is swapped for one that records its
+    // start while the package is on its way.
+    const QString launcher = QDir::current().absoluteFilePath("up.exe");
+    QMetaObject::Connection swap;
+    if (patch)
+        swap = connect(&fixture.service(), &standin::StandIn::requestReceived, this,
+                       [&](const standin::Request& request) {
+                           if (request.path == path)
+                               QVERIFY(writeFile(launcher, recordingProgram(marker), true));
+                       });
+
+    const QString url = address == "http"
+                            ? "http://" + fixture.service().origin().mid(8) + "/download/Tavrix_Win.msi"
+                            : fixture.service().origin() + address;
+    QJsonObject data = record(156, true, patch ? "https://127.0.0.1:1/unused.msi" : url, updateType);
+    data["patchUrl"] = patch ? url : QString();
+    const QString sum = digest == 0   ? sha256Of(package)
+                        : digest == 2 ? sha256Of("another package")
+                                      : QString();
+    data[patch ? "patchSha256" : "downloadSha256"] = sum;
+
+    answerer = std::make_unique<BoxAnswerer>();
+    makeWindow(success(data));
+    QCOMPARE(answerer->notices.size(), 1);
+    QVERIFY(window->updateDialog);
+
+    if (starts) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 30000);
+        const QStringList lines = QString::fromUtf8(fileBytes(marker)).split('\n');
+        const QString started = patch ? launcher : programFolder.filePath("Tavrix_Win.msi");
+        QCOMPARE(lines.value(0), started);
+        QVERIFY(QFileInfo(lines.value(0)).isAbsolute());
+        QCOMPARE(QFileInfo(lines.value(1)).canonicalFilePath(),
+                 QFileInfo(programFolder.path()).canonicalFilePath());
+        QCOMPARE(lines.value(2), patch ? QString() : QStringLiteral("update"));
+        QCOMPARE(fileBytes(qob::UpdateDialog::packagePath(patch ? 0 : 1)), package);
+        QCOMPARE(g_endings, QList<int>{0});
+        for (const QString& message : answerer->messages)
+            QVERIFY2(!message.contains(kFailed), qPrintable(message));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(answerer->messages.filter(kFailed).size() == 1, 30000);
+        QVERIFY(fixture.marker());
+        QVERIFY(!QFile::exists(marker));
+        QVERIFY(g_endings.isEmpty());
+        QVERIFY(!qob::AsynMgr::instance()->isQuitting());
+        QVERIFY(window->isVisible());
+        QVERIFY(window->updateDialog->isHidden());
+        if (address.contains("%") || address == "http")
+            QVERIFY(fixture.service().requestsFor(path).isEmpty());
+    }
+    disconnect(swap);
+    QFile::remove(launcher);
+}
+
+QTEST_MAIN(TestBrevantaUpdate)
+#include "test_brevanta_update.moc"

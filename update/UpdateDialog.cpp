@@ -1,0 +1,257 @@
+#include "update/UpdateDialog.h"
+
+#include "core/AsynMgr.h"
+#include "core/DataMgr.h"
+#include "core/ProcessEnd.h"
+#include "framework/Backdrop.h"
+#include "net/HttpMgr.h"
+#include "ui_UpdateDialog.h"
+#include "update/PackageCheck.h"
+#include "update/UpdateLogging.h"
+#include "update/UpdateResources.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopWidget>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+#include <QUrl>
+
+#include <climits>
+
+namespace qob {
+
+namespace {
+
+QString g_programFolder;
+
+const QString kInstallerName = QStringLiteral("Tavrix_Win.msi");
+const QString kPatchName = QStringLiteral("up.7z");
+const QString kLauncherName = QStringLiteral("up.exe");
+
+} // namespace
+
+UpdateDialog::UpdateDialog(QWidget* parent) : CFramelessDialog(parent), ui(new Ui_UpdateDialog)
+{
+    ensureUpdateResources();
+    ui->setupUi(this);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setResizeableAreaWidth(8);
+    setTitleBar(ui->centralWidget);
+    installEventFilter(this);
+    centerOnDesktop();
+    initConnections();
+    launched = false;
+}
+
+UpdateDialog::~UpdateDialog()
+{
+    delete file;
+    delete ui;
+    ui = nullptr;
+}
+
+QString UpdateDialog::programFolder()
+{
+    return g_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g_programFolder;
+}
+
+void UpdateDialog::setProgramFolder(const QString& folder)
+{
+    g_programFolder = folder;
+}
+
+QString UpdateDialog::packagePath(int updateMode)
+{
+    return programFolder() + QLatin1Char('/') + (updateMode == 0 ? kPatchName : kInstallerName);
+}
+
+void UpdateDialog::centerOnDesktop()
+{
+    const QRect desktop = QApplication::desktop()->geometry();
+    move((desktop.width() - width()) / 2, (desktop.height() - height()) / 2);
+}
+
+void UpdateDialog::initConnections()
+{
+    progressValue = 0;
+    connect(ui->pushButton, &QPushButton::clicked, this, &UpdateDialog::on_update_clicked);
+    // btnMenu_Close reaches on_btnMenu_Close_clicked by its name (setupUi).
+    ui->pushButton->setCursor(Qt::PointingHandCursor);
+    ui->btnMenu_Close->setCursor(Qt::PointingHandCursor);
+}
+
+void UpdateDialog::startDownload(const QString& url)
+{
+    fileName = packagecheck::packageFileName(url);
+    const QUrl address(url, QUrl::TolerantMode);
+    // The package is fetched only over verified TLS, and its name from the
+    // service must not lead out of the program folder.
+    if (!url.isEmpty() && address.scheme() != QLatin1String("https")) {
+        fail("address is not https");
+        return;
+    }
+    if (!packagecheck::isPlainFileName(fileName)) {
+        fail("file name is not a plain name");
+        return;
+    }
+    const int mode = AsynMgr::instance()->updateMode();
+    if (mode == 0)
+        DataMgr::instance()->setUpdateTools();
+    packageFile = packagePath(mode);
+    delete file;
+    file = new QFile(packageFile);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qCDebug(lcUpdate) << "file open error";
+        delete file;
+        file = nullptr;
+        return;
+    }
+    announcedLength = -1;
+    HttpMgr::instance()->downloadFile(url);
+    ui->progressBar->setValue(0);
+    ui->progressBar->show();
+    ui->stackedWidget->setCurrentIndex(1);
+}
+
+void UpdateDialog::setDownloadProgress(qint64 received, qint64 total)
+{
+    if (total <= 0) {
+        // Nothing announced: the bar shows busy until the body is there.
+        ui->progressBar->setRange(0, 0);
+        return;
+    }
+    announcedLength = total;
+    // The bar holds 32-bit values: a larger package is shown in coarser steps.
+    const qint64 step = total / INT_MAX + 1;
+    ui->progressBar->setRange(0, int(total / step));
+    ui->progressBar->setValue(int(qBound<qint64>(0, received, total) / step));
+}
+
+void UpdateDialog::downloadFinished(const QByteArray& data)
+{
+    if (!data.isEmpty())
+        writeData(data);
+    ui->progressBar->hide();
+    if (file) {
+        file->flush();
+        file->close();
+        delete file;
+        file = nullptr;
+    }
+    ui->stackedWidget->setCurrentIndex(0);
+    on_update_clicked();
+}
+
+void UpdateDialog::writeData(const QByteArray& data)
+{
+    if (file && file->isOpen())
+        file->write(data);
+}
+
+void UpdateDialog::fail(const char* why)
+{
+    qCDebug(lcUpdate) << "update refused:" << why;
+    // Told later, never inside the call: the caller may still be showing the dialog.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            hide();
+            emit updateFailed();
+        },
+        Qt::QueuedConnection);
+}
+
+void UpdateDialog::on_update_clicked()
+{
+    if (launched)
+        return;
+    launched = true;
+    if (packageFile.isEmpty() || file ||
+        !packagecheck::fileIsWhole(packageFile, announcedLength, expectedDigest)) {
+        fail("package is not whole or does not match its digest");
+        return;
+    }
+    if (AsynMgr::instance()->updateMode() == 0) {
+        startPatchLauncher();
+        return;
+    }
+    AsynMgr::instance()->setQuitting(true);
+    runInstaller();
+}
+
+void UpdateDialog::runInstaller()
+{
+    QFile::setPermissions(packageFile, QFile::permissions(packageFile) | QFile::ExeOwner | QFile::ExeUser);
+    const QString installer = QFileInfo(packageFile).absoluteFilePath();
+    endAfterStart(QProcess::startDetached(installer, {QStringLiteral("update")}, programFolder()));
+}
+
+void UpdateDialog::startPatchLauncher()
+{
+    // The launcher unpacks the archive over the program folder: every entry
+    // must stay inside it.
+    delete lister;
+    lister = new packagecheck::ArchiveLister(this);
+    connect(lister, &packagecheck::ArchiveLister::listed, this, [this](const QString& refusal) {
+        if (!refusal.isEmpty()) {
+            qCDebug(lcUpdate).noquote() << "archive refused:" << refusal;
+            fail("archive refused");
+            return;
+        }
+        const QString launcher = QDir::current().absoluteFilePath(kLauncherName);
+        AsynMgr::instance()->setQuitting(true);
+        endAfterStart(QProcess::startDetached(launcher, {}, programFolder()));
+    });
+    lister->list(QFileInfo(packageFile).absoluteFilePath());
+}
+
+void UpdateDialog::endAfterStart(bool started)
+{
+    if (!started) {
+        AsynMgr::instance()->setQuitting(false);
+        fail("the program did not start");
+        return;
+    }
+    endProcess(0);
+}
+
+void UpdateDialog::on_btnMenu_Close_clicked()
+{
+    endProcess(0);
+}
+
+void UpdateDialog::startTimerProgress()
+{
+    ui->progressBar->setValue(progressValue);
+    progressTimer = new QTimer();
+    connect(progressTimer, &QTimer::timeout, this, &UpdateDialog::on_time_update);
+    progressTimer->start(1000);
+}
+
+void UpdateDialog::on_time_update()
+{
+    progressValue += 10;
+    ui->progressBar->setValue(progressValue);
+    if (progressValue >= 100)
+        ui->stackedWidget->setCurrentIndex(0);
+}
+
+bool UpdateDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    return CFramelessDialog::eventFilter(watched, event);
+}
+
+void UpdateDialog::paintEvent(QPaintEvent*)
+{
+    refreshBackdrop(this, 0.9);
+}
+
+void UpdateDialog::changeEvent(QEvent*) {}
+
+} // namespace qob

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "framework/CFramelessDialog.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QFile;
+class QTimer;
+class Ui_UpdateDialog;
+
+namespace packagecheck {
+class ArchiveLister;
+}
+
+namespace qob {
+
+// Downloads the accepted update, shows its progress, writes the package and
+// starts the installer (update mode 1) or the patch launcher (mode 0); the
+// client then ends. Nothing starts unless the package is whole and checked.
+class UpdateDialog : public CFramelessDialog
+{
+    Q_OBJECT
+public:
+    explicit UpdateDialog(QWidget* parent = nullptr);
+    ~UpdateDialog() override;
+
+    void startDownload(const QString& url);
+    void setDownloadProgress(qint64 received, qint64 total);
+    void downloadFinished(const QByteArray& data);
+    void writeData(const QByteArray& data);
+    void runInstaller();
+    void startTimerProgress();
+
+    // The SHA-256 (hex) the version record gives for the package; empty: none.
+    void setExpectedDigest(const QString& sha256Hex) { expectedDigest = sha256Hex; }
+    // Where the package is kept and the launcher works: the program's folder.
+    static QString programFolder();
+    static void setProgramFolder(const QString& folder);
+    // The package's path in the program folder, by the fixed name of the mode.
+    static QString packagePath(int updateMode);
+
+    Ui_UpdateDialog* ui = nullptr;
+    QTimer* progressTimer = nullptr;
+    int progressValue = 0;
+    QFile* file = nullptr;
+    QString fileName;
+    bool launched = false;
+
+signals:
+    void checkVesionAndClose();
+    // The package was refused or could not be started: the client goes on.
+    void updateFailed();
+
+public slots:
+    void on_time_update();
+    void on_btnMenu_Close_clicked();
+    void on_update_clicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void centerOnDesktop();
+    void initConnections();
+    void fail(const char* why);
+    void startPatchLauncher();
+    void endAfterStart(bool started);
+
+    QString expectedDigest;
+    // The length the transfer announced; -1 while none was given.
+    qint64 announcedLength = -1;
+    // The package's path when it was opened.
+    QString packageFile;
+    packagecheck::ArchiveLister* lister = nullptr;
+};
+
+} // namespace qob

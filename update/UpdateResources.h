@@ -1,0 +1,4 @@
+#pragma once
+
+// The update dialogs' pictures, registered on first use.
+void ensureUpdateResources();
