@@ -80,6 +80,7 @@ class UpdateDialog;
 //   BrevantaZones.cpp     configuration zones, prices and billing models
 //   BrevantaNodes.cpp     server nodes chosen by latency (NodeChoice.cpp: the choice itself)
 //   BrevantaAccount.cpp   account, top-up, records and activity panels
+//   BrevantaRestart.cpp   restart and relink of the cloud machine, the settings button
 //   BrevantaUpdate.cpp    version check and self-update
 class Brevanta : public CFramelessWindow
 {
@@ -419,6 +420,19 @@ public:
     // Frames a message and writes it on a new connection to the machine.
     void sendMachineMessage(quint16 type, const QByteArray& body);
 
+    // ---- restart and relink (BrevantaRestart.cpp) ----
+    // Set while a box of the restart road is open; a second one is not opened.
+    bool restartBoxOpen = false;
+    // Runs box unless another box of the road is open (then 0); the progress
+    // is hidden meanwhile.
+    int runRestartBox(const std::function<int()>& box);
+    // The shared reply-code handling, one box at a time.
+    void restartRoadReplyCode(int code, const QString& message);
+    // No poll, no restart state, no progress.
+    void abandonRestart();
+    // The away reminder when the session runs on with its client stopped.
+    void offerReconnect();
+
 public slots:
     // ---- construction and start-up (BrevantaShell.cpp) ----
     void onLogicalDotsPerInchChanged(qreal dpi);
@@ -547,6 +561,8 @@ public slots:
     void on_gamebtnClicked(QString gameId);
     void resetLoggedOutView();
     void onUserRestartView();
+    void on_pushRestartWI();
+    void onRestartRequestError(qob::MessageCatetory category, const QString& text);
     void on_wait_cancelMessageBox();
     void show_messagebox_for_OutExe_click();
     void on_game_bt();

@@ -7,21 +7,9 @@ void Brevanta::on_pushleaveWI(bool) {}
 
 void Brevanta::on_beforLogoutWI() {}
 
-void Brevanta::on_show_bootup() {}
-
-void Brevanta::handleBillrestartTimeout() {}
-
-void Brevanta::startBillRestartTimer() {}
-
-void Brevanta::stopBillRestartTimer() {}
-
 void Brevanta::showHangUpDialog(int) {}
 
 void Brevanta::on_gamebtnClicked(QString) {}
-
-void Brevanta::onUserRestartView() {}
-
-void Brevanta::show_messagebox_for_OutExe_click() {}
 
 void Brevanta::show_messagebox_for_yesno() {}
 
@@ -37,13 +25,7 @@ void Brevanta::handleBillOperatingReply(const QByteArray&) {}
 
 void Brevanta::handleDiscountCutBeginReply(const QByteArray&) {}
 
-void Brevanta::handleRelinkReply(const QByteArray&) {}
-
-void Brevanta::handleRestartReply(const QByteArray&) {}
-
 void Brevanta::handleDownReturnReply(const QByteArray&) {}
-
-void Brevanta::handleRestartStatusReply(const QByteArray&) {}
 
 void Brevanta::handleProductGameDetailReply(const QByteArray&) {}
 

@@ -596,6 +596,9 @@ Reply StandIn::answerFor(const Request& request)
     auto lasting = m_lasting.constFind(request.path);
     if (lasting != m_lasting.constEnd())
         return *lasting;
+    Reply restart;
+    if (restartAnswer(request, &restart))
+        return restart;
     return defaultReply(request);
 }
 

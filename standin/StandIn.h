@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QObject>
@@ -114,6 +115,13 @@ public:
     // The push channel, served on this origin at "/websocket".
     PushChannel& push() { return *m_push; }
 
+    // A machine restart as the service runs it, where no script answers:
+    // after bill/restart for a bill, bill/restart-status answers "restarting"
+    // this many times, then "success" with the machine's new address, token,
+    // id and port (restartedMachine()).
+    void setRestartPolls(int polls) { m_restartPolls = polls; }
+    static QJsonObject restartedMachine();
+
 signals:
     void requestReceived(const standin::Request& request);
 
@@ -124,6 +132,8 @@ private:
 
     bool makeCertificates(const QString& dir);
     Reply answerFor(const Request& request);
+    // True when the restart under way answers the request.
+    bool restartAnswer(const Request& request, Reply* reply);
     void record(const Request& request);
 
     std::unique_ptr<QTemporaryDir> m_tempDir;
@@ -138,6 +148,8 @@ private:
     QList<Request> m_requests;
     QList<QPointer<QSslSocket>> m_sockets;
     PushChannel* m_push = nullptr;
+    int m_restartPolls = 2;
+    QHash<QString, int> m_restartsUnderWay; // bill number -> "restarting" answers given so far
 };
 
 // Plausible answers of the service for every path it knows, used when no

@@ -17,10 +17,12 @@
 #include "session/LoginDialog.h"
 #include "ui_MessageYesNoVipDialog.h"
 
+#include "ModalDriver.h"
 #include "SiteSettings.h"
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QStandardPaths>
@@ -180,8 +182,18 @@ void TestBrevantaChrome::closeOnFreshStartHidesToTray()
 void TestBrevantaChrome::closeDuringRestartKeepsWindow()
 {
     qob::AsynMgr::instance()->setRestarting(true);
+    // The close button and the system's close request each get the restart notice.
+    testsupport::ModalDriver driver;
+    QStringList notices;
+    for (int i = 0; i < 2; ++i)
+        driver.onNextModal([&](QWidget* box) {
+            notices << testsupport::ModalDriver::texts(box).filter(QStringLiteral("重启需要一至两分钟"));
+            qobject_cast<QDialog*>(box)->reject();
+        });
     window->ui.btnMenu_Close->click();
     QVERIFY(!window->close());
+    QVERIFY(driver.allHandled());
+    QCOMPARE(notices, (QStringList{"重启需要一至两分钟,请稍后再试!", "重启需要一至两分钟,请稍后再试!"}));
     QVERIFY(window->isVisible());
     QVERIFY(!window->trayIcon);
     QVERIFY(!window->closeOptionsDialog);

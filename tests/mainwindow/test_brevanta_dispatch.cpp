@@ -168,6 +168,9 @@ void TestBrevantaDispatch::init()
 {
     fixture.service().clearScripts();
     fixture.service().clearRequests();
+    // A restart reply of an earlier test starts the restart-status poll, whose
+    // tick would end the restart state the reply-code rows set.
+    window->stopBillRestartTimer();
     if (!window->isVisible())
         window->show();
 }
@@ -253,6 +256,13 @@ void TestBrevantaDispatch::noReplyCrashesTheWindow()
     }
     QCOMPARE(handled, int(sizeof kTable / sizeof kTable[0]) * bodies.size());
     QVERIFY(window->isVisible());
+    // Some replies send requests of their own (the connect road's price and
+    // billing check); their answers may open boxes after the loop, on a
+    // loaded machine well after it. They are declined until none is left.
+    {
+        const auto decliner = declineEveryBox();
+        QTRY_VERIFY_WITH_TIMEOUT(qob::HttpMgr::instance()->hasNoPending(), 60000);
+    }
     QTRY_VERIFY(!ModalDriver::activeModal());
 }
 
