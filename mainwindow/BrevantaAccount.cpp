@@ -3,8 +3,6 @@
 
 #include "mainwindow/Brevanta.h"
 
-void Brevanta::on_pushTopup(bool) {}
-
 void Brevanta::on_ctrl_c() {}
 
 void Brevanta::show_binding_yaoqing_box() {}
@@ -35,21 +33,9 @@ void Brevanta::game_fanded_box() {}
 
 void Brevanta::on_show_email() {}
 
-void Brevanta::changeBalanceUpdate() {}
-
-void Brevanta::show_balance() {}
-
 void Brevanta::m_Email_Mix() {}
 
-void Brevanta::getlabel() {}
-
 void Brevanta::bing_yaoqing_label() {}
-
-void Brevanta::onRadioClickFruits() {}
-
-void Brevanta::onEditClickFruits() {}
-
-void Brevanta::onEditChanged(const QString&) {}
 
 void Brevanta::onPayAmountClicked(bool) {}
 
@@ -71,19 +57,7 @@ void Brevanta::Qdao_buqian2() {}
 
 void Brevanta::Qdao_X() {}
 
-void Brevanta::setCoinIcon() {}
-
-void Brevanta::timeoutslot() {}
-
-void Brevanta::timeoutslot2() {}
-
-void Brevanta::on_time_update() {}
-
 void Brevanta::show_Fuchuang() {}
-
-void Brevanta::on_show_freetime() {}
-
-void Brevanta::on_show_cycletime(int) {}
 
 void Brevanta::on_Integral_description() {}
 
@@ -95,29 +69,15 @@ void Brevanta::on_pushBalanceList() {}
 
 void Brevanta::on_pushSignInList() {}
 
-void Brevanta::showVipBadges() {}
-
 void Brevanta::handleBindInviteCodeReply(const QByteArray&) {}
 
 void Brevanta::handleInviteCodeReply(const QByteArray&) {}
-
-void Brevanta::handleBalanceReply(const QByteArray&) {}
-
-void Brevanta::handleNowInfoReply(const QByteArray&) {}
 
 void Brevanta::handlePrefectInfoReply(const QByteArray&) {}
 
 void Brevanta::handleCycleCardReply(const QByteArray&) {}
 
 void Brevanta::handleUnderAgeMoneyReply(const QByteArray&) {}
-
-void Brevanta::handleRechargeGiftReply(const QByteArray&) {}
-
-void Brevanta::handleRechargeVerificationReply(const QByteArray&) {}
-
-void Brevanta::handleUserIntegralReply(const QByteArray&) {}
-
-void Brevanta::handleSingleRechargeReply(const QByteArray&) {}
 
 void Brevanta::handleRechargeRecordReply(const QByteArray&) {}
 

@@ -81,6 +81,8 @@ void Brevanta::releaseOwnedObjects()
     userInfoTimer = nullptr;
     delete balanceTimer;
     balanceTimer = nullptr;
+    delete g_payResultTimer;
+    g_payResultTimer = nullptr;
 }
 
 void Brevanta::setAppFolder(const QByteArray& programPath)
