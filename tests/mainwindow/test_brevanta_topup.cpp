@@ -77,6 +77,7 @@ private slots:
 
     void topUpButtonRoads_data();
     void topUpButtonRoads();
+    void pageWithoutATokenAsksOnlyWhatNeedsNone();
     void offersFillTheTiers();
     void offersKeepSlotsTheReplyDoesNotWrite_data();
     void offersKeepSlotsTheReplyDoesNotWrite();
@@ -257,6 +258,17 @@ void TestBrevantaTopUp::topUpButtonRoads()
     QTRY_COMPARE_WITH_TIMEOUT(ui.user_money->text(), QStringLiteral("128云币"), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(ui.label_18->text(), QStringLiteral("(当前积分320)"), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(ui.radioButton_v12->amount(), QStringLiteral("998"), 30000);
+}
+
+void TestBrevantaTopUp::pageWithoutATokenAsksOnlyWhatNeedsNone()
+{
+    window->userInfo["token"] = QString();
+    // The current user and the balance go out even so; the recharge requests do not.
+    QCOMPARE(categoriesSentBy([&] { window->showTopUpPage(); }), QList<int>({23, 22}));
+    QVERIFY(nothingSentTo("/orvessa/recharge/gift"));
+    for (const QByteArray& path : {QByteArray("/orvessa/recharge/user_integral"),
+                                   QByteArray("/orvessa/recharge/single_rechage")})
+        QVERIFY(fixture.service().requestsFor(path).isEmpty());
 }
 
 void TestBrevantaTopUp::offersFillTheTiers()
