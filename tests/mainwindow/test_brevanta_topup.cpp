@@ -92,6 +92,7 @@ private slots:
     void pointsDeductionByAmount_data();
     void pointsDeductionByAmount();
     void sameAmountVerifiedOnce();
+    void failedVerificationKeepsTheFigures();
     void tickingUsePointsPaysTheReducedAmount();
     void ownAmountTyped_data();
     void ownAmountTyped();
@@ -527,6 +528,25 @@ void TestBrevantaTopUp::sameAmountVerifiedOnce()
     window->timeoutslot();
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(kVerification).size(), 2, 30000);
     QCOMPARE(fixture.service().requestsFor(kVerification).last().queryValue("money"), QStringLiteral("200"));
+}
+
+void TestBrevantaTopUp::failedVerificationKeepsTheFigures()
+{
+    Ui_BrevantaClass& ui = window->ui;
+    ui.label_39->setText(QStringLiteral("12"));
+    ui.label_42->setText(QStringLiteral("0.12"));
+    ui.money_2->setText(QStringLiteral("88"));
+    ui.widget_16->show();
+    capture->clear();
+    // 50007 is a code the shared handling shows nothing for.
+    window->dispatchReply(qob::MsgRechargeVerification,
+                          R"({"status":"fail","code":50007,"message":"x","data":{"useIntegral":5,"money":1}})");
+    QVERIFY(capture->contains(QStringLiteral("reply code 50007")));
+    QCOMPARE(ui.label_39->text(), QStringLiteral("12"));
+    QCOMPARE(ui.label_42->text(), QStringLiteral("0.12"));
+    QCOMPARE(ui.money_2->text(), QStringLiteral("88"));
+    QVERIFY(!ui.widget_16->isHidden());
+    ui.widget_16->hide();
 }
 
 void TestBrevantaTopUp::tickingUsePointsPaysTheReducedAmount()
