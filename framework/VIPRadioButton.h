@@ -22,6 +22,7 @@ public:
     // The user's VIP level already reaches this tier: texts are drawn grey.
     // Written by the owner, which then repaints.
     bool reached = false;
+    bool& greyed = reached;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -3,6 +3,7 @@
 #include "framework/CFramelessWindow.h"
 #include "mainwindow/BrevantaRecords.h"
 #include "mainwindow/NodeChoice.h"
+#include "mainwindow/RechargeOffer.h"
 #include "net/MessageCatetory.h"
 #include "ui_Brevanta.h"
 
@@ -11,6 +12,7 @@
 #include <QList>
 #include <QMap>
 #include <QPoint>
+#include <QPointer>
 #include <QProcess>
 #include <QRect>
 #include <QSize>
@@ -36,6 +38,7 @@ class QLayout;
 class QVBoxLayout;
 class LoginDialog;
 class LoginPhoneDialog;
+class Lackofbalance;
 class LoginUseDialog;
 class MessageDialog;
 class MessageYesNoVipDialog;
@@ -81,6 +84,8 @@ class UpdateDialog;
 //   BrevantaNodes.cpp     server nodes chosen by latency (NodeChoice.cpp: the choice itself)
 //   BrevantaAccount.cpp   account, top-up, records and activity panels
 //   BrevantaRestart.cpp   restart and relink of the cloud machine, the settings button
+//   BrevantaAccountPanel.cpp  balance, nickname, VIP level, free and card minutes, refresh
+//   BrevantaTopUp.cpp     top-up page: tiers, VIP tiers, own amount, points, session entries
 //   BrevantaUpdate.cpp    version check and self-update
 class Brevanta : public CFramelessWindow
 {
@@ -736,6 +741,67 @@ public slots:
     // ---- period cards (BrevantaPeriodCards.cpp) ----
     void cycle_time();
 
+    // ---- account panel and refresh (BrevantaAccountPanel.cpp) ----
+    void on_hide_freetime();
+    void changPt_OR_Bs(int num);
+    void show_preferential_box5();
+    void show_preferential_box6();
+    void show_preferential_box7();
+    void on_time_deploy_update();
+    void showVipTierCover1();
+    void showVipTierCover2();
+    void showVipTierCover3();
+    void showVipTierCover4();
+    void hideVipTierCover1();
+    void hideVipTierCover2();
+    void hideVipTierCover3();
+    void hideVipTierCover4();
+
+    // ---- top-up page and offers (BrevantaTopUp.cpp) ----
+    void showTopUpPage();
+    void on_pushTopup_Lack_balance();
+    void on_pushTopup_Lack_balance2();
+    void on_pushChongZhi();
+    void setGiftBannerStyle();
+    void hideGiftWidget();
+    void setFirstChargeBanner();
+
+public:
+    // ---- account panel and refresh (BrevantaAccountPanel.cpp) ----
+    // The period-card minutes as the account strip shows them.
+    QString& cardMinutesText = cycleCardMinutesText;
+    // Lets the below-29-minutes special-price warning show once per session.
+    bool specialPriceWarningArmed = true;
+    // Each toast deletes itself when it closes.
+    QPointer<Lackofbalance> specialPriceToast;
+    QPointer<Lackofbalance> lowBalanceToast;
+    // Blank labels over the one-off VIP options of levels 1, 3, 5 and 9; made on first use.
+    QLabel* vipTierCovers[4] = {nullptr, nullptr, nullptr, nullptr};
+    int deployIndex = 0;
+    int deployCount = 0;
+    void showVipTierCover(int index);
+    void hideVipTierCover(int index);
+
+    // ---- top-up page and offers (BrevantaTopUp.cpp) ----
+    static constexpr int kOfferSlots = 10;
+    RechargeOffer offers[kOfferSlots];
+    QMap<int, QLabel*>& activityBadges = firstTopupBadges;
+    QLabel* firstChargeBadge = nullptr;
+    // Lies over the second tier button and takes its clicks while shown.
+    QLabel* secondTierCover = nullptr;
+    QLabel* coinIcon = nullptr;
+    mylineedit*& ownAmountEdit = customAmountEdit;
+    QLabel*& ownAmountUnitLabel = customAmountUnitLabel;
+    int userPoints = 0;
+    bool usePointsState = false;
+    QTimer* amountWatchTimer = nullptr;
+    QTimer*& labelResetTimer = topupLabelTimer;
+    int& monthCardPageRequested = topupPageMode;
+    // True when money may be paid partly with points: 25 points suffice.
+    bool UserIntegral(int money) const;
+
+public slots:
+
     // ---- version check and self-update (BrevantaUpdate.cpp) ----
     void handleVersionReply(const QByteArray& bytes);
     void handleUpdateDownloadFailed(const QByteArray& bytes);
@@ -789,8 +855,6 @@ public:
     LoginUseDialog* minorsBox();
     // Opens the month-card result (the month-card sign-in's popup); 3: bought.
     virtual void showSignResultPopup(int kind);
-    // The top-up page reset and its data asked for again.
-    void showTopUpPage();
 
     // ---- period cards (BrevantaPeriodCards.cpp) ----
     // The last offers reply, by position; ten entries kept.

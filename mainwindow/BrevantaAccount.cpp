@@ -3,10 +3,6 @@
 
 #include "mainwindow/Brevanta.h"
 
-void Brevanta::on_pushTopup(bool) {}
-
-void Brevanta::showTopUpPage() {}
-
 void Brevanta::showSignResultPopup(int) {}
 
 void Brevanta::on_ctrl_c() {}
@@ -37,21 +33,10 @@ void Brevanta::game_fanded_box() {}
 
 void Brevanta::on_show_email() {}
 
-void Brevanta::changeBalanceUpdate() {}
-
-void Brevanta::show_balance() {}
-
 void Brevanta::m_Email_Mix() {}
-
-void Brevanta::getlabel() {}
 
 void Brevanta::bing_yaoqing_label() {}
 
-void Brevanta::onRadioClickFruits() {}
-
-void Brevanta::onEditClickFruits() {}
-
-void Brevanta::onEditChanged(const QString&) {}
 
 void Brevanta::show_Qiandaoyueke() {}
 
@@ -65,19 +50,7 @@ void Brevanta::Qdao_buqian2() {}
 
 void Brevanta::Qdao_X() {}
 
-void Brevanta::setCoinIcon() {}
-
-void Brevanta::timeoutslot() {}
-
-void Brevanta::timeoutslot2() {}
-
-void Brevanta::on_time_update() {}
-
 void Brevanta::show_Fuchuang() {}
-
-void Brevanta::on_show_freetime() {}
-
-void Brevanta::on_show_cycletime(int) {}
 
 void Brevanta::on_Integral_description() {}
 
@@ -89,25 +62,12 @@ void Brevanta::on_pushBalanceList() {}
 
 void Brevanta::on_pushSignInList() {}
 
-void Brevanta::showVipBadges() {}
-
 void Brevanta::handleBindInviteCodeReply(const QByteArray&) {}
 
 void Brevanta::handleInviteCodeReply(const QByteArray&) {}
 
-void Brevanta::handleBalanceReply(const QByteArray&) {}
-
-void Brevanta::handleNowInfoReply(const QByteArray&) {}
-
 void Brevanta::handlePrefectInfoReply(const QByteArray&) {}
 
-void Brevanta::handleRechargeGiftReply(const QByteArray&) {}
-
-void Brevanta::handleRechargeVerificationReply(const QByteArray&) {}
-
-void Brevanta::handleUserIntegralReply(const QByteArray&) {}
-
-void Brevanta::handleSingleRechargeReply(const QByteArray&) {}
 
 void Brevanta::handleRechargeRecordReply(const QByteArray&) {}
 

@@ -215,6 +215,8 @@ void Brevanta::handleProductDeployDetailReply(const QByteArray& bytes)
         return;
     const QJsonObject& data = *reply;
     deploys = records::deploysFrom(data);
+    deployCount = deploys.size();
+    deployIndex = 0;
     QStringList cpus;
     QStringList graphics;
     QStringList rams;

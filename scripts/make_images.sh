@@ -890,6 +890,8 @@ png "$MAIN/xingxing2.png" -size 15x15 xc:none -fill none -stroke '#aea696' -stro
     -draw 'polygon 7.5,1 9.4,5.6 14,5.9 10.4,8.9 11.6,13.4 7.5,10.8 3.4,13.4 4.6,8.9 1,5.9 5.6,5.6'
 png "$MAIN/xinrenshouchong.png" -size 69x15 xc:none -fill '#e8452c' -draw 'roundrectangle 0,0 68,14 7,7' \
     -fill '#ffffff' -font "$MFONT" -pointsize 11 -gravity center -annotate +0+0 '新人首充'
+png "$MAIN/shouyueshouchong.png" -size 69x15 xc:none -fill '#f0a21e' -draw 'roundrectangle 0,0 68,14 7,7' \
+    -fill '#2b1d05' -font "$MFONT" -pointsize 11 -gravity center -annotate +0+0 '首月首充'
 png "$MAIN/icon_hot.png" -size 43x15 xc:none -fill '#ff6a1a' -draw 'roundrectangle 0,0 42,14 7,7' \
     -fill '#ffffff' -font DejaVu-Sans-Bold -pointsize 10 -gravity center -annotate +0+0 'HOT'
 png "$MAIN/icon_new.png" -size 248x52 xc:none -fill '#191404' -stroke '#554f44' -strokewidth 1.5 \

@@ -34,6 +34,8 @@ static QJsonObject demoUser()
         {"cardYearConfirm", true},
         {"bargainDuration", 0},
         {"cardType", 0},
+        {"cycleDuration", 0},
+        {"cycleType", 0},
         {"status", "1"},
         {"valid", "1"},
         {"createTime", "2026-12-01 10:00:00"},
@@ -150,7 +152,7 @@ Reply defaultReply(const Request& request)
     if (path == "user/user/verification-code")
         return Reply::raw(captchaPicture(), "image/png");
     if (path == "user/user/balance")
-        return Reply::success(QJsonObject{{"balance", "128"}});
+        return Reply::success(128);
 
     // machines and nodes
     if (path == "machine/cancel" || path == "machine/change-status" || path == "machine/remove-jump-tip")

@@ -56,15 +56,38 @@ QJsonArray cycleCards()
     };
 }
 
-QJsonArray rechargeTiers()
+// The offers reply: six tiers in whole yuan, the last four activity tiers.
+QJsonObject rechargeTiers()
 {
     QJsonArray tiers;
-    const int money[] = {10, 30, 50, 100, 200, 500};
+    const int money[] = {30, 50, 100, 200, 300, 500};
     const int gift[] = {0, 2, 5, 12, 30, 80};
+    const double pay[] = {30, 50, 98, 195, 290, 480};
     for (int i = 0; i < 6; ++i)
-        tiers.append(QJsonObject{{"id", i + 1}, {"money", money[i]}, {"worth", money[i] + gift[i]},
-                                 {"giftCoin", gift[i]}, {"activityType", i < 2 ? 0 : 1}});
+        tiers.append(QJsonObject{{"rechargeMoney", money[i]}, {"giftMoney", gift[i]}, {"actualPayMoney", pay[i]},
+                                 {"worth", i + 1}, {"vipLevel", 2}, {"activityType", i < 2 ? 0 : 1},
+                                 {"remark", "stand-in tier"}});
+    return QJsonObject{{"rechargeFlag", 0}, {"list", tiers}};
+}
+
+// One-off VIP tiers of levels 1 to 9; the client shows those of 1, 3, 5 and 9.
+QJsonArray singleRechargeTiers()
+{
+    QJsonArray tiers;
+    const char* const prices[] = {"68", "98", "128", "198", "298", "398", "498", "598", "998"};
+    for (int v = 1; v <= 9; ++v)
+        tiers.append(QJsonObject{{"vip", v}, {"singleRecharge", prices[v - 1]}});
     return tiers;
+}
+
+// What 320 points take off an amount: one yuan per hundred, at most a tenth.
+QJsonObject pointsDeduction(const QString& moneyText)
+{
+    const double money = moneyText.toDouble();
+    const int points = qMin(320, static_cast<int>(money * 10));
+    const double deduction = points / 100.0;
+    return QJsonObject{{"useIntegral", points}, {"deductionMoney", deduction}, {"money", money - deduction},
+                       {"afterUseIntegral", 320 - points}, {"deductionRatio", 100}};
 }
 
 QJsonArray vipRules()
@@ -151,13 +174,13 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
     if (path == "recharge/checkUnderAgeMoney")
         return Reply::success(QJsonObject{{"code", "200"}, {"msg", "允许充值"}, {"error", ""}});
     if (path == "recharge/verification")
-        return Reply::success(QJsonObject{{"pass", true}});
+        return Reply::success(pointsDeduction(request.queryValue("money")));
     if (path == "recharge/gift")
         return Reply::success(rechargeTiers());
     if (path == "recharge/user_integral")
-        return Reply::success(QJsonObject{{"integral", 320}, {"usableCredit", 320}});
+        return Reply::success(320);
     if (path == "recharge/single_rechage")
-        return Reply::success(QJsonObject{{"singleRecharge", "68,128"}, {"discount", 9.5}});
+        return Reply::success(singleRechargeTiers());
     if (path == "recharge/recharge_record")
         return Reply::success(pageOf({QJsonObject{{"orderNo", "R202612150001"}, {"money", 50},
                                                   {"actualArrivalCurrency", 55}, {"rechargeWayString", "微信支付"},

@@ -307,7 +307,7 @@ void TestBrevantaStart::inputsAcceptOnly_data()
     QTest::newRow("invite code, a seventh digit") << "textEdit" << "1234567" << "123456";
     QTest::newRow("invite code, letters") << "textEdit" << "12ab34" << "1234";
     QTest::newRow("invite code, wide digits") << "textEdit" << "１２" << "";
-    QTest::newRow("amount, digits") << "amount" << "900100" << "900100";
+    QTest::newRow("amount, digits") << "amount" << "9001" << "9001";
     QTest::newRow("amount, sign and point") << "amount" << "-5.5" << "55";
     QTest::newRow("amount, letters") << "amount" << "9a0" << "90";
 }
