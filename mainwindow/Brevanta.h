@@ -60,6 +60,7 @@ class weixintest;
 class zhemuwidget;
 
 namespace qob {
+class DataReceive;
 class UpdateDialog;
 }
 
@@ -75,6 +76,9 @@ class UpdateDialog;
 //   BrevantaCleanUp.cpp   start-up clean-up and the crash dump's upload
 //   BrevantaHandlers.cpp  back button, account drop-down, ticker, web links, small handlers
 //   BrevantaSession.cpp   configurations, games, queue and the cloud session
+//   BrevantaBilling.cpp   the billed session: bill begin, charges, the panel's signals
+//   BrevantaLeave.cpp     stepping away, the away reminder, leaving and its summary
+//   BrevantaTearDown.cpp  the one end of every session
 //   BrevantaZones.cpp     configuration zones, prices and billing models
 //   BrevantaNodes.cpp     server nodes chosen by latency (NodeChoice.cpp: the choice itself)
 //   BrevantaAccount.cpp   account, top-up, records and activity panels
@@ -328,7 +332,8 @@ public:
     QWidget* activityDialog = nullptr;
     QDialog* okBox = nullptr;
     QWidget* realNameDialog = nullptr;
-    QWidget* lowBalanceDialog = nullptr;
+    // The low-balance prompt, made on the first prompt and kept.
+    LoginUseDialog* lowBalanceDialog = nullptr;
     QWidget* connectNoticeDialog = nullptr;
     QWidget* clockInDialog = nullptr;
     QWidget* clockInNoticeDialog = nullptr;
@@ -400,6 +405,30 @@ public:
     // The command line's arguments for the current machine; empty when
     // nothing may be launched.
     QStringList streamClientArguments();
+
+    // ---- billing start and the running session (BrevantaBilling.cpp) ----
+    qob::DataReceive* pushChannel = nullptr;
+    // Raised by 6 with every charge request, back to 6 at the tear-down.
+    int chargedMinutes = 6;
+    // Non-success replies in a row to the push channel's fallback report.
+    int receiveNewsFailures = 0;
+    // Set by the tear-down, cleared when the next connection attempt starts:
+    // a late reply of an ended session makes no floating button.
+    bool sessionEnded = false;
+    // The special-price reminder flag is nowInfoFlag, the period-card minutes
+    // cycleCardDuration, the adult flag cardYearConfirm.
+    void showFloatingWindow();
+    // Connects the panel and the floating button to the window's slots.
+    void wireSessionPanel();
+    // Starts the panel's clock that the billing case calls for.
+    void startSessionClock();
+
+    // ---- leaving and tear-down (BrevantaLeave.cpp, BrevantaTearDown.cpp) ----
+    void destroyHangUpDialog();
+    void closeFloatingWindow();
+    void stopTesselServer();
+    // "%1小时%2分钟%3秒" of a session summary's whole minutes and extra seconds.
+    static QString summaryTimeText(int useDuration, int mills);
 
     // ---- link to the assigned machine (BrevantaMachineLink.cpp) ----
     QTcpSocket* machineLinkSocket = nullptr;
@@ -505,7 +534,7 @@ public slots:
     void on_change_moduleType1();
     void on_change_moduleType2();
     void on_change_moduleType3();
-    void on_beforLogoutWI();
+    void on_beforLogoutWI(bool checked = false);
     void on_pushConnectWI_1(bool checked = false);
     void on_pushConnectWI_YunGame(bool checked = false);
     void on_pushConnectWI_ComOn(bool checked = false);
@@ -540,7 +569,7 @@ public slots:
     void on_wechatLogin_switch();
     void on_wechatLogin_close();
     void on_webLoginAuthError(qob::MessageCatetory category, const QString& text);
-    void showHangUpDialog(int kind);
+    void showHangUpDialog(bool unused = false);
     void on_pushLogoutWI();
     void on_gamebtnClicked(QString gameId);
     void resetLoggedOutView();
@@ -605,8 +634,24 @@ public slots:
     void send_heart_callback_error_data();
     void sned_path_callback_timerSlot();
 
+    // ---- billing start and the running session (BrevantaBilling.cpp) ----
+    void on_BillOperatingClicked();
+    void on_BillLackBalance();
+    void on_Restat_tessel(int type);
+    void on_Restat_tessel2(int type);
+    void on_Restat_tessel3(char* type);
+    void limitDate();
+    void heartbeat_conn_fail();
+    // Restart of the cloud machine; its body comes with the restart feature.
+    void on_pushRestartWI();
+
     // ---- account, top-up, records and activities (BrevantaAccount.cpp) ----
     void on_pushTopup(bool checked = false);
+    // The in-session panel's save and top-up buttons and the low-balance
+    // prompt's buttons; their bodies come with the top-up feature.
+    void on_pushTopup_Lack_balance();
+    void on_pushTopup_Lack_balance2();
+    void on_pushChongZhi();
     void on_ctrl_c();
     void show_binding_yaoqing_box();
     void show_on_vipinit();

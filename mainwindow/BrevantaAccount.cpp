@@ -37,6 +37,12 @@ void Brevanta::on_show_email() {}
 
 void Brevanta::changeBalanceUpdate() {}
 
+void Brevanta::on_pushTopup_Lack_balance() {}
+
+void Brevanta::on_pushTopup_Lack_balance2() {}
+
+void Brevanta::on_pushChongZhi() {}
+
 void Brevanta::show_balance() {}
 
 void Brevanta::m_Email_Mix() {}

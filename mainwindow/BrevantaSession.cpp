@@ -3,10 +3,6 @@
 
 #include "mainwindow/Brevanta.h"
 
-void Brevanta::on_pushleaveWI(bool) {}
-
-void Brevanta::on_beforLogoutWI() {}
-
 void Brevanta::on_show_bootup() {}
 
 void Brevanta::handleBillrestartTimeout() {}
@@ -15,33 +11,25 @@ void Brevanta::startBillRestartTimer() {}
 
 void Brevanta::stopBillRestartTimer() {}
 
-void Brevanta::showHangUpDialog(int) {}
-
 void Brevanta::on_gamebtnClicked(QString) {}
 
 void Brevanta::onUserRestartView() {}
+
+void Brevanta::on_pushRestartWI() {}
 
 void Brevanta::show_messagebox_for_OutExe_click() {}
 
 void Brevanta::show_messagebox_for_yesno() {}
 
-void Brevanta::handleReceiveNewsReply(const QByteArray&) {}
-
 void Brevanta::handleProductDetailReply(const QByteArray&) {}
 
 void Brevanta::handleDiscountBillReply(const QByteArray&) {}
-
-void Brevanta::handleBillBeginReply(const QByteArray&) {}
-
-void Brevanta::handleBillOperatingReply(const QByteArray&) {}
 
 void Brevanta::handleDiscountCutBeginReply(const QByteArray&) {}
 
 void Brevanta::handleRelinkReply(const QByteArray&) {}
 
 void Brevanta::handleRestartReply(const QByteArray&) {}
-
-void Brevanta::handleDownReturnReply(const QByteArray&) {}
 
 void Brevanta::handleRestartStatusReply(const QByteArray&) {}
 
