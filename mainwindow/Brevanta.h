@@ -65,6 +65,7 @@ class weixintest;
 class zhemuwidget;
 
 namespace qob {
+class DataReceive;
 class UpdateDialog;
 }
 
@@ -80,6 +81,9 @@ class UpdateDialog;
 //   BrevantaCleanUp.cpp   start-up clean-up and the crash dump's upload
 //   BrevantaHandlers.cpp  back button, account drop-down, ticker, web links, small handlers
 //   BrevantaSession.cpp   configurations, games, queue and the cloud session
+//   BrevantaBilling.cpp   the billed session: bill begin, charges, the panel's signals
+//   BrevantaLeave.cpp     stepping away, the away reminder, leaving and its summary
+//   BrevantaTearDown.cpp  the one end of every session
 //   BrevantaZones.cpp     configuration zones, prices and billing models
 //   BrevantaNodes.cpp     server nodes chosen by latency (NodeChoice.cpp: the choice itself)
 //   BrevantaAccount.cpp   account, top-up, records and activity panels
@@ -336,7 +340,8 @@ public:
     QWidget* activityDialog = nullptr;
     QDialog* okBox = nullptr;
     QWidget* realNameDialog = nullptr;
-    QWidget* lowBalanceDialog = nullptr;
+    // The low-balance prompt, made on the first prompt and kept.
+    LoginUseDialog* lowBalanceDialog = nullptr;
     QWidget* connectNoticeDialog = nullptr;
     QWidget* clockInDialog = nullptr;
     QWidget* clockInNoticeDialog = nullptr;
@@ -408,6 +413,30 @@ public:
     // The command line's arguments for the current machine; empty when
     // nothing may be launched.
     QStringList streamClientArguments();
+
+    // ---- billing start and the running session (BrevantaBilling.cpp) ----
+    qob::DataReceive* pushChannel = nullptr;
+    // Raised by 6 with every charge request, back to 6 at the tear-down.
+    int chargedMinutes = 6;
+    // Non-success replies in a row to the push channel's fallback report.
+    int receiveNewsFailures = 0;
+    // Set by the tear-down, cleared when the next connection attempt starts:
+    // a late reply of an ended session makes no floating button.
+    bool sessionEnded = false;
+    // The special-price reminder flag is nowInfoFlag, the period-card minutes
+    // cycleCardDuration, the adult flag cardYearConfirm.
+    void showFloatingWindow();
+    // Connects the panel and the floating button to the window's slots.
+    void wireSessionPanel();
+    // Starts the panel's clock that the billing case calls for.
+    void startSessionClock();
+
+    // ---- leaving and tear-down (BrevantaLeave.cpp, BrevantaTearDown.cpp) ----
+    void destroyHangUpDialog();
+    void closeFloatingWindow();
+    void stopTesselServer();
+    // "%1小时%2分钟%3秒" of a session summary's whole minutes and extra seconds.
+    static QString summaryTimeText(int useDuration, int mills);
 
     // ---- link to the assigned machine (BrevantaMachineLink.cpp) ----
     QTcpSocket* machineLinkSocket = nullptr;
@@ -526,7 +555,7 @@ public slots:
     void on_change_moduleType1();
     void on_change_moduleType2();
     void on_change_moduleType3();
-    void on_beforLogoutWI();
+    void on_beforLogoutWI(bool checked = false);
     void on_pushConnectWI_1(bool checked = false);
     void on_pushConnectWI_YunGame(bool checked = false);
     void on_pushConnectWI_ComOn(bool checked = false);
@@ -561,7 +590,7 @@ public slots:
     void on_wechatLogin_switch();
     void on_wechatLogin_close();
     void on_webLoginAuthError(qob::MessageCatetory category, const QString& text);
-    void showHangUpDialog(int kind);
+    void showHangUpDialog(bool unused = false);
     void on_pushLogoutWI();
     void on_gamebtnClicked(QString gameId);
     void resetLoggedOutView();
@@ -627,6 +656,15 @@ public slots:
     void send_heart_callback_read_data();
     void send_heart_callback_error_data();
     void sned_path_callback_timerSlot();
+
+    // ---- billing start and the running session (BrevantaBilling.cpp) ----
+    void on_BillOperatingClicked();
+    void on_BillLackBalance();
+    void on_Restat_tessel(int type);
+    void on_Restat_tessel2(int type);
+    void on_Restat_tessel3(char* type);
+    void limitDate();
+    void heartbeat_conn_fail();
 
     // ---- account, top-up, records and activities (BrevantaAccount.cpp) ----
     void on_pushTopup(bool checked = false);

@@ -22,11 +22,12 @@ constexpr quint32 kDoubleClickMs = 1000;
 
 quint32 monotonicTicks()
 {
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
+    // Milliseconds since the system's start, as a tick count: a clock that
+    // started at the first click would take that click for a second one.
+    QElapsedTimer clock;
+    clock.start();
     // Wraps like a 32-bit tick count; the guard compares unsigned differences.
-    return quint32(clock.elapsed());
+    return quint32(clock.msecsSinceReference());
 }
 
 bool isFail(const QJsonObject& envelope)
@@ -292,14 +293,6 @@ bool Brevanta::startMachineRequest(const QString& useType)
     if (refused)
         flagMap[QStringLiteral("onMachineDistribution")] = false;
     return !refused;
-}
-
-void Brevanta::closeHangUpDialog(bool)
-{
-    if (!hangUpDialog)
-        return;
-    hangUpDialog->deleteLater();
-    hangUpDialog = nullptr;
 }
 
 void Brevanta::onMachineRequestError(qob::MessageCatetory category, const QString&)

@@ -19,6 +19,7 @@ bool Brevanta::startConnectionServer()
         delete localServer;
     }
     localServer = new TesselServer();
+    sessionEnded = false;
     // Queued: the tear-down deletes the server whose reader raised the failure.
     // A failure of a server replaced since then is no longer this session's.
     QPointer<TesselServer> server = localServer;

@@ -8,6 +8,8 @@
 #include "framework/MessageDialog.h"
 #include "framework/MessageYesNoTooDialog.h"
 #include "net/HttpMgr.h"
+#include "session/DetailsDialog.h"
+#include "session/Floatingwindow.h"
 #include "ui_LoginUseDialog.h"
 #include "ui_vip_rules_info.h"
 
@@ -187,10 +189,12 @@ int Brevanta::showGoOnlineConfirm(const QString& zoneText, const QString& priceT
 
 int Brevanta::showLeaveConfirm()
 {
-    // The in-session panel's online clock comes with the session feature;
-    // until it exists the page shows no time spent.
     auto dialog = std::make_unique<LoginUseDialog>();
-    dialog->setExitTexts(0, 0, 0);
+    const DetailsDialog* panel = floatingWindow ? floatingWindow->details() : nullptr;
+    if (panel)
+        dialog->setExitTexts(panel->elapsedSeconds(), panel->elapsedMinutes(), panel->elapsedHours());
+    else
+        dialog->setExitTexts(0, 0, 0);
     placePopup(dialog.get(), true);
     return runModalPopup(dialog.get());
 }

@@ -3,29 +3,15 @@
 
 #include "mainwindow/Brevanta.h"
 
-void Brevanta::on_pushleaveWI(bool) {}
-
-void Brevanta::on_beforLogoutWI() {}
-
-void Brevanta::showHangUpDialog(int) {}
-
 void Brevanta::on_gamebtnClicked(QString) {}
 
 void Brevanta::show_messagebox_for_yesno() {}
-
-void Brevanta::handleReceiveNewsReply(const QByteArray&) {}
 
 void Brevanta::handleProductDetailReply(const QByteArray&) {}
 
 void Brevanta::handleDiscountBillReply(const QByteArray&) {}
 
-void Brevanta::handleBillBeginReply(const QByteArray&) {}
-
-void Brevanta::handleBillOperatingReply(const QByteArray&) {}
-
 void Brevanta::handleDiscountCutBeginReply(const QByteArray&) {}
-
-void Brevanta::handleDownReturnReply(const QByteArray&) {}
 
 void Brevanta::handleProductGameDetailReply(const QByteArray&) {}
 

@@ -1,18 +1,23 @@
 // The one end of every session road: closes the bill, leaves a queue and
-// removes what the session made.
+// removes what the session made. Safe to run again: a second run finds
+// nothing to close and sends no bill request.
 
 #include "core/AsynMgr.h"
+#include "dialogs/activities/Floating_activity.h"
 #include "mainwindow/Brevanta.h"
 #include "net/HttpMgr.h"
+#include "session/DataReceive.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 #include "session/TesselServer.h"
 
+#include <QPushButton>
 #include <QTimer>
 
 void Brevanta::on_pushLogoutWI()
 {
     auto* state = qob::AsynMgr::instance();
+    chargedMinutes = 6;
     if (!state->billNo().isEmpty() && state->isConnected())
         qob::HttpMgr::instance()->postBillOperating(getToken(), state->billNo(), QStringLiteral("2"));
     if (!state->queueMachineId().isEmpty()) {
@@ -20,27 +25,52 @@ void Brevanta::on_pushLogoutWI()
         state->setQueueMachineId(QString());
         returnToMainView();
     }
-    if (floatingWindow) {
-        floatingWindow->closeWindow();
-        floatingWindow->close();
-        floatingWindow = nullptr;
-    }
-    closeHangUpDialog(true);
-    if (localServer) {
-        localServer->closeAll();
-        localServer->deleteLater();
-        localServer = nullptr;
-    }
+    closeFloatingWindow();
+    destroyHangUpDialog();
+    stopTesselServer();
     resetZoneButtonStyles();
     flagMap[QStringLiteral("GameStart")] = false;
     state->clearSessionState();
     qob::HttpMgr::instance()->postProductProducts(getToken());
     productRefreshTimer->start(60000);
-    // Set before the kill, so the exit reads as the client's own doing.
-    state->setClientClosing(true);
+    if (pushChannel) {
+        // Quiet at once; released once whatever runs now has returned.
+        pushChannel->disconnect(this);
+        pushChannel->halt();
+        pushChannel->deleteLater();
+        pushChannel = nullptr;
+    }
     streamProcess->kill();
-    state->setClientClosing(false);
     stopRunningStatusPoll();
     ui.stackedWidget_5->setCurrentIndex(0);
     ui.stackedWidget_17->setCurrentIndex(0);
+    sessionEnded = true;
+}
+
+void Brevanta::closeFloatingWindow()
+{
+    if (!floatingWindow)
+        return;
+    // Closing only schedules the release; until then nothing of the panel
+    // may reach the window.
+    floatingWindow->disconnect(this);
+    if (DetailsDialog* panel = floatingWindow->details()) {
+        panel->disconnect(this);
+        for (QPushButton* button : panel->findChildren<QPushButton*>())
+            button->disconnect(this);
+    }
+    floatingWindow->closeWindow();
+    floatingWindow->close();
+    floatingWindow = nullptr;
+    if (floatingActivity)
+        floatingActivity->show();
+}
+
+void Brevanta::stopTesselServer()
+{
+    if (!localServer)
+        return;
+    localServer->closeAll();
+    localServer->deleteLater();
+    localServer = nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include "core/AsynMgr.h"
 #include "core/SelectionState.h"
+#include "dialogs/notice/LoginUseDialog.h"
 #include "dialogs/vip/viprules.h"
 #include "framework/VIPRadioButton.h"
 #include "framework/checkbtn.h"

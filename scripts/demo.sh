@@ -1,6 +1,13 @@
 #!/usr/bin/env bash
 # Builds the client against a local stand-in of the service and runs it.
+#   --road  runs the whole session road unattended instead: sign-in, a zone,
+#           connect, the streaming program, the bill, a charge, leaving, the
+#           summary and the tear-down, its questions answered by the test
+#           driver of the main window; exits 0 when the road held.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+ROAD=0
+[ "${1:-}" = "--road" ] && ROAD=1
 
 PORT="${LUMORA_DEMO_PORT:-18443}"
 CERT_DIR="$ROOT/build-demo/standin-certs"
@@ -11,6 +18,17 @@ configure_and_build \
     -DLUMORA_WEB_ORIGIN="https://127.0.0.1:$PORT" \
     -DLUMORA_EXTRA_CA_FILE="$CERT_DIR/ca.pem" \
     -DLUMORA_STREAM_CLIENT="$BUILD_DIR/standin/lumora-streamclient-standin"
+
+if [ "$ROAD" -eq 1 ]; then
+    # The road's test brings its own stand-ins on free ports.
+    road=(ctest --test-dir "$BUILD_DIR" -R '^test_brevanta_session_road$' --output-on-failure -V)
+    if [ -n "${DISPLAY:-}" ]; then
+        dbus-run-session -- "${road[@]}"
+    else
+        xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- "${road[@]}"
+    fi
+    exit $?
+fi
 
 "$BUILD_DIR/standin/lumora-standin" --port "$PORT" --cert-dir "$CERT_DIR" &
 STANDIN_PID=$!

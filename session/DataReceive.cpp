@@ -43,6 +43,11 @@ DataReceive::DataReceive(QObject* parent)
 
 DataReceive::~DataReceive()
 {
+    halt();
+}
+
+void DataReceive::halt()
+{
     // Nothing may be sent, and no handler run, once the channel is going.
     for (QTimer* timer : {m_tokenTimer, m_reconnectTimer, m_silenceTimer, m_newsTimer, m_connectTimeoutTimer})
         if (timer)

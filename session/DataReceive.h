@@ -23,6 +23,9 @@ public:
 
     // Acts once per channel.
     void start(const QString& token, const QString& billNo);
+    // Stops every timer and drops the link for good, as destruction does;
+    // for a channel whose release has to wait.
+    void halt();
 
     // "wss://<web host:port>/websocket" from the build, unless a test replaced it.
     static QUrl pushAddress();

@@ -91,10 +91,10 @@ static QJsonObject pageOf(const QJsonArray& rows)
     return QJsonObject{{"total", rows.size()}, {"page", 1}, {"pageSize", 10}, {"list", rows}};
 }
 
+// The session's figures as bill/down_return gives them: 1 hour 15 minutes 9 seconds.
 static QJsonObject summary()
 {
-    return QJsonObject{{"billNo", "B202612160001"}, {"cost", "12"}, {"billingDuration", "75"},
-                       {"balance", "116"}, {"useTime", "01:15:00"}};
+    return QJsonObject{{"cost", 12}, {"useDuration", 75}, {"mills", 9}, {"freeDuration", 0}};
 }
 
 // The QQ or WeChat scan page the log-in windows show: a page of this
@@ -174,9 +174,11 @@ Reply defaultReply(const Request& request)
 
     // billing and session
     if (path == "bill/begin" || path == "bill/discount_begin")
-        return Reply::success(QJsonObject{{"billNo", "B202612160001"}, {"balance", "128"}});
+        return Reply::success(
+            QJsonObject{{"billNo", "B202612160001"}, {"billingDuration", 0}, {"cost", 0}, {"balance", 128}});
     if (path == "bill/discount_operating" || path == "bill/discount_cut_begin" || path == "bill/operating")
-        return Reply::success(QJsonObject{{"cost", "6"}, {"billingDuration", "60"}, {"timeDiff", 0}});
+        return Reply::success(QJsonObject{{"billNo", "B202612160001"}, {"machineId", 2041}, {"productId", 26},
+                                          {"billingDuration", 6}, {"cost", 6}, {"balance", 122}});
     if (path == "bill/sufficient")
         return Reply::success(QJsonObject{{"sufficient", true}, {"balance", "128"}});
     if (path == "bill/relink" || path == "bill/restart")

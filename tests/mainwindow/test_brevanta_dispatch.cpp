@@ -152,6 +152,11 @@ void TestBrevantaDispatch::initTestCase()
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
     MessageCapture capture;
     window = std::make_unique<Brevanta>();
+    // A price reply that a handler's request brings presses the connect
+    // button; a clock that never moves holds every press at the double-click
+    // guard, so no billing check opens a box in a later case. The road beyond
+    // is the connect tests'.
+    window->tickCount = [] { return quint32(0); };
     // The network coming online re-sends the start-up requests (the chrome's
     // tests cover it); here their replies would mix with those under test.
     QVERIFY(QObject::disconnect(qob::HttpMgr::instance(), SIGNAL(restartnet()), window.get(),

@@ -667,7 +667,7 @@ void TestBrevantaTopUp::sessionEntries()
     floating->ensureDetails();
     floating->hide();
     window->floatingWindow = floating;
-    auto* prompt = new QWidget();
+    auto* prompt = new LoginUseDialog(nullptr);
     window->lowBalanceDialog = prompt;
 
     prompt->show();

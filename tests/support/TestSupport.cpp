@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "net/HttpMgr.h"
+#include "session/DataReceive.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -24,6 +25,9 @@ bool ServiceFixture::start()
     tls.addCaCertificate(m_service->caCertificate());
     QSslConfiguration::setDefaultConfiguration(tls);
     qob::HttpMgr::setOriginForTesting(m_service->origin());
+    // The push channel of a session shares the origin's host and port.
+    qob::DataReceive::setPushAddressForTesting(
+        QUrl(QStringLiteral("wss://127.0.0.1:%1/websocket").arg(m_service->port())));
     return true;
 }
 

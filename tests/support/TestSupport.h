@@ -12,7 +12,7 @@ namespace testsupport {
 
 // Starts the stand-in service on 127.0.0.1 (port 0), trusts its CA in the
 // default TLS configuration (never by ignoring errors) and points the web API
-// client at it. A stand-in that does not start fails the test that asked.
+// client and the push channel at it. A stand-in that does not start fails the test that asked.
 class ServiceFixture
 {
 public:
