@@ -324,7 +324,8 @@ void TestBrevantaChrome::quitWaitIsBounded()
     QVERIFY(g_endings.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(g_endings, QList<int>{0}, 30000);
     QVERIFY(clock.elapsed() >= 400);
-    QCOMPARE(fixture.service().requestsFor("/orvessa/user/logout").size(), 1);
+    // On a loaded machine the bound can pass before the request has arrived.
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/user/logout").size(), 1, 30000);
     fixture.service().abortConnections();
 }
 

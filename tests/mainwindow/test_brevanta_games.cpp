@@ -15,6 +15,7 @@
 #include "platform/Fonts.h"
 
 #include "TestSupport.h"
+#include "WebEngineTestMain.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -877,5 +878,5 @@ void TestBrevantaGames::errorTextsGoAtTheFourthTick()
     window->errorLabelTimer->start(1000);
 }
 
-QTEST_MAIN(TestBrevantaGames)
+LUMORA_WEBENGINE_TEST_MAIN(TestBrevantaGames)
 #include "test_brevanta_games.moc"

@@ -374,7 +374,8 @@ void TestBrevantaPayment::topUpPaidAfterThreePolls()
     QCOMPARE(window->userInfo.value("g_szChargMoneyDate"), QString("0"));
     window->timeoutslot3();
     QCOMPARE(window->messages.size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(service.requestsFor("/orvessa/recharge/user_integral").size(), 1, 30000);
+    // The points: asked once by the success and once more by the page reset.
+    QTRY_COMPARE_WITH_TIMEOUT(service.requestsFor("/orvessa/recharge/user_integral").size(), 2, 30000);
     QVERIFY(window->resultPopups.isEmpty());
 }
 

@@ -18,6 +18,7 @@
 
 #include "StandIn.h"
 #include "TestSupport.h"
+#include "WebEngineTestMain.h"
 
 #include <QJsonDocument>
 #include <QPointer>
@@ -580,5 +581,5 @@ void TestBrevantaWebLogin::transportErrorFreesTheButtons()
     QCOMPARE(fixture.service().requestsFor(kWechatAuth).size(), 2);
 }
 
-QTEST_MAIN(TestBrevantaWebLogin)
+LUMORA_WEBENGINE_TEST_MAIN(TestBrevantaWebLogin)
 #include "test_brevanta_weblogin.moc"

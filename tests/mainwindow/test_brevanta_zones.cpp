@@ -349,6 +349,11 @@ void TestBrevantaZones::zonePress()
         QCOMPARE(ui.stackedWidget_3->currentIndex(), 0);
         QVERIFY(!ui.label_64->isHidden());
         QCOMPARE(state->productId(), 26);
+        // The log-in window asks for its captcha once it is up, which can come
+        // after the marker on a loaded machine.
+        if (!loggedIn)
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !fixture.service().requestsFor("/orvessa/user/user/verification-code").isEmpty(), 30000);
         QVERIFY(fixture.marker());
         QStringList paths;
         for (const standin::Request& request : fixture.service().requests())

@@ -7,14 +7,12 @@
 #include "platform/Fonts.h"
 
 #include "TestSupport.h"
+#include "WebEngineTestMain.h"
 
 #include <QNetworkProxyFactory>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -241,21 +239,6 @@ void TestWebLogin::killSlots()
     QCOMPARE(window->isVisible(), !closes);
 }
 
-int main(int argc, char** argv)
-{
-    // The web engine shares its GL context with the windows; the program sets
-    // this before its application object, and so does this test.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
-    TestWebLogin test;
-    const int result = QTest::qExec(&test, argc, argv);
-#if defined(__SANITIZE_ADDRESS__)
-    // LeakSanitizer cannot stop the web engine's own threads; the results are
-    // out, so end before it.
-    std::fflush(nullptr);
-    std::_Exit(result);
-#endif
-    return result;
-}
+LUMORA_WEBENGINE_TEST_MAIN(TestWebLogin)
 
 #include "test_weblogin.moc"
