@@ -104,6 +104,7 @@ public:
     void addPending(QNetworkReply* reply, const MessageCatetory& category);
     void removePending(QNetworkReply* reply);
     bool hasNoPending() const { return pendingReplies.empty(); }
+    int pendingCount() const { return pendingReplies.size(); }
     // Whether a request of that category is still on its way or unanswered.
     bool hasPending(MessageCatetory category) const { return pendingReplies.key(category, nullptr) != nullptr; }
 

@@ -361,8 +361,10 @@ void StandIn::Connection::onReadyRead()
     m_answered = true;
     m_owner->record(request);
     const Reply reply = m_owner->answerFor(request);
-    if (reply.stall)
+    if (reply.stall) {
+        m_socket->setProperty("standinStalled", true);
         return;
+    }
     QPointer<QSslSocket> socket = m_socket;
     auto send = [this, socket, reply] {
         if (socket)
@@ -461,6 +463,15 @@ StandIn::StandIn(QObject* parent) : QObject(parent), m_push(new PushChannel(this
 StandIn::~StandIn()
 {
     abortConnections();
+}
+
+int StandIn::stalledOpen() const
+{
+    int open = 0;
+    for (const auto& socket : m_sockets)
+        open += socket && socket->state() == QAbstractSocket::ConnectedState
+                && socket->property("standinStalled").toBool();
+    return open;
 }
 
 void StandIn::abortConnections()

@@ -111,6 +111,8 @@ public:
     int openConnections() const;
     // Cuts every open link, stalled ones included.
     void abortConnections();
+    // Links whose request is held unanswered and still open.
+    int stalledOpen() const;
 
     // The push channel, served on this origin at "/websocket".
     PushChannel& push() { return *m_push; }

@@ -100,9 +100,7 @@ void TestBrevantaAccount::initTestCase()
 
 void TestBrevantaAccount::settle()
 {
-    QVERIFY(fixture.marker());
-    QTRY_VERIFY_WITH_TIMEOUT(!qob::HttpMgr::instance()->hasPending(qob::MsgMachineCancel), 30000);
-    fixture.service().clearRequests();
+    QVERIFY(fixture.settle());
 }
 
 void TestBrevantaAccount::init()

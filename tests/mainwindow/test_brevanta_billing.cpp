@@ -458,8 +458,7 @@ void TestBrevantaBilling::clockOfEachBillingCase()
 void TestBrevantaBilling::chargesAndTheirReplies()
 {
     beginSession();
-    QVERIFY(fixture.marker());
-    fixture.service().clearRequests();
+    QVERIFY(fixture.settle());
     DetailsDialog* panel = window->floatingWindow->details();
     for (int i = 0; i < 3; ++i)
         emit panel->m_cancellation();
@@ -471,8 +470,7 @@ void TestBrevantaBilling::chargesAndTheirReplies()
         QCOMPARE(charge.queryValue("billNo"), kBillNo);
     }
     QCOMPARE(count("/orvessa/user/user/nowinfo"), 3);
-    QVERIFY(fixture.marker());
-    fixture.service().clearRequests();
+    QVERIFY(fixture.settle());
 
     reply(62, envelope("success", chargeData(2041, 26, 19, 18, 12)));
     auto* state = qob::AsynMgr::instance();
@@ -712,8 +710,7 @@ void TestBrevantaBilling::stepAwayBeforeBilling()
 void TestBrevantaBilling::askToLeave()
 {
     beginSession();
-    QVERIFY(fixture.marker());
-    fixture.service().clearRequests();
+    QVERIFY(fixture.settle());
     window->on_pushleaveWI();
     window->floatingWindow->details()->show();
     window->floatingWindow->details()->ui->cancellation->click();

@@ -105,16 +105,13 @@ void TestBrevantaLogin::initTestCase()
 void TestBrevantaLogin::settle()
 {
     fixture.service().clearRequests();
-    qob::HttpMgr::instance()->getIndexNotice();
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(kNotice).size(), 1, 30000);
+    QVERIFY(fixture.marker());
     fixture.service().clearRequests();
 }
 
 bool TestBrevantaLogin::nothingSentTo(const QByteArray& path)
 {
-    qob::HttpMgr::instance()->getIndexNotice();
-    const bool marked = QTest::qWaitFor([&] { return fixture.service().requestsFor(kNotice).size() == 1; }, 30000);
-    return marked && fixture.service().requestsFor(path).isEmpty();
+    return fixture.marker() && fixture.service().requestsFor(path).isEmpty();
 }
 
 void TestBrevantaLogin::init()

@@ -123,9 +123,7 @@ void TestBrevantaTopUp::initTestCase()
 
 void TestBrevantaTopUp::settle()
 {
-    QVERIFY(fixture.marker());
-    QTRY_VERIFY_WITH_TIMEOUT(!qob::HttpMgr::instance()->hasPending(qob::MsgMachineCancel), 30000);
-    fixture.service().clearRequests();
+    QVERIFY(fixture.settle());
 }
 
 bool TestBrevantaTopUp::nothingSentTo(const QByteArray& path)

@@ -29,7 +29,6 @@ namespace {
 const QByteArray kQqAuth = "/orvessa/user/login/qq/auth";
 const QByteArray kWechatAuth = "/orvessa/user/login/wechat/auth";
 const QByteArray kInfo = "/orvessa/user/login/auth/info";
-const QByteArray kNotice = "/orvessa/index/index/notice";
 const QByteArray kCaptcha = "/orvessa/user/user/verification-code";
 const QString kToken = QStringLiteral("scan-token-5b81e2");
 
@@ -115,16 +114,13 @@ void TestBrevantaWebLogin::initTestCase()
 void TestBrevantaWebLogin::settle()
 {
     fixture.service().clearRequests();
-    qob::HttpMgr::instance()->getIndexNotice();
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(kNotice).size(), 1, 30000);
+    QVERIFY(fixture.marker());
     fixture.service().clearRequests();
 }
 
 bool TestBrevantaWebLogin::nothingSentTo(const QByteArray& path)
 {
-    qob::HttpMgr::instance()->getIndexNotice();
-    const bool marked = QTest::qWaitFor([&] { return fixture.service().requestsFor(kNotice).size() == 1; }, 30000);
-    return marked && fixture.service().requestsFor(path).isEmpty();
+    return fixture.marker() && fixture.service().requestsFor(path).isEmpty();
 }
 
 void TestBrevantaWebLogin::init()

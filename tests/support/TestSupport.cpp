@@ -143,5 +143,18 @@ bool testsupport::ServiceFixture::marker()
     const QByteArray path = "/orvessa/machine/cancel";
     const int before = m_service->requestsFor(path).size();
     qob::HttpMgr::instance()->postMachineCancel(QStringLiteral("marker"), QStringLiteral("0"), QStringLiteral("0"));
-    return QTest::qWaitFor([&] { return m_service->requestsFor(path).size() > before; }, 30000);
+    if (!QTest::qWaitFor([&] { return m_service->requestsFor(path).size() > before; }, 30000))
+        return false;
+    // Requests leave on several connections, so one sent earlier can arrive
+    // after the marker: wait until every reply is in but those held stalled.
+    return QTest::qWaitFor(
+        [&] { return qob::HttpMgr::instance()->pendingCount() <= m_service->stalledOpen(); }, 30000);
+}
+
+bool testsupport::ServiceFixture::settle()
+{
+    if (!marker())
+        return false;
+    m_service->clearRequests();
+    return true;
 }

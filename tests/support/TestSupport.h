@@ -20,8 +20,11 @@ public:
     standin::StandIn& service() { return *m_service; }
     QString error() const { return m_error; }
     // Sends a request that nothing under test sends and whose reply no handler
-    // takes; once it has arrived, the requests sent before it have too.
+    // takes; once it and every reply not held stalled are in, the requests
+    // sent before it have arrived.
     bool marker();
+    // The marker, then the request log emptied.
+    bool settle();
 
 private:
     std::unique_ptr<standin::StandIn> m_service;
