@@ -1,4 +1,5 @@
 #include "mainwindow/Brevanta.h"
+#include "session/TesselServer.h"
 
 #include "core/AsynMgr.h"
 #include "core/DataMgr.h"
@@ -122,7 +123,11 @@ Brevanta::Brevanta(QWidget* parent)
     ui.scrollArea->setFrameShape(QFrame::NoFrame);
 }
 
-Brevanta::~Brevanta() = default;
+Brevanta::~Brevanta()
+{
+    // The local link server has no parent; the window holds it.
+    delete localServer;
+}
 
 void Brevanta::initUi()
 {

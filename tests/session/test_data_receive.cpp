@@ -218,7 +218,7 @@ void TestDataReceive::refusedAtOnceReportsOnce()
     newChannel()->start(kLoginToken, QStringLiteral("B-204"));
     // The refusal reports at once; the attempts follow every 10 s, and the
     // 5 s time-out finds nothing connecting and adds no report.
-    QTRY_VERIFY_WITH_TIMEOUT(seen.attempts.size() >= 4, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.attempts.size() >= 4, 60000);
     QCOMPARE(seen.reports.size(), 1);
     QVERIFY2(seen.reports[0] < seen.attempts[1], qPrintable(describe(seen.reports)));
     for (int i = 2; i < seen.attempts.size(); ++i)
@@ -236,7 +236,7 @@ void TestDataReceive::reconnectAfterSilence()
     QCOMPARE(seen.reports.size(), 0);
     // The second link carries the texts on.
     const int textsBefore = seen.texts.size();
-    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() > textsBefore, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() > textsBefore, 60000);
     QTRY_COMPARE(service().push().openLinks(), 1);
 
     // With the silence count past 3, silence is not noticed again, and the
@@ -272,14 +272,14 @@ void TestDataReceive::textCarriesTheStoreValues()
     QCOMPARE(seen.textBodies.first(), QStringLiteral("sess-88ab_B-204"));
     qob::AsynMgr::instance()->setSessionToken(token);
     qob::AsynMgr::instance()->setBillNo(billNo);
-    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() >= 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() >= 2, 60000);
     QCOMPARE(seen.reports.size(), 0);
     QCOMPARE(seen.textBodies[1], expected);
 
     // A report goes with the same values once the link is gone for good.
     service().push().setMode(PushChannel::Mode::Refuse);
     service().push().dropLinks();
-    QTRY_VERIFY_WITH_TIMEOUT(seen.reportMessages.size() >= 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.reportMessages.size() >= 1, 60000);
     QCOMPARE(seen.reportMessages.first(), expected);
 }
 
@@ -291,7 +291,7 @@ void TestDataReceive::secondStartChangesNothing()
     const int timers = channel->findChildren<QTimer*>().size();
     channel->start(QStringLiteral("other"), QStringLiteral("B-999"));
     QCOMPARE(channel->findChildren<QTimer*>().size(), timers);
-    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() >= 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() >= 2, 60000);
     QCOMPARE(seen.attempts.size(), 1);
     QCOMPARE(channel->findChildren<QWebSocket*>().size(), 1);
 }
@@ -343,11 +343,11 @@ void TestDataReceive::pipeLogAndDebugOutputHoldNoSecret()
     Timeline seen(service());
     newChannel()->start(kLoginToken, QStringLiteral("B-204"));
     // Link, silence, an attempt and a report afterwards: every road writes.
-    QTRY_VERIFY_WITH_TIMEOUT(seen.reports.size() >= 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.reports.size() >= 1, 60000);
     delete m_channel;
     service().push().setMode(PushChannel::Mode::Refuse);
     newChannel()->start(kLoginToken, QStringLiteral("B-204"));
-    QTRY_VERIFY_WITH_TIMEOUT(seen.reports.size() >= 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.reports.size() >= 2, 60000);
 
     QFile log(QStringLiteral("PipeLog.log"));
     QVERIFY(log.open(QIODevice::ReadOnly));

@@ -151,6 +151,17 @@ bool testsupport::ServiceFixture::marker()
         [&] { return qob::HttpMgr::instance()->pendingCount() <= m_service->stalledOpen(); }, 30000);
 }
 
+testsupport::ServiceFixture::~ServiceFixture()
+{
+    if (!m_service)
+        return;
+    auto* http = qob::HttpMgr::instance();
+    (void)QTest::qWaitFor([&] { return http->pendingCount() <= m_service->stalledOpen(); }, 30000);
+    // Cuts the stalled links; their replies end with an error.
+    m_service.reset();
+    (void)QTest::qWaitFor([&] { return http->hasNoPending(); }, 10000);
+}
+
 bool testsupport::ServiceFixture::settle()
 {
     if (!marker())

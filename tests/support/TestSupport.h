@@ -16,6 +16,9 @@ namespace testsupport {
 class ServiceFixture
 {
 public:
+    // Lets the replies still on their way finish first: a reply that the
+    // network thread still works on while the program ends can crash it.
+    ~ServiceFixture();
     bool start();
     standin::StandIn& service() { return *m_service; }
     QString error() const { return m_error; }
