@@ -20,16 +20,6 @@
 
 using namespace testsupport;
 
-namespace {
-
-void shootScreen(const QString& name)
-{
-    QTest::qWait(400);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(shotPath(name));
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -49,18 +39,18 @@ int main(int argc, char** argv)
     window.dispatchReply(58, R"({"status":"success","data":{"billNo":"B1","billingDuration":0,"cost":18,"balance":120}})");
     DetailsDialog* panel = window.floatingWindow->details();
     panel->show();
-    shootScreen("billing_floating_panel");
+    shootScreen("billing_floating_panel", 400);
     panel->hide();
 
     window.on_BillLackBalance();
-    shootScreen("billing_low_balance");
+    shootScreen("billing_low_balance", 400);
     window.lowBalanceDialog->hide();
 
     window.on_pushleaveWI();
-    shootScreen("billing_away_desktop");
+    shootScreen("billing_away_desktop", 400);
     state->setGameMode(true);
     window.on_pushleaveWI();
-    shootScreen("billing_away_game");
+    shootScreen("billing_away_game", 400);
     window.destroyHangUpDialog();
     state->setGameMode(false);
 

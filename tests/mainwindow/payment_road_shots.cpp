@@ -31,12 +31,6 @@ bool waitReply(int category)
     return ok;
 }
 
-void shootScreen(const QString& name)
-{
-    QTest::qWait(300);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(shotPath(name));
-}
-
 } // namespace
 
 int main(int argc, char** argv)

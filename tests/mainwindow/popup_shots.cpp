@@ -23,17 +23,10 @@ void shootModal(const QString& name, const std::function<void()>& open)
 {
     ModalDriver driver;
     driver.onNextModal([name](QWidget* box) {
-        QTest::qWait(300);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(shotPath(name));
+        shootScreen(name);
         qobject_cast<QDialog*>(box)->reject();
     });
     open();
-}
-
-void shootShown(const QString& name)
-{
-    QTest::qWait(300);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(shotPath(name));
 }
 
 } // namespace
@@ -67,21 +60,21 @@ int main(int argc, char** argv)
     shootModal("popup_logout", [&] { window.showLogoutConfirm({}, "确定退出登录吗？", {}, {}); });
 
     window.showRestartDialog();
-    shootShown("popup_restart");
+    shootScreen("popup_restart");
     window.closeRestartDialog();
     window.showNoticeDialog({}, "验证码已发送");
-    shootShown("popup_notice");
+    shootScreen("popup_notice");
     window.showBlankMessageBox();
-    shootShown("popup_blank");
+    shootScreen("popup_blank");
     window.hideBlankMessageBox();
 
     qob::AsynMgr::instance()->setQueuePosition(5);
     window.show_new_wait_dialog();
-    shootShown("popup_queue");
+    shootScreen("popup_queue");
     window.returnToMainView();
     window.show_limitDate_box();
-    shootShown("popup_time_limit");
+    shootScreen("popup_time_limit");
     window.show_Shiming();
-    shootShown("popup_real_name");
+    shootScreen("popup_real_name");
     return 0;
 }

@@ -17,16 +17,6 @@
 
 using namespace testsupport;
 
-namespace {
-
-void shootScreen(const QString& name)
-{
-    QTest::qWait(300);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(shotPath(name));
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

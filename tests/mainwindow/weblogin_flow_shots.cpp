@@ -31,12 +31,6 @@ QByteArray success(const QJsonObject& data)
         .toJson(QJsonDocument::Compact);
 }
 
-void saveScreen(const QString& name)
-{
-    QTest::qWait(300);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(shotPath(name));
-}
-
 bool waitForTitle(WebViewSlot* slot)
 {
     return QTest::qWaitFor(
@@ -67,7 +61,7 @@ int main(int argc, char** argv)
     if (!window.qqLoginWindow || !waitForTitle(window.qqLoginWindow->ui.webEngineView))
         return 1;
     window.qqLoginPollTimer->stop();
-    saveScreen("weblogin_qq_over_main");
+    shootScreen("weblogin_qq_over_main");
     window.qqLoginWindow->ui.pushButton->click();
 
     window.dispatchReply(qob::MsgUserLoginWechatAuth,
@@ -75,10 +69,10 @@ int main(int argc, char** argv)
     if (!window.wechatLoginWindow || !waitForTitle(window.wechatLoginWindow->ui.webEngineView))
         return 1;
     window.wechatLoginPollTimer->stop();
-    saveScreen("weblogin_wechat_over_main");
+    shootScreen("weblogin_wechat_over_main");
 
     window.dispatchReply(qob::MsgUserLoginAuthInfoWechat,
                          success({{"authType", 1}, {"status", 1}, {"needBind", 1}}));
-    saveScreen("weblogin_wechat_needs_binding");
+    shootScreen("weblogin_wechat_needs_binding");
     return 0;
 }

@@ -67,4 +67,10 @@ void shootWindow(QWidget* w, const QString& name, bool dim, double opacity)
     w->hide();
 }
 
+void shootScreen(const QString& name, int settleMs)
+{
+    QTest::qWait(settleMs);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(shotPath(name));
+}
+
 } // namespace testsupport

@@ -15,4 +15,8 @@ QString shotPath(const QString& name);
 // alone ("_raw"), and as the X server shows it ("_screen"). Hides it again.
 void shootWindow(QWidget* window, const QString& name, bool dim = true, double opacity = 0.9);
 
+// Saves the whole screen as the X server shows it, after the given time for
+// windows to settle.
+void shootScreen(const QString& name, int settleMs = 300);
+
 } // namespace testsupport
