@@ -42,6 +42,8 @@ public:
     void showNoticeDialog(const QString&, const QString&) override {}
     void showLogoutConfirm(const QString&, const QString&, const QString&, const QString&) override {}
     void showBlankMessageBox() override {}
+    // The log-in page's address comes from the input: no web engine is started.
+    void openWebLoginWindow(bool, const QString&) override {}
 
 private:
     int answer() { return (answers >> (asked++ % 8)) & 1; }

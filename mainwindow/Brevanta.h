@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QSystemTrayIcon>
 
+#include <array>
 #include <functional>
 
 #include <optional>
@@ -40,6 +41,7 @@ class LoginDialog;
 class LoginPhoneDialog;
 class Lackofbalance;
 class LoginUseDialog;
+class Qiandao;
 class MessageDialog;
 class MessageYesNoVipDialog;
 class QAction;
@@ -53,9 +55,11 @@ class QObjectUserData;
 class QPaintEvent;
 class QTcpSocket;
 class QTimer;
+class QUrl;
 class SignInDialog;
 class TesselServer;
 class WatchServer;
+class mailDialog;
 class mylineedit;
 class qqtest;
 class setwindow;
@@ -81,16 +85,33 @@ class UpdateDialog;
 //   BrevantaCleanUp.cpp   start-up clean-up and the crash dump's upload
 //   BrevantaHandlers.cpp  back button, account drop-down, ticker, web links, small handlers
 //   BrevantaSession.cpp   configurations, games, queue and the cloud session
+//   BrevantaGames.cpp     game library: menus, tiles, paging, favourites, search
+//   BrevantaGameDetail.cpp  a game's detail page, video, favourite and feedback
+//   BrevantaConnect.cpp   the connect buttons and the billing check
+//   BrevantaQueue.cpp     machine distribution and the queue
+//   BrevantaLaunch.cpp    the streaming program's start and watch
+//   BrevantaMachineLink.cpp  the TCP link to the machine, its token frame and heartbeat
+//   BrevantaPayment.cpp   QR payment and order polling
+//   BrevantaPeriodCards.cpp  period-card offers and purchase
+//   BrevantaRecords.cpp   value records filled from game and configuration replies
 //   BrevantaBilling.cpp   the billed session: bill begin, charges, the panel's signals
 //   BrevantaLeave.cpp     stepping away, the away reminder, leaving and its summary
 //   BrevantaTearDown.cpp  the one end of every session
 //   BrevantaZones.cpp     configuration zones, prices and billing models
 //   BrevantaNodes.cpp     server nodes chosen by latency (NodeChoice.cpp: the choice itself)
-//   BrevantaAccount.cpp   account, top-up, records and activity panels
 //   BrevantaRestart.cpp   restart and relink of the cloud machine, the settings button
 //   BrevantaAccountPanel.cpp  balance, nickname, VIP level, free and card minutes, refresh
 //   BrevantaTopUp.cpp     top-up page: tiers, VIP tiers, own amount, points, session entries
 //   BrevantaUpdate.cpp    version check and self-update
+//   BrevantaInvite.cpp    invitation panel, exchange codes, props mall and lottery pages
+//   BrevantaMail.cpp      the mail box, its lists and the mail button's picture
+//   BrevantaProfile.cpp   account popup, profile completion, real-name reminder
+//   BrevantaVipRules.cpp  VIP rules dialog and upgrade progress
+//   BrevantaCoinRecords.cpp  account records and cloud-coin receipts
+//   BrevantaMonthSign.cpp month-card sign-in panel, make-ups and claims
+//   BrevantaClockIn.cpp   daily clock-in and its calendar
+//   BrevantaTasks.cpp     daily tasks, their rewards and the game wish
+//   BrevantaPopupActivity.cpp  pop-up activity and its floating icon
 class Brevanta : public CFramelessWindow
 {
     Q_OBJECT
@@ -151,11 +172,12 @@ public:
     QTimer* cycleTimeTimer = nullptr;
     LoginUseDialog* accountLoginDialog = nullptr;
     LoginPhoneDialog* phoneLoginDialog = nullptr;
-    ForgetWordDialog* coinRecordDialog = nullptr;
+    QPointer<ForgetWordDialog> coinRecordDialog;
     ForgetpwdDialog* accountInfoDialog = nullptr;
-    BalanceListDialog* balanceListDialog = nullptr;
-    SignInDialog* signInDialog = nullptr;
-    viprulesInfo* profileDialog = nullptr;
+    QPointer<BalanceListDialog> balanceListDialog;
+    QPointer<SignInDialog> signInDialog;
+    // No parent: the window deletes it.
+    QPointer<viprulesInfo> profileDialog;
     LoginUseDialog* noticeDialog = nullptr;
     MessageYesNoVipDialog* closeOptionsDialog = nullptr;
     LoginDialog* hangUpDialog = nullptr;
@@ -172,7 +194,7 @@ public:
     QMenu* trayMenu = nullptr;
     QAction* showMainAction = nullptr;
     QAction* exitAction = nullptr;
-    Floating_activity* floatingActivity = nullptr;
+    QPointer<Floating_activity> floatingActivity;
     qob::UpdateDialog* updateDialog = nullptr;
     WatchServer* watchServer = nullptr;
     QLabel* tickerLabel = nullptr;
@@ -203,7 +225,7 @@ public:
     int gamePageCount = 1;
     QString gamePageSize = QStringLiteral("32");
     // Mail and notice paging.
-    int noticePageNumber = 1;
+    int noticePage = 1;
     int noticePageSize = 10;
     // The chosen node.
     QString nodeAddress = QStringLiteral("127.0.0.1");
@@ -279,6 +301,10 @@ public:
     // the minutes left on the period card, as the product replies give them.
     int zoneStatus[3] = {0, 0, 0};
     QString cycleCardDuration = QStringLiteral("0");
+    // ---- QQ and WeChat log-in window (BrevantaWebLogin.cpp) ----
+    // Virtual as the popups are: the window loads the web engine, which a
+    // harness feeding replies by the million keeps unloaded.
+    virtual void openWebLoginWindow(bool qq, const QString& authUrl);
 
     // ---- replies (BrevantaDispatch.cpp) ----
     void savePicture(QByteArray bytes, CDatabind* binding);
@@ -337,15 +363,14 @@ public:
     QDialog* wechatPayDialog = nullptr;
     QDialog* alipayDialog = nullptr;
     QWidget* inviteBindDialog = nullptr;
-    QWidget* activityDialog = nullptr;
+    QPointer<LoginUseDialog> activityDialog;
     QDialog* okBox = nullptr;
-    QWidget* realNameDialog = nullptr;
     // The low-balance prompt, made on the first prompt and kept.
     LoginUseDialog* lowBalanceDialog = nullptr;
     QWidget* connectNoticeDialog = nullptr;
     QWidget* clockInDialog = nullptr;
     QWidget* clockInNoticeDialog = nullptr;
-    QWidget* taskNoticeDialog = nullptr;
+    QPointer<LoginUseDialog> taskNoticeDialog;
     QWidget* minorNoticeDialog = nullptr;
     // Set by no feature; hideZhuXiao and the two ticker slots act on them
     // only when they exist.
@@ -666,7 +691,7 @@ public slots:
     void limitDate();
     void heartbeat_conn_fail();
 
-    // ---- account, top-up, records and activities (BrevantaAccount.cpp) ----
+    // ---- account, top-up, records and activities (their feature files) ----
     void on_pushTopup(bool checked = false);
     void on_ctrl_c();
     void show_binding_yaoqing_box();
@@ -765,6 +790,98 @@ public slots:
     void handleNoticesReply(const QByteArray& bytes);
     void handleOneButtonReadReply(const QByteArray& bytes);
     void handleUnreadCountReply(const QByteArray& bytes);
+    // daily clock-in, tasks and game feedback, pop-up activity
+    void on_pushSignInList(bool checked);
+    void on_RW_lingqu();
+    void hide_RW_box();
+    void on_RW_OK();
+    void show_YD_SM();
+    void game_fankui();
+    void show_YuanDan_box();
+    void jump_activity();
+    void hide_activity();
+    void show_activity();
+    void shoe_float_activity();
+    void on_activity();
+
+public:
+    // ---- daily clock-in, tasks and game feedback, pop-up activity
+    // (BrevantaClockIn.cpp, BrevantaTasks.cpp, BrevantaPopupActivity.cpp) ----
+    // The clock-in calendar; made by on_pushSignInList only.
+    QPointer<SignInDialog>& signCalendar = signInDialog;
+    // The box of the daily tasks, their reward and the game wish.
+    QPointer<LoginUseDialog>& taskBox = taskNoticeDialog;
+    QPointer<QGridLayout> taskGrid;
+    // Rows placed since the grid was last emptied.
+    int taskRowsPlaced = 0;
+    QString beanNoteText;
+    setwindow*& rulesPopup = signRulesPopup;
+    void makeTaskBox();
+    void buildTaskRows(QString name, int reward, int progress, int target, int taskType, int taskStatus,
+                       QString picture);
+    // The pop-up activity and its floating icon.
+    QPointer<LoginUseDialog>& activityNotice = activityDialog;
+    QPointer<Floating_activity>& activityFloatIcon = floatingActivity;
+    bool activityFloatsBack = true;
+    QString currentActivityLink;
+    QString activityLink() const { return currentActivityLink; }
+    void setActivityLink(QString link) { currentActivityLink = link; }
+
+public slots:
+
+    // ---- account records and coin receipts (BrevantaCoinRecords.cpp) ----
+    void hide_YunQdao_dialog();
+    void on_pushBalanceList(bool checked);
+    void ensureCoinRecordDialog();
+    // consumption: the cloud-coin consumption list, else the top-up list.
+    void openRecordList(bool consumption);
+
+    // ---- month-card sign-in (BrevantaMonthSign.cpp) ----
+    void show_Qdao_buqian();
+    void hide_Qdao_box();
+    void hide_Qdao_shuoming_box();
+    void VIP_buQian();
+    // The sign-in box, made once with its five connections.
+    void ensureSignBox();
+
+public:
+    // ---- month-card sign-in (BrevantaMonthSign.cpp) ----
+    QPointer<Qiandao> signDialog;
+    QPointer<LoginUseDialog> signBox;
+    QPointer<Floating_activity> signFloatIcon;
+    // The last sign panel.
+    QString signOrderId;
+    int signDayCount = 0;
+    QString signDayCountText;
+    QString duration;
+    QString signDayRepair;
+    QString taskCount;
+    std::array<QString, 30> dayNumbers;
+    std::array<QString, 30> dayDates;
+    std::array<QString, 30> dayTypes;
+    int makeUpAvailable = 0;
+    QString makeUpDate;
+
+public slots:
+
+    // ---- account popup, profile completion and VIP rules (BrevantaProfile.cpp, BrevantaVipRules.cpp) ----
+    void on_vip_close2();
+    void on_push_viprulesInfobt();
+    void on_push_viprulesInfobt2();
+    void hide_ShiMing();
+    void on_vip_close();
+    void on_viprulesbt_change1();
+    void on_viprulesbt_change2();
+
+public:
+    // The real-name reminder, made on its first showing.
+    QPointer<LoginUseDialog> realNameBox;
+    // The VIP rules dialog's buttons are wired at its first opening.
+    bool vipRulesWired = false;
+    // Watches the profile submission's ends that reach no handler.
+    void watchProfileSubmissions();
+
+public slots:
 
     // ---- QR payment and order polling (BrevantaPayment.cpp) ----
     void timeoutslot3();
@@ -860,6 +977,31 @@ public slots:
     // ---- server nodes (BrevantaNodes.cpp) ----
     void on_updateb();
     void on_updatebTwo();
+
+    // ---- invitation, exchange codes and mail (BrevantaInvite.cpp, BrevantaMail.cpp) ----
+    void show_reward_mian();
+    void on_binding_yaoqing();
+    void on_informs_mail();
+    void get_MailNotices(QString noticeId, QString title, QString createTime, QString content, int readFlag);
+    void get_MailActivitys(QString noticeId, QString pictureUrl, QString summary, QString link);
+    void get_MailNotices2(QString title, QString content);
+    void get_MailNoticeDetail();
+    void get_MailActivitys2();
+
+public:
+    void setMailIconNew();
+    void setMailIconNormal();
+    // An address on the web site with one query value, encoded as one value.
+    static QUrl sitePageUrl(const QString& path, const QString& key, const QString& value);
+    LoginUseDialog* bindInviteNotice = nullptr;
+    QString inviteLinkCode;
+    int inviteSloganIndex = 0;
+    // How long the bind button stays disabled after a press; tests shorten it.
+    int bindGuardMs = 3000;
+    QPointer<mailDialog> mailBox;
+    int noticePageCount = 0;
+    QPointer<QVBoxLayout> noticeListLayout;
+    QPointer<QVBoxLayout> activityListLayout;
 
 public:
     // ---- QR payment and order polling (BrevantaPayment.cpp) ----

@@ -5,6 +5,7 @@
 
 #include "core/AsynMgr.h"
 #include "dialogs/activities/Floating_activity.h"
+#include "dialogs/activities/Qiandao.h"
 #include "dialogs/activities/SignInDialog.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "dialogs/payment/ForgetWordDialog.h"
@@ -375,8 +376,9 @@ QList<QWidget*> Brevanta::keptDialogs() const
                               alipayDialog, balanceListDialog, signInDialog, queueDialog,
                               restartDialog, blankMessageBox, profileDialog, vipRulesDialog,
                               hangUpDialog, inviteBindDialog, activityDialog, okBox,
-                              realNameDialog, lowBalanceDialog, logoutConfirmDialog, connectNoticeDialog,
-                              clockInDialog, clockInNoticeDialog, taskNoticeDialog, minorNoticeDialog};
+                              realNameBox, lowBalanceDialog, logoutConfirmDialog, connectNoticeDialog,
+                              clockInDialog, clockInNoticeDialog, taskNoticeDialog, minorNoticeDialog,
+                              signDialog, signBox};
     QList<QWidget*> made;
     for (QWidget* dialog : all)
         if (dialog)

@@ -131,15 +131,6 @@ void Brevanta::askPriceOrTimeLimit()
     qob::HttpMgr::instance()->postBillLimitDateAdopt(state->sessionToken());
 }
 
-void Brevanta::show_Shiming()
-{
-    if (!noticeDialog)
-        makeNoticeDialog();
-    noticeDialog->ui->stackedWidget->setCurrentIndex(23);
-    showMask();
-    noticeDialog->show();
-}
-
 void Brevanta::makeNoticeDialog()
 {
     noticeDialog = new LoginUseDialog(this);
@@ -199,11 +190,11 @@ void Brevanta::handleLimitDateTimeReply(const QByteArray& bytes)
 
 void Brevanta::show_limitDate_box()
 {
-    if (!noticeDialog)
-        makeNoticeDialog();
-    noticeDialog->ui->stackedWidget->setCurrentIndex(27);
+    // The minors' page lives on the sign-in box, whose button closes it.
+    ensureSignBox();
+    signBox->ui->stackedWidget->setCurrentIndex(27);
     showMask();
-    noticeDialog->show();
+    signBox->show();
 }
 
 void Brevanta::handleBillSufficientReply(const QByteArray& bytes)

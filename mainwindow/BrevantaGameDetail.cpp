@@ -233,7 +233,7 @@ void Brevanta::handleGameFeedbackReply(const QByteArray& bytes)
 {
     if (!succeeded(bytes))
         return;
-    if (noticeDialog)
-        noticeDialog->hide();
+    if (taskBox)
+        taskBox->hide();
     showMessageDialog(QString(), QStringLiteral("反馈成功"), QString());
 }

@@ -4,6 +4,7 @@
 #include "mainwindow/Brevanta.h"
 
 #include "core/AsynMgr.h"
+#include "dialogs/activities/Floating_activity.h"
 #include "dialogs/activities/SignInDialog.h"
 #include "dialogs/login/LoginResources.h"
 #include "dialogs/records/BalanceListDialog.h"
@@ -49,6 +50,8 @@ void Brevanta::resetUserFigures()
     bindCodeFlag = true;
     signCardConfirm = false;
     hasSignCard = 0;
+    if (signFloatIcon)
+        signFloatIcon->hide();
     cardYearConfirm = false;
     freeMinutesText.clear();
     cycleCardMinutesText.clear();

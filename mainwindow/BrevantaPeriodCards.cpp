@@ -6,6 +6,8 @@
 #include "core/Amount.h"
 #include "core/AsynMgr.h"
 #include "core/SelectionState.h"
+#include "dialogs/notice/LoginUseDialog.h"
+#include "dialogs/activities/mailDialog.h"
 #include "framework/CycleRadioButton.h"
 #include "net/HttpMgr.h"
 
@@ -39,6 +41,8 @@ void Brevanta::on_jumpCycle_card()
     ui.stackedWidget_6->setCurrentIndex(5);
     if (activityDialog)
         activityDialog->hide();
+    if (mailBox)
+        mailBox->hide();
     repaint();
 }
 

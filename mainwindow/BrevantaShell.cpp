@@ -4,6 +4,7 @@
 #include "core/AsynMgr.h"
 #include "core/DataMgr.h"
 #include "dialogs/vip/viprules.h"
+#include "dialogs/vip/viprulesInfo.h"
 #include "framework/MaskWidget.h"
 #include "framework/mylineedit.h"
 #include "mainwindow/MainWindowResources.h"
@@ -125,8 +126,9 @@ Brevanta::Brevanta(QWidget* parent)
 
 Brevanta::~Brevanta()
 {
-    // The local link server has no parent; the window holds it.
+    // The local link server and the profile dialog have no parent; the window holds them.
     delete localServer;
+    delete profileDialog;
 }
 
 void Brevanta::initUi()

@@ -10,6 +10,7 @@
 #include "update/UpdateDialog.h"
 #include "update/UpdateLogging.h"
 #include "update/UpdateboxDialog.h"
+#include "update/WatchServer.h"
 
 #include <memory>
 
@@ -188,4 +189,11 @@ void Brevanta::showUpdateBoxTimed(QString current, QString latest, const QString
     updateDialog->show();
 }
 
-void Brevanta::startWatchServer() {}
+// Nothing in the client calls it: the watcher is built, never started.
+void Brevanta::startWatchServer()
+{
+    // Owned by the window, so the watchdog stops with it.
+    if (!watchServer)
+        watchServer = new WatchServer(this);
+    watchServer->startServer();
+}

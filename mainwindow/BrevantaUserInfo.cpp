@@ -3,7 +3,6 @@
 
 #include "mainwindow/Brevanta.h"
 
-#include "core/Amount.h"
 #include "core/AsynMgr.h"
 #include "core/PictureFiles.h"
 #include "dialogs/login/ForgetpwdDialog.h"
@@ -180,46 +179,6 @@ void Brevanta::makeAccountInfoDialog()
     connect(accountInfoDialog->ui->pushButton_3, SIGNAL(clicked()), this, SLOT(on_Integral_description()));
     connect(accountInfoDialog->ui->pushButton_4, SIGNAL(clicked()), this, SLOT(on_XiaoFei_record()));
     connect(accountInfoDialog->ui->pushButton_5, SIGNAL(clicked()), this, SLOT(on_ChongZhi_record()));
-}
-
-void Brevanta::show_on_vipinit()
-{
-    makeAccountInfoDialog();
-    auto* http = qob::HttpMgr::instance();
-    http->getUserInformation(qob::AsynMgr::instance()->sessionToken());
-    http->getUserNowinfo(getToken());
-    const QPoint avatar = ui.viprulesbt->pos();
-    accountInfoDialog->move(mapToGlobal(QPoint(avatar.x() + 29, avatar.y() + 100)));
-    accountInfoDialog->show();
-}
-
-void Brevanta::handleUserInformationReply(QByteArray bytes)
-{
-    const records::Envelope reply = records::envelope(bytes);
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
-        return;
-    }
-    if (!accountInfoDialog)
-        return;
-    const QJsonObject data = reply.data.toObject();
-    Ui_ForgetpwdDialog* panel = accountInfoDialog->ui;
-    panel->Account_number->setText(records::text(data, QStringLiteral("phone")));
-    // Fixed notation: the default format turns a million into "1e+06".
-    panel->cumulative_rmb->setText(formatAmount(data.value(QStringLiteral("totalRecharge")).toDouble())
-                                   + QStringLiteral("元"));
-    panel->remaining_points->setText(records::numberText(data, QStringLiteral("usableCredit")));
-    panel->cumulative_use->setText(QString::number(data.value(QStringLiteral("useDuration")).toDouble(), 'f', 1)
-                                   + QStringLiteral("小时"));
-    const int mark = records::number(data, QStringLiteral("mark"));
-    auto* state = qob::AsynMgr::instance();
-    if (mark == 1) {
-        panel->pushButton->setText(QStringLiteral("查看资料"));
-        state->setRealNameVerified(true);
-    } else if (mark == 0) {
-        panel->pushButton->setText(QStringLiteral("完善资料"));
-        state->setRealNameVerified(false);
-    }
 }
 
 void Brevanta::loadAvatar(const QString& url)

@@ -78,7 +78,11 @@ void Brevanta::openWebLoginPage(bool qq, const QByteArray& bytes)
     // One attempt at a time: an earlier one, of either road, would poll with
     // this attempt's access key.
     endWebLoginAttempts();
+    openWebLoginWindow(qq, authUrl);
+}
 
+void Brevanta::openWebLoginWindow(bool qq, const QString& authUrl)
+{
     CFramelessWindow* window = nullptr;
     QTimer* poll = new QTimer(this);
     if (qq) {

@@ -751,6 +751,10 @@ round_icon "$MAIN/icon_home_setting.png" -draw 'circle 20,20 20,10' -fill '#2b27
     -draw 'rectangle 7,18.5 12,21.5' -draw 'rectangle 28,18.5 33,21.5'
 round_icon "$MAIN/icon_home_message.png" -draw 'roundrectangle 10,13 30,27 2,2' \
     -fill none -stroke '#2b2720' -strokewidth 1.6 -draw 'polyline 10.5,13.5 20,21 29.5,13.5'
+# The same envelope with a red dot: unread system notices.
+round_icon "$MAIN/new_email.png" -draw 'roundrectangle 10,13 30,27 2,2' \
+    -fill none -stroke '#2b2720' -strokewidth 1.6 -draw 'polyline 10.5,13.5 20,21 29.5,13.5' \
+    -fill '#e5322d' -stroke '#2b2720' -strokewidth 1 -draw 'circle 30,10 30,5'
 round_icon "$MAIN/icon_home_exchange.png" -draw 'roundrectangle 9,13 31,27 2,2' \
     -fill '#2b2720' -draw 'circle 9,20 9,23' -draw 'circle 31,20 31,23' \
     -draw 'rectangle 16,19.3 24,20.7'

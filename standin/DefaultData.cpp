@@ -127,7 +127,7 @@ Reply defaultReply(const Request& request)
     if (path == "user/bind_invite_code")
         return Reply::success("绑定成功");
     if (path == "user/inviteCode")
-        return Reply::success(QJsonObject{{"inviteCode", "LUM8000"}, {"inviteNum", 3}});
+        return Reply::success(QStringLiteral("LUM8000"));
     if (path == "user/find/password")
         return Reply::success();
     // A log-in's "data" is the token itself.
@@ -192,11 +192,15 @@ Reply defaultReply(const Request& request)
     if (path == "bill/restart-status")
         return Reply::success(QJsonObject{{"status", 1}});
     if (path == "bill/use_bill")
-        return Reply::success(pageOf({QJsonObject{{"time", "2026-12-15 20:00"}, {"cost", "12"},
-                                                  {"duration", "120"}, {"productName", "高配专区"}}}));
+        return Reply::success(pageOf({QJsonObject{{"orderNo", "XF202612150001"}, {"productName", "高配专区"},
+                                                  {"money", 12}, {"type", "按时计费"},
+                                                  {"consumeTime", "2026-12-15 20:00:00"},
+                                                  {"endTime", "2026-12-15 22:00:00"}}}));
     if (path == "bill/bill_flows")
-        return Reply::success(pageOf({QJsonObject{{"time", "2026-12-14 10:00"}, {"amount", "50"},
-                                                  {"type", "充值"}}}));
+        return Reply::success(pageOf({QJsonObject{{"productName", "高配专区"}, {"cardTypeString", "月卡"},
+                                                  {"billDuration", 120}, {"remainDuration", 5280},
+                                                  {"billBeginTime", "2026-12-14 10:00:00"},
+                                                  {"billEndTime", "2026-12-14 12:00:00"}}}));
     if (path == "file/save_win_log")
         return Reply::success();
 

@@ -3,7 +3,9 @@
 #include "DefaultDataCatalogue.h"
 
 #include <QCryptographicHash>
+#include <QDate>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace standin {
@@ -70,6 +72,20 @@ QJsonObject rechargeTiers()
     return QJsonObject{{"rechargeFlag", 0}, {"list", tiers}};
 }
 
+// A month card on its fifth day: days 1 and 3 signed, day 2 missed and open
+// to a make-up, day 4 made up, day 5 waiting; one reward to claim.
+QJsonObject signPanel()
+{
+    QJsonArray days;
+    const int types[] = {1, 3, 1, 4, 5};
+    for (int d = 1; d <= 30; ++d) {
+        const QString date = QDate(2026, 12, 12).addDays(d - 1).toString(QStringLiteral("yyyy-MM-dd"));
+        days.append(QJsonObject{{"number", d}, {"signDayTime", date}, {"signType", d <= 5 ? types[d - 1] : 6}});
+    }
+    return QJsonObject{{"signOrderId", 7310}, {"signDayCount", 3}, {"duration", 45}, {"signDayRepair", 1},
+                       {"taskCount", 1}, {"everyDayDetailed", days}};
+}
+
 // One-off VIP tiers of levels 1 to 9; the client shows those of 1, 3, 5 and 9.
 QJsonArray singleRechargeTiers()
 {
@@ -90,13 +106,16 @@ QJsonObject pointsDeduction(const QString& moneyText)
                        {"afterUseIntegral", 320 - points}, {"deductionRatio", 100}};
 }
 
+// Levels 1 to 12 in order, as both VIP replies list them.
 QJsonArray vipRules()
 {
+    const double discounts[] = {9.8, 9.5, 9.2, 9, 8.8, 8.5, 8.2, 8, 7.8, 7.5, 7.2, 7};
+    const char* const oneOff[] = {"68", "98", "128", "198", "298", "398", "498", "598", "998", "1998", "2998", "4998"};
     QJsonArray levels;
-    for (int v = 0; v <= 12; ++v)
-        levels.append(QJsonObject{{"vip", v}, {"discount", 10.0 - v * 0.25}, {"luckyDraw", v / 2},
+    for (int v = 1; v <= 12; ++v)
+        levels.append(QJsonObject{{"vip", v}, {"discount", discounts[v - 1]}, {"luckyDraw", v / 2},
                                   {"presentIntegral", v * 100}, {"commodityName", v >= 10 ? "定制鼠标垫" : ""},
-                                  {"totalRecharge", QString::number(v * v * 50)}});
+                                  {"totalRecharge", QString::number(v * v * 50)}, {"singleRecharge", oneOff[v - 1]}});
     return levels;
 }
 
@@ -182,13 +201,14 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
     if (path == "recharge/single_rechage")
         return Reply::success(singleRechargeTiers());
     if (path == "recharge/recharge_record")
-        return Reply::success(pageOf({QJsonObject{{"orderNo", "R202612150001"}, {"money", 50},
+        return Reply::success(pageOf({QJsonObject{{"amount", 50}, {"useIntegral", 0}, {"actualPayAmount", 50},
                                                   {"actualArrivalCurrency", 55}, {"rechargeWayString", "微信支付"},
-                                                  {"payTime", "2026-12-15 19:32:10"}, {"statusString", "已到账"}}}));
+                                                  {"statusString", "已到账"},
+                                                  {"arrivalTimeString", "2026-12-15 19:32:10"}}}));
     if (path == "recharge/cycle_card_purchase")
-        return Reply::success(pageOf({QJsonObject{{"orderNo", "C202612010002"}, {"sycleCardTypeStr", "月卡"},
+        return Reply::success(pageOf({QJsonObject{{"sycleCardTypeStr", "月卡"}, {"exchangeCode", "YK7Q2M9D"},
                                                   {"payPrice", 69}, {"bargainDuration", 90},
-                                                  {"remainDuration", 42}, {"payTime", "2026-12-01 10:00:00"},
+                                                  {"payTime", "2026-12-01 10:00:00"},
                                                   {"endTime", "2026-12-31 10:00:00"}}}));
     if (path == "recharge/cycle_card_rules")
         return Reply::success(QJsonObject{{"content", "周期卡在有效期内按小时抵扣上机时长，过期未用时长自动失效。"}});
@@ -199,7 +219,7 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
     if (path == "user/login/save_first_login_log")
         return Reply::success();
     if (path == "user/get_viprules")
-        return Reply::success(QJsonObject{{"vipRules", vipRules()}, {"nowVipLevel", "2"}});
+        return Reply::success(vipRules());
     if (path == "user/information")
         return Reply::success(QJsonObject{{"id", 10086}, {"phone", "138****8000"}, {"nickName", "云玩家8000"},
                                           {"totalRecharge", 200}, {"vipLevel", 2}, {"usableCredit", 320},
@@ -207,7 +227,7 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
                                           {"identityCard", ""}, {"province", ""}, {"city", ""}});
     if (path == "user/upgrade_info")
         return Reply::success(QJsonObject{{"nowVipLevel", "2"}, {"distanceAmount", 100}, {"percentage", 0.5},
-                                          {"discount", 9.5}});
+                                          {"discount", 9.5}, {"vipRules", vipRules()}});
     if (path == "index/index/banner")
     {
         // Pictures served by this stand-in itself, at the address the client used.
@@ -236,21 +256,31 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
                                           {"valid", "1"}, {"updateContent", "修复已知问题，提升稳定性。"}});
     }
     if (path == "index/invite_info")
-        return Reply::success(QJsonObject{{"inviteNum", 3}, {"rewardCoin", 15}, {"inviteCode", "LUM8000"}});
-    if (path == "index/exchange_reward" || path == "index/exchange_reward_info")
-        return Reply::success(QJsonObject{{"exchangeCode", request.queryValue("exchangeCode")},
-                                          {"rewardName", "云币 x10"}, {"amount", 10}});
+        return Reply::success(QJsonObject{{"countInviteNumber", 3}, {"awardFreeDuration", 120}});
+    if (path == "index/exchange_reward_info") {
+        // The reward's description comes as the message.
+        Reply reply = Reply::success();
+        reply.body = QJsonDocument(QJsonObject{{"status", "success"}, {"code", 200}, {"message", "云币 x10"}})
+                         .toJson(QJsonDocument::Compact);
+        return reply;
+    }
+    if (path == "index/exchange_reward")
+        return Reply::success();
     if (path == "index/save_module")
         return Reply::success();
     if (path == "index/popup_window_activity")
-        return Reply::success(QJsonObject{{"id", 5}, {"uniqueCode", "周期卡"}, {"imgUrl", ""},
-                                          {"floatingWindowUrl", ""},
-                                          {"activityUrl", "https://www.lumora.example/activity/card"},
-                                          {"dateRange", 30}, {"popupWindow", 1}});
-    if (path == "index/activitys")
+        // No activity running: tests script one where they need it.
+        return Reply::success(QJsonArray{});
+    if (path == "index/activitys") {
+        const QString origin = QStringLiteral("https://") + QString::fromLatin1(request.header("Host"));
         return Reply::success(pageOf({QJsonObject{{"id", 5}, {"uniqueCode", "周期卡"}, {"floatingWindowUrl", ""},
-                                                  {"imgUrl", ""}, {"summary", "周卡月卡限时特惠"},
-                                                  {"activityUrl", "https://www.lumora.example/activity/card"}}}));
+                                                  {"imgUrl", origin + "/banners/3.png"}, {"summary", "周卡月卡限时特惠"},
+                                                  {"activityUrl", "https://www.lumora.example/activity/card"}},
+                                      QJsonObject{{"id", 6}, {"uniqueCode", "winter"},
+                                                  {"floatingWindowUrl", origin + "/banners/1.png"},
+                                                  {"imgUrl", ""}, {"summary", "冬日上机时长翻倍"},
+                                                  {"activityUrl", "https://www.lumora.example/activity/winter"}}}));
+    }
     if (path == "index/notice_detail")
         return Reply::success(QJsonObject{{"noticeId", request.queryValue("noticeId").toInt()},
                                           {"title", "维护公告"}, {"content", "本周四凌晨2点至4点例行维护。"},
@@ -306,9 +336,9 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
         return Reply::orderState(Reply::Order::Paid, request.queryValue("orderNo"));
     if (path.startsWith("wxpay/") || path.startsWith("alipay/")) {
         static int issued = 0;
-        const QString order = QStringLiteral("%1202612160%2")
-                                  .arg(path.startsWith("wxpay/") ? 'W' : 'A')
-                                  .arg(++issued, 3, 10, QLatin1Char('0'));
+        // The prefix goes in apart: "%1202612160" would read as placeholder %12.
+        const QString order = QLatin1Char(path.startsWith("wxpay/") ? 'W' : 'A')
+                              + QStringLiteral("202612160%1").arg(++issued, 3, 10, QLatin1Char('0'));
         if (path.startsWith("wxpay/"))
             return Reply::success(QJsonObject{{"codeUrl", "weixin://wxpay/bizpayurl?pr=" + order},
                                               {"orderNo", order}});
@@ -333,17 +363,21 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
     if (path == "sign/activity-status")
         return Reply::success(QJsonObject{{"status", 1}});
     if (path == "sign/sign-days")
-        return Reply::success(QJsonArray{1, 2, 3, 5, 8});
+        return Reply::success(QJsonArray{"2026-12-01", "2026-12-02", "2026-12-03", "2026-12-05", "2026-12-08"});
     if (path == "sign/sign-info")
         return Reply::success(QJsonObject{{"continuousDays", 3}, {"signStatus", 0}, {"receiveCost", 1},
                                           {"lastCost", 2}, {"signRole", "连续签到7天额外奖励5云币"}});
-    if (path == "sign/sign-today")
-        return Reply::success(QJsonObject{{"receiveCost", 1}, {"continuousDays", 4}});
+    if (path == "sign/sign-today") {
+        const QJsonObject body{{"status", "success"},
+                               {"code", 200},
+                               {"message", "您已连续打卡4天,今日已获得5积分,继续加油!"},
+                               {"data", QJsonObject{{"receiveCost", 1}, {"continuousDays", 4}}}};
+        return Reply::raw(QJsonDocument(body).toJson(QJsonDocument::Compact), "application/json");
+    }
     if (path == "sign/today-status")
-        return Reply::success(QJsonObject{{"signStatus", 0}});
+        return Reply::success(0);
     if (path == "SignActivity/getSignPanelDetails")
-        return Reply::success(QJsonObject{{"signDays", QJsonArray{1, 2, 3}}, {"totalDays", 3},
-                                          {"todayOnlineDuration", 30}, {"repairCount", 1}, {"todaySign", false}});
+        return Reply::success(signPanel());
     if (path == "SignActivity/insertNowSignData")
         return Reply::success("签到成功");
     if (path == "SignActivity/getCloudCoinRecord")
@@ -354,6 +388,8 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
         return Reply::success("领取成功");
     if (path == "yundouTask/getCloudYundouTaskList")
         return Reply::success(QJsonObject{
+            {"yunDou", 150},
+            {"yundouText", "云豆可在积分商城兑换上机时长和周边礼品，每日完成任务即可领取。"},
             {"cloudYundouTaskVoList",
              QJsonArray{QJsonObject{{"taskType", 1}, {"taskName", "每日上机60分钟"}, {"taskImg", ""},
                                     {"taskYundou", 10}, {"taskUps", 60}, {"completeCount", 30},

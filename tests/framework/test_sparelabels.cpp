@@ -9,6 +9,7 @@
 
 #include "Painted.h"
 #include "SiteSettings.h"
+#include "UrlCatcher.h"
 
 #include <QDesktopServices>
 #include <QSignalSpy>
@@ -29,16 +30,6 @@ int stepsToStartOver(TextTicker& ticker)
     }
     return -1;
 }
-
-// Stands in for the browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 } // namespace
 
@@ -167,13 +158,9 @@ void TestSpareLabels::notePositionIsShared()
 
 void TestSpareLabels::notePressOpensTheNoticePage()
 {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler("https", &catcher, "open");
-    QDesktopServices::setUrlHandler("http", &catcher, "open");
+    testsupport::UrlCatcher catcher;
     labelnote note;
     QTest::mouseClick(&note, Qt::RightButton);
-    QDesktopServices::unsetUrlHandler("https");
-    QDesktopServices::unsetUrlHandler("http");
     QCOMPARE(catcher.opened, (QList<QUrl>{QUrl(QStringLiteral(LUMORA_SITE_URL "/post"))}));
 }
 

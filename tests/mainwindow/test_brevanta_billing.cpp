@@ -604,8 +604,8 @@ void TestBrevantaBilling::minorsLimitEndsTheSession()
     emit window->floatingWindow->details()->m_DateAdopt();
     QVERIFY(!window->floatingWindow);
     QVERIFY(!qob::AsynMgr::instance()->isConnected());
-    QVERIFY(window->noticeDialog && window->noticeDialog->isVisible());
-    QCOMPARE(window->noticeDialog->ui->stackedWidget->currentIndex(), 27);
+    QVERIFY(window->signBox && window->signBox->isVisible());
+    QCOMPARE(window->signBox->ui->stackedWidget->currentIndex(), 27);
     QVERIFY(fixture.marker());
     QTRY_COMPARE_WITH_TIMEOUT(operating("2"), 1, 30000);
 }

@@ -20,6 +20,7 @@
 #include "ModalDriver.h"
 #include "SiteSettings.h"
 #include "TestSupport.h"
+#include "UrlCatcher.h"
 
 #include <QAction>
 #include <QDialog>
@@ -512,16 +513,6 @@ void TestBrevantaChrome::startWithDesktopEntry()
     QVERIFY(!QFile::exists(entry));
 }
 
-// Stands in for the desktop's browser: the addresses handed to it.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 void TestBrevantaChrome::webLinks_data()
 {
     QTest::addColumn<QString>("link");
@@ -543,15 +534,11 @@ void TestBrevantaChrome::webLinks()
 {
     QFETCH(QString, link);
     QFETCH(QUrl, expected);
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+    testsupport::UrlCatcher catcher;
     if (auto* button = window->findChild<QAbstractButton*>(link))
         button->click();
     else
         QVERIFY(QMetaObject::invokeMethod(window.get(), link.toLatin1().constData()));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QCOMPARE(catcher.opened, QList<QUrl>{expected});
     QVERIFY(!expected.path().contains(QLatin1String("//")));
 }

@@ -393,8 +393,8 @@ void TestBrevantaConnect::adultAndMinorRoads()
     QFETCH(int, page);
     window->cardYearConfirm = adult;
     qob::AsynMgr::instance()->setRealNameVerified(verified);
-    if (window->noticeDialog)
-        window->noticeDialog->hide();
+    if (window->realNameBox)
+        window->realNameBox->hide();
     for (auto slot : {&Brevanta::on_pushConnectWI_1, &Brevanta::on_pushConnectWI_YunGame}) {
         fixture.service().clearRequests();
         (window.get()->*slot)(false);
@@ -402,8 +402,8 @@ void TestBrevantaConnect::adultAndMinorRoads()
         QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/machine/price"), prices, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/bill/limitDateAdopt"), limits, 30000);
         if (page >= 0) {
-            QVERIFY(window->noticeDialog->isVisible());
-            QCOMPARE(window->noticeDialog->ui->stackedWidget->currentIndex(), page);
+            QVERIFY(window->realNameBox->isVisible());
+            QCOMPARE(window->realNameBox->ui->stackedWidget->currentIndex(), page);
         }
     }
     QVERIFY(qob::AsynMgr::instance()->isCloudGameConnect());
@@ -412,10 +412,10 @@ void TestBrevantaConnect::adultAndMinorRoads()
 void TestBrevantaConnect::limitReply()
 {
     reply(67, R"({"status":"fail","code":1,"message":"x"})");
-    QVERIFY(window->noticeDialog->isVisible());
-    QCOMPARE(window->noticeDialog->ui->stackedWidget->currentIndex(), 27);
-    window->noticeDialog->ui->pushButton_36->click();
-    QVERIFY(!window->noticeDialog->isVisible());
+    QVERIFY(window->signBox && window->signBox->isVisible());
+    QCOMPARE(window->signBox->ui->stackedWidget->currentIndex(), 27);
+    window->signBox->ui->pushButton_36->click();
+    QVERIFY(!window->signBox->isVisible());
     QVERIFY(marker());
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/machine/price"), 0, 30000);
 

@@ -1,6 +1,7 @@
 // The main window's reply dispatcher, the shared reply codes and the banner
 // reply, against the stand-in service.
 #include "core/AsynMgr.h"
+#include "dialogs/vip/viprulesInfo.h"
 #include "framework/BannaControl.h"
 #include "framework/MessageYesNoTooDialog.h"
 #include "mainwindow/Brevanta.h"

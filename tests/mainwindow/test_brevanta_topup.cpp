@@ -176,6 +176,8 @@ void TestBrevantaTopUp::cleanup()
     window->ui.checkbottn_2->ticked = false;
     if (window->noticeDialog)
         window->noticeDialog->hide();
+    if (window->realNameBox)
+        window->realNameBox->hide();
     delete window->phoneLoginDialog;
     window->phoneLoginDialog = nullptr;
     window->hideMask();
@@ -218,9 +220,9 @@ void TestBrevantaTopUp::topUpButtonRoads()
 
     const bool page = opens == QLatin1String("page");
     QCOMPARE(window->phoneLoginDialog != nullptr && window->phoneLoginDialog->isVisible(), opens == "login");
-    QCOMPARE(window->noticeDialog != nullptr && window->noticeDialog->isVisible(), opens == "real name");
+    QCOMPARE(window->realNameBox != nullptr && window->realNameBox->isVisible(), opens == "real name");
     if (opens == QLatin1String("real name"))
-        QCOMPARE(window->noticeDialog->ui->stackedWidget->currentIndex(), 23);
+        QCOMPARE(window->realNameBox->ui->stackedWidget->currentIndex(), 23);
     QCOMPARE(ui.stackedWidget_4->currentIndex(), page ? 1 : 0);
     QCOMPARE(window->labelResetTimer->isActive(), page);
     QCOMPARE(window->vipRulesDialog->isVisible(), !page);

@@ -350,12 +350,18 @@ void TestBrevantaUpdate::currentClientSignsInWithTheKeptToken()
 {
     keepToken("kept-token-8841");
     makeWindow(success(record(155, true, "https://127.0.0.1:1/download/Tavrix_Win.msi")));
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(kUserInfo).size(), 1, 30000);
-    QCOMPARE(fixture.service().requestsFor(kUserInfo).first().header("token"), QByteArray("kept-token-8841"));
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.service().requestsFor(kUserInfo).isEmpty(), 30000);
     QCOMPARE(window->userInfo.value("token"), QStringLiteral("kept-token-8841"));
     QTRY_VERIFY_WITH_TIMEOUT(qob::AsynMgr::instance()->isLoggedIn(), 30000);
     QCOMPARE(qob::AsynMgr::instance()->sessionToken(), QStringLiteral("kept-token-8841"));
     QVERIFY(!window->updateDialog);
+    // The automatic log-in asks with the kept token, and so does the phone
+    // road's follow-up once it is in; the two may land together.
+    QVERIFY(fixture.marker());
+    const QList<standin::Request> asked = fixture.service().requestsFor(kUserInfo);
+    QCOMPARE(asked.size(), 2);
+    for (const standin::Request& request : asked)
+        QCOMPARE(request.header("token"), QByteArray("kept-token-8841"));
 }
 
 void TestBrevantaUpdate::withoutAKeptTokenNothingIsSent()

@@ -78,6 +78,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void objects_data();
     void objects();
@@ -101,6 +102,7 @@ private:
     QWidget* find(const QString& name) const;
 
     QMainWindow* window = nullptr;
+    bool windowShared = false;
     Ui_BrevantaClass ui;
 };
 
@@ -112,11 +114,27 @@ void TestMainFormHomeDetail::initTestCase()
 
 void TestMainFormHomeDetail::init()
 {
+    // The checks that only read the form share one: building the whole form
+    // for each of their hundreds of rows is what took the time.
+    static const QStringList readOnly{"objects", "richParagraphs", "styleSheets", "widgetFonts"};
+    const bool reading = readOnly.contains(QString::fromLatin1(QTest::currentTestFunction()));
+    if (reading && window && windowShared)
+        return;
+    delete window;
     window = new QMainWindow;
     ui.setupUi(window);
+    windowShared = reading;
 }
 
 void TestMainFormHomeDetail::cleanup()
+{
+    if (windowShared)
+        return;
+    delete window;
+    window = nullptr;
+}
+
+void TestMainFormHomeDetail::cleanupTestCase()
 {
     delete window;
     window = nullptr;

@@ -11,6 +11,7 @@
 #include "update/UpdateboxDialog.h"
 
 #include "SiteSettings.h"
+#include "UrlCatcher.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -54,16 +55,6 @@ bool sevenZip(const QString& folder, const QStringList& arguments)
 }
 
 } // namespace
-
-// Stands in for the desktop's browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
 
 class TestUpdateDialogs : public QObject
 {
@@ -210,9 +201,7 @@ void TestUpdateDialogs::longChangeTextScrollsInsideTheNotice()
 
 void TestUpdateDialogs::noticeButtons()
 {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler("https", &catcher, "open");
-    QDesktopServices::setUrlHandler("http", &catcher, "open");
+    testsupport::UrlCatcher catcher;
     {
         qob::UpdateboxDialog notice;
         QTimer::singleShot(0, &notice, [&] {
@@ -223,8 +212,6 @@ void TestUpdateDialogs::noticeButtons()
         });
         QCOMPARE(notice.exec(), int(QDialog::Accepted));
     }
-    QDesktopServices::unsetUrlHandler("https");
-    QDesktopServices::unsetUrlHandler("http");
     QCOMPARE(catcher.opened, QList<QUrl>{QUrl(QStringLiteral(LUMORA_SITE_URL "/"))});
     QVERIFY(g_endings.isEmpty());
     {

@@ -1,0 +1,137 @@
+// The VIP rules dialog and the upgrade progress: its opening and pages, the
+// level table (reply 72) and the progress to the next level (reply 74), shown
+// in the dialog and on the main window's VIP panel.
+
+#include "mainwindow/Brevanta.h"
+
+#include "dialogs/login/ForgetpwdDialog.h"
+#include "dialogs/vip/viprules.h"
+#include "framework/VIPpar.h"
+#include "mainwindow/BrevantaRecords.h"
+#include "net/HttpMgr.h"
+#include "ui_vip_rules.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <cmath>
+
+namespace {
+
+// The reply's object when its status is "success"; a "fail" goes to the
+// window's reply codes. Anything else: nothing.
+std::optional<QJsonObject> successfulReply(Brevanta& window, const QByteArray& bytes)
+{
+    const QJsonObject reply = qob::HttpMgr::toJsonObject(bytes);
+    const QJsonValue status = reply.value(QStringLiteral("status"));
+    if (status == QJsonValue(QStringLiteral("fail"))) {
+        window.handleReplyCode(records::number(reply, QStringLiteral("code")),
+                               records::text(reply, QStringLiteral("message")));
+        return std::nullopt;
+    }
+    if (status != QJsonValue(QStringLiteral("success")))
+        return std::nullopt;
+    return reply;
+}
+
+// The progress in whole percent: the fraction to two decimals, times 100,
+// rounded (0.29 is 28.999… times 100 and must not come out as 28).
+double progressPercent(double fraction)
+{
+    const double twoDecimals = QString::number(fraction, 'f', 2).toDouble();
+    // Adding zero turns a rounded -0 into 0.
+    return std::round(twoDecimals * 100.0) + 0.0;
+}
+
+} // namespace
+
+void Brevanta::show_on_viprulesbt()
+{
+    viprules* dialog = vipRules();
+    if (!vipRulesWired) {
+        vipRulesWired = true;
+        connect(dialog->ui->pushButton, &QAbstractButton::clicked, this, &Brevanta::on_pushTopup);
+        connect(dialog->ui->pushButton_2, &QAbstractButton::clicked, this, &Brevanta::on_vip_close);
+        connect(dialog->ui->radioButton, &QAbstractButton::clicked, this, &Brevanta::on_viprulesbt_change1);
+        connect(dialog->ui->radioButton_2, &QAbstractButton::clicked, this, &Brevanta::on_viprulesbt_change2);
+    }
+    if (accountInfoDialog)
+        accountInfoDialog->hide();
+    placePopup(dialog, true);
+    dialog->ui->stackedWidget->setCurrentIndex(0);
+    dialog->ui->radioButton->setChecked(true);
+    showMask();
+    dialog->show();
+}
+
+void Brevanta::on_vip_close()
+{
+    if (vipRulesDialog)
+        vipRulesDialog->hide();
+}
+
+void Brevanta::on_viprulesbt_change1()
+{
+    vipRules()->ui->stackedWidget->setCurrentIndex(0);
+}
+
+void Brevanta::on_viprulesbt_change2()
+{
+    vipRules()->ui->stackedWidget->setCurrentIndex(1);
+}
+
+void Brevanta::handleVipRulesReply(const QByteArray& bytes)
+{
+    const std::optional<QJsonObject> reply = successfulReply(*this, bytes);
+    if (!reply)
+        return;
+    const QJsonArray levels = reply->value(QStringLiteral("data")).toArray();
+    viprules* dialog = vipRules();
+    // The row follows the element's place, not its "vip"; the table has twelve
+    // rows, and the dialog ignores any index beyond them.
+    for (int i = 0; i < levels.size(); ++i) {
+        const QJsonObject level = levels.at(i).toObject();
+        dialog->setLevelRow(i, records::numberText(level, QStringLiteral("vip")),
+                            QString::number(level.value(QStringLiteral("discount")).toDouble(), 'f', 1)
+                                + QStringLiteral("折"),
+                            records::numberText(level, QStringLiteral("luckyDraw")),
+                            records::numberText(level, QStringLiteral("presentIntegral")),
+                            records::text(level, QStringLiteral("commodityName")));
+    }
+}
+
+void Brevanta::handleUpgradeInfoReply(const QByteArray& bytes)
+{
+    const std::optional<QJsonObject> reply = successfulReply(*this, bytes);
+    if (!reply)
+        return;
+    const QJsonObject data = reply->value(QStringLiteral("data")).toObject();
+    Ui_vip_rules* rules = vipRules()->ui;
+
+    const QString level = records::text(data, QStringLiteral("nowVipLevel"));
+    const QString needed = records::numberText(data, QStringLiteral("distanceAmount")) + QStringLiteral("元");
+    rules->label_7->setText(level);
+    rules->label_10->setText(needed);
+    ui.label_87->setText(level);
+    ui.label_86->setText(needed);
+
+    const QString discount = QString::number(data.value(QStringLiteral("discount")).toDouble(), 'g', 6);
+    ui.label_89->setText(discount == QLatin1String("0") ? QStringLiteral("无") : discount + QStringLiteral("折"));
+
+    const double percent = progressPercent(data.value(QStringLiteral("percentage")).toDouble());
+    // Out of 0 to 100 the bars stay as they were; the labels still tell.
+    if (percent >= 0 && percent <= 100) {
+        rules->progressBar->setValue(int(percent));
+        ui.progressBar->setValue(int(percent));
+    }
+    const QString percentText = QString::number(percent, 'f', 0) + QStringLiteral("%");
+    rules->parVIPlabel->setText(percentText);
+    ui.parVIPlabel->setText(percentText);
+
+    const QJsonArray tiers = data.value(QStringLiteral("vipRules")).toArray();
+    viprules* dialog = vipRules();
+    for (int i = 0; i < tiers.size(); ++i) {
+        const QString amounts = records::text(tiers.at(i).toObject(), QStringLiteral("singleRecharge"));
+        dialog->setOneOffTier(i, amounts.section(QLatin1Char(','), 0, 0));
+    }
+}
