@@ -8,7 +8,6 @@
 #include "framework/RadiusProgressBar.h"
 #include "framework/ScrollText.h"
 #include "framework/setwindow.h"
-#include "platform/Fonts.h"
 #include "ui_MessageDialog.h"
 
 #include "ShotSupport.h"
@@ -25,8 +24,7 @@ using namespace testsupport;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    prepareShotTool(argc, argv);
 
     MessageDialog message;
     message.showYesNo("", "确定要退出登录吗？", "确定");

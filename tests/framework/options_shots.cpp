@@ -11,7 +11,6 @@
 #include "framework/checkbtn.h"
 #include "framework/moneyRadioButton.h"
 #include "framework/mylineedit.h"
-#include "platform/Fonts.h"
 #include "ui_MessageYesNoVipDialog.h"
 
 #include "ShotSupport.h"
@@ -45,8 +44,7 @@ static QLabel* caption(QWidget* parent, const QString& text, int x, int y)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    prepareShotTool(argc, argv);
 
     MessageYesNoVipDialog settings;
     settings.ui->radioButton->setChecked(true);

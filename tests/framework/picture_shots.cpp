@@ -7,7 +7,6 @@
 #include "core/SelectionState.h"
 #include "framework/BannaControl.h"
 #include "framework/GameButton.h"
-#include "platform/Fonts.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -157,8 +156,7 @@ static void shootTiles(standin::StandIn& service, const QString& menuId, const Q
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    testsupport::setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    testsupport::prepareShotTool(argc, argv);
 
     testsupport::ServiceFixture fixture;
     if (!fixture.start()) {

@@ -15,7 +15,6 @@
 #include "framework/mpushButton.h"
 #include "framework/myWidget.h"
 #include "framework/setpushbottn.h"
-#include "platform/Fonts.h"
 
 #include <QApplication>
 #include <QDate>
@@ -41,8 +40,7 @@ void shoot(QWidget& widget, const QString& name)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    prepareShotTool(argc, argv);
     QTemporaryDir dir;
     auto cover = [&](const QString& name, QColor colour, QSize size) {
         const QString path = dir.filePath(name + ".png");

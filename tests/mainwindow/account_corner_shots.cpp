@@ -7,7 +7,6 @@
 #include "dialogs/vip/viprules.h"
 #include "dialogs/vip/viprulesInfo.h"
 #include "mainwindow/Brevanta.h"
-#include "platform/Fonts.h"
 #include "ui_vip_rules.h"
 #include "ui_vip_rules_info.h"
 
@@ -22,14 +21,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    prepareShotTool(argc, argv);
 
     Brevanta window;
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!showForShots(window))
         return 1;
-    window.move(320, 125);
     auto* state = qob::AsynMgr::instance();
     state->setLoggedIn(true);
     state->setNetworkOnline(true);

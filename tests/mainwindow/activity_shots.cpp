@@ -9,7 +9,6 @@
 #include "framework/setwindow.h"
 #include "mainwindow/Brevanta.h"
 #include "net/HttpMgr.h"
-#include "platform/Fonts.h"
 #include "ui_LoginUseDialog.h"
 
 #include "ShotSupport.h"
@@ -79,8 +78,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    prepareShotTool(argc, argv);
 
     ServiceFixture fixture;
     if (!fixture.start())
@@ -94,10 +92,8 @@ int main(int argc, char** argv)
 
     Brevanta window;
     window.userInfo["token"] = token;
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!showForShots(window))
         return 1;
-    window.move(320, 125);
     window.ui.widget_15->hide();
     window.ui.widget_20->show();
     window.ui.stackedWidget_9->setCurrentIndex(1);

@@ -6,7 +6,6 @@
 #include "core/AsynMgr.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "mainwindow/Brevanta.h"
-#include "platform/Fonts.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 
@@ -24,14 +23,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    prepareShotTool(argc, argv);
 
     Brevanta window;
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!showForShots(window))
         return 1;
-    window.move(320, 125);
     auto* state = qob::AsynMgr::instance();
     state->setSessionToken(QStringLiteral("shot-token"));
     state->setUseType(1);

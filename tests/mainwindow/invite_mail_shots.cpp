@@ -7,7 +7,6 @@
 #include "dialogs/notice/LoginUseDialog.h"
 #include "mainwindow/Brevanta.h"
 #include "net/HttpMgr.h"
-#include "platform/Fonts.h"
 #include "ui_LoginUseDialog.h"
 #include "ui_mailDialog.h"
 #include "ui_mailbtui.h"
@@ -29,8 +28,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    prepareShotTool(argc, argv);
     ServiceFixture fixture;
     if (!fixture.start())
         return 1;
@@ -42,10 +40,8 @@ int main(int argc, char** argv)
     Brevanta window;
     window.userInfo["token"] = "shot-login";
     window.userInfo["inviteCode"] = "LUM8000";
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!showForShots(window))
         return 1;
-    window.move(320, 125);
     (void)fixture.marker();
     window.ui.label_101->setText("LUM8000");
     window.ui.stackedWidget_9->setCurrentIndex(1);

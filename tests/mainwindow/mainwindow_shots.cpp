@@ -5,7 +5,6 @@
 #include "framework/CycleRadioButton.h"
 #include "framework/ScrollText.h"
 #include "mainwindow/Brevanta.h"
-#include "platform/Fonts.h"
 
 #include "ShotSupport.h"
 
@@ -26,8 +25,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    prepareShotTool(argc, argv);
 
     Brevanta window;
     window.show();

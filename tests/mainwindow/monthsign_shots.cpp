@@ -7,7 +7,6 @@
 #include "dialogs/notice/LoginUseDialog.h"
 #include "dialogs/records/BalanceListDialog.h"
 #include "mainwindow/Brevanta.h"
-#include "platform/Fonts.h"
 
 #include "ShotSupport.h"
 
@@ -39,14 +38,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    prepareShotTool(argc, argv);
 
     Brevanta window;
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!showForShots(window))
         return 1;
-    window.move(320, 125);
     qob::AsynMgr::instance()->setLoggedIn(true);
     window.userInfo["token"] = "shot";
 

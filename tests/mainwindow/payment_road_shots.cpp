@@ -6,7 +6,6 @@
 #include "core/SelectionState.h"
 #include "mainwindow/Brevanta.h"
 #include "net/HttpMgr.h"
-#include "platform/Fonts.h"
 
 #include "ShotSupport.h"
 #include "TestSupport.h"
@@ -37,17 +36,14 @@ int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    prepareShotTool(argc, argv);
 
     ServiceFixture fixture;
     if (!fixture.start())
         return 1;
     Brevanta window;
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!showForShots(window))
         return 1;
-    window.move(320, 125);
     auto* state = qob::AsynMgr::instance();
     state->setLoggedIn(true);
     state->setSessionToken("shot-session");

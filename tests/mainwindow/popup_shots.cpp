@@ -3,7 +3,6 @@
 // Usage: popup_shots <output folder>
 #include "core/AsynMgr.h"
 #include "mainwindow/Brevanta.h"
-#include "platform/Fonts.h"
 
 #include "ModalDriver.h"
 #include "ShotSupport.h"
@@ -35,14 +34,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    prepareShotTool(argc, argv);
 
     Brevanta window;
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!showForShots(window))
         return 1;
-    window.move(320, 125);
 
     shootModal("popup_message", [&] { window.showMessageDialog({}, "登录已过期，请重新登录", {}); });
     shootModal("popup_confirm", [&] { window.showConfirmDialog("重启云电脑？"); });

@@ -5,7 +5,6 @@
 #include "core/AsynMgr.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "mainwindow/Brevanta.h"
-#include "platform/Fonts.h"
 
 #include "ModalDriver.h"
 #include "ShotSupport.h"
@@ -21,14 +20,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    prepareShotTool(argc, argv);
 
     Brevanta window;
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!showForShots(window))
         return 1;
-    window.move(320, 125);
 
     window.on_show_bootup();
     shootScreen("restart_settings");

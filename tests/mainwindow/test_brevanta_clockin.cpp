@@ -11,6 +11,7 @@
 #include "ui_LoginUseDialog.h"
 #include "ui_SignInDialog.h"
 
+#include "RecordingWindow.h"
 #include "TestSupport.h"
 
 #include <QJsonArray>
@@ -30,18 +31,7 @@ const QByteArray kSignInfo = "/orvessa/sign/sign-info";
 const QByteArray kNowInfo = "/orvessa/user/user/nowinfo";
 
 // Message boxes and the phone log-in are recorded instead of opened.
-class ClockInWindow : public Brevanta
-{
-public:
-    QStringList messages;
-    int phoneLoginShown = 0;
-    int showMessageDialog(const QString&, const QString& text, const QString&) override
-    {
-        messages << text;
-        return 1;
-    }
-    void showPhoneLoginDialog() override { ++phoneLoginShown; }
-};
+using ClockInWindow = testsupport::RecordingWindow;
 
 QByteArray json(const QJsonObject& object)
 {

@@ -15,6 +15,7 @@
 #include "ui_ForgetWordDialog.h"
 #include "ui_ForgetpwdDialog.h"
 
+#include "RecordingWindow.h"
 #include "StandIn.h"
 #include "TestSupport.h"
 
@@ -71,15 +72,9 @@ QByteArray receiptPage(int rows, int pages, int pageNum, const QString& status =
 }
 
 // Replies answer at once and are recorded.
-class RecordsWindow : public Brevanta
+class RecordsWindow : public testsupport::RecordingWindow
 {
 public:
-    QStringList messages;
-    int showMessageDialog(const QString&, const QString& text, const QString&) override
-    {
-        messages << text;
-        return 1;
-    }
     int showYesNoDialog(const QString&, const QString& line1, const QString&, const QString&) override
     {
         messages << line1;

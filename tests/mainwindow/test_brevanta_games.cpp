@@ -14,6 +14,7 @@
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 
+#include "RecordingWindow.h"
 #include "TestSupport.h"
 #include "WebEngineTestMain.h"
 
@@ -32,18 +33,7 @@ using testsupport::MessageCapture;
 namespace {
 
 // Popups are recorded instead of opened.
-class GamesWindow : public Brevanta
-{
-public:
-    QStringList messages;
-    int phoneLoginShown = 0;
-    int showMessageDialog(const QString&, const QString& text, const QString&) override
-    {
-        messages << text;
-        return 1;
-    }
-    void showPhoneLoginDialog() override { ++phoneLoginShown; }
-};
+using GamesWindow = testsupport::RecordingWindow;
 
 QJsonObject game(int id)
 {

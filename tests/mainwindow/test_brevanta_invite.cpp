@@ -9,6 +9,7 @@
 #include "platform/Fonts.h"
 #include "ui_LoginUseDialog.h"
 
+#include "RecordingWindow.h"
 #include "SiteSettings.h"
 #include "StandIn.h"
 #include "TestSupport.h"
@@ -49,17 +50,7 @@ Reply answer(const QString& status, const QString& message, const QJsonValue& da
 }
 
 // Popups answer at once and are recorded.
-class InviteWindow : public Brevanta
-{
-public:
-    QStringList messages;
-    int showMessageDialog(const QString&, const QString& text, const QString&) override
-    {
-        messages << text;
-        return 1;
-    }
-    void showPhoneLoginDialog() override {}
-};
+using InviteWindow = testsupport::RecordingWindow;
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "ui_mailDialog.h"
 #include "ui_mailbtui.h"
 
+#include "RecordingWindow.h"
 #include "StandIn.h"
 #include "TestSupport.h"
 #include "UrlCatcher.h"
@@ -110,17 +111,7 @@ void pointAt(QWidget* row)
     QCoreApplication::sendEvent(row, &enter);
 }
 
-class MailWindow : public Brevanta
-{
-public:
-    QStringList messages;
-    int showMessageDialog(const QString&, const QString& text, const QString&) override
-    {
-        messages << text;
-        return 1;
-    }
-    void showPhoneLoginDialog() override {}
-};
+using MailWindow = testsupport::RecordingWindow;
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "ui_LoginUseDialog.h"
 #include "ui_Qiandao.h"
 
+#include "RecordingWindow.h"
 #include "StandIn.h"
 #include "TestSupport.h"
 
@@ -69,15 +70,9 @@ QList<int> thirtyDays(int firstMissable = -1, int secondMissable = -1)
     return types;
 }
 
-class SignWindow : public Brevanta
+class SignWindow : public testsupport::RecordingWindow
 {
 public:
-    QStringList messages;
-    int showMessageDialog(const QString&, const QString& text, const QString&) override
-    {
-        messages << text;
-        return 1;
-    }
     void showPhoneLoginDialog() override { messages << QStringLiteral("phone log-in"); }
 };
 

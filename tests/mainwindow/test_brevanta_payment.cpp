@@ -17,6 +17,7 @@
 #include "ui_TaobaoDialog.h"
 #include "ui_WeixinDialog.h"
 
+#include "RecordingWindow.h"
 #include "TestSupport.h"
 
 #include <QJsonDocument>
@@ -40,18 +41,11 @@ const char* const kAgreement = "请先阅读并勾选Lumora充值协议!";
 
 // Popups answer at once and are recorded, so that a test reads what the
 // user was told and how often.
-class PayWindow : public Brevanta
+class PayWindow : public testsupport::RecordingWindow
 {
 public:
-    QStringList messages;
     QList<int> resultPopups;
-    int showMessageDialog(const QString&, const QString& text, const QString&) override
-    {
-        messages << text;
-        return 1;
-    }
     void showSignResultPopup(int kind) override { resultPopups << kind; }
-    void showPhoneLoginDialog() override {}
 };
 
 // Checks or unchecks a radio button even where its group would refuse.

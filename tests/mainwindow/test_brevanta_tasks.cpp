@@ -12,6 +12,7 @@
 #include "ui_LoginUseDialog.h"
 #include "ui_RW_Dialog.h"
 
+#include "RecordingWindow.h"
 #include "TestSupport.h"
 
 #include <QGridLayout>
@@ -31,16 +32,7 @@ const QByteArray kList = "/orvessa/yundouTask/getCloudYundouTaskList";
 const QByteArray kReward = "/orvessa/yundouTask/yundouReward";
 const QByteArray kFeedback = "/orvessa/gameFeedback/insertGameFeedback";
 
-class TasksWindow : public Brevanta
-{
-public:
-    QStringList messages;
-    int showMessageDialog(const QString&, const QString& text, const QString&) override
-    {
-        messages << text;
-        return 1;
-    }
-};
+using TasksWindow = testsupport::RecordingWindow;
 
 QJsonObject task(const QString& name, int type, int status = 0, int reward = 10)
 {

@@ -8,7 +8,6 @@
 #include "dialogs/weblogin/weixintest.h"
 #include "framework/WebViewSlot.h"
 #include "mainwindow/Brevanta.h"
-#include "platform/Fonts.h"
 
 #include "ShotSupport.h"
 #include "StandIn.h"
@@ -43,8 +42,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    prepareShotTool(argc, argv);
     ServiceFixture fixture;
     if (!fixture.start())
         return 1;

@@ -4,7 +4,6 @@
 // Usage: session_shots <output folder>
 #include "core/AsynMgr.h"
 #include "core/DataMgr.h"
-#include "platform/Fonts.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 #include "session/LoginDialog.h"
@@ -32,8 +31,7 @@ static void dragBy(Floatingwindow& button, QPoint by)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    prepareShotTool(argc, argv);
 
     qob::AsynMgr* store = qob::AsynMgr::instance();
     store->setBalance(QStringLiteral("128"));

@@ -1,5 +1,7 @@
 #include "ShotSupport.h"
 
+#include "platform/Fonts.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -34,6 +36,21 @@ void setShotFolder(const QString& folder)
 {
     g_folder = folder.isEmpty() ? QDir::currentPath() : folder;
     QDir().mkpath(g_folder);
+}
+
+void prepareShotTool(int argc, char** argv)
+{
+    platform::installFontSubstitutions();
+    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+}
+
+bool showForShots(QWidget& window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    window.move(320, 125);
+    return true;
 }
 
 QString shotPath(const QString& name)

@@ -10,6 +10,13 @@ namespace testsupport {
 void setShotFolder(const QString& folder);
 QString shotPath(const QString& name);
 
+// The start of every screenshot tool, after its application is made: the
+// client's font names mapped, and the folder taken from the first argument.
+void prepareShotTool(int argc, char** argv);
+
+// Shows the window where every shot has it; false when it never shows.
+bool showForShots(QWidget& window);
+
 // Shows the window and saves it three ways: composed over a dark stand-in
 // for the main window (dimmed as the mask dims it, at the given opacity),
 // alone ("_raw"), and as the X server shows it ("_screen"). Hides it again.

@@ -1,6 +1,5 @@
 // Renders the update notice and the download dialog's two pages into PNG
 // files for a visual check. Usage: update_shots <output folder>
-#include "platform/Fonts.h"
 #include "ui_UpdateDialog.h"
 #include "update/UpdateDialog.h"
 #include "update/UpdateboxDialog.h"
@@ -14,8 +13,7 @@ using namespace testsupport;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    prepareShotTool(argc, argv);
 
     qob::UpdateboxDialog notice;
     notice.setVersionInfo(

@@ -7,7 +7,6 @@
 #include "dialogs/activities/mailDialog.h"
 #include "dialogs/activities/mailbtui.h"
 #include "dialogs/vip/viprules.h"
-#include "platform/Fonts.h"
 #include "ui_RW_Dialog.h"
 #include "ui_mailDialog.h"
 #include "ui_vip_rules.h"
@@ -98,8 +97,7 @@ void shootChild(QWidget* host, const QString& name)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    prepareShotTool(argc, argv);
     testsupport::ServiceFixture fixture;
     if (!fixture.start()) {
         qWarning("stand-in: %s", qPrintable(fixture.error()));

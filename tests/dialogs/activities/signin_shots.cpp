@@ -3,7 +3,6 @@
 // Usage: signin_shots <output folder>
 #include "dialogs/activities/Qiandao.h"
 #include "dialogs/activities/SignInDialog.h"
-#include "platform/Fonts.h"
 #include "ui_Qiandao.h"
 
 #include "ShotSupport.h"
@@ -47,8 +46,7 @@ void fillCard(Qiandao& dialog, int signedDays, int waitingDay, const QString& ma
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    prepareShotTool(argc, argv);
 
     SignInDialog::setTodayForTesting(QDate(2024, 5, 20));
     SignInDialog fresh;

@@ -3,7 +3,6 @@
 // Usage: login_shots <output folder>
 #include "dialogs/login/ForgetpwdDialog.h"
 #include "dialogs/login/LoginPhoneDialog.h"
-#include "platform/Fonts.h"
 #include "ui_ForgetpwdDialog.h"
 #include "ui_LoginPhoneDialog.h"
 
@@ -18,8 +17,7 @@ using namespace testsupport;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    prepareShotTool(argc, argv);
 
     // The captcha as the stand-in service draws it.
     standin::Request request;

@@ -6,7 +6,6 @@
 #include "dialogs/payment/ForgetWordDialog.h"
 #include "dialogs/payment/TaobaoDialog.h"
 #include "dialogs/payment/WeixinDialog.h"
-#include "platform/Fonts.h"
 
 #include "ShotSupport.h"
 
@@ -17,8 +16,7 @@ using namespace testsupport;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    prepareShotTool(argc, argv);
 
     qob::AsynMgr::instance()->setPayAmount("30");
     g_aliPayCode = "https://qr.alipay.example/bax08123xyzAbCdEf";

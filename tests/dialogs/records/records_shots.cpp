@@ -4,7 +4,6 @@
 #include "dialogs/records/BalanceListDialog.h"
 #include "dialogs/records/RecordListReply.h"
 #include "net/MessageCatetory.h"
-#include "platform/Fonts.h"
 #include "ui_BalanceListDialog.h"
 
 #include "ShotSupport.h"
@@ -36,8 +35,7 @@ QString time(int day, int hour)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    prepareShotTool(argc, argv);
 
     const QStringList zones = {"高配专区", "电竞专区 RTX3060", "标准专区", "尊享专区"};
     QJsonArray use, topUps, purchases, cardUse;

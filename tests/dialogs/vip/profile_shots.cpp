@@ -2,7 +2,6 @@
 // window, as the main window fills them, into PNG files for a visual check.
 // Usage: profile_shots <output folder>
 #include "dialogs/vip/viprulesInfo.h"
-#include "platform/Fonts.h"
 #include "ui_vip_rules_info.h"
 
 #include "ShotSupport.h"
@@ -14,8 +13,7 @@ using namespace testsupport;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    prepareShotTool(argc, argv);
 
     viprulesInfo dialog;
     dialog.move(200, 150);
