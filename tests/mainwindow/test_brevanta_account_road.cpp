@@ -26,6 +26,7 @@
 #include "ui_mailDialog.h"
 #include "ui_mailbtui.h"
 
+#include "MailRows.h"
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
@@ -42,7 +43,6 @@ using standin::Reply;
 namespace {
 
 const QString kSessionToken = QStringLiteral("demo-session-token-7f3a9c");
-const QString kReadMark = QStringLiteral("background-image: url(:/ui/icon_news_p.png);");
 const QString kNewMail = QStringLiteral("border-image: url(:/ui/new_email.png);");
 const QString kNoMail = QStringLiteral("border-image: url(:/ui/icon_home_message.png);");
 
@@ -69,32 +69,6 @@ public:
     }
     void showSignResultPopup(int kind) override { shown << QStringLiteral("sign result:%1").arg(kind); }
 };
-
-QStringList fileLines(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-}
-
-QList<mailbtui*> rowsOf(QVBoxLayout* layout)
-{
-    QList<mailbtui*> rows;
-    for (int i = 0; layout && i < layout->count(); ++i)
-        if (auto* row = qobject_cast<mailbtui*>(layout->itemAt(i)->widget()))
-            rows << row;
-    return rows;
-}
-
-// The notice rows as the user reads them: title and whether the envelope is open.
-QStringList noticeRows(QVBoxLayout* layout)
-{
-    QStringList seen;
-    for (mailbtui* row : rowsOf(layout))
-        seen << row->ui->label_2->text() + (row->ui->label->styleSheet() == kReadMark ? " read" : " unread");
-    return seen;
-}
 
 QJsonObject readNotice(int id, const QString& title, const QString& content, const QString& time)
 {
@@ -264,13 +238,13 @@ void TestBrevantaAccountRoad::readMail()
     box->ui->radioButton_2->click();
     QCOMPARE(box->ui->stackedWidget->currentIndex(), 0);
     // The stand-in's two notices, one of them still unread.
-    QTRY_COMPARE_WITH_TIMEOUT(noticeRows(window->noticeListLayout),
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::noticeRowsRead(window->noticeListLayout),
                               (QStringList{"维护公告 unread", "新游上线 read"}), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(window->ui.pushButton_2->styleSheet(), kNewMail, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(box->ui->pushTopupx->isVisible(), 30000);
 
     // A notice's text.
-    mailbtui* first = rowsOf(window->noticeListLayout).first();
+    mailbtui* first = testsupport::mailRows(window->noticeListLayout).first();
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(first, &enter);
     QTest::mouseClick(first->ui->pushButton, Qt::LeftButton);
@@ -286,7 +260,7 @@ void TestBrevantaAccountRoad::readMail()
     QCOMPARE(box->ui->stackedWidget->currentIndex(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(box->ui->pushTopupx->isVisible(), 30000);
     box->ui->pushTopupx->click();
-    QTRY_COMPARE_WITH_TIMEOUT(noticeRows(window->noticeListLayout),
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::noticeRowsRead(window->noticeListLayout),
                               (QStringList{"维护公告 read", "新游上线 read"}), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(window->ui.pushButton_2->styleSheet(), kNoMail, 30000);
     QVERIFY(fixture.marker());
@@ -363,7 +337,7 @@ void TestBrevantaAccountRoad::wholeRoad()
     QVERIFY(!messages.isEmpty());
     for (const QString& line : messages)
         QVERIFY2(!line.contains(kSessionToken), qPrintable(line));
-    for (const QString& line : fileLines(QStringLiteral("PipeLog.log")))
+    for (const QString& line : testsupport::fileLines(QStringLiteral("PipeLog.log")))
         QVERIFY2(!line.contains(kSessionToken), qPrintable(line));
     qInfo("account road: %.1f s", clock.elapsed() / 1000.0);
 }

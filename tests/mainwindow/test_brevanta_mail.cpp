@@ -12,6 +12,7 @@
 #include "ui_mailDialog.h"
 #include "ui_mailbtui.h"
 
+#include "MailRows.h"
 #include "RecordingWindow.h"
 #include "StandIn.h"
 #include "TestSupport.h"
@@ -39,7 +40,6 @@ const QByteArray kUnread = "/orvessa/index/unread_count";
 const QByteArray kReadAll = "/orvessa/index/one_button_read";
 const QByteArray kNowInfo = "/orvessa/user/user/nowinfo";
 const QByteArray kCycleCard = "/orvessa/recharge/cycle_card";
-const QString kReadMark = QStringLiteral("background-image: url(:/ui/icon_news_p.png);");
 const QString kUnreadMark = QStringLiteral("background-image: url(:/ui/icon_news_n.png);");
 const QString kNewMail = QStringLiteral("border-image: url(:/ui/new_email.png);");
 const QString kNoMail = QStringLiteral("border-image: url(:/ui/icon_home_message.png);");
@@ -77,24 +77,6 @@ QJsonObject activity(const QString& code, const QString& floating, const QString
 {
     return QJsonObject{{"id", 1},        {"uniqueCode", code}, {"floatingWindowUrl", floating}, {"imgUrl", img},
                        {"summary", summary}, {"activityUrl", link}, {"endFlag", 0}};
-}
-
-QList<mailbtui*> rowsOf(QVBoxLayout* layout)
-{
-    QList<mailbtui*> rows;
-    for (int i = 0; layout && i < layout->count(); ++i)
-        if (auto* row = qobject_cast<mailbtui*>(layout->itemAt(i)->widget()))
-            rows << row;
-    return rows;
-}
-
-// The rows as the user reads them: title and whether the envelope is open.
-QStringList shown(QVBoxLayout* layout)
-{
-    QStringList seen;
-    for (mailbtui* row : rowsOf(layout))
-        seen << row->ui->label_2->text() + (row->ui->label->styleSheet() == kReadMark ? " read" : " unread");
-    return seen;
 }
 
 QStringList titles(const QString& prefix, int from, int to)
@@ -255,8 +237,8 @@ void TestBrevantaMail::noticeRowsAndReadMarks_data()
     QTest::addColumn<QJsonValue>("readFlag");
     QTest::addColumn<QString>("mark");
     QTest::newRow("0: unread") << QJsonValue(0) << kUnreadMark;
-    QTest::newRow("1: read") << QJsonValue(1) << kReadMark;
-    QTest::newRow("7: read") << QJsonValue(7) << kReadMark;
+    QTest::newRow("1: read") << QJsonValue(1) << testsupport::kMailReadMark;
+    QTest::newRow("7: read") << QJsonValue(7) << testsupport::kMailReadMark;
     QTest::newRow("absent: unread") << QJsonValue(QJsonValue::Undefined) << kUnreadMark;
     QTest::newRow("a text is no number: unread") << QJsonValue("1") << kUnreadMark;
     QTest::newRow("a fraction is no integer: unread") << QJsonValue(1.5) << kUnreadMark;
@@ -270,7 +252,7 @@ void TestBrevantaMail::noticeRowsAndReadMarks()
 
     // The system tab asks for page 1 and the unread count.
     QVERIFY(!sent(kUnread).isEmpty());
-    const QList<mailbtui*> rows = rowsOf(window->noticeListLayout);
+    const QList<mailbtui*> rows = testsupport::mailRows(window->noticeListLayout);
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(0)->parentWidget(), box()->ui->widget_4);
     QCOMPARE(rows.at(0)->ui->label->styleSheet(), mark);
@@ -279,7 +261,7 @@ void TestBrevantaMail::noticeRowsAndReadMarks()
     QCOMPARE(rows.at(0)->ui->label_3->text(), QStringLiteral("2026-12-05 10:00:00"));
     QCOMPARE(rows.at(0)->ui->label_4->text(), QStringLiteral("<p style = line-height:20px > 维护公告的内容"));
     QCOMPARE(rows.at(1)->noticeId(), QStringLiteral("30"));
-    QCOMPARE(rows.at(1)->ui->label->styleSheet(), kReadMark);
+    QCOMPARE(rows.at(1)->ui->label->styleSheet(), testsupport::kMailReadMark);
     // Rows sit at the top, a stretch after them, without spacing.
     QCOMPARE(window->noticeListLayout->spacing(), 0);
     QVERIFY(window->noticeListLayout->itemAt(2)->spacerItem());
@@ -342,13 +324,13 @@ void TestBrevantaMail::pagesFollowEachOtherToTheLast()
     for (const standin::Request& request : sent(kNotices))
         requested << request.queryValue("pageNum").toInt();
     QCOMPARE(requested, (QList<int>{2, 3}));
-    QCOMPARE(shown(window->noticeListLayout), titles("p1", 1, 10) + titles("p2", 1, 10) + titles("p3", 1, 4));
+    QCOMPARE(testsupport::noticeRowsRead(window->noticeListLayout), titles("p1", 1, 10) + titles("p2", 1, 10) + titles("p3", 1, 4));
 
     // Back on the system tab, page 1 replaces the list.
     fixture.service().script(kNotices, page(1, 3, notices("new", 2)));
     box()->ui->radioButton_2->click();
     QVERIFY(marker());
-    QCOMPARE(shown(window->noticeListLayout), titles("new", 1, 2));
+    QCOMPARE(testsupport::noticeRowsRead(window->noticeListLayout), titles("new", 1, 2));
     QCOMPARE(window->noticePage, 1);
 }
 
@@ -386,13 +368,13 @@ void TestBrevantaMail::activityRows()
     fixture.service().scriptOnce(kActivities, page(1, 1, {activity("old", "", "", "旧活动", "https://a.example/o")}));
     window->ui.pushButton_2->click();
     QVERIFY(marker());
-    QCOMPARE(rowsOf(window->activityListLayout).size(), 1);
+    QCOMPARE(testsupport::mailRows(window->activityListLayout).size(), 1);
 
     fixture.service().script(kActivities, page(1, 1, withOrigin));
     box()->ui->radioButton->click();
     QVERIFY(marker());
     QStringList seen;
-    for (mailbtui* row : rowsOf(window->activityListLayout)) {
+    for (mailbtui* row : testsupport::mailRows(window->activityListLayout)) {
         QCOMPARE(row->parentWidget(), box()->ui->widget_6);
         QCOMPARE(row->ui->stackedWidget->currentIndex(), 1);
         seen << QTextDocumentFragment::fromHtml(row->ui->label_5->text()).toPlainText().trimmed();
@@ -438,7 +420,7 @@ void TestBrevantaMail::activityClicks()
     fixture.service().script(kActivities, page(1, 1, {activity(code, "", "", "活动", link)}));
     window->ui.pushButton_2->click();
     QVERIFY(marker());
-    const QList<mailbtui*> rows = rowsOf(window->activityListLayout);
+    const QList<mailbtui*> rows = testsupport::mailRows(window->activityListLayout);
     QCOMPARE(rows.size(), 1);
     fixture.service().clearRequests();
 
@@ -476,10 +458,10 @@ void TestBrevantaMail::noticeText()
                                                         {"content", "永劫无间已上架，满100送%1"}, {"readFlag", 1}}));
     fixture.service().clearRequests();
 
-    mailbtui* second = rowsOf(window->noticeListLayout).at(1);
+    mailbtui* second = testsupport::mailRows(window->noticeListLayout).at(1);
     pointAt(second);
     QTest::mouseClick(second->ui->pushButton, Qt::LeftButton);
-    QCOMPARE(second->ui->label->styleSheet(), kReadMark);
+    QCOMPARE(second->ui->label->styleSheet(), testsupport::kMailReadMark);
     QVERIFY(!box()->ui->pushTopupx->isVisible());
     QVERIFY(marker());
     QVERIFY(marker());
@@ -587,7 +569,7 @@ void TestBrevantaMail::markAllRead()
     const QList<standin::Request> reloaded = sent(kNotices);
     QCOMPARE(reloaded.size(), 1);
     QCOMPARE(reloaded.first().rawQuery, QByteArray("pageNum=1&pageSize=10"));
-    QCOMPARE(shown(window->noticeListLayout), titles("all-read", 1, 3));
+    QCOMPARE(testsupport::noticeRowsRead(window->noticeListLayout), titles("all-read", 1, 3));
     QCOMPARE(window->ui.pushButton_2->styleSheet(), kNoMail);
     QVERIFY(!box()->ui->pushTopupx->isVisible());
 }
@@ -616,8 +598,8 @@ void TestBrevantaMail::failedReplies()
     openNotices(page(1, 2, notices("n", 3)));
     box()->ui->radioButton->click();
     QVERIFY(marker());
-    QCOMPARE(rowsOf(window->noticeListLayout).size(), 3);
-    QCOMPARE(rowsOf(window->activityListLayout).size(), 1);
+    QCOMPARE(testsupport::mailRows(window->noticeListLayout).size(), 3);
+    QCOMPARE(testsupport::mailRows(window->activityListLayout).size(), 1);
     window->messages.clear();
 
     fixture.service().script(path, reply);
@@ -628,8 +610,8 @@ void TestBrevantaMail::failedReplies()
     QVERIFY(marker());
 
     QCOMPARE(window->messages, told);
-    QCOMPARE(rowsOf(path == kActivities ? window->activityListLayout : window->noticeListLayout).size(), 0);
-    QCOMPARE(rowsOf(path == kActivities ? window->noticeListLayout : window->activityListLayout).size(),
+    QCOMPARE(testsupport::mailRows(path == kActivities ? window->activityListLayout : window->noticeListLayout).size(), 0);
+    QCOMPARE(testsupport::mailRows(path == kActivities ? window->noticeListLayout : window->activityListLayout).size(),
              path == kActivities ? 3 : 1);
     QCOMPARE(window->noticePageCount, pageCount);
 }

@@ -71,14 +71,6 @@ public:
     }
 };
 
-QStringList fileLines(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-}
-
 } // namespace
 
 class TestBrevantaSessionRoad : public QObject
@@ -192,7 +184,7 @@ void TestBrevantaSessionRoad::wholeRoad()
     QTRY_COMPARE_WITH_TIMEOUT(machine.frames().size(), 2, 30000);
     QCOMPARE(machine.frames().at(0).type, quint16(72));
     QCOMPARE(machine.frames().at(1).type, quint16(80));
-    QVERIFY(fileLines(programLog).first().contains(kMachineToken));
+    QVERIFY(testsupport::fileLines(programLog).first().contains(kMachineToken));
     const standin::Request begin = fixture.service().requestsFor("/orvessa/bill/begin").first();
     QCOMPARE(begin.queryValue("machineId"), QStringLiteral("17"));
     QCOMPARE(begin.queryValue("productId"), QStringLiteral("26"));
@@ -203,7 +195,7 @@ void TestBrevantaSessionRoad::wholeRoad()
     QTRY_COMPARE_WITH_TIMEOUT(state->cost(), QStringLiteral("6"), 30000);
     QCOMPARE(operating("1"), 1);
     QCOMPARE(state->billingDuration(), QStringLiteral("6"));
-    const QStringList charged = fileLines(QStringLiteral("PipeLog.log"));
+    const QStringList charged = testsupport::fileLines(QStringLiteral("PipeLog.log"));
     QVERIFY(std::any_of(charged.begin(), charged.end(), [](const QString& line) { return line.endsWith(" - 6-12"); }));
 
     // Leave: the figures, the confirmation, the summary, the tear-down.
@@ -228,7 +220,7 @@ void TestBrevantaSessionRoad::wholeRoad()
     QCOMPARE(fixture.service().requestsFor("/orvessa/bill/down_return").size(), 1);
 
     // Neither secret was written down.
-    const QStringList log = fileLines(QStringLiteral("PipeLog.log"));
+    const QStringList log = testsupport::fileLines(QStringLiteral("PipeLog.log"));
     QVERIFY(!log.isEmpty());
     for (const QString& line : log)
         QVERIFY2(!line.contains(kSessionToken) && !line.contains(kMachineToken), qPrintable(line));

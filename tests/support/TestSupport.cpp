@@ -127,6 +127,14 @@ qint64 sanitizerHeldBackKb()
 #endif
 }
 
+QStringList fileLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
 quint16 closedPort()
 {
     QTcpServer probe;

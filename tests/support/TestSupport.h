@@ -49,6 +49,9 @@ public:
 // A port on 127.0.0.1 where nothing listens.
 quint16 closedPort();
 
+// The non-empty lines of a text file; none when it cannot be read.
+QStringList fileLines(const QString& path);
+
 // The most memory this process held at once since the watch began, above
 // what it held at the start (Linux: the peak resident size is reset).
 class PeakMemoryWatch
