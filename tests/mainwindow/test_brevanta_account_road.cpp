@@ -27,6 +27,7 @@
 #include "ui_mailbtui.h"
 
 #include "MailRows.h"
+#include "RecordingWindow.h"
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
@@ -47,21 +48,9 @@ const QString kNewMail = QStringLiteral("border-image: url(:/ui/new_email.png);"
 const QString kNoMail = QStringLiteral("border-image: url(:/ui/icon_home_message.png);");
 
 // Boxes answer at once and are recorded, so that the road reads what the user was told.
-class RoadWindow : public Brevanta
+class RoadWindow : public testsupport::ShowingWindow
 {
 public:
-    QStringList shown;
-
-    int showMessageDialog(const QString&, const QString& text, const QString&) override
-    {
-        shown << QStringLiteral("message:") + text;
-        return 1;
-    }
-    int showYesNoDialog(const QString&, const QString& line1, const QString& line2, const QString&) override
-    {
-        shown << QStringLiteral("yesno:%1|%2").arg(line1, line2);
-        return 0;
-    }
     int showConfirmDialog(const QString& text) override
     {
         shown << QStringLiteral("confirm:") + text;

@@ -22,6 +22,7 @@
 #include "ui_LoginUseDialog.h"
 
 #include "ModalDriver.h"
+#include "RecordingWindow.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -36,24 +37,13 @@ QString kSessionToken;
 QString kLoginToken;
 QString kBillNo;
 
-class BillingWindow : public Brevanta
+class BillingWindow : public testsupport::ShowingWindow
 {
 public:
-    QStringList shown;
     int leaveAnswer = 1;
     // What the window had torn down when the summary showed.
     bool floatingAtSummary = false;
 
-    int showMessageDialog(const QString&, const QString& text, const QString&) override
-    {
-        shown << QStringLiteral("message:") + text;
-        return 1;
-    }
-    int showYesNoDialog(const QString&, const QString& line1, const QString& line2, const QString&) override
-    {
-        shown << QStringLiteral("yesno:%1|%2").arg(line1, line2);
-        return 0;
-    }
     int showLeaveConfirm() override
     {
         shown << QStringLiteral("leave?");

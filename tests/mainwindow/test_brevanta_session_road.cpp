@@ -20,6 +20,7 @@
 #include "ui_DetailsDialog.h"
 #include "ui_LoginPhoneDialog.h"
 
+#include "RecordingWindow.h"
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
@@ -34,21 +35,9 @@ const QString kSessionToken = QStringLiteral("demo-session-token-7f3a9c");
 const QString kMachineToken = QStringLiteral("machine-road-secret-3141");
 
 // Answers the road's questions the way a user who goes through with it does.
-class RoadWindow : public Brevanta
+class RoadWindow : public testsupport::ShowingWindow
 {
 public:
-    QStringList shown;
-
-    int showMessageDialog(const QString&, const QString& text, const QString&) override
-    {
-        shown << QStringLiteral("message:") + text;
-        return 1;
-    }
-    int showYesNoDialog(const QString&, const QString& line1, const QString& line2, const QString&) override
-    {
-        shown << QStringLiteral("yesno:%1|%2").arg(line1, line2);
-        return 0;
-    }
     int showCoinBillingConfirm(const QString& zone, const QString&) override
     {
         shown << QStringLiteral("coin:") + zone;

@@ -22,4 +22,24 @@ public:
     void showPhoneLoginDialog() override { ++phoneLoginShown; }
 };
 
+// A main window that writes every box it would show into one list, in the
+// order shown: "message:<text>" (answered "yes") and "yesno:<line 1>|<line 2>"
+// (answered "no").
+class ShowingWindow : public Brevanta
+{
+public:
+    QStringList shown;
+
+    int showMessageDialog(const QString&, const QString& text, const QString&) override
+    {
+        shown << QStringLiteral("message:") + text;
+        return 1;
+    }
+    int showYesNoDialog(const QString&, const QString& line1, const QString& line2, const QString&) override
+    {
+        shown << QStringLiteral("yesno:%1|%2").arg(line1, line2);
+        return 0;
+    }
+};
+
 } // namespace testsupport
