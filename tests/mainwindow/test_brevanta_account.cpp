@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -431,14 +430,7 @@ void TestBrevantaAccount::refreshRequestsByLogInType()
 
     capture->clear();
     window->on_time_update();
-    QList<int> sent;
-    const QRegularExpression request(QStringLiteral("^request (\\d+) "));
-    for (const QString& message : capture->messages()) {
-        const QRegularExpressionMatch match = request.match(message);
-        if (match.hasMatch())
-            sent << match.captured(1).toInt();
-    }
-    QCOMPARE(sent, categories);
+    QCOMPARE(capture->requestCategories(), categories);
 
     if (categories.isEmpty())
         return;

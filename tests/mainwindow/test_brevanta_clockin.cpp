@@ -136,14 +136,7 @@ QList<int> TestBrevantaClockIn::categoriesSentBy(const std::function<void()>& ac
 {
     capture->clear();
     action();
-    QList<int> sent;
-    const QRegularExpression request(QStringLiteral("^request (\\d+) "));
-    for (const QString& message : capture->messages()) {
-        const QRegularExpressionMatch match = request.match(message);
-        if (match.hasMatch())
-            sent << match.captured(1).toInt();
-    }
-    return sent;
+    return capture->requestCategories();
 }
 
 void TestBrevantaClockIn::clockInPressSendsInOrderAndShowsTheResult_data()

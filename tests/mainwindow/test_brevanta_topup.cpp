@@ -23,7 +23,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -135,14 +134,7 @@ QList<int> TestBrevantaTopUp::categoriesSentBy(const std::function<void()>& acti
 {
     capture->clear();
     action();
-    QList<int> sent;
-    const QRegularExpression request(QStringLiteral("^request (\\d+) "));
-    for (const QString& message : capture->messages()) {
-        const QRegularExpressionMatch match = request.match(message);
-        if (match.hasMatch())
-            sent << match.captured(1).toInt();
-    }
-    return sent;
+    return capture->requestCategories();
 }
 
 moneyRadioButton* TestBrevantaTopUp::tierButton(int index)

@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QNetworkProxyFactory>
+#include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTest>
@@ -73,6 +74,18 @@ bool MessageCapture::contains(const QString& text) const
         if (m.contains(text))
             return true;
     return false;
+}
+
+QList<int> MessageCapture::requestCategories() const
+{
+    QList<int> sent;
+    const QRegularExpression request(QStringLiteral("^request (\\d+) "));
+    for (const QString& message : messages()) {
+        const QRegularExpressionMatch match = request.match(message);
+        if (match.hasMatch())
+            sent << match.captured(1).toInt();
+    }
+    return sent;
 }
 
 void MessageCapture::clear()

@@ -43,6 +43,9 @@ public:
     ~MessageCapture();
     QStringList messages() const;
     bool contains(const QString& text) const;
+    // The categories of the web API requests sent, in order, as the client
+    // logs them ("request <category> ...").
+    QList<int> requestCategories() const;
     void clear();
 };
 
