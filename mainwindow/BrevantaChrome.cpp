@@ -24,6 +24,7 @@
 #include "session/Floatingwindow.h"
 #include "session/LoginDialog.h"
 #include "session/TesselServer.h"
+#include "update/UpdateDialog.h"
 #include "ui_MessageYesNoVipDialog.h"
 
 #include <QAction>
@@ -370,10 +371,9 @@ void Brevanta::hideMask()
 
 QList<QWidget*> Brevanta::keptDialogs() const
 {
-    // The update dialog joins once its class is part of the client.
     const QList<QWidget*> all{accountLoginDialog, coinRecordDialog, phoneLoginWidget(), noticeDialog,
                               accountPopup, connectingBox, closeOptionsDialog, wechatPayDialog,
-                              alipayDialog, balanceListDialog, signInDialog, queueDialog,
+                              alipayDialog, updateDialog, balanceListDialog, signInDialog, queueDialog,
                               restartDialog, blankMessageBox, profileDialog, vipRulesDialog,
                               hangUpDialog, inviteBindDialog, activityDialog, okBox,
                               realNameBox, lowBalanceDialog, logoutConfirmDialog, connectNoticeDialog,

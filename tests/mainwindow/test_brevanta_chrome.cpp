@@ -15,6 +15,7 @@
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 #include "session/LoginDialog.h"
+#include "update/UpdateDialog.h"
 #include "ui_MessageYesNoVipDialog.h"
 
 #include "ModalDriver.h"
@@ -376,6 +377,7 @@ void TestBrevantaChrome::maskCheck_data()
     QTest::newRow("popup open") << "0" << "zhemu" << false << false;
     QTest::newRow("settings dialog shown") << "0" << "settings" << false << false;
     QTest::newRow("settings dialog made, hidden") << "0" << "settings hidden" << true << true;
+    QTest::newRow("update dialog shown") << "0" << "update" << false << false;
 }
 
 void TestBrevantaChrome::maskCheck()
@@ -394,6 +396,11 @@ void TestBrevantaChrome::maskCheck()
         window->flagMap.insert(blocker, true);
     if (blocker == QLatin1String("settings"))
         window->closeOptionsDialog->show();
+    if (blocker == QLatin1String("update")) {
+        if (!window->updateDialog)
+            window->updateDialog = new qob::UpdateDialog(window.get());
+        window->updateDialog->show();
+    }
     window->showMask();
 
     window->chek_hide_zheZhao();
@@ -404,6 +411,8 @@ void TestBrevantaChrome::maskCheck()
     // Once nothing holds it back, the next tick acts.
     window->flagMap.clear();
     window->closeOptionsDialog->hide();
+    if (window->updateDialog)
+        window->updateDialog->hide();
     window->chek_hide_zheZhao();
     QCOMPARE(window->isVisible(), value == QLatin1String("0"));
     QVERIFY(window->windowMask->isHidden());
