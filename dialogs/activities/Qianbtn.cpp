@@ -66,6 +66,13 @@ void Qianbtn::mousePressEvent(QMouseEvent* event)
                                                                 QStringLiteral("0"));
 }
 
+void Qianbtn::Qdao_buqian()
+{
+    qob::HttpMgr::instance()->postSignActivityInsertNowSignData(qob::AsynMgr::instance()->sessionToken(),
+                                                                m_signDate, QStringLiteral("4"),
+                                                                QStringLiteral("1"));
+}
+
 void Qianbtn::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

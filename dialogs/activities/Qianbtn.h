@@ -21,6 +21,10 @@ public:
     QString signDate() const { return m_signDate; }
     QString stateCode() const { return m_stateCode; }
 
+public slots:
+    // Makes this cell's day up; the cell has no notice box of its own to close.
+    void Qdao_buqian();
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -84,6 +84,7 @@ private slots:
 
     void pressOnWaitingCellSignsIn_data();
     void pressOnWaitingCellSignsIn();
+    void makeUpSlotSendsTheMakeUp();
     void pressElsewhereSendsNothing_data();
     void pressElsewhereSendsNothing();
 
@@ -318,6 +319,25 @@ void TestSignInMonthCard::pressOnWaitingCellSignsIn()
     QTest::mouseClick(dialog.ui->B107, button);
     QTRY_COMPARE(fixture.service().requestsFor(InsertPath).size(), 2);
     QCOMPARE(fixture.service().requests().size(), 2);
+}
+
+void TestSignInMonthCard::makeUpSlotSendsTheMakeUp()
+{
+    qob::AsynMgr::instance()->setSessionToken(QStringLiteral("tok-card"));
+    Qianbtn cell;
+    cell.setDay(QStringLiteral("12"), QStringLiteral("2024-06-12 &+#"), QStringLiteral("3"));
+    QSignalSpy replies(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage);
+
+    cell.Qdao_buqian();
+    QTRY_COMPARE(fixture.service().requestsFor(InsertPath).size(), 1);
+    const standin::Request request = fixture.service().requestsFor(InsertPath).first();
+    QCOMPARE(request.verb, QByteArray("POST"));
+    QCOMPARE(request.queryValue("signDate"), QStringLiteral("2024-06-12 &+#"));
+    QCOMPARE(request.queryValue("signType"), QStringLiteral("4"));
+    QCOMPARE(request.queryValue("repairType"), QStringLiteral("1"));
+    QCOMPARE(request.header("token"), QByteArray("tok-card"));
+    QTRY_COMPARE(replies.size(), 1);
+    QCOMPARE(replies.first().first().value<qob::MessageCatetory>(), qob::MsgSignActivityInsertNowSignData);
 }
 
 void TestSignInMonthCard::pressElsewhereSendsNothing_data()
