@@ -5,6 +5,7 @@
 
 #include "core/AsynMgr.h"
 #include "core/SelectionState.h"
+#include "core/WebAddress.h"
 #include "dialogs/activities/mailDialog.h"
 #include "dialogs/activities/mailbtui.h"
 #include "net/HttpMgr.h"
@@ -18,8 +19,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <climits>
-
 Q_LOGGING_CATEGORY(lcMail, "lumora.mail")
 
 namespace {
@@ -27,16 +26,6 @@ namespace {
 QString sessionToken()
 {
     return qob::AsynMgr::instance()->sessionToken();
-}
-
-// A number read as an integer; a fraction, a string or nothing is 0.
-int wholeNumber(const QJsonValue& value)
-{
-    const double number = value.toDouble(0);
-    if (!value.isDouble() || number < INT_MIN || number > INT_MAX)
-        return 0;
-    const int whole = int(number);
-    return double(whole) == number ? whole : 0;
 }
 
 void emptyList(QVBoxLayout* layout)
@@ -60,12 +49,11 @@ bool opened(Brevanta* window, const char* name, const QByteArray& bytes, records
     return true;
 }
 
-// Links from the service open only when they are web addresses with a host.
-bool openableLink(const QUrl& url)
+// Both lists back at their tops, as on a first page.
+void scrollListsToTop(mailDialog* box)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-           && !url.host().isEmpty();
+    box->ui->scrollArea_2->verticalScrollBar()->setValue(0);
+    box->ui->scrollArea->verticalScrollBar()->setValue(0);
 }
 
 } // namespace
@@ -133,10 +121,8 @@ void Brevanta::handleNoticesReply(const QByteArray& bytes)
         noticeListLayout->setSpacing(0);
     }
     qob::HttpMgr::instance()->getIndexUnreadCount(sessionToken());
-    if (noticePage == 1 && mailBox) {
-        mailBox->ui->scrollArea_2->verticalScrollBar()->setValue(0);
-        mailBox->ui->scrollArea->verticalScrollBar()->setValue(0);
-    }
+    if (noticePage == 1 && mailBox)
+        scrollListsToTop(mailBox);
 }
 
 void Brevanta::get_MailNotices(QString noticeId, QString title, QString createTime, QString content, int readFlag)
@@ -225,7 +211,7 @@ void Brevanta::get_MailActivitys2()
         return;
     }
     const QUrl link(g_activityLink, QUrl::TolerantMode);
-    if (!openableLink(link)) {
+    if (!qob::isWebAddress(link)) {
         qCDebug(lcMail) << "activity link refused, scheme" << link.scheme();
         return;
     }
@@ -239,10 +225,8 @@ void Brevanta::handleOneButtonReadReply(const QByteArray& bytes)
         return;
     noticePage = 1;
     qob::HttpMgr::instance()->getIndexNotices(noticePage, noticePageSize, sessionToken());
-    if (mailBox) {
-        mailBox->ui->scrollArea_2->verticalScrollBar()->setValue(0);
-        mailBox->ui->scrollArea->verticalScrollBar()->setValue(0);
-    }
+    if (mailBox)
+        scrollListsToTop(mailBox);
     setMailIconNormal();
 }
 
@@ -251,7 +235,7 @@ void Brevanta::handleUnreadCountReply(const QByteArray& bytes)
     records::Envelope reply;
     if (!opened(this, "unread count", bytes, reply))
         return;
-    const bool unread = wholeNumber(reply.data) > 0;
+    const bool unread = records::number(reply.data) > 0;
     if (unread)
         setMailIconNew();
     else

@@ -43,10 +43,15 @@ QString numberText(const QJsonObject& object, const QString& key)
 
 int number(const QJsonObject& object, const QString& key)
 {
-    double value = 0;
-    if (!wholeValue(object.value(key), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), &value))
+    return number(object.value(key));
+}
+
+int number(const QJsonValue& value)
+{
+    double whole = 0;
+    if (!wholeValue(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), &whole))
         return 0;
-    return static_cast<int>(value);
+    return static_cast<int>(whole);
 }
 
 bool flag(const QJsonObject& object, const QString& key)

@@ -79,6 +79,7 @@ QString text(const QJsonObject& object, const QString& key);
 QString numberText(const QJsonObject& object, const QString& key);
 // A whole JSON number that fits an int; otherwise 0.
 int number(const QJsonObject& object, const QString& key);
+int number(const QJsonValue& value);
 // A JSON boolean; otherwise false.
 bool flag(const QJsonObject& object, const QString& key);
 

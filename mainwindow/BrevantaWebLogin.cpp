@@ -4,6 +4,7 @@
 #include "mainwindow/Brevanta.h"
 
 #include "core/AsynMgr.h"
+#include "core/WebAddress.h"
 #include "dialogs/login/LoginPhoneDialog.h"
 #include "dialogs/weblogin/qqtest.h"
 #include "dialogs/weblogin/weixintest.h"
@@ -22,16 +23,6 @@ namespace {
 
 constexpr int kQqPollMs = 500;
 constexpr int kWechatPollMs = 1000;
-
-// Only a page of the web opens in the view, never a local file or a scheme
-// the engine would hand to another program.
-bool isWebPage(const QString& address)
-{
-    const QUrl url(address, QUrl::TolerantMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-           && !url.host().isEmpty();
-}
 
 const char* roadName(bool qq)
 {
@@ -66,7 +57,7 @@ void Brevanta::openWebLoginPage(bool qq, const QByteArray& bytes)
     const QJsonObject data = reply.data.toObject();
     const QString loginAccess = records::text(data, QStringLiteral("loginAccess"));
     const QString authUrl = records::text(data, QStringLiteral("authUrl"));
-    if (loginAccess.isEmpty() || !isWebPage(authUrl)) {
+    if (loginAccess.isEmpty() || !qob::isWebAddress(QUrl(authUrl, QUrl::TolerantMode))) {
         qCDebug(lcWebLogin) << roadName(qq) << "log-in page refused: no access key or no web address";
         return;
     }
