@@ -56,8 +56,10 @@ int runEntry(int& argc, char** argv, const EntryOptions& options)
     QApplication application(argc, argv);
     platform::installFontSubstitutions();
     qob::applyNetworkSettings();
-    if (!options.serviceOrigin.isEmpty())
+    if (!options.serviceOrigin.isEmpty()) {
         qob::HttpMgr::setOriginForTesting(options.serviceOrigin);
+        qob::HttpMgr::setNetworkOnlineForTesting(true);
+    }
     if (!options.caFile.isEmpty())
         qob::trustCaFile(options.caFile);
 

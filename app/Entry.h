@@ -17,7 +17,7 @@ namespace app {
 // passes nothing; a test entry points the client at a stand-in service.
 struct EntryOptions
 {
-    QString serviceOrigin; // empty: the build setting
+    QString serviceOrigin; // empty: the build setting; else a stand-in on loopback, always reachable
     QString caFile;        // a PEM CA to trust as well, empty for none
     // Runs once the window shows, right before the event loop.
     std::function<void(Brevanta&)> beforeEventLoop;

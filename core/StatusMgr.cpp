@@ -8,7 +8,51 @@
 
 namespace qob {
 
+namespace {
+// Set by the framework before it makes its first tile; no tile can be bound
+// before that.
+StatusMgr::TileAccess g_tiles{};
+} // namespace
+
+void StatusMgr::setTileAccess(const TileAccess& access)
+{
+    g_tiles = access;
+}
+
 StatusMgr::StatusMgr(QObject* parent) : QObject(parent) {}
+
+QString StatusMgr::fieldText1() const
+{
+    return mainButton ? g_tiles.productId(mainButton) : QString();
+}
+
+QString StatusMgr::fieldText2() const
+{
+    return mainButton ? g_tiles.statusText(mainButton) : QString();
+}
+
+QString StatusMgr::fieldText3() const
+{
+    return mainButton ? g_tiles.tag(mainButton) : QString();
+}
+
+void StatusMgr::setWidgetState(bool value)
+{
+    if (indexButton)
+        g_tiles.setSelected(indexButton, value);
+}
+
+void StatusMgr::setMainSelected(bool value)
+{
+    if (mainButton)
+        g_tiles.setSelected(mainButton, value);
+}
+
+void StatusMgr::giveTile(GameButton* tile, const QString& path, int slot)
+{
+    if (tile)
+        g_tiles.givePicture(tile, path, slot);
+}
 
 void StatusMgr::setName(QString name)
 {

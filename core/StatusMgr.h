@@ -61,6 +61,19 @@ public:
     void bindLabel5(QLabel* label);
     void bindLabel6(QLabel* label);
 
+    // The tiles are framework widgets, a layer above this one: the framework
+    // tells the holder how to read, select and feed them before the first
+    // tile exists (framework/StatusMgrTiles.cpp).
+    struct TileAccess
+    {
+        QString (*productId)(const GameButton*);
+        QString (*statusText)(const GameButton*);
+        QString (*tag)(const GameButton*);
+        void (*setSelected)(GameButton*, bool);
+        void (*givePicture)(GameButton*, const QString& path, int slot);
+    };
+    static void setTileAccess(const TileAccess& access);
+
     // Kept from the original design; nothing calls them.
     void setSpare(QString key, int value);
     void setSpare(QString key);
@@ -69,8 +82,6 @@ public:
 
 private:
     void requestPicture(const QString& url, int tag);
-    // The tiles are framework widgets: what the holder does with them is
-    // defined beside them (framework/StatusMgrTiles.cpp).
     static void giveTile(GameButton* tile, const QString& path, int slot);
     static void givePair(CPictureUpdata* const pair[2], const QString& path, int slot);
     static void setLabelText(QLabel* label, const QString& text);

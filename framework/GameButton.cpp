@@ -4,6 +4,7 @@
 #include "core/DataMgr.h"
 #include "core/SelectionState.h"
 #include "framework/FrameworkResources.h"
+#include "framework/StatusMgrTiles.h"
 #include "net/HttpMgr.h"
 #include "net/WidgetPictureDownload.h"
 
@@ -29,6 +30,7 @@ GameButton::GameButton(QWidget* parent)
       deleteButton(new QPushButton(this)), tag0Path(kHighlightPicture), coverLabel(new QLabel(this))
 {
     ensureFrameworkResources();
+    registerStatusMgrTiles();
     connect(this, &QPushButton::clicked, this, &GameButton::on_clicked);
     coverLabel->setGeometry(38, 30, 70, 70);
     setCursor(Qt::PointingHandCursor);

@@ -1,42 +1,20 @@
-// The status holder's dealings with its bound game tiles. The holder lives
-// with the session state, below the framework, so it names its tiles without
-// knowing them; these members are defined here, where the tile is known.
+// How the status holder, a layer below, deals with its bound game tiles.
+#include "framework/StatusMgrTiles.h"
+
 #include "core/StatusMgr.h"
 #include "framework/GameButton.h"
 
-namespace qob {
-
-QString StatusMgr::fieldText1() const
+void registerStatusMgrTiles()
 {
-    return mainButton ? mainButton->productId() : QString();
+    static const bool once = [] {
+        qob::StatusMgr::setTileAccess({
+            [](const GameButton* tile) { return tile->productId(); },
+            [](const GameButton* tile) { return tile->statusText(); },
+            [](const GameButton* tile) { return tile->tag(); },
+            [](GameButton* tile, bool selected) { tile->setSelected(selected); },
+            [](GameButton* tile, const QString& path, int slot) { tile->updatePicture(path, slot); },
+        });
+        return true;
+    }();
+    Q_UNUSED(once);
 }
-
-QString StatusMgr::fieldText2() const
-{
-    return mainButton ? mainButton->statusText() : QString();
-}
-
-QString StatusMgr::fieldText3() const
-{
-    return mainButton ? mainButton->tag() : QString();
-}
-
-void StatusMgr::setWidgetState(bool value)
-{
-    if (indexButton)
-        indexButton->setSelected(value);
-}
-
-void StatusMgr::setMainSelected(bool value)
-{
-    if (mainButton)
-        mainButton->setSelected(value);
-}
-
-void StatusMgr::giveTile(GameButton* tile, const QString& path, int slot)
-{
-    if (tile)
-        tile->updatePicture(path, slot);
-}
-
-} // namespace qob

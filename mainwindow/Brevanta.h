@@ -5,7 +5,6 @@
 #include "mainwindow/NodeChoice.h"
 #include "mainwindow/RechargeOffer.h"
 #include "net/MessageCatetory.h"
-#include "ui_Brevanta.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -27,6 +26,7 @@
 #include <optional>
 
 class BalanceListDialog;
+class Ui_BrevantaClass;
 class CDatabind;
 class Floating_activity;
 class Floatingwindow;
@@ -134,7 +134,9 @@ public:
     // call and sized as if it had lived through every DPI change before it.
     viprules* vipRules();
 
-    Ui_BrevantaClass ui;
+    // The form, made with the window; only the files that use it include its
+    // generated header (ui_Brevanta.h).
+    Ui_BrevantaClass& ui;
 
     // User information and version fields; an absent key reads as empty.
     QMap<QString, QString> userInfo;

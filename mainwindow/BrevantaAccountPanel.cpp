@@ -2,6 +2,7 @@
 // period-card minutes, the special-price toasts and the 180 s refresh.
 
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "core/AsynMgr.h"
 #include "framework/Lackofbalance.h"

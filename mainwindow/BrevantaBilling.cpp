@@ -8,6 +8,7 @@
 #include "dialogs/activities/Floating_activity.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "session/DataReceive.h"
 #include "session/DetailsDialog.h"

@@ -2,6 +2,7 @@
 // changes, the hot key of the floating button and the mask checks.
 
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "core/AsynMgr.h"
 #include "dialogs/activities/Floating_activity.h"

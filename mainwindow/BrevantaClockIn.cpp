@@ -2,6 +2,7 @@
 // dialog, today's state on the panel's stack, and the calendar of clocked-in days.
 
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "core/AsynMgr.h"
 #include "dialogs/activities/SignInDialog.h"

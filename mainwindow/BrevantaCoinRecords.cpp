@@ -9,6 +9,7 @@
 #include "dialogs/records/BalanceListDialog.h"
 #include "dialogs/records/RecordListReply.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "ui_BalanceListDialog.h"
 #include "ui_ForgetWordDialog.h"

@@ -5,6 +5,7 @@
 #include "core/SelectionState.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"

@@ -2,6 +2,7 @@
 // reply codes and the home banners.
 
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "core/AsynMgr.h"
 #include "core/CDatabind.h"

@@ -2,6 +2,7 @@
 // search and paging.
 
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "core/AsynMgr.h"
 #include "core/SelectionState.h"

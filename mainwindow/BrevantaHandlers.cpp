@@ -2,6 +2,7 @@
 // Bodies come with their feature; until then each one leaves everything as it is.
 
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "SiteSettings.h"
 #include "core/AsynMgr.h"

@@ -3,6 +3,7 @@
 // report requests.
 
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "SiteSettings.h"
 #include "core/AsynMgr.h"

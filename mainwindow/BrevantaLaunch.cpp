@@ -4,6 +4,7 @@
 #include "core/AsynMgr.h"
 #include "core/DataMgr.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "session/StreamClientProgram.h"
 #include "session/TesselServer.h"

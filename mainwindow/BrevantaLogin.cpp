@@ -2,6 +2,7 @@
 // the log-in completion every road ends in.
 
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "core/AsynMgr.h"
 #include "core/DataMgr.h"

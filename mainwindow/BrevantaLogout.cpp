@@ -2,6 +2,7 @@
 // of the previous user's figures.
 
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "core/AsynMgr.h"
 #include "dialogs/activities/Floating_activity.h"

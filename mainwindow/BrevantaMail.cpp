@@ -2,6 +2,7 @@
 // paging as the notice list reaches its end, and the mail button's picture.
 
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "core/AsynMgr.h"
 #include "core/SelectionState.h"

@@ -7,6 +7,7 @@
 #include "dialogs/activities/Qianpar.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "mainwindow/BrevantaRecords.h"
 #include "net/HttpMgr.h"
 #include "ui_LoginUseDialog.h"

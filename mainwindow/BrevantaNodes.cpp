@@ -3,6 +3,7 @@
 // configuration page and the game road on the game detail page.
 
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "core/AsynMgr.h"
 #include "core/SelectionState.h"

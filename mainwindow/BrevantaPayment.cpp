@@ -3,6 +3,7 @@
 // poll of a period card.
 
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "core/AsynMgr.h"
 #include "core/SelectionState.h"

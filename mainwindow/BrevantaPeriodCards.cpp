@@ -2,6 +2,7 @@
 // the first choice and the price display.
 
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "core/Amount.h"
 #include "core/AsynMgr.h"

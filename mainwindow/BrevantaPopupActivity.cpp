@@ -2,6 +2,7 @@
 // activity, the floating icon that brings the popup back.
 
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "core/WebAddress.h"
 #include "dialogs/activities/Floating_activity.h"

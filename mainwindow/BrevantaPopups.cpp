@@ -1,6 +1,7 @@
 // Message boxes, confirmations and page setters over the dimmed window.
 
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "core/AsynMgr.h"
 #include "dialogs/notice/LoginUseDialog.h"

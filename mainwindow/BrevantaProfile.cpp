@@ -6,6 +6,7 @@
 // to the debug stream (the dispatcher names a reply by category and size).
 
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "core/Amount.h"
 #include "core/AsynMgr.h"

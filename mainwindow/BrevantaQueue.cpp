@@ -6,6 +6,7 @@
 #include "dialogs/notice/LoginUseDialog.h"
 #include "framework/MessageYesNoVipDialog.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 
 #include <QDebug>

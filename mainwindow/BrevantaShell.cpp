@@ -1,4 +1,5 @@
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "session/TesselServer.h"
 
 #include "core/AsynMgr.h"
@@ -33,7 +34,7 @@ QSize virtualDesktopSize()
 } // namespace
 
 Brevanta::Brevanta(QWidget* parent)
-    : CFramelessWindow(parent)
+    : CFramelessWindow(parent), ui(*new Ui_BrevantaClass)
 {
     ensureMainWindowResources();
     setResizeable(false);
@@ -129,6 +130,8 @@ Brevanta::~Brevanta()
     // The local link server and the profile dialog have no parent; the window holds them.
     delete localServer;
     delete profileDialog;
+    // Only the form's pointers; the widgets are the window's children.
+    delete &ui;
 }
 
 void Brevanta::initUi()

@@ -2,6 +2,7 @@
 // the reward page and the feedback page.
 
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "core/AsynMgr.h"
 #include "dialogs/activities/RW_Dialog.h"

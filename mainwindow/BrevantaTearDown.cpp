@@ -5,6 +5,7 @@
 #include "core/AsynMgr.h"
 #include "dialogs/activities/Floating_activity.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "session/DataReceive.h"
 #include "session/DetailsDialog.h"

@@ -2,6 +2,7 @@
 // points deduction, and the ways into the page from a running session.
 
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "core/AsynMgr.h"
 #include "core/SelectionState.h"

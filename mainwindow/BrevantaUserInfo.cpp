@@ -2,6 +2,7 @@
 // they start and the avatar.
 
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "core/AsynMgr.h"
 #include "core/PictureFiles.h"

@@ -3,6 +3,7 @@
 // in the dialog and on the main window's VIP panel.
 
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "dialogs/login/ForgetpwdDialog.h"
 #include "dialogs/vip/viprules.h"

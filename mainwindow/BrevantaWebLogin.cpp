@@ -2,6 +2,7 @@
 // poll that asks how the attempt stands, and the two buttons of the windows.
 
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "core/AsynMgr.h"
 #include "core/WebAddress.h"

@@ -2,6 +2,7 @@
 // the deployment detail with its prices, and the billing model choice.
 
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "core/AsynMgr.h"
 #include "net/HttpMgr.h"

@@ -24,6 +24,8 @@ namespace qob {
 namespace {
 LazyInstance<HttpMgr> g_instance;
 QString g_originOverride;
+// -1: ask the system; 0 or 1: what a test set.
+int g_onlineOverride = -1;
 HttpMgr::TransferBounds g_bounds;
 constexpr int kBindingId = 1;
 // Our own reason for ending a reply, in place of the network layer's text.
@@ -100,6 +102,11 @@ QString HttpMgr::origin()
 void HttpMgr::setOriginForTesting(const QString& o)
 {
     g_originOverride = o;
+}
+
+void HttpMgr::setNetworkOnlineForTesting(bool online)
+{
+    g_onlineOverride = online ? 1 : 0;
 }
 
 HttpMgr::TransferBounds HttpMgr::transferBounds()
@@ -365,6 +372,8 @@ void HttpMgr::dumpPending() const
 
 bool HttpMgr::isNetWorkOnline()
 {
+    if (g_onlineOverride >= 0)
+        return g_onlineOverride == 1;
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
     if (!configManager) {

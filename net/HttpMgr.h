@@ -52,6 +52,9 @@ public:
     // The service's web origin: the build setting, unless a test replaced it.
     static QString origin();
     static void setOriginForTesting(const QString& origin);
+    // A test's stand-in service answers on loopback, which the system's
+    // network watch does not count: the test says whether the network is up.
+    static void setNetworkOnlineForTesting(bool online);
 
     // ---- cloud-desktop gateway chain ----
     // The gateway's origin and the cloud-desktop program: build settings,

@@ -2,7 +2,7 @@
 #include <QFile>
 #include <mutex>
 
-// The resources live in a static library; nothing else would pull them in.
+// Registered when the library loads; the call keeps them in a static build.
 static void initUpdateToolResources()
 {
     Q_INIT_RESOURCE(updatetools);

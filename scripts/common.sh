@@ -10,7 +10,7 @@ PACKAGES=(
     xvfb xauth x11-utils xdotool openbox libx11-dev libxtst-dev libxcb1-dev
     fonts-wqy-microhei dbus dbus-x11 gnome-keyring qtkeychain-qt5-dev
     clang libclang-rt-dev
-    7zip
+    7zip iproute2 util-linux
 )
 
 install_missing() {
@@ -27,7 +27,28 @@ install_missing() {
     fi
 }
 
+# Configures with the given cache settings and builds BUILD_TARGETS (all
+# when empty).
+BUILD_TARGETS=()
 configure_and_build() {
     cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug "$@" >/dev/null
-    cmake --build "$BUILD_DIR" -j"$(nproc)"
+    local targets=()
+    [ ${#BUILD_TARGETS[@]} -eq 0 ] || targets=(--target "${BUILD_TARGETS[@]}")
+    cmake --build "$BUILD_DIR" -j"$(nproc)" "${targets[@]}"
+}
+
+# Runs a command in a network namespace of its own with loopback up and
+# nothing else: whatever tries to reach past this machine fails at once.
+# The X server and the session bus it starts are reached through sockets
+# that live inside it.
+in_loopback_only() {
+    local flags
+    for flags in -n -Urn; do
+        if unshare $flags true 2>/dev/null; then
+            unshare $flags sh -c 'ip link set lo up && exec "$@"' sh "$@"
+            return
+        fi
+    done
+    echo "warning: no network namespace can be made here; running with this machine's network" >&2
+    "$@"
 }

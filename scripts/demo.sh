@@ -14,6 +14,9 @@ CERT_DIR="$ROOT/build-demo/standin-certs"
 BUILD_DIR="$ROOT/build-demo"
 
 install_missing
+# What the demo runs, and nothing of the test suite but the road's own test.
+BUILD_TARGETS=(lumora lumora_webengine lumora-standin lumora-streamclient-standin)
+[ "$ROAD" -eq 0 ] || BUILD_TARGETS+=(test_brevanta_session_road)
 configure_and_build \
     -DLUMORA_WEB_ORIGIN="https://127.0.0.1:$PORT" \
     -DLUMORA_EXTRA_CA_FILE="$CERT_DIR/ca.pem" \
@@ -21,12 +24,9 @@ configure_and_build \
 
 if [ "$ROAD" -eq 1 ]; then
     # The road's test brings its own stand-ins on free ports.
-    road=(ctest --test-dir "$BUILD_DIR" -R '^test_brevanta_session_road$' --output-on-failure -V)
-    if [ -n "${DISPLAY:-}" ]; then
-        dbus-run-session -- "${road[@]}"
-    else
-        xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- "${road[@]}"
-    fi
+    # On the display there is, if any, so that the road can be watched.
+    LUMORA_TEST_DISPLAY="${DISPLAY:-}" \
+        ctest --test-dir "$BUILD_DIR" -R '^test_brevanta_session_road$' --output-on-failure -V
     exit $?
 fi
 

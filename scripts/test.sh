@@ -6,8 +6,10 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 build_args=(-DLUMORA_WERROR=ON)
+SANITIZE=0
 if [ "${1:-}" = "--sanitize" ]; then
     shift
+    SANITIZE=1
     BUILD_DIR="$ROOT/build-asan"
     build_args+=(-DLUMORA_SANITIZE=ON)
     # Leaks of Qt's own start-up allocations are suppressed by name, nothing of ours.
@@ -19,32 +21,40 @@ fi
 install_missing
 configure_and_build "${build_args[@]}"
 
+# One session bus for all tests (widget tests bring their own X server). The
+# bus starts no service on demand: a test that needs the Secret Service
+# brings its own (tests/support/run_with_keyring.sh), and no test can wake
+# one in the home of whoever runs the suite.
+BUS_CONFIG="$BUILD_DIR/test-session-bus.conf"
+cat > "$BUS_CONFIG" <<'CONF'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+
 cd "$BUILD_DIR"
-# One X display and one session bus for all tests; widget tests need the
-# display, keychain tests need the bus.
-xvfb-run -a -s "-screen 0 1920x1080x24" \
-    dbus-run-session -- \
-    ctest --output-on-failure -j"$(nproc)" "$@"
+# Everything below runs in a network namespace with loopback only, so that
+# a test reaching past this machine fails at once instead of sending.
+# Most tests spend their time waiting on timers and peers: two per core.
+unset LUMORA_TEST_DISPLAY
+in_loopback_only dbus-run-session --config-file="$BUS_CONFIG" -- \
+    ctest --output-on-failure -j"$(($(nproc) * 2))" "$@"
 
-# ---- frame reader fuzzing (plain run only) ----
-# libFuzzer with ASan and UBSan, built apart with clang, 60 s from the
-# committed seeds; a crash, leak or undefined behaviour fails the script.
-case " ${build_args[*]} " in
-*LUMORA_SANITIZE=ON*) ;;
-*)
-    FUZZ_DIR="$ROOT/build-fuzz"
-    cmake -S "$ROOT/fuzz" -B "$FUZZ_DIR" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-    cmake --build "$FUZZ_DIR" -j"$(nproc)"
-    mkdir -p "$FUZZ_DIR/corpus"
-    "$FUZZ_DIR/frame_reader_fuzz" -max_total_time=60 -print_final_stats=1 \
-        -artifact_prefix="$FUZZ_DIR/" "$FUZZ_DIR/corpus" "$ROOT/fuzz/corpus"
-    ;;
-esac
+[ "$SANITIZE" -eq 1 ] && exit 0
 
-# ---- dispatcher fuzzing (plain run only) ----
-# The whole client built with clang and libFuzzer, 60 s from the seeds made
-# of the stand-in's replies (scripts/fuzz_dispatch.sh).
-case " ${build_args[*]} " in
-*LUMORA_SANITIZE=ON*) ;;
-*) bash "$ROOT/scripts/fuzz_dispatch.sh" 60 ;;
-esac
+# ---- fuzzing (plain run only) ----
+# libFuzzer with ASan and UBSan, the client built apart with clang in
+# build-fuzz/; the frame reader and the main window's reply dispatcher, 60 s
+# each from the committed seeds. A crash, leak or undefined behaviour fails
+# the script.
+in_loopback_only bash "$ROOT/scripts/fuzz.sh" 60

@@ -277,6 +277,7 @@ private:
     void answer(const Reply& reply);
     void writeChunks(QList<QByteArray> pieces, int delayMs);
     void pumpEndless();
+    void closeWhenDone();
 
     StandIn* m_owner;
     QSslSocket* m_socket;
@@ -413,7 +414,10 @@ void StandIn::Connection::answer(const Reply& reply)
         const qint64 length = reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size();
         head += "Content-Length: " + QByteArray::number(length) + "\r\n\r\n";
         m_socket->write(head + reply.body);
-        m_socket->disconnectFromHost();
+        if (length > reply.body.size())
+            m_socket->disconnectFromHost(); // the cut is the point
+        else
+            closeWhenDone();
         return;
     }
     head += "Transfer-Encoding: chunked\r\n\r\n";
@@ -429,7 +433,7 @@ void StandIn::Connection::writeChunks(QList<QByteArray> pieces, int delayMs)
 {
     if (pieces.isEmpty()) {
         m_socket->write("0\r\n\r\n");
-        m_socket->disconnectFromHost();
+        closeWhenDone();
         return;
     }
     const QByteArray piece = pieces.takeFirst();
@@ -439,6 +443,19 @@ void StandIn::Connection::writeChunks(QList<QByteArray> pieces, int delayMs)
     QTimer::singleShot(delayMs, this, [this, socket, pieces, delayMs] {
         if (socket)
             writeChunks(pieces, delayMs);
+    });
+}
+
+// A whole answer says "Connection: close": the client closes once it has read
+// it. Closing first races the client, whose network layer may take an early
+// close for a lost connection and send the request again; only a client that
+// never closes is cut off.
+void StandIn::Connection::closeWhenDone()
+{
+    QPointer<QSslSocket> socket = m_socket;
+    QTimer::singleShot(10000, this, [socket] {
+        if (socket)
+            socket->disconnectFromHost();
     });
 }
 

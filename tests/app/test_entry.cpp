@@ -1,6 +1,9 @@
 // The program as a process: one instance per session, a dead owner's lock
 // taken over, a crash record in the current folder, the program's own quick
 // ending, and the first requests of a real start against the stand-in.
+// Every instance that lives past its start is the test entry pointed at the
+// stand-in; the shipped program, whose origin is built in, is started only
+// where it ends before asking anything.
 #include "app/Entry.h"
 
 #include "TestSupport.h"
@@ -24,6 +27,9 @@ constexpr int kStartMs = 90000;
 // folder (where the instance lock lives) and its current folder.
 struct Session
 {
+    explicit Session(const standin::StandIn& service) : service(&service) {}
+
+    const standin::StandIn* service;
     QTemporaryDir root;
 
     QString runtimeDir() const { return root.path() + QStringLiteral("/runtime"); }
@@ -44,6 +50,8 @@ struct Session
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LUMORA_TEST_ORIGIN", service->origin());
+        env.insert("LUMORA_TEST_CA_FILE", service->caFile());
         env.insert("XDG_RUNTIME_DIR", runtimeDir());
         env.insert("XDG_CONFIG_HOME", configDir());
         env.insert("TMPDIR", workDir() + QStringLiteral("/tmp"));
@@ -97,6 +105,7 @@ class TestEntry : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void secondStartEndsAtOnce();
     void deadOwnersLockIsTaken();
     void secondStartShowsWindowFromTray();
@@ -106,13 +115,21 @@ private slots:
     void realStartAsksTheService();
     void centredOnTheWholeDesktop_data();
     void centredOnTheWholeDesktop();
+
+private:
+    testsupport::ServiceFixture fixture;
 };
+
+void TestEntry::initTestCase()
+{
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+}
 
 void TestEntry::secondStartEndsAtOnce()
 {
-    Session session;
+    Session session(fixture.service());
     QVERIFY(session.prepare());
-    auto first = session.start(LUMORA_EXE);
+    auto first = session.start(TEST_ENTRY_EXE);
     QTRY_VERIFY_WITH_TIMEOUT(session.lockOwner() == first->processId(), kStartMs);
     // As if the first instance had gone to the tray, days ago: a live owner's
     // lock never turns stale with age.
@@ -137,7 +154,7 @@ void TestEntry::secondStartEndsAtOnce()
 
 void TestEntry::secondStartShowsWindowFromTray()
 {
-    Session session;
+    Session session(fixture.service());
     QVERIFY(session.prepare());
     auto first = session.start(TEST_ENTRY_EXE, {{"LUMORA_TEST_AT_START", "tray"}});
     // Collected, not read afresh: the condition is evaluated more than once.
@@ -157,15 +174,15 @@ void TestEntry::secondStartShowsWindowFromTray()
 
 void TestEntry::deadOwnersLockIsTaken()
 {
-    Session session;
+    Session session(fixture.service());
     QVERIFY(session.prepare());
-    auto first = session.start(LUMORA_EXE);
+    auto first = session.start(TEST_ENTRY_EXE);
     QTRY_VERIFY_WITH_TIMEOUT(session.lockOwner() == first->processId(), kStartMs);
     stop(*first);
     // A killed owner leaves its lock file behind.
     QVERIFY(QFile::exists(session.lockPath()));
 
-    auto next = session.start(LUMORA_EXE);
+    auto next = session.start(TEST_ENTRY_EXE);
     QTRY_VERIFY_WITH_TIMEOUT(session.lockOwner() == next->processId(), kStartMs);
     QCOMPARE(next->state(), QProcess::Running);
     stop(*next);
@@ -183,7 +200,7 @@ void TestEntry::crashLeavesRecordInCurrentFolder()
 {
     QFETCH(QString, how);
     QFETCH(QByteArray, record);
-    Session session;
+    Session session(fixture.service());
     QVERIFY(session.prepare());
     const QString dump = session.workDir() + QStringLiteral("/dump_file.dmp");
     {
@@ -207,7 +224,7 @@ void TestEntry::crashLeavesRecordInCurrentFolder()
 
 void TestEntry::quitPathEndsProcessAtOnce()
 {
-    Session session;
+    Session session(fixture.service());
     QVERIFY(session.prepare());
     auto client = session.start(TEST_ENTRY_EXE, {{"LUMORA_TEST_AT_START", "end:7"}});
     QVERIFY(client->waitForFinished(kStartMs));
@@ -218,13 +235,10 @@ void TestEntry::quitPathEndsProcessAtOnce()
 
 void TestEntry::realStartAsksTheService()
 {
-    testsupport::ServiceFixture fixture;
-    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
-    Session session;
+    QVERIFY(fixture.settle());
+    Session session(fixture.service());
     QVERIFY(session.prepare());
-    auto client = session.start(TEST_ENTRY_EXE, {{"LUMORA_TEST_ORIGIN", fixture.service().origin()},
-                                                 {"LUMORA_TEST_CA_FILE", fixture.service().caFile()},
-                                                 {"QT_LOGGING_RULES", "lumora.http.debug=true"}});
+    auto client = session.start(TEST_ENTRY_EXE, {{"QT_LOGGING_RULES", "lumora.http.debug=true"}});
     QByteArray output;
     QTRY_VERIFY_WITH_TIMEOUT((output += client->readAllStandardOutput()).contains("window shown"), kStartMs);
 
@@ -233,27 +247,22 @@ void TestEntry::realStartAsksTheService()
     for (const QByteArray& line : client->readAllStandardError().split('\n'))
         if (line.contains("request "))
             sent << QString::fromLatin1(line.mid(line.indexOf("request ") + 8).split(' ').value(0));
-    if (sent.isEmpty()) {
-        // The client found the network down: it asks nothing until it comes up.
-        QVERIFY(fixture.service().requests().isEmpty());
-    } else {
-        QCOMPARE(sent, QStringList({"42", "77", "101", "75"}));
-        // The web API requests only: the banner reply goes on to fetch its pictures.
-        const auto apiPaths = [&fixture] {
-            QStringList paths;
-            for (const standin::Request& request : fixture.service().requests())
-                if (request.path.startsWith("/orvessa/"))
-                    paths << QString::fromLatin1(request.path);
-            return paths;
-        };
-        // The first-level game directories go on to the second level and its first page.
-        QTRY_COMPARE_WITH_TIMEOUT(apiPaths().size(), 6, kStartMs);
-        QStringList paths = apiPaths();
-        paths.sort();
-        QCOMPARE(paths, QStringList({"/orvessa/game_library/first_directory", "/orvessa/game_library/games",
-                                     "/orvessa/game_library/second_directory", "/orvessa/index/index/banner",
-                                     "/orvessa/index/version", "/orvessa/product/products"}));
-    }
+    QCOMPARE(sent, QStringList({"42", "77", "101", "75"}));
+    // The web API requests only: the banner reply goes on to fetch its pictures.
+    const auto apiPaths = [this] {
+        QStringList paths;
+        for (const standin::Request& request : fixture.service().requests())
+            if (request.path.startsWith("/orvessa/"))
+                paths << QString::fromLatin1(request.path);
+        return paths;
+    };
+    // The first-level game directories go on to the second level and its first page.
+    QTRY_COMPARE_WITH_TIMEOUT(apiPaths().size(), 6, kStartMs);
+    QStringList paths = apiPaths();
+    paths.sort();
+    QCOMPARE(paths, QStringList({"/orvessa/game_library/first_directory", "/orvessa/game_library/games",
+                                 "/orvessa/game_library/second_directory", "/orvessa/index/index/banner",
+                                 "/orvessa/index/version", "/orvessa/product/products"}));
     QCOMPARE(client->state(), QProcess::Running);
     stop(*client);
 }

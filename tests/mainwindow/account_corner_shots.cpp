@@ -7,6 +7,7 @@
 #include "dialogs/vip/viprules.h"
 #include "dialogs/vip/viprulesInfo.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "ui_vip_rules.h"
 #include "ui_vip_rules_info.h"
 

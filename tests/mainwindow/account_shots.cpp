@@ -5,6 +5,7 @@
 #include "framework/checkbtn.h"
 #include "framework/mylineedit.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "ShotSupport.h"
 

@@ -8,6 +8,7 @@
 #include "dialogs/notice/LoginUseDialog.h"
 #include "framework/setwindow.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "ui_LoginUseDialog.h"
 

@@ -6,6 +6,7 @@
 #include "core/SelectionState.h"
 #include "framework/LevelTwomenubt.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "ShotSupport.h"
 #include "TestSupport.h"

@@ -6,6 +6,7 @@
 #include "dialogs/activities/mailbtui.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "ui_LoginUseDialog.h"
 #include "ui_mailDialog.h"

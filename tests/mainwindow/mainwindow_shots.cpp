@@ -5,6 +5,7 @@
 #include "framework/CycleRadioButton.h"
 #include "framework/ScrollText.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "ShotSupport.h"
 

@@ -5,6 +5,7 @@
 #include "core/AsynMgr.h"
 #include "core/SelectionState.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 
 #include "ShotSupport.h"

@@ -6,6 +6,7 @@
 #include "framework/Lackofbalance.h"
 #include "framework/VIPRadioButton.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "session/DetailsDialog.h"

@@ -17,6 +17,7 @@
 #include "framework/checkbtn.h"
 #include "framework/moneyRadioButton.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "platform/Fonts.h"
 #include "ui_BalanceListDialog.h"
 #include "ui_ForgetpwdDialog.h"

@@ -8,6 +8,7 @@
 #include "framework/checkbtn.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "mainwindow/ProcessEnd.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"

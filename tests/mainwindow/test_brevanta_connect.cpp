@@ -8,6 +8,7 @@
 #include "core/SelectionState.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "session/StreamClientProgram.h"

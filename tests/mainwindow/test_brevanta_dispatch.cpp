@@ -5,6 +5,7 @@
 #include "framework/BannaControl.h"
 #include "framework/MessageYesNoTooDialog.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "StandIn.h"

@@ -11,6 +11,7 @@
 #include "framework/WebViewSlot.h"
 #include "framework/setwindow.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 

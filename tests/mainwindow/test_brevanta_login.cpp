@@ -6,6 +6,7 @@
 #include "dialogs/login/ForgetpwdDialog.h"
 #include "dialogs/login/LoginPhoneDialog.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "platform/KeptToken.h"

@@ -7,6 +7,7 @@
 #include "dialogs/activities/mailDialog.h"
 #include "dialogs/activities/mailbtui.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "ui_mailDialog.h"

@@ -5,6 +5,7 @@
 #include "core/AsynMgr.h"
 #include "core/SelectionState.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "mainwindow/NodeChoice.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
@@ -491,15 +492,20 @@ void TestBrevantaNodes::realProbeOnLoopback()
 
 void TestBrevantaNodes::everyNodeUnreachable()
 {
-    // Documentation addresses (TEST-NET-3): routed, never answered. Three
-    // nodes of three addresses: nine probes, and one more for the label.
+    // Routed, never answered: three nodes of three addresses, nine probes,
+    // and one more for the label.
+    if (testsupport::unansweredAddress(1).isEmpty())
+        QSKIP("no unanswered network here: run through run_in_netns.sh");
+    const auto at = [](int host) { return testsupport::unansweredAddress(host); };
     window->latencyProbe = nodechoice::icmpLatency;
     const platform::IcmpSocket socket;
     fillSelector(window->ui.comboBox, {});
-    const QByteArray nodes = success(R"([
-        {"nodeId":2,"name":"远","publicIp":"203.0.113.1","ydPublicIp":"203.0.113.2","ltPublicIp":"203.0.113.3"},
-        {"nodeId":3,"name":"远","publicIp":"203.0.113.4","ydPublicIp":"203.0.113.5","ltPublicIp":"203.0.113.6"},
-        {"nodeId":4,"name":"远","publicIp":"203.0.113.7","ydPublicIp":"203.0.113.8","ltPublicIp":"203.0.113.9"}])");
+    const QByteArray nodes = success(QStringLiteral(R"([
+        {"nodeId":2,"name":"远","publicIp":"%1","ydPublicIp":"%2","ltPublicIp":"%3"},
+        {"nodeId":3,"name":"远","publicIp":"%4","ydPublicIp":"%5","ltPublicIp":"%6"},
+        {"nodeId":4,"name":"远","publicIp":"%7","ydPublicIp":"%8","ltPublicIp":"%9"}])")
+                                         .arg(at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8), at(9))
+                                         .toUtf8());
     QElapsedTimer held;
     held.start();
     window->handleNetworkServerReply(nodes);
@@ -509,7 +515,7 @@ void TestBrevantaNodes::everyNodeUnreachable()
 
     auto* state = qob::AsynMgr::instance();
     QCOMPARE(state->nodeId(), 2);
-    QCOMPARE(state->nodeIp(), QStringLiteral("203.0.113.1"));
+    QCOMPARE(state->nodeIp(), at(1));
     QCOMPARE(window->ui.yanchilabel->text(), QStringLiteral("99+ms"));
     QCOMPARE(state->protocolName(), QStringLiteral("udp"));
     // Each probe waits about 100 ms, at most about 200 ms; a loaded machine

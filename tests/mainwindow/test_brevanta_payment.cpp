@@ -11,6 +11,7 @@
 #include "dialogs/payment/WeixinDialog.h"
 #include "framework/CycleRadioButton.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "ui_LoginUseDialog.h"

@@ -6,6 +6,7 @@
 #include "dialogs/activities/Floating_activity.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "ui_LoginUseDialog.h"

@@ -3,6 +3,7 @@
 #include "dialogs/notice/LoginUseDialog.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "platform/Fonts.h"
 #include "ui_LoginUseDialog.h"
 

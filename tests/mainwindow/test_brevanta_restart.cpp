@@ -9,6 +9,7 @@
 #include "framework/MessageYesNoVipDialog.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "session/DetailsDialog.h"

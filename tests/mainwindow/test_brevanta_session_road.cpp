@@ -11,6 +11,7 @@
 #include "dialogs/login/LoginPhoneDialog.h"
 #include "framework/checkbtn.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "session/DataReceive.h"

@@ -6,6 +6,7 @@
 #include "framework/WebEngine.h"
 #include "framework/mylineedit.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 

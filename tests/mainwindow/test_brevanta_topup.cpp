@@ -10,6 +10,7 @@
 #include "framework/moneyRadioButton.h"
 #include "framework/mylineedit.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "dialogs/vip/viprules.h"

@@ -7,6 +7,7 @@
 #include "core/ProcessEnd.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "platform/KeptToken.h"
@@ -238,6 +239,9 @@ void TestBrevantaUpdate::cleanup()
     // Stalled downloads end with their window.
     fixture.service().abortConnections();
     fixture.service().clearRequests();
+    // The update tools the client wrote into its working folder go with the case.
+    for (const char* tool : {"up.exe", "7z.exe", "7z.dll"})
+        QFile::remove(QDir::current().absoluteFilePath(QString::fromLatin1(tool)));
 }
 
 void TestBrevantaUpdate::cleanupTestCase()

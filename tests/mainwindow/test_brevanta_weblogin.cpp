@@ -10,6 +10,7 @@
 #include "framework/WebViewSlot.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "platform/KeptToken.h"

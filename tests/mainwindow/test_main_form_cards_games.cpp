@@ -4,6 +4,7 @@
 // placed geometries, the laid-out sizes, the fonts, the pictures.
 #include "framework/CycleRadioButton.h"
 #include "framework/checkbtn.h"
+#include "mainwindow/MainWindowResources.h"
 #include "platform/Fonts.h"
 #include "ui_Brevanta.h"
 #include "StylePictures.h"
@@ -97,6 +98,8 @@ private:
 void TestMainFormCardsGames::initTestCase()
 {
     platform::installFontSubstitutions();
+    // The form's pictures, as the main window registers them.
+    ensureMainWindowResources();
     window = std::make_unique<QMainWindow>();
     ui.setupUi(window.get());
 }

@@ -8,6 +8,7 @@
 #include "dialogs/weblogin/weixintest.h"
 #include "framework/WebViewSlot.h"
 #include "mainwindow/Brevanta.h"
+#include "ui_Brevanta.h"
 
 #include "ShotSupport.h"
 #include "StandIn.h"

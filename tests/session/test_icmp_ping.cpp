@@ -3,6 +3,8 @@
 #include "platform/IcmpSocket.h"
 #include "session/IcmpPing.h"
 
+#include "TestSupport.h"
+
 #include <QElapsedTimer>
 #include <QtEndian>
 #include <QtTest>
@@ -243,13 +245,14 @@ void TestIcmpPing::rejectedAddressesFailAtOnce()
 
 void TestIcmpPing::unansweredAddressFailsAfterTheTimeout()
 {
-    // A documentation address (TEST-NET-3): routed, never answered.
-    const char* address = "203.0.113.1";
+    const QByteArray unanswered = testsupport::unansweredAddress(1).toLatin1();
+    if (unanswered.isEmpty())
+        QSKIP("no unanswered network here: run through run_in_netns.sh");
+    const char* address = unanswered.constData();
     platform::IcmpSocket probeSocket;
     if (!probeSocket.isOpen())
         QSKIP("this process may open no ICMP socket");
-    if (!probeSocket.sendTo(inet_addr(address), icmp::echoRequest(1, 1, 0)))
-        QSKIP("no route to the documentation address here");
+    QVERIFY(probeSocket.sendTo(inet_addr(address), icmp::echoRequest(1, 1, 0)));
 
     IcmpPing probe;
     PingResult result;

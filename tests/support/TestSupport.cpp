@@ -26,6 +26,9 @@ bool ServiceFixture::start()
     tls.addCaCertificate(m_service->caCertificate());
     QSslConfiguration::setDefaultConfiguration(tls);
     qob::HttpMgr::setOriginForTesting(m_service->origin());
+    // The stand-in is the service: the network to it is up, whatever the
+    // machine's own interfaces say (the suite runs with loopback only).
+    qob::HttpMgr::setNetworkOnlineForTesting(true);
     // The push channel of a session shares the origin's host and port.
     qob::DataReceive::setPushAddressForTesting(
         QUrl(QStringLiteral("wss://127.0.0.1:%1/websocket").arg(m_service->port())));
@@ -36,6 +39,9 @@ namespace {
 QMutex g_mutex;
 QStringList g_messages;
 QtMessageHandler g_previous = nullptr;
+// Live captures; only the outermost installs and restores the handler, so
+// that a nested one never makes the handler call itself.
+int g_depth = 0;
 
 void capture(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
@@ -50,21 +56,30 @@ void capture(QtMsgType type, const QMessageLogContext& context, const QString& t
 
 MessageCapture::MessageCapture()
 {
-    clear();
-    QLoggingCategory::setFilterRules(QStringLiteral("lumora.*.debug=true"));
-    g_previous = qInstallMessageHandler(capture);
+    QMutexLocker lock(&g_mutex);
+    if (g_depth++ == 0) {
+        g_messages.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("lumora.*.debug=true"));
+        g_previous = qInstallMessageHandler(capture);
+    }
+    m_first = g_messages.size();
 }
 
 MessageCapture::~MessageCapture()
 {
-    qInstallMessageHandler(g_previous);
-    QLoggingCategory::setFilterRules(QString());
+    QMutexLocker lock(&g_mutex);
+    if (--g_depth == 0) {
+        qInstallMessageHandler(g_previous);
+        g_previous = nullptr;
+        QLoggingCategory::setFilterRules(QString());
+        g_messages.clear();
+    }
 }
 
 QStringList MessageCapture::messages() const
 {
     QMutexLocker lock(&g_mutex);
-    return g_messages;
+    return g_messages.mid(m_first);
 }
 
 bool MessageCapture::contains(const QString& text) const
@@ -91,7 +106,16 @@ QList<int> MessageCapture::requestCategories() const
 void MessageCapture::clear()
 {
     QMutexLocker lock(&g_mutex);
-    g_messages.clear();
+    m_first = g_messages.size();
+}
+
+QString unansweredAddress(int host)
+{
+    const QString net = qEnvironmentVariable("LUMORA_UNANSWERED_NET");
+    const QStringList octets = net.section(QLatin1Char('/'), 0, 0).split(QLatin1Char('.'));
+    if (net.section(QLatin1Char('/'), 1) != QLatin1String("24") || octets.size() != 4 || host < 1 || host > 254)
+        return QString();
+    return QStringList{octets[0], octets[1], octets[2], QString::number(host)}.join(QLatin1Char('.'));
 }
 
 static qint64 statusKb(const QByteArray& field)

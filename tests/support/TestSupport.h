@@ -35,22 +35,35 @@ private:
 };
 
 // Collects every message of the debug stream while it lives, debug level of
-// the client's own categories included.
+// the client's own categories included. Captures nest: an inner one sees the
+// messages from its own start (or clear()), the outer one keeps seeing all.
 class MessageCapture
 {
 public:
     MessageCapture();
     ~MessageCapture();
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
     QStringList messages() const;
     bool contains(const QString& text) const;
     // The categories of the web API requests sent, in order, as the client
     // logs them ("request <category> ...").
     QList<int> requestCategories() const;
     void clear();
+
+private:
+    // Index of this capture's first message in the shared list.
+    int m_first = 0;
 };
 
 // A port on 127.0.0.1 where nothing listens.
 quint16 closedPort();
+
+// An IPv4 address (host 1 to 254 of its network) that is routed but never
+// answers. Only inside the network namespace that support/run_in_netns.sh
+// makes, which names the network in LUMORA_UNANSWERED_NET; empty elsewhere,
+// where a packet to it would leave the machine.
+QString unansweredAddress(int host);
 
 // The non-empty lines of a text file; none when it cannot be read.
 QStringList fileLines(const QString& path);

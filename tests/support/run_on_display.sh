@@ -1,13 +1,26 @@
 #!/usr/bin/env bash
-# Runs one test on an X server of its own with openbox managing it, as on a
-# user's desktop. The shared display of the other GUI tests is left alone.
-# Usage: run_under_wm.sh <test executable> [arguments...]
+# Runs one test on an X server of its own, so that GUI tests can run side by
+# side: input focus and window activation belong to one display. With --wm,
+# openbox manages the windows, as on a user's desktop.
+# LUMORA_TEST_DISPLAY names a display to use instead (a person watching).
+# Usage: run_on_display.sh [--wm] <test executable> [arguments...]
 set -u
+
+if [ -n "${LUMORA_TEST_DISPLAY:-}" ]; then
+    export DISPLAY="$LUMORA_TEST_DISPLAY"
+    exec "$@"
+fi
+
+with_wm=0
+if [ "${1:-}" = "--wm" ]; then
+    with_wm=1
+    shift
+fi
 
 # Every wait is bounded, so a server or manager that never comes up fails the
 # test instead of hanging it.
 STARTUP_SECONDS=30
-TEST_SECONDS=${LUMORA_WM_TEST_SECONDS:-120}
+TEST_SECONDS=${LUMORA_DISPLAY_TEST_SECONDS:-120}
 
 work="$(mktemp -d)"
 xvfb_pid=""
@@ -32,11 +45,11 @@ wait_for() {
     local deadline=$((SECONDS + STARTUP_SECONDS))
     until "$@" >/dev/null 2>&1; do
         if ! kill -0 "$pid" 2>/dev/null; then
-            echo "run_under_wm: $what exited" >&2
+            echo "run_on_display: $what exited" >&2
             return 1
         fi
         if [ "$SECONDS" -ge "$deadline" ]; then
-            echo "run_under_wm: $what did not come up within ${STARTUP_SECONDS}s" >&2
+            echo "run_on_display: $what did not come up within ${STARTUP_SECONDS}s" >&2
             return 1
         fi
         sleep 0.1
@@ -55,17 +68,19 @@ fi
 export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
 unset XAUTHORITY
 
-# Its own cache folder, so parallel managers do not share state.
-XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config" \
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-wm_ready() {
-    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' &&
-        xprop -root _NET_SUPPORTED | grep -q '_NET_WM_MOVERESIZE'
-}
-if ! wait_for "openbox on $DISPLAY" "$wm_pid" wm_ready; then
-    cat "$work/openbox.log" >&2
-    exit 1
+if [ "$with_wm" -eq 1 ]; then
+    # Its own cache folder, so parallel managers do not share state.
+    XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config" \
+        openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    wm_ready() {
+        xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' &&
+            xprop -root _NET_SUPPORTED | grep -q '_NET_WM_MOVERESIZE'
+    }
+    if ! wait_for "openbox on $DISPLAY" "$wm_pid" wm_ready; then
+        cat "$work/openbox.log" >&2
+        exit 1
+    fi
 fi
 
 # In the background, so that a stop request reaches the trap at once.

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs a test in a network namespace of its own, made here:
+#   - loopback up, and nothing routed off the machine;
+#   - unprivileged ICMP datagram sockets allowed (net.ipv4.ping_group_range is
+#     per namespace), so that their road is exercised even where the host
+#     forbids them;
+#   - the documentation network 203.0.113.0/24 (TEST-NET-3) routed to a
+#     virtual link whose far end is down: a packet to it is sent and dropped
+#     in the namespace, never answered, never off the machine. The test learns
+#     it from LUMORA_UNANSWERED_NET.
+# Where no namespace can be made, the test runs as it is, without that
+# variable, and skips what needs it.
+# Usage: run_in_netns.sh <test executable> [arguments...]
+set -u
+
+setup='
+    ip link set lo up &&
+    echo "0 2147483647" > /proc/sys/net/ipv4/ping_group_range &&
+    ip link add lumora0 type veth peer name lumora1 &&
+    ip link set lumora0 up &&
+    ip route add 203.0.113.0/24 dev lumora0 || exit 77
+    export LUMORA_UNANSWERED_NET=203.0.113.0/24
+    exec "$@"'
+
+if command -v unshare >/dev/null && command -v ip >/dev/null; then
+    for flags in -n -Urn; do
+        if unshare $flags sh -c "$setup" sh true 2>/dev/null; then
+            exec unshare $flags sh -c "$setup" sh "$@"
+        fi
+    done
+fi
+echo "run_in_netns.sh: no network namespace can be made here; running without one" >&2
+exec "$@"
