@@ -45,6 +45,7 @@ public:
     QString protocolName() const;
     bool isIconGameId(const QString& id) const;
     bool checkRechargeDone(const QString& newBalance);
+    QString rechargeBaseline() const { return m_rechargeBaseline; }
 
     // Busy guard against double clicks: true for one 500 ms interval.
     // One status holder per product id, made on first use and kept for the

@@ -956,6 +956,10 @@ public:
     int& monthCardPageRequested = topupPageMode;
     // True when money may be paid partly with points: 25 points suffice.
     bool UserIntegral(int money) const;
+    // The points verification whose reply the page takes, and its amount: a
+    // reply counts only for the amount it was asked for.
+    quint64 verificationRequest = 0;
+    QString verificationAmount;
 
 public slots:
 
@@ -1028,8 +1032,41 @@ public:
     bool sendTradePayment();
     // The month card's payment with the provider checked on its view.
     bool sendMonthCardPayment();
+    // The latest pay press. Only the requests it sent are answered: a later
+    // press, a log-out or an account switch leaves an earlier press's replies
+    // with nothing to open and nothing to change.
+    struct PayPress
+    {
+        PayRoad road = PayRoad::None;
+        quint64 minorsRequest = 0;
+        quint64 linkRequest = 0;
+        // The choice as it stood at the press: what is charged and what its
+        // QR dialog and the minors' check show, taken at one moment.
+        bool wechat = true;
+        bool ownAmount = false;
+        QString money;
+        QString activityType;
+        QString checkType;
+        int worth = 0;
+        QString amountText;
+    };
+    PayPress payPress;
+    void beginPayPress(PayRoad road);
     void startBalancePoll(PayRoad road);
     void startOrderPoll(int intervalMs);
+    // A top-up's result is read from the balance, which names no payment: the
+    // baseline comes from a balance reply to a request sent after the poll
+    // started, and a top-up counts only a rise of at least what it asks the
+    // user to pay (in coins).
+    quint64 balancePollSince = 0;
+    bool rechargeBaselineFresh = false;
+    qint64 rechargeMinRise = 1;
+    // The balance reply's part in the poll: the first one after its start
+    // gives the baseline.
+    void takeRechargeBaseline();
+    // Order-state replies to requests sent before the current order was kept
+    // are about another order.
+    quint64 orderPollSince = 0;
     // Closes the QR dialogs of that road (None: every one).
     void closePayDialogs(PayRoad road);
     // Log-out and account switch: every poll stopped, every QR dialog gone.

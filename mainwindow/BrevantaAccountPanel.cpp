@@ -75,6 +75,7 @@ void Brevanta::handleBalanceReply(const QByteArray& bytes)
     if (userInfo[key].isEmpty())
         userInfo[key] = QStringLiteral("0");
     qob::AsynMgr::instance()->setBalance(userInfo[key]);
+    takeRechargeBaseline();
 }
 
 void Brevanta::handleNowInfoReply(const QByteArray& bytes)

@@ -8,6 +8,7 @@
 #include "core/AsynMgr.h"
 #include "core/SelectionState.h"
 #include "dialogs/notice/LoginUseDialog.h"
+#include "dialogs/payment/PayInfo.h"
 #include "dialogs/payment/TaobaoDialog.h"
 #include "dialogs/payment/WeixinDialog.h"
 #include "net/HttpMgr.h"
@@ -37,6 +38,28 @@ struct LinkReply
     bool plainData;
 };
 
+quint64 lastRequest()
+{
+    return qob::HttpMgr::instance()->lastRequest();
+}
+
+// The request whose reply is being handled; 0 when it came from no request.
+quint64 answeredRequest()
+{
+    return qob::HttpMgr::instance()->deliveringRequest();
+}
+
+// Coins of an amount in yuan ("45.50" is 4550); an amount that cannot be read
+// asks for no more than a rise.
+qint64 coinsOf(const QString& yuan)
+{
+    bool ok = false;
+    const double value = yuan.toDouble(&ok);
+    if (!ok || !(value > 0) || value > 1e12)
+        return 1;
+    return qMax<qint64>(1, qRound64(value * 100));
+}
+
 // No payment follows a reply without a link: a balance rise seen later is
 // not this payment's.
 void dropBalancePoll(Brevanta& window, Brevanta::PayRoad road)
@@ -51,6 +74,13 @@ void dropBalancePoll(Brevanta& window, Brevanta::PayRoad road)
 void openPayLink(Brevanta& window, const QByteArray& bytes, const LinkReply& kind)
 {
     qCDebug(lcPayment) << "link reply," << bytes.size() << "bytes";
+    Brevanta::PayPress& press = window.payPress;
+    const quint64 asked = answeredRequest();
+    if (asked == 0 || asked != press.linkRequest || press.road != kind.road) {
+        qCDebug(lcPayment) << "link reply of an earlier press dropped";
+        return;
+    }
+    press.linkRequest = 0;
     const records::Envelope reply = records::envelope(bytes);
     if (reply.failed) {
         dropBalancePoll(window, kind.road);
@@ -73,14 +103,18 @@ void openPayLink(Brevanta& window, const QByteArray& bytes, const LinkReply& kin
     (kind.wechat ? g_wxPayCode : g_aliPayCode) = link;
     if (kind.road == Brevanta::PayRoad::PeriodCard) {
         window.orderNo = data.value(QLatin1String("orderNo")).toString();
+        window.orderPollSince = lastRequest();
         window.startOrderPoll(kind.wechat ? 3000 : 1000);
     }
+    // The amount of the press, whatever the page shows by now.
     if (kind.wechat) {
         window.weChatPayRoad = kind.road;
         window.showWeChatPayDialog();
+        static_cast<WeixinDialog*>(window.wechatPayDialog)->ui->label_5->setText(press.amountText);
     } else {
         window.alipayRoad = kind.road;
         window.showAlipayDialog();
+        static_cast<TaobaoDialog*>(window.alipayDialog)->ui->label_8->setText(press.amountText);
     }
 }
 
@@ -103,10 +137,21 @@ void dropDialog(QDialog*& dialog)
 
 // ---- pay buttons ----
 
+void Brevanta::beginPayPress(PayRoad road)
+{
+    // A press still waiting for its answers has shown nothing yet: its poll
+    // would count a payment that cannot have been made.
+    if (payPress.minorsRequest != 0 || payPress.linkRequest != 0)
+        dropBalancePoll(*this, payPress.road);
+    payPress = PayPress();
+    payPress.road = road;
+}
+
 void Brevanta::onPayAmountClicked(bool)
 {
     payKind = true;
     checkType = ui.checkbottn_2->ticked ? QStringLiteral("1") : QStringLiteral("0");
+    beginPayPress(PayRoad::TopUp);
     auto* state = qob::AsynMgr::instance();
     // The month card's "30" belongs to its own dialog only.
     state->setMonthCardPay(0);
@@ -123,8 +168,16 @@ void Brevanta::onPayAmountClicked(bool)
         showMessageDialog(QString(), QStringLiteral("请输入金额!"), QString());
         return;
     }
+    payPress.wechat = ui.radioButton_weixin->isChecked();
+    payPress.ownAmount = ui.radioButton->isChecked();
+    payPress.money = payPress.ownAmount ? g_payMoney : g_payBaseAmount;
+    payPress.activityType = payPress.ownAmount ? QString() : g_payActivityType;
+    payPress.worth = g_payWorth;
+    payPress.checkType = checkType;
+    payPress.amountText = payAmountText();
     if (!cardYearConfirm) {
-        qob::HttpMgr::instance()->postRechargeCheckUnderAgeMoney(getToken(), state->payAmount());
+        if (qob::HttpMgr::instance()->postRechargeCheckUnderAgeMoney(getToken(), state->payAmount()) == 0)
+            payPress.minorsRequest = lastRequest();
         return;
     }
     if (sendTradePayment())
@@ -134,6 +187,7 @@ void Brevanta::onPayAmountClicked(bool)
 void Brevanta::onPayCycleCardClicked(bool)
 {
     payKind = false;
+    beginPayPress(PayRoad::PeriodCard);
     QString cardType;
     if (ui.radioButton_3->isChecked())
         cardType = QStringLiteral("2");
@@ -158,18 +212,23 @@ void Brevanta::onPayCycleCardClicked(bool)
         return;
     }
     auto* http = qob::HttpMgr::instance();
+    payPress.amountText = payAmountText();
     // No minors' check for period cards; the order poll starts with the link.
+    int refused = 0;
     if (ui.radioButton_weixin_2->isChecked()) {
         g_wxPayCode.clear();
-        http->postWxpayLimitActivityPay(getToken(), g_payMoney, cardType);
+        refused = http->postWxpayLimitActivityPay(getToken(), g_payMoney, cardType);
     } else {
         g_aliPayCode.clear();
-        http->postAlipayLimitActivityPay(getToken(), g_payMoney, cardType);
+        refused = http->postAlipayLimitActivityPay(getToken(), g_payMoney, cardType);
     }
+    if (!refused)
+        payPress.linkRequest = lastRequest();
 }
 
 void Brevanta::onPayMonthCardClicked(bool)
 {
+    beginPayPress(PayRoad::MonthCard);
     auto* state = qob::AsynMgr::instance();
     state->setMonthCardPay(1);
     state->setRechargeBaseline(state->balance());
@@ -179,8 +238,11 @@ void Brevanta::onPayMonthCardClicked(bool)
         showMessageDialog(QString(), QString::fromUtf8(kAgreement), QString());
         return;
     }
+    payPress.wechat = ui.radioButton_weixin_3->isChecked();
+    payPress.amountText = payAmountText();
     if (!cardYearConfirm) {
-        qob::HttpMgr::instance()->postRechargeCheckUnderAgeMoney(getToken(), QStringLiteral("30"));
+        if (qob::HttpMgr::instance()->postRechargeCheckUnderAgeMoney(getToken(), QStringLiteral("30")) == 0)
+            payPress.minorsRequest = lastRequest();
         return;
     }
     if (sendMonthCardPayment())
@@ -197,27 +259,37 @@ void Brevanta::showCycleCardPage(bool)
 
 bool Brevanta::sendTradePayment()
 {
-    const bool ownAmount = ui.radioButton->isChecked();
-    const QString money = ownAmount ? g_payMoney : g_payBaseAmount;
-    const QString activityType = ownAmount ? QString() : g_payActivityType;
+    const PayPress& press = payPress;
     auto* http = qob::HttpMgr::instance();
-    if (ui.radioButton_weixin->isChecked()) {
+    int refused = 0;
+    if (press.wechat) {
         g_wxPayCode.clear();
-        return http->postWxpayTradpay(getToken(), money, g_payWorth, activityType, checkType) == 0;
+        refused = http->postWxpayTradpay(getToken(), press.money, press.worth, press.activityType, press.checkType);
+    } else {
+        g_aliPayCode.clear();
+        refused = http->postAlipayTradpay(getToken(), press.money, press.worth, press.activityType, press.checkType);
     }
-    g_aliPayCode.clear();
-    return http->postAlipayTradpay(getToken(), money, g_payWorth, activityType, checkType) == 0;
+    if (refused)
+        return false;
+    payPress.linkRequest = lastRequest();
+    return true;
 }
 
 bool Brevanta::sendMonthCardPayment()
 {
     auto* http = qob::HttpMgr::instance();
-    if (ui.radioButton_weixin_3->isChecked()) {
+    int refused = 0;
+    if (payPress.wechat) {
         g_wxPayCode.clear();
-        return http->postWxpaySignSeviceWxPay(getToken(), QStringLiteral("30"), QStringLiteral("0")) == 0;
+        refused = http->postWxpaySignSeviceWxPay(getToken(), QStringLiteral("30"), QStringLiteral("0"));
+    } else {
+        g_aliPayCode.clear();
+        refused = http->postAlipaySignSeviceAliPay(getToken(), QStringLiteral("30"), QStringLiteral("0"));
     }
-    g_aliPayCode.clear();
-    return http->postAlipaySignSeviceAliPay(getToken(), QStringLiteral("30"), QStringLiteral("0")) == 0;
+    if (refused)
+        return false;
+    payPress.linkRequest = lastRequest();
+    return true;
 }
 
 // ---- minors' check ----
@@ -225,12 +297,19 @@ bool Brevanta::sendMonthCardPayment()
 void Brevanta::handleUnderAgeMoneyReply(const QByteArray& bytes)
 {
     qCDebug(lcPayment) << "minors' check reply," << bytes.size() << "bytes";
+    const quint64 asked = answeredRequest();
+    if (asked == 0 || asked != payPress.minorsRequest) {
+        qCDebug(lcPayment) << "minors' check of an earlier press dropped";
+        return;
+    }
+    payPress.minorsRequest = 0;
     const QJsonObject body = qob::HttpMgr::toJsonObject(bytes);
     const QJsonObject data = body.value(QLatin1String("data")).toObject();
     const QString code = data.value(QLatin1String("code")).toString();
     const QString error = data.value(QLatin1String("error")).toString();
     if (body.value(QLatin1String("status")).toString() != QLatin1String("success") || code == QLatin1String("200")) {
-        if (topupPageMode == 1) {
+        // The press decides, not the view shown by now.
+        if (payPress.road == PayRoad::MonthCard) {
             if (sendMonthCardPayment())
                 startBalancePoll(PayRoad::MonthCard);
         } else if (sendTradePayment()) {
@@ -399,8 +478,20 @@ void Brevanta::startBalancePoll(PayRoad road)
         connect(g_payResultTimer, &QTimer::timeout, this, &Brevanta::timeoutslot3);
     }
     balancePollRoad = road;
+    balancePollSince = lastRequest();
+    rechargeBaselineFresh = false;
+    rechargeMinRise = road == PayRoad::TopUp ? coinsOf(payPress.amountText) : 1;
     balancePollClock.start();
     g_payResultTimer->start(1000);
+}
+
+void Brevanta::takeRechargeBaseline()
+{
+    if (balancePollRoad == PayRoad::None || rechargeBaselineFresh || answeredRequest() <= balancePollSince)
+        return;
+    auto* state = qob::AsynMgr::instance();
+    state->setRechargeBaseline(state->balance());
+    rechargeBaselineFresh = true;
 }
 
 void Brevanta::startOrderPoll(int intervalMs)
@@ -433,9 +524,15 @@ void Brevanta::timeoutslot3()
     http->getUserBalance(getToken());
     changeBalanceUpdate();
     repaint();
-    // The balance reply of this tick is seen at the next one.
-    if (!state->checkRechargeDone(state->balance()))
+    // The balance reply of this tick is seen at the next one; the balance at
+    // the press may be older than an earlier payment's credit.
+    if (!rechargeBaselineFresh || !state->checkRechargeDone(state->balance()))
         return;
+    const qint64 rise = state->balance().toLongLong() - state->rechargeBaseline().toLongLong();
+    if (rise < rechargeMinRise) {
+        qCDebug(lcPayment) << "balance rose by less than this payment";
+        return;
+    }
     // Stopped before the modal message, so that no later tick shows a second one.
     if (g_payResultTimer)
         g_payResultTimer->stop();
@@ -466,16 +563,17 @@ void Brevanta::timecycle()
 void Brevanta::handleWxCardStatusReply(const QByteArray& bytes)
 {
     qCDebug(lcPayment) << "order state reply," << bytes.size() << "bytes";
-    if (!g_orderPollTimer || !g_orderPollTimer->isActive()) {
-        qCDebug(lcPayment) << "no order is polled";
+    if (!g_orderPollTimer || !g_orderPollTimer->isActive() || answeredRequest() <= orderPollSince) {
+        qCDebug(lcPayment) << "not an answer about the polled order";
         return;
     }
     const QJsonObject body = qob::HttpMgr::toJsonObject(bytes);
-    const QString order = body.value(QLatin1String("data")).toObject().value(QLatin1String("orderNo")).toString();
-    // Only the order this dialog created counts; an answer about an earlier
-    // one, a failed or a broken answer leaves the poll running.
+    // The service need not name the order; one that names another is not
+    // this purchase. A failed or broken answer leaves the poll running.
+    const QJsonValue named = body.value(QLatin1String("data")).toObject().value(QLatin1String("orderNo"));
+    const bool namesNone = named.isUndefined() || named.isNull() || named == QJsonValue(QString());
     if (body.value(QLatin1String("status")).toString() != QLatin1String("success") || orderNo.isEmpty()
-        || order != orderNo) {
+        || (!namesNone && named != QJsonValue(orderNo))) {
         qCDebug(lcPayment) << "order not paid yet";
         return;
     }
@@ -497,6 +595,11 @@ void Brevanta::stopPayments()
     balancePollRoad = PayRoad::None;
     weChatPayRoad = PayRoad::None;
     alipayRoad = PayRoad::None;
+    // Answers still on their way belong to the user who has gone.
+    payPress = PayPress();
+    rechargeBaselineFresh = false;
+    orderPollSince = lastRequest();
+    verificationRequest = 0;
     orderNo.clear();
     g_wxPayCode.clear();
     g_aliPayCode.clear();

@@ -212,7 +212,16 @@ void Brevanta::timeoutslot()
         if (userInfo[kVerifiedAmountKey] == g_payMoney)
             return;
         userInfo[kVerifiedAmountKey] = g_payMoney;
-        qob::HttpMgr::instance()->getRechargeVerification(g_payMoney, getToken());
+        // Until its own answer comes, the amount to pay is the amount chosen,
+        // never what points took off another one.
+        ui.widget_16->hide();
+        ui.money_2->setText(g_payMoney);
+        state->setPayAmount(g_payMoney);
+        auto* http = qob::HttpMgr::instance();
+        if (http->getRechargeVerification(g_payMoney, getToken()) == 0) {
+            verificationRequest = http->lastRequest();
+            verificationAmount = g_payMoney;
+        }
         return;
     }
 
@@ -233,6 +242,12 @@ void Brevanta::handleRechargeVerificationReply(const QByteArray& bytes)
         handleReplyCode(reply.code, reply.message);
         return;
     }
+    const quint64 asked = qob::HttpMgr::instance()->deliveringRequest();
+    if (asked == 0 || asked != verificationRequest || verificationAmount != g_payMoney) {
+        qCDebug(lcTopUp) << "verification of another amount dropped";
+        return;
+    }
+    verificationRequest = 0;
     const QJsonObject data = reply.data.toObject();
     const int useIntegral = records::number(data, QStringLiteral("useIntegral"));
     const QString deductionMoney = twoDecimals(data, QStringLiteral("deductionMoney"));

@@ -18,6 +18,8 @@
 #include <QTextCodec>
 #include <QUrl>
 
+#include <utility>
+
 
 namespace qob {
 
@@ -30,6 +32,7 @@ HttpMgr::TransferBounds g_bounds;
 constexpr int kBindingId = 1;
 // Our own reason for ending a reply, in place of the network layer's text.
 constexpr char kEndedBecause[] = "lumoraEndedBecause";
+constexpr char kRequestNumber[] = "lumoraRequestNumber";
 
 // QObject's per-object user data is deprecated in Qt 5.15, but the picture
 // binding travels on the reply exactly that way.
@@ -182,12 +185,19 @@ QNetworkReply* HttpMgr::send(Verb verb, const QString& url, const std::optional<
                              const QByteArray& body, const MessageCatetory& category, const QByteArray& record)
 {
     QNetworkRequest request = makeRequest(url);
+    const quint64 number = ++requestCounter;
     const QString refusal = refusalOf(request.url());
     if (!refusal.isEmpty()) {
         qCDebug(lcHttp) << "address refused" << int(category) << "scheme" << request.url().scheme();
         // Arrives like any transport error: later, never inside the call.
         QMetaObject::invokeMethod(
-            this, [this, category, refusal] { emit errorMessage(category, refusal); }, Qt::QueuedConnection);
+            this,
+            [this, category, refusal, number] {
+                const quint64 outer = std::exchange(delivering, number);
+                emit errorMessage(category, refusal);
+                delivering = outer;
+            },
+            Qt::QueuedConnection);
         return nullptr;
     }
     if (!record.isNull())
@@ -204,6 +214,7 @@ QNetworkReply* HttpMgr::send(Verb verb, const QString& url, const std::optional<
     }
     qCDebug(lcHttp) << "request" << int(category) << printable(request.url());
     addPending(reply, category);
+    reply->setProperty(kRequestNumber, number);
     connect(reply, &QNetworkReply::finished, this, &HttpMgr::onFinished);
     connect(reply, &QNetworkReply::errorOccurred, this, &HttpMgr::onError);
     if (category == MsgFileDownload)
@@ -412,8 +423,11 @@ void HttpMgr::onFinished()
     if (category == MsgGatewayAuthLogin || category == MsgGatewayDesktopGetVmList ||
         category == MsgGatewayDesktopLoginVm)
         runGatewayStep(category, bytes, reply);
-    else
+    else {
+        const quint64 outer = std::exchange(delivering, reply->property(kRequestNumber).toULongLong());
         emit handleMessage(category, bytes);
+        delivering = outer;
+    }
     dumpPending();
     removePending(reply);
     dumpPending();
@@ -428,7 +442,9 @@ void HttpMgr::onError(QNetworkReply::NetworkError errorCode)
     const QString text = endedText(reply);
     // Only the code is printed; the text goes to the receiver.
     qCDebug(lcHttp) << "transport error" << int(category) << "code" << int(errorCode);
+    const quint64 outer = std::exchange(delivering, reply->property(kRequestNumber).toULongLong());
     emit errorMessage(category, text);
+    delivering = outer;
     removePending(reply);
 }
 

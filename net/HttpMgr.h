@@ -110,6 +110,12 @@ public:
     int pendingCount() const { return pendingReplies.size(); }
     // Whether a request of that category is still on its way or unanswered.
     bool hasPending(MessageCatetory category) const { return pendingReplies.key(category, nullptr) != nullptr; }
+    // Every request gets the next number when it is sent. While its reply or
+    // transport error is being handed out, deliveringRequest() gives that
+    // number (0 otherwise), so that a receiver can tell which of its requests
+    // of one category an answer belongs to.
+    quint64 lastRequest() const { return requestCounter; }
+    quint64 deliveringRequest() const { return delivering; }
 
     bool isNetWorkOnline();
 
@@ -328,6 +334,8 @@ private:
     QNetworkConfigurationManager* configManager = nullptr;
     QNetworkAccessManager* networkManager = nullptr;
     QMap<QNetworkReply*, MessageCatetory> pendingReplies;
+    quint64 requestCounter = 0;
+    quint64 delivering = 0;
     std::shared_ptr<EasyLog> logger;
     QString gatewayUserName;
     QString gatewayPassword;

@@ -18,6 +18,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace standin {
 
 // ---- Request -------------------------------------------------------------
@@ -92,6 +94,8 @@ Reply Reply::orderState(Order state, const QString& orderNo)
     switch (state) {
     case Order::Paid:
         return success(QJsonObject{{"orderNo", orderNo}, {"tradeState", "SUCCESS"}});
+    case Order::PaidUnnamed:
+        return raw(R"({"status":"success"})", "application/json");
     case Order::Pending: {
         QJsonObject o{{"status", "fail"}, {"code", 201}, {"message", "未支付"},
                       {"data", QJsonObject{{"orderNo", orderNo}, {"tradeState", "NOTPAY"}}}};
@@ -269,6 +273,8 @@ public:
         connect(socket, &QSslSocket::readyRead, this, [this] { onReadyRead(); });
         connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
     }
+    // Sends a held request its answer; false when its link has gone.
+    bool releaseHeld(const Reply& reply);
 
 private:
     void onReadyRead();
@@ -362,8 +368,12 @@ void StandIn::Connection::onReadyRead()
     m_answered = true;
     m_owner->record(request);
     const Reply reply = m_owner->answerFor(request);
-    if (reply.stall) {
+    if (reply.stall || reply.held) {
+        // Counted as stalled until released, so that waiting for every reply
+        // does not wait for this one.
         m_socket->setProperty("standinStalled", true);
+        if (reply.held)
+            m_owner->keepHeld(request.path, this, reply);
         return;
     }
     QPointer<QSslSocket> socket = m_socket;
@@ -375,6 +385,17 @@ void StandIn::Connection::onReadyRead()
         QTimer::singleShot(reply.delayMs, this, send);
     else
         send();
+}
+
+bool StandIn::Connection::releaseHeld(const Reply& reply)
+{
+    if (m_socket->state() != QAbstractSocket::ConnectedState)
+        return false;
+    m_socket->setProperty("standinStalled", false);
+    Reply answerNow = reply;
+    answerNow.held = false;
+    answer(answerNow);
+    return true;
 }
 
 static QByteArray reasonPhrase(int status)
@@ -592,6 +613,38 @@ void StandIn::scriptOnce(const QByteArray& path, const Reply& reply)
     m_once[path].enqueue(reply);
 }
 
+void StandIn::hold(const QByteArray& path, const Reply& reply)
+{
+    Reply held = reply;
+    held.held = true;
+    m_once[path].enqueue(held);
+}
+
+void StandIn::keepHeld(const QByteArray& path, Connection* connection, const Reply& reply)
+{
+    m_held[path].enqueue({connection, reply});
+}
+
+bool StandIn::release(const QByteArray& path, int index)
+{
+    QQueue<Held>& waiting = m_held[path];
+    // Links that went away meanwhile are no longer waiting.
+    waiting.erase(std::remove_if(waiting.begin(), waiting.end(), [](const Held& held) { return !held.connection; }),
+                  waiting.end());
+    if (index < 0 || index >= waiting.size())
+        return false;
+    const Held chosen = waiting.takeAt(index);
+    return chosen.connection->releaseHeld(chosen.reply);
+}
+
+int StandIn::heldFor(const QByteArray& path) const
+{
+    int open = 0;
+    for (const Held& waiting : m_held.value(path))
+        open += waiting.connection != nullptr;
+    return open;
+}
+
 void StandIn::clearScripts()
 {
     m_lasting.clear();
@@ -627,7 +680,21 @@ Reply StandIn::answerFor(const Request& request)
     Reply restart;
     if (restartAnswer(request, &restart))
         return restart;
-    return defaultReply(request);
+    return withBalance(request, defaultReply(request));
+}
+
+Reply StandIn::withBalance(const Request& request, Reply reply) const
+{
+    if (request.path == "/orvessa/user/user/balance")
+        return Reply::success(double(m_balance));
+    if (request.path != "/orvessa/user/user/info" && request.path != "/orvessa/user/user/nowinfo")
+        return reply;
+    QJsonObject body = QJsonDocument::fromJson(reply.body).object();
+    QJsonObject user = body.value("data").toObject();
+    user.insert("balance", double(m_balance));
+    body.insert("data", user);
+    reply.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    return reply;
 }
 
 void StandIn::record(const Request& request)

@@ -52,6 +52,7 @@ struct Reply
     int chunks = 0;       // > 0: chunked transfer encoding in that many pieces
     int chunkDelayMs = 0; // between pieces
     bool stall = false;   // accept the request, never answer
+    bool held = false;    // accept the request, answer when the test releases it
     bool drop = false;    // close the connection without an answer
     bool endless = false; // a chunked body that never ends, sent as fast as the peer reads
     qint64 announcedLength = -1; // >= 0: the Content-Length sent instead of the body's size
@@ -68,9 +69,10 @@ struct Reply
     // "png", "jpg", "gif" or anything else for bytes that are no picture.
     static Reply picture(const QByteArray& format);
     // The payment service's answers to an order-state request: Paid is a
-    // success naming the order; Pending ("未支付") and Failed are "fail"
-    // envelopes; Broken is JSON cut off in the middle.
-    enum class Order { Pending, Paid, Failed, Broken };
+    // success naming the order; PaidUnnamed is the bare {"status":"success"}
+    // of a service that names no order; Pending ("未支付") and Failed are
+    // "fail" envelopes; Broken is JSON cut off in the middle.
+    enum class Order { Pending, Paid, PaidUnnamed, Failed, Broken };
     static Reply orderState(Order state, const QString& orderNo);
 };
 
@@ -103,7 +105,22 @@ public:
     void script(const QByteArray& path, const Reply& reply);
     // Answers used once each, in order, before the lasting one.
     void scriptOnce(const QByteArray& path, const Reply& reply);
+    // The next request for the path waits, its link open, until release()
+    // sends it this answer: later replies overtake it.
+    void hold(const QByteArray& path, const Reply& reply);
+    // Answers a held request for the path, the oldest by default (index 0),
+    // so that a test can let a later one overtake it; false when none waits.
+    bool release(const QByteArray& path, int index = 0);
+    // Requests for the path that arrived and wait to be released.
+    int heldFor(const QByteArray& path) const;
     void clearScripts();
+
+    // The user's balance in cloud coins, as the balance and user-information
+    // replies report it where no script answers (128 at the start). A test
+    // credits a payment when it decides that the user has paid.
+    void setBalance(qint64 coins) { m_balance = coins; }
+    void credit(qint64 coins) { m_balance += coins; }
+    qint64 balance() const { return m_balance; }
 
     QList<Request> requests() const { return m_requests; }
     QList<Request> requestsFor(const QByteArray& path) const;
@@ -136,6 +153,9 @@ private:
     Reply answerFor(const Request& request);
     // True when the restart under way answers the request.
     bool restartAnswer(const Request& request, Reply* reply);
+    // The default answers that carry the balance, with the balance of now.
+    Reply withBalance(const Request& request, Reply reply) const;
+    void keepHeld(const QByteArray& path, Connection* connection, const Reply& reply);
     void record(const Request& request);
 
     std::unique_ptr<QTemporaryDir> m_tempDir;
@@ -150,6 +170,13 @@ private:
     QList<Request> m_requests;
     QList<QPointer<QSslSocket>> m_sockets;
     PushChannel* m_push = nullptr;
+    struct Held
+    {
+        QPointer<Connection> connection;
+        Reply reply;
+    };
+    QHash<QByteArray, QQueue<Held>> m_held;
+    qint64 m_balance = 128;
     int m_restartPolls = 2;
     QHash<QString, int> m_restartsUnderWay; // bill number -> "restarting" answers given so far
 };

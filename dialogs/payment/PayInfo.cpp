@@ -5,18 +5,24 @@
 
 #include <QWidget>
 
-QString takePayAmountText()
+QString payAmountText()
 {
-    qob::AsynMgr* state = qob::AsynMgr::instance();
+    const qob::AsynMgr* state = qob::AsynMgr::instance();
+    if (state->monthCardPay() == 1)
+        return QStringLiteral("30");
     QString amount = state->payAmount();
     if (amount == QLatin1String("0")) {
         amount = g_payMoney;
     } else if (!amount.contains(QLatin1Char('.'))) {
         amount += QLatin1String(".00");
     }
-    if (state->monthCardPay() == 1)
-        amount = QStringLiteral("30");
-    state->setMonthCardPay(0);
+    return amount;
+}
+
+QString takePayAmountText()
+{
+    const QString amount = payAmountText();
+    qob::AsynMgr::instance()->setMonthCardPay(0);
     return amount;
 }
 

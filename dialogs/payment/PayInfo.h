@@ -12,6 +12,8 @@ class QWidget;
 // when nothing is stored ("0"), "30" during a monthly-card purchase.
 // Ends the monthly-card purchase in every case.
 QString takePayAmountText();
+// The same text, ending nothing.
+QString payAmountText();
 
 // Where a pay dialog stands: centred on the main window, then kept inside
 // the desktop by one correction at most (right, else left, else bottom).

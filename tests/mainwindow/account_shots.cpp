@@ -1,5 +1,6 @@
 // Renders the account strip and the top-up page as the replies fill them, for
-// a visual check.
+// a visual check. The points deduction comes from the stand-in: the page takes
+// it only as the answer to its own request.
 // Usage: account_shots <output folder>
 #include "core/AsynMgr.h"
 #include "framework/checkbtn.h"
@@ -8,8 +9,10 @@
 #include "ui_Brevanta.h"
 
 #include "ShotSupport.h"
+#include "TestSupport.h"
 
 #include <QApplication>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace testsupport;
@@ -30,10 +33,18 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     prepareShotTool(argc, argv);
 
+    ServiceFixture fixture;
+    if (!fixture.start())
+        return 1;
+    fixture.service().script("/orvessa/recharge/verification",
+                             standin::Reply::success(QJsonObject{{"useIntegral", 320}, {"deductionMoney", 3.2},
+                                                                 {"money", 26.8}, {"afterUseIntegral", 0},
+                                                                 {"deductionRatio", 100}}));
     Brevanta window;
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!QTest::qWaitForWindowExposed(&window) || !fixture.marker())
         return 1;
+    window.userInfo["token"] = QStringLiteral("shot-login");
 
     Ui_BrevantaClass& ui = window.ui;
     ui.widget_15->hide();
@@ -51,6 +62,9 @@ int main(int argc, char** argv)
     window.on_receiveUrlData(qob::MsgUserNowinfo, R"({"status":"success","data":{"vipLevel":3,
         "cycleDuration":1260,"cycleType":2,"balance":12800,"experienceTime":45}})");
     window.showTopUpPage();
+    // The page's own requests are answered first; what follows is drawn over them.
+    if (!fixture.marker())
+        return 1;
     window.on_receiveUrlData(qob::MsgRechargeGift, R"({"status":"success","data":{"rechargeFlag":0,"list":[
         {"rechargeMoney":30,"giftMoney":0,"actualPayMoney":30,"worth":1,"vipLevel":3,"activityType":0},
         {"rechargeMoney":50,"giftMoney":2,"actualPayMoney":50,"worth":2,"vipLevel":3,"activityType":0},
@@ -65,14 +79,14 @@ int main(int argc, char** argv)
     window.on_receiveUrlData(qob::MsgRechargeUserIntegral, R"({"status":"success","data":320})");
     window.showVipBadges();
     window.timeoutslot();
-    window.on_receiveUrlData(qob::MsgRechargeVerification, R"({"status":"success","data":{"useIntegral":320,
-        "deductionMoney":3.2,"money":26.8,"afterUseIntegral":0,"deductionRatio":100}})");
+    if (!fixture.marker())
+        return 1;
     save(window, "topup_page");
 
     ui.checkbottn_2->ticked = true;
     window.timeoutslot();
-    window.on_receiveUrlData(qob::MsgRechargeVerification, R"({"status":"success","data":{"useIntegral":320,
-        "deductionMoney":3.2,"money":26.8,"afterUseIntegral":0,"deductionRatio":100}})");
+    if (!fixture.marker())
+        return 1;
     save(window, "topup_page_points_used");
 
     ui.checkbottn_2->ticked = false;

@@ -100,14 +100,12 @@ void TestBrevantaAccountRoad::initTestCase()
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
     QFile::remove(QStringLiteral("PipeLog.log"));
 
-    // The stand-in keeps the account's state the way the service does: a paid
-    // order raises the balance, a clock-in is today's state, marking the mail
-    // read empties the unread count and opens every envelope.
+    // The stand-in keeps the account's state the way the service does: a
+    // clock-in is today's state, marking the mail read empties the unread
+    // count and opens every envelope.
     connect(&fixture.service(), &standin::StandIn::requestReceived, this, [this](const standin::Request& request) {
         auto& service = fixture.service();
-        if (request.path == "/orvessa/wxpay/tradpay")
-            service.script("/orvessa/user/user/balance", Reply::success(228));
-        else if (request.path == "/orvessa/sign/sign-today")
+        if (request.path == "/orvessa/sign/sign-today")
             service.script("/orvessa/sign/today-status", Reply::success(1));
         else if (request.path == "/orvessa/index/one_button_read") {
             service.script("/orvessa/index/unread_count", Reply::success(0));
@@ -183,13 +181,18 @@ void TestBrevantaAccountRoad::topUp()
     QCOMPARE(qr.toImage(), qrPixmap(g_wxPayCode, qr.width()).toImage());
     QVERIFY(g_payResultTimer && g_payResultTimer->isActive());
 
+    // The user scans and pays once the poll knows the balance before the
+    // payment: 100 yuan come in as 10000 coins.
+    QTRY_VERIFY_WITH_TIMEOUT(window->rechargeBaselineFresh, 30000);
+    QVERIFY(!window->shown.contains(QStringLiteral("message:充值成功")));
+    fixture.service().credit(10000);
     // The window's own balance poll sees the rise and ends the payment.
     QTRY_VERIFY_WITH_TIMEOUT(window->shown.contains(QStringLiteral("message:充值成功")), 30000);
     QCOMPARE(window->shown.count(QStringLiteral("message:充值成功")), 1);
-    QCOMPARE(state->balance(), QStringLiteral("228"));
+    QCOMPARE(state->balance(), QStringLiteral("10128"));
     QVERIFY(!g_payResultTimer->isActive());
     QVERIFY(!dialog->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(ui.user_money->text(), QStringLiteral("228云币"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(ui.user_money->text(), QStringLiteral("10128云币"), 30000);
 }
 
 void TestBrevantaAccountRoad::clockIn()

@@ -290,6 +290,9 @@ void TestBrevantaChrome::quitChoice()
     window->streamProcess->start(QStringLiteral("sleep"), {QStringLiteral("60")});
     QVERIFY(window->streamProcess->waitForStarted(30000));
     // A slow answer: the process ends only once the log-out has been answered.
+    // The wait's bound is quitWaitIsBounded's subject; here a loaded machine
+    // must not reach it first.
+    window->quitWaitMs = 60000;
     fixture.service().script("/orvessa/user/logout", [] {
         standin::Reply reply = standin::Reply::success();
         reply.delayMs = 400;

@@ -1,7 +1,8 @@
 // QR payment against the stand-in: the pay buttons' checks, the minors' check,
 // the link replies and their QR dialogs, the balance poll of a top-up or month
 // card, the order poll of a period card, the period-card page, and the end of
-// every poll at log-out or after its time limit.
+// every poll at log-out or after its time limit. Replies held back and let go
+// in another order show that each result belongs to the payment it answers.
 #include "StandIn.h"
 #include "core/AsynMgr.h"
 #include "core/SelectionState.h"
@@ -34,6 +35,8 @@ const QByteArray kBalance = "/orvessa/user/user/balance";
 const QByteArray kUnderAge = "/orvessa/recharge/checkUnderAgeMoney";
 const QByteArray kCardStatus = "/orvessa/wxpay/card_status";
 const QByteArray kCycleCard = "/orvessa/recharge/cycle_card";
+const QByteArray kVerification = "/orvessa/recharge/verification";
+const QByteArray kLogout = "/orvessa/user/logout";
 const QByteArray kPayPaths[] = {
     "/orvessa/wxpay/tradpay",           "/orvessa/alipay/tradpay",          "/orvessa/wxpay/limitActivityPay",
     "/orvessa/alipay/limitActivityPay", "/orvessa/wxpay/signSeviceWxPay",   "/orvessa/alipay/signSeviceAliPay",
@@ -82,6 +85,37 @@ QByteArray offersBody(std::initializer_list<std::pair<int, double>> entries)
         .toJson(QJsonDocument::Compact);
 }
 
+enum Button { TopUp, PeriodCard, MonthCard };
+
+// The link request of a pay button and the category of its reply.
+QByteArray linkPath(int button, bool wechat)
+{
+    static const char* const paths[3][2] = {{"/orvessa/alipay/tradpay", "/orvessa/wxpay/tradpay"},
+                                           {"/orvessa/alipay/limitActivityPay", "/orvessa/wxpay/limitActivityPay"},
+                                           {"/orvessa/alipay/signSeviceAliPay", "/orvessa/wxpay/signSeviceWxPay"}};
+    return paths[button][wechat];
+}
+
+int linkCategory(int button, bool wechat)
+{
+    static const int categories[3][2] = {{89, 85}, {90, 86}, {91, 87}};
+    return categories[button][wechat];
+}
+
+// The service's link answer: the Alipay top-up gives the bare link as "data".
+Reply linkReply(int button, bool wechat, const QString& link, const QString& order)
+{
+    if (button == TopUp && !wechat)
+        return Reply::success(link);
+    return Reply::success(QJsonObject{{wechat ? "codeUrl" : "qrCode", link}, {"orderNo", order}});
+}
+
+QJsonObject deduction(int points, double off, double toPay)
+{
+    return QJsonObject{{"useIntegral", points}, {"deductionMoney", off}, {"money", toPay},
+                       {"afterUseIntegral", 1000 - points}, {"deductionRatio", 100}};
+}
+
 bool sameQr(QLabel* label, const QString& link)
 {
     const QPixmap shown = label->pixmap(Qt::ReturnByValue);
@@ -117,6 +151,20 @@ private slots:
     void logoutStopsEveryPoll();
     void pollsEndAfterTheirLimit();
 
+    void lateLinkOfAnEarlierPressOpensNothing_data();
+    void lateLinkOfAnEarlierPressOpensNothing();
+    void earlierCreditIsNotTheNewTopUp_data();
+    void earlierCreditIsNotTheNewTopUp();
+    void verificationCountsForItsOwnAmount_data();
+    void verificationCountsForItsOwnAmount();
+    void orderStateOfAnEarlierOrderIgnored();
+    void lateMinorsCheckOfAnEarlierPressSendsNothing_data();
+    void lateMinorsCheckOfAnEarlierPressSendsNothing();
+    void choiceChangedMeanwhilePaysWhatWasPressed_data();
+    void choiceChangedMeanwhilePaysWhatWasPressed();
+    void replyFromBeforeALogOutOpensNothing_data();
+    void replyFromBeforeALogOutOpensNothing();
+
     void cardOffers_data();
     void cardOffers();
     void cardOffersKeepEarlierEntries();
@@ -140,19 +188,52 @@ private:
             all += fixture.service().requestsFor(path);
         return all;
     }
-    // The top-up page ready to pay 50 yuan by the tier (worth 3, activity 1).
-    void chooseTier(const QString& provider)
+    // The top-up page ready to pay a tier (worth 3, activity 1), 50 yuan
+    // unless told.
+    void chooseTier(const QString& provider, const QString& money = "50")
     {
         setProviders(window->ui.radioButton_weixin, window->ui.radioButton_zhifubao, provider);
         setRadio(window->ui.radioButton, false);
         window->ui.radioButton_30->setChecked(true);
         window->ui.checkbottn->ticked = true;
         window->ui.checkbottn_2->ticked = false;
-        g_payMoney = "50";
-        g_payBaseAmount = "50";
+        g_payMoney = money;
+        g_payBaseAmount = money;
         g_payWorth = 3;
         g_payActivityType = "1";
-        qob::AsynMgr::instance()->setPayAmount("50");
+        qob::AsynMgr::instance()->setPayAmount(money);
+    }
+    // Presses a pay button with everything chosen; the top-up pays `money`.
+    void press(int button, bool wechat, const QString& money = "50")
+    {
+        const QString provider = wechat ? "wechat" : "alipay";
+        if (button == TopUp) {
+            // What opening the top-up page does to the month-card view.
+            window->topupPageMode = 0;
+            chooseTier(provider, money);
+            window->ui.Confirmprepaid->click();
+        } else if (button == PeriodCard) {
+            choosePeriodCard(provider);
+            window->ui.Confirmprepaid_2->click();
+        } else {
+            window->showCycleCardPage();
+            setProviders(window->ui.radioButton_weixin_3, window->ui.radioButton_zhifubao_3, provider);
+            window->ui.checkbottn_5->ticked = true;
+            window->ui.Confirmprepaid_3->click();
+        }
+    }
+    // One balance poll tick, and its reply handled by the window.
+    bool pollBalance()
+    {
+        window->timeoutslot3();
+        return waitReplies(22);
+    }
+    // The ticks are driven by the test from here on.
+    void takeOverBalancePoll()
+    {
+        QVERIFY(balancePolling());
+        g_payResultTimer->start(3600000);
+        settle(kBalance, 22);
     }
     void choosePeriodCard(const QString& provider)
     {
@@ -169,6 +250,12 @@ private:
         QVERIFY(fixture.marker());
         QTRY_COMPARE_WITH_TIMEOUT(arrived.value(category) - base.value(category),
                                   fixture.service().requestsFor(path).size(), 30000);
+    }
+    QDialog* dialogOf(bool wechat) const { return wechat ? window->wechatPayDialog : window->alipayDialog; }
+    QLabel* qrOf(bool wechat) const { return wechat ? wechatDialog()->ui->label : alipayDialog()->ui->label_3; }
+    QString amountOf(bool wechat) const
+    {
+        return wechat ? wechatDialog()->ui->label_5->text() : alipayDialog()->ui->label_8->text();
     }
     bool balancePolling() const { return g_payResultTimer && g_payResultTimer->isActive(); }
     bool orderPolling() const { return g_orderPollTimer && g_orderPollTimer->isActive(); }
@@ -192,17 +279,9 @@ void TestBrevantaPayment::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     // The start-up requests are answered before the first test, not in it.
     QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 42 handleProductListReply"), 30000);
+    // Counted after the window has handled the reply.
     connect(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage, this,
-            [this](qob::MessageCatetory category, const QByteArray& bytes) {
-                // What the account panel's balance handler keeps, so that the
-                // poll reads the balance the service reported.
-                if (category == qob::MsgUserBalance) {
-                    const QJsonValue data = QJsonDocument::fromJson(bytes).object().value("data");
-                    qob::AsynMgr::instance()->setBalance(data.isString() ? data.toString()
-                                                                          : QString::number(data.toInt()));
-                }
-                ++arrived[int(category)];
-            });
+            [this](qob::MessageCatetory category, const QByteArray&) { ++arrived[int(category)]; });
 }
 
 void TestBrevantaPayment::init()
@@ -210,7 +289,9 @@ void TestBrevantaPayment::init()
     auto* state = qob::AsynMgr::instance();
     state->setLoggedIn(true);
     state->setSessionToken("tok-session-9");
-    state->setBalance("100");
+    // 100 yuan in coins, as the service and the client both hold it.
+    fixture.service().setBalance(10000);
+    state->setBalance("10000");
     state->setMonthCardPay(0);
     window->userInfo["token"] = "tok-login-9";
     window->cardYearConfirm = true;
@@ -318,7 +399,6 @@ void TestBrevantaPayment::topUpPaidAfterThreePolls()
 
     auto& service = fixture.service();
     service.script(path, Reply::success(data));
-    service.script(kBalance, Reply::success("100"));
     window->cardYearConfirm = !minorsCheck;
     chooseTier(provider);
     // A stale link of an earlier payment must never show.
@@ -352,16 +432,17 @@ void TestBrevantaPayment::topUpPaidAfterThreePolls()
     QCOMPARE(g_payResultTimer->interval(), 1000);
 
     // The ticks are driven here; the poll keeps its timer running meanwhile.
-    g_payResultTimer->start(3600000);
-    settle(kBalance, 22);
+    takeOverBalancePoll();
     for (int poll = 0; poll < 3; ++poll) {
+        // A small rise (a reward, say) is not the 50 yuan paid; the payment is.
+        if (poll == 1)
+            service.credit(200);
         if (poll == 2)
-            service.script(kBalance, Reply::success("150"));
-        window->timeoutslot3();
-        QVERIFY(waitReplies(22));
+            service.credit(5000);
+        QVERIFY(pollBalance());
         QVERIFY(window->messages.isEmpty());
     }
-    QCOMPARE(qob::AsynMgr::instance()->balance(), QString("150"));
+    QCOMPARE(qob::AsynMgr::instance()->balance(), QString("15200"));
     window->timeoutslot3();
     QCOMPARE(window->messages, QStringList{"充值成功"});
     QVERIFY(!balancePolling());
@@ -461,10 +542,12 @@ void TestBrevantaPayment::minorsReply()
     QFETCH(QByteArray, body);
     QFETCH(bool, paymentSent);
     QFETCH(int, page);
+    fixture.service().script(kUnderAge, Reply::raw(body, "application/json"));
     chooseTier("wechat");
     window->cardYearConfirm = false;
     window->hide_WCN_box();
-    reply(50, body);
+    window->ui.Confirmprepaid->click();
+    QVERIFY(waitReplies(50));
     if (paymentSent) {
         QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/wxpay/tradpay").size(), 1, 30000);
     } else {
@@ -491,8 +574,13 @@ void TestBrevantaPayment::periodCardOrderPoll_data()
     QTest::addColumn<QString>("provider");
     QTest::addColumn<QByteArray>("path");
     QTest::addColumn<int>("interval");
-    QTest::newRow("wechat") << "wechat" << QByteArray("/orvessa/wxpay/limitActivityPay") << 3000;
-    QTest::newRow("alipay") << "alipay" << QByteArray("/orvessa/alipay/limitActivityPay") << 1000;
+    QTest::addColumn<bool>("paidNamesOrder"); // false: a bare {"status":"success"}
+    const QByteArray wx = "/orvessa/wxpay/limitActivityPay";
+    const QByteArray ali = "/orvessa/alipay/limitActivityPay";
+    QTest::newRow("wechat, paid naming the order") << "wechat" << wx << 3000 << true;
+    QTest::newRow("alipay, paid naming the order") << "alipay" << ali << 1000 << true;
+    QTest::newRow("wechat, paid naming no order") << "wechat" << wx << 3000 << false;
+    QTest::newRow("alipay, paid naming no order") << "alipay" << ali << 1000 << false;
 }
 
 void TestBrevantaPayment::periodCardOrderPoll()
@@ -500,6 +588,7 @@ void TestBrevantaPayment::periodCardOrderPoll()
     QFETCH(QString, provider);
     QFETCH(QByteArray, path);
     QFETCH(int, interval);
+    QFETCH(bool, paidNamesOrder);
     const bool wechat = provider == "wechat";
     auto& service = fixture.service();
     const QString link = wechat ? "weixin://wxpay/bizpayurl?pr=Card77" : "https://qr.alipay.com/card77";
@@ -529,7 +618,9 @@ void TestBrevantaPayment::periodCardOrderPoll()
     service.scriptOnce(kCardStatus, Reply::orderState(Order::Paid, "C-76"));
     service.scriptOnce(kCardStatus, Reply::orderState(Order::Broken, "C-77"));
     service.scriptOnce(kCardStatus, Reply::orderState(Order::Failed, "C-77"));
-    service.script(kCardStatus, Reply::orderState(Order::Paid, "C-77"));
+    const Reply paid = Reply::orderState(paidNamesOrder ? Order::Paid : Order::PaidUnnamed, "C-77");
+    service.hold(kCardStatus, paid);
+    service.script(kCardStatus, paid);
     // Pending, another order paid, broken, failed: none is this purchase.
     for (int poll = 0; poll < 4; ++poll) {
         window->timecycle();
@@ -538,19 +629,23 @@ void TestBrevantaPayment::periodCardOrderPoll()
         QVERIFY(orderPolling());
         QVERIFY(dialog->isVisible());
     }
+    // Two polls answered "paid": the later answer comes first.
+    window->timecycle();
+    QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(kCardStatus), 1, 30000);
     window->timecycle();
     QVERIFY(waitReplies(88));
     QCOMPARE(window->messages, QStringList{"购买成功"});
     QVERIFY(!orderPolling());
     QVERIFY(!dialog->isVisible());
     const auto polls = service.requestsFor(kCardStatus);
-    QCOMPARE(polls.size(), earlierPolls + 5);
+    QCOMPARE(polls.size(), earlierPolls + 6);
     for (const standin::Request& poll : polls) {
         QCOMPARE(poll.queryValue("orderNo"), QString("C-77"));
         QCOMPARE(poll.header("token"), QByteArray("tok-session-9"));
     }
-    // A second success with no balance redraw between shows nothing more.
-    reply(88, Reply::orderState(Order::Paid, "C-77").body);
+    // The other success, with no balance redraw between, shows nothing more.
+    QVERIFY(service.release(kCardStatus));
+    QVERIFY(waitReplies(88));
     QCOMPARE(window->messages.size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(service.requestsFor(kCycleCard).size(), 1, 30000);
 }
@@ -558,7 +653,6 @@ void TestBrevantaPayment::periodCardOrderPoll()
 void TestBrevantaPayment::monthCardEndsWithItsPopup()
 {
     auto& service = fixture.service();
-    service.script(kBalance, Reply::success("700"));
     window->showCycleCardPage();
     QCOMPARE(window->ui.stackedWidget_4->currentIndex(), 6);
     QVERIFY(window->ui.radioButton_weixin_3->isChecked());
@@ -574,9 +668,12 @@ void TestBrevantaPayment::monthCardEndsWithItsPopup()
     QVERIFY(window->wechatPayDialog && window->wechatPayDialog->isVisible());
     QCOMPARE(wechatDialog()->ui->label_5->text(), QString("30"));
 
-    g_payResultTimer->start(3600000);
-    window->timeoutslot3();
-    QVERIFY(waitReplies(22));
+    takeOverBalancePoll();
+    QVERIFY(pollBalance());
+    QVERIFY(window->resultPopups.isEmpty());
+    // Whatever the month card credits counts: the card names no amount of coins.
+    service.credit(600);
+    QVERIFY(pollBalance());
     window->timeoutslot3();
     QCOMPARE(window->resultPopups, QList<int>{3});
     QVERIFY(window->messages.isEmpty());
@@ -685,6 +782,403 @@ void TestBrevantaPayment::pollsEndAfterTheirLimit()
     QVERIFY(fixture.marker());
     QCOMPARE(service.requestsFor(kBalance).size(), balanceRequests);
     QCOMPARE(service.requestsFor(kCardStatus).size(), statusRequests);
+}
+
+void TestBrevantaPayment::lateLinkOfAnEarlierPressOpensNothing_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<bool>("firstWechat");
+    QTest::addColumn<QString>("firstMoney");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<bool>("secondWechat");
+    QTest::addColumn<QString>("amount"); // what the second press's dialog shows
+
+    QTest::newRow("month card, then top-up") << int(MonthCard) << true << "" << int(TopUp) << true << "50.00";
+    QTest::newRow("top-up, then month card") << int(TopUp) << false << "50" << int(MonthCard) << true << "30";
+    QTest::newRow("top-up of 30, then of 50") << int(TopUp) << true << "30" << int(TopUp) << true << "50.00";
+    QTest::newRow("period card, then top-up") << int(PeriodCard) << false << "" << int(TopUp) << true << "50.00";
+    QTest::newRow("top-up, then period card") << int(TopUp) << true << "50" << int(PeriodCard) << true
+                                              << "69.00";
+}
+
+// The earlier press's link is held back until the later press's dialog is
+// open; then it arrives and must neither replace that dialog nor change what
+// its result is taken from.
+void TestBrevantaPayment::lateLinkOfAnEarlierPressOpensNothing()
+{
+    QFETCH(int, first);
+    QFETCH(bool, firstWechat);
+    QFETCH(QString, firstMoney);
+    QFETCH(int, second);
+    QFETCH(bool, secondWechat);
+    QFETCH(QString, amount);
+    auto& service = fixture.service();
+    const QString earlyLink = firstWechat ? "weixin://wxpay/bizpayurl?pr=Early1" : "https://qr.alipay.com/early1";
+    const QString link = secondWechat ? "weixin://wxpay/bizpayurl?pr=Later2" : "https://qr.alipay.com/later2";
+    service.hold(linkPath(first, firstWechat), linkReply(first, firstWechat, earlyLink, "EARLY-1"));
+    service.script(linkPath(second, secondWechat), linkReply(second, secondWechat, link, "LATER-2"));
+    service.script(kCardStatus, Reply::orderState(Reply::Order::Pending, "LATER-2"));
+
+    press(first, firstWechat, firstMoney);
+    QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(linkPath(first, firstWechat)), 1, 30000);
+    press(second, secondWechat);
+    QVERIFY(waitReplies(linkCategory(second, secondWechat)));
+    QDialog* shown = dialogOf(secondWechat);
+    QVERIFY(shown && shown->isVisible());
+    QCOMPARE(amountOf(secondWechat), amount);
+
+    QVERIFY(service.release(linkPath(first, firstWechat)));
+    QVERIFY(waitReplies(linkCategory(first, firstWechat)));
+    QCOMPARE(dialogOf(secondWechat), shown);
+    QVERIFY(shown->isVisible());
+    QVERIFY(sameQr(qrOf(secondWechat), link));
+    QCOMPARE(amountOf(secondWechat), amount);
+    if (firstWechat != secondWechat)
+        QVERIFY(!dialogOf(firstWechat));
+    QCOMPARE(secondWechat ? g_wxPayCode : g_aliPayCode, link);
+    QVERIFY((firstWechat ? g_wxPayCode : g_aliPayCode) != earlyLink);
+    QVERIFY(window->messages.isEmpty());
+
+    if (second == PeriodCard) {
+        QCOMPARE(window->orderNo, QString("LATER-2"));
+        QVERIFY(!balancePolling());
+        g_orderPollTimer->start(3600000);
+        settle(kCardStatus, 88);
+        service.script(kCardStatus, Reply::orderState(Reply::Order::Paid, "LATER-2"));
+        window->timecycle();
+        QVERIFY(waitReplies(88));
+        QCOMPARE(window->messages, QStringList{"购买成功"});
+        QVERIFY(window->resultPopups.isEmpty());
+        QVERIFY(!shown->isVisible());
+        return;
+    }
+    QVERIFY(window->orderNo.isEmpty());
+    QVERIFY(!orderPolling());
+    // The later payment is made: the balance rises by what it costs.
+    takeOverBalancePoll();
+    QVERIFY(pollBalance());
+    service.credit(second == TopUp ? 5000 : 3000);
+    QVERIFY(pollBalance());
+    window->timeoutslot3();
+    if (second == TopUp) {
+        QCOMPARE(window->messages, QStringList{"充值成功"});
+        QVERIFY(window->resultPopups.isEmpty());
+    } else {
+        QVERIFY(window->messages.isEmpty());
+        QCOMPARE(window->resultPopups, QList<int>{3});
+    }
+    QVERIFY(!shown->isVisible());
+}
+
+void TestBrevantaPayment::earlierCreditIsNotTheNewTopUp_data()
+{
+    QTest::addColumn<QString>("firstMoney");
+    QTest::addColumn<QString>("secondMoney");
+    // When the first top-up's credit shows: "before" the second top-up's
+    // first balance reply, or "after" it. "late, old" and "late, credited": a
+    // balance request of the first top-up is answered only after the second
+    // press, with the balance before or after the first credit.
+    QTest::addColumn<QString>("credit");
+
+    QTest::newRow("credit before the new baseline") << "50" << "30" << "before";
+    QTest::newRow("credit after the new baseline, smaller than the new top-up") << "30" << "50" << "after";
+    QTest::newRow("late answer without the credit, credit larger than the new top-up") << "50" << "30"
+                                                                                       << "late, old";
+    QTest::newRow("late answer with the credit, credit larger than the new top-up") << "50" << "30"
+                                                                                    << "late, credited";
+}
+
+// A first top-up is paid, but its dialog is closed before the credit shows;
+// a second top-up is pressed and never paid. The first one's credit must not
+// be reported as the second one's payment.
+void TestBrevantaPayment::earlierCreditIsNotTheNewTopUp()
+{
+    QFETCH(QString, firstMoney);
+    QFETCH(QString, secondMoney);
+    QFETCH(QString, credit);
+    auto& service = fixture.service();
+    service.script("/orvessa/wxpay/tradpay", linkReply(TopUp, true, "weixin://wxpay/bizpayurl?pr=T1", ""));
+    const qint64 firstCoins = firstMoney.toInt() * 100;
+    const qint64 secondCoins = secondMoney.toInt() * 100;
+
+    press(TopUp, true, firstMoney);
+    QVERIFY(waitReplies(85));
+    takeOverBalancePoll();
+    const bool late = credit.startsWith("late");
+    if (late) {
+        const qint64 answered = service.balance() + (credit == "late, credited" ? firstCoins : 0);
+        service.hold(kBalance, Reply::success(double(answered)));
+        window->timeoutslot3();
+        QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(kBalance), 1, 30000);
+    }
+    window->wechatPayDialog->findChild<QPushButton*>("btnMenu_Close")->click();
+    QVERIFY(!balancePolling());
+    QVERIFY(fixture.marker());
+    if (credit != "after")
+        service.credit(firstCoins); // the first payment lands
+
+    press(TopUp, true, secondMoney);
+    QVERIFY(waitReplies(85));
+    QCOMPARE(wechatDialog()->ui->label_5->text(), secondMoney + ".00");
+    if (late) {
+        QVERIFY(service.release(kBalance));
+        QVERIFY(waitReplies(22));
+    }
+    takeOverBalancePoll();
+    QVERIFY(pollBalance());
+    if (credit == "after")
+        service.credit(firstCoins);
+    for (int poll = 0; poll < 3; ++poll) {
+        QVERIFY(window->messages.isEmpty());
+        QVERIFY(pollBalance());
+    }
+    QVERIFY(window->messages.isEmpty());
+    QVERIFY(balancePolling());
+    QVERIFY(window->wechatPayDialog->isVisible());
+
+    // The second top-up paid after all: now it is reported, once.
+    service.credit(secondCoins);
+    QVERIFY(pollBalance());
+    window->timeoutslot3();
+    QCOMPARE(window->messages, QStringList{"充值成功"});
+    window->timeoutslot3();
+    QCOMPARE(window->messages.size(), 1);
+}
+
+void TestBrevantaPayment::verificationCountsForItsOwnAmount_data()
+{
+    QTest::addColumn<bool>("earlierAnswersFirst");
+    QTest::newRow("the earlier amount's answer arrives last") << false;
+    QTest::newRow("the earlier amount's answer arrives first") << true;
+}
+
+// Points are used; 50 is chosen and its verification is held, then 100 at
+// once. Whatever order the answers take, the page, the minors' check and the
+// QR dialog show what points take off 100, and 100 is what is charged.
+void TestBrevantaPayment::verificationCountsForItsOwnAmount()
+{
+    QFETCH(bool, earlierAnswersFirst);
+    auto& service = fixture.service();
+    service.script("/orvessa/wxpay/tradpay", linkReply(TopUp, true, "weixin://wxpay/bizpayurl?pr=P100", ""));
+    service.hold(kVerification, Reply::success(deduction(450, 4.5, 45.5)));
+    service.hold(kVerification, Reply::success(deduction(550, 5.5, 94.5)));
+    Ui_BrevantaClass& ui = window->ui;
+    window->userPoints = 1000;
+    window->cardYearConfirm = false;
+    chooseTier("wechat", "50");
+    ui.radioButton_50->setChecked(true);
+    ui.checkbottn_2->ticked = true;
+    window->usePointsState = true;
+    window->userInfo["g_szChargMoneyDate"] = "0";
+    window->timeoutslot();
+    QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(kVerification), 1, 30000);
+
+    ui.radioButton_100->setChecked(true);
+    g_payMoney = "100";
+    g_payBaseAmount = "100";
+    window->timeoutslot();
+    QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(kVerification), 2, 30000);
+    const auto asked = service.requestsFor(kVerification);
+    QCOMPARE(asked.at(0).queryValue("money"), QString("50"));
+    QCOMPARE(asked.at(1).queryValue("money"), QString("100"));
+    // Until 100's answer comes, nothing taken off 50 is shown for 100.
+    QCOMPARE(ui.money_2->text(), QString("100"));
+    QVERIFY(ui.widget_16->isHidden());
+
+    QVERIFY(service.release(kVerification, earlierAnswersFirst ? 0 : 1));
+    QVERIFY(waitReplies(52));
+    if (earlierAnswersFirst) {
+        QCOMPARE(ui.money_2->text(), QString("100"));
+        QVERIFY(ui.widget_16->isHidden());
+    }
+    QVERIFY(service.release(kVerification));
+    QVERIFY(waitReplies(52));
+    QCOMPARE(ui.money_2->text(), QString("94.50"));
+    QCOMPARE(ui.label_42->text(), QString("5.50"));
+    QCOMPARE(ui.label_39->text(), QString("550"));
+    QVERIFY(!ui.widget_16->isHidden());
+    QCOMPARE(qob::AsynMgr::instance()->payAmount(), QString("94.50"));
+    window->timeoutslot();
+
+    ui.Confirmprepaid->click();
+    QVERIFY(waitReplies(50));
+    QVERIFY(waitReplies(85));
+    QCOMPARE(service.requestsFor(kUnderAge).first().queryValue("money"), QString("94.50"));
+    const standin::Request charged = service.requestsFor("/orvessa/wxpay/tradpay").first();
+    QCOMPARE(charged.queryValue("money"), QString("100"));
+    QCOMPARE(charged.queryValue("checkType"), QString("1"));
+    QCOMPARE(wechatDialog()->ui->label_5->text(), QString("94.50"));
+    QCOMPARE(service.requestsFor(kVerification).size(), 2);
+    ui.checkbottn_2->ticked = false;
+}
+
+// An order-state answer to a poll of the previous order names no order: it is
+// not the new order's result.
+void TestBrevantaPayment::orderStateOfAnEarlierOrderIgnored()
+{
+    auto& service = fixture.service();
+    using Order = Reply::Order;
+    service.script(linkPath(PeriodCard, true), linkReply(PeriodCard, true, "weixin://card/first", "C-1"));
+    press(PeriodCard, true);
+    QVERIFY(waitReplies(86));
+    g_orderPollTimer->start(3600000);
+    settle(kCardStatus, 88);
+    service.hold(kCardStatus, Reply::orderState(Order::PaidUnnamed, "C-1"));
+    window->timecycle();
+    QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(kCardStatus), 1, 30000);
+
+    service.script(linkPath(PeriodCard, true), linkReply(PeriodCard, true, "weixin://card/second", "C-2"));
+    service.script(kCardStatus, Reply::orderState(Order::Pending, "C-2"));
+    press(PeriodCard, true);
+    QVERIFY(waitReplies(86));
+    QCOMPARE(window->orderNo, QString("C-2"));
+    g_orderPollTimer->start(3600000);
+    QVERIFY(service.release(kCardStatus));
+    QVERIFY(waitReplies(88));
+    QVERIFY(window->messages.isEmpty());
+    QVERIFY(orderPolling());
+    QVERIFY(window->wechatPayDialog->isVisible());
+
+    service.script(kCardStatus, Reply::orderState(Order::PaidUnnamed, "C-2"));
+    window->timecycle();
+    QVERIFY(waitReplies(88));
+    QCOMPARE(window->messages, QStringList{"购买成功"});
+    QCOMPARE(service.requestsFor(kCardStatus).last().queryValue("orderNo"), QString("C-2"));
+}
+
+void TestBrevantaPayment::lateMinorsCheckOfAnEarlierPressSendsNothing_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::newRow("month card, then top-up") << int(MonthCard);
+    QTest::newRow("top-up, then top-up") << int(TopUp);
+}
+
+// The earlier press's minors' check passes only after the later press has
+// paid its way to a QR dialog: no second payment follows it.
+void TestBrevantaPayment::lateMinorsCheckOfAnEarlierPressSendsNothing()
+{
+    QFETCH(int, first);
+    auto& service = fixture.service();
+    service.hold(kUnderAge, Reply::success(QJsonObject{{"code", "200"}, {"msg", "允许充值"}, {"error", ""}}));
+    service.script("/orvessa/wxpay/tradpay", linkReply(TopUp, true, "weixin://wxpay/bizpayurl?pr=Second", ""));
+    window->cardYearConfirm = false;
+    press(first, true, "30");
+    QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(kUnderAge), 1, 30000);
+    press(TopUp, true, "50");
+    QVERIFY(waitReplies(85));
+    QDialog* shown = window->wechatPayDialog;
+    QVERIFY(shown && shown->isVisible());
+
+    QVERIFY(service.release(kUnderAge));
+    QVERIFY(waitReplies(50));
+    QVERIFY(fixture.marker());
+    QCOMPARE(service.requestsFor("/orvessa/wxpay/tradpay").size(), 1);
+    QCOMPARE(service.requestsFor("/orvessa/wxpay/signSeviceWxPay").size(), 0);
+    QCOMPARE(window->wechatPayDialog, shown);
+    QVERIFY(shown->isVisible());
+    QCOMPARE(wechatDialog()->ui->label_5->text(), QString("50.00"));
+    QVERIFY(window->messages.isEmpty());
+}
+
+void TestBrevantaPayment::choiceChangedMeanwhilePaysWhatWasPressed_data()
+{
+    QTest::addColumn<QByteArray>("held");
+    QTest::newRow("while the minors' check is asked") << kUnderAge;
+    QTest::newRow("while the link is asked") << QByteArray("/orvessa/wxpay/tradpay");
+}
+
+// 50 is pressed; before the answer comes the user picks 100 on the page that
+// is still usable. The minors' check, the charge and the QR dialog are all
+// the 50 that was pressed.
+void TestBrevantaPayment::choiceChangedMeanwhilePaysWhatWasPressed()
+{
+    QFETCH(QByteArray, held);
+    auto& service = fixture.service();
+    const QString link = "weixin://wxpay/bizpayurl?pr=Fifty";
+    service.script("/orvessa/wxpay/tradpay", linkReply(TopUp, true, link, ""));
+    service.hold(held, held == kUnderAge
+                           ? Reply::success(QJsonObject{{"code", "200"}, {"msg", "允许充值"}, {"error", ""}})
+                           : linkReply(TopUp, true, link, ""));
+    window->cardYearConfirm = held != kUnderAge;
+    press(TopUp, true, "50");
+    QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(held), 1, 30000);
+
+    window->ui.radioButton_100->setChecked(true);
+    g_payMoney = "100";
+    g_payBaseAmount = "100";
+    qob::AsynMgr::instance()->setPayAmount("100");
+    QVERIFY(service.release(held));
+    QVERIFY(waitReplies(85));
+    if (held == kUnderAge)
+        QCOMPARE(service.requestsFor(kUnderAge).first().queryValue("money"), QString("50"));
+    QCOMPARE(service.requestsFor("/orvessa/wxpay/tradpay").first().queryValue("money"), QString("50"));
+    QVERIFY(window->wechatPayDialog && window->wechatPayDialog->isVisible());
+    QCOMPARE(wechatDialog()->ui->label_5->text(), QString("50.00"));
+    QVERIFY(sameQr(wechatDialog()->ui->label, link));
+}
+
+void TestBrevantaPayment::replyFromBeforeALogOutOpensNothing_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("minorsCheck");
+    QTest::addColumn<QByteArray>("held");
+    QTest::addColumn<int>("category");
+    QTest::newRow("top-up link") << int(TopUp) << false << QByteArray("/orvessa/wxpay/tradpay") << 85;
+    QTest::newRow("period-card link") << int(PeriodCard) << false << QByteArray("/orvessa/wxpay/limitActivityPay")
+                                      << 86;
+    QTest::newRow("month-card link") << int(MonthCard) << false << QByteArray("/orvessa/wxpay/signSeviceWxPay")
+                                     << 87;
+    QTest::newRow("top-up minors' check") << int(TopUp) << true << kUnderAge << 50;
+    QTest::newRow("month-card minors' check") << int(MonthCard) << true << kUnderAge << 50;
+}
+
+// A press's answer is held while the user switches account and another user
+// logs in; when it comes, it opens nothing for the new user and sends nothing.
+void TestBrevantaPayment::replyFromBeforeALogOutOpensNothing()
+{
+    QFETCH(int, button);
+    QFETCH(bool, minorsCheck);
+    QFETCH(QByteArray, held);
+    QFETCH(int, category);
+    auto& service = fixture.service();
+    const Reply answer = held == kUnderAge
+                             ? Reply::success(QJsonObject{{"code", "200"}, {"msg", "允许充值"}, {"error", ""}})
+                             : linkReply(button, true, "weixin://wxpay/bizpayurl?pr=Gone", "GONE-1");
+    service.hold(held, answer);
+    window->cardYearConfirm = !minorsCheck;
+    press(button, true);
+    QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(held), 1, 30000);
+
+    // The account drop-down's "切换账号", then another user signs in.
+    window->on_login_check_Clicked();
+    QVERIFY(waitReplies(qob::MsgUserLogout));
+    auto* state = qob::AsynMgr::instance();
+    state->setLoggedIn(true);
+    state->setSessionToken("tok-session-other");
+    window->userInfo["token"] = "tok-login-other";
+    window->cardYearConfirm = true;
+    QVERIFY(fixture.marker());
+    const int sent = payRequests().size();
+
+    QVERIFY(service.release(held));
+    QVERIFY(waitReplies(category));
+    QVERIFY(!window->wechatPayDialog);
+    QVERIFY(!window->alipayDialog);
+    QVERIFY(g_wxPayCode.isEmpty());
+    QVERIFY(window->orderNo.isEmpty());
+    QVERIFY(!balancePolling());
+    QVERIFY(!orderPolling());
+    QVERIFY(window->messages.isEmpty());
+    QVERIFY(window->resultPopups.isEmpty());
+    QVERIFY(fixture.marker());
+    QCOMPARE(payRequests().size(), sent);
+
+    // The new user's own payment is not held up by the old answer.
+    service.script("/orvessa/wxpay/tradpay", linkReply(TopUp, true, "weixin://wxpay/bizpayurl?pr=New", ""));
+    press(TopUp, true);
+    QVERIFY(waitReplies(85));
+    QVERIFY(window->wechatPayDialog && window->wechatPayDialog->isVisible());
+    QCOMPARE(service.requestsFor("/orvessa/wxpay/tradpay").last().header("token"), QByteArray("tok-login-other"));
 }
 
 void TestBrevantaPayment::cardOffers_data()

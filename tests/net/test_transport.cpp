@@ -24,6 +24,7 @@ private slots:
     void init();
 
     void replyDeliveredOnceByCategory();
+    void answersNameTheirRequest();
     void brokenJsonStillReachesHandler();
     void transportErrors_data();
     void transportErrors();
@@ -97,6 +98,42 @@ void TestTransport::replyDeliveredOnceByCategory()
     QCOMPARE(HttpMgr::toJsonObject(byCategory.value(qob::MsgUserInfo)).value("data").toString(), QString("A"));
     QCOMPARE(HttpMgr::toJsonObject(byCategory.value(qob::MsgUserBalance)).value("data").toString(), QString("B"));
     QVERIFY(m_http->hasNoPending());
+}
+
+// Three requests of one category: the first is answered last, the third ends
+// in a transport error. Each answer names the request it belongs to.
+void TestTransport::answersNameTheirRequest()
+{
+    auto& service = m_fixture.service();
+    service.hold("/first", standin::Reply::success("first"));
+    service.script("/second", standin::Reply::success("second"));
+    service.script("/third", standin::Reply::dropped());
+    QList<QPair<QString, quint64>> answered;
+    const auto onReply = connect(m_http, &HttpMgr::handleMessage, this, [&](MessageCatetory, const QByteArray& b) {
+        answered.append({HttpMgr::toJsonObject(b).value("data").toString(), m_http->deliveringRequest()});
+    });
+    const auto onError = connect(m_http, &HttpMgr::errorMessage, this, [&](MessageCatetory, const QString&) {
+        answered.append({QStringLiteral("error"), m_http->deliveringRequest()});
+    });
+    m_http->get(url("/first"), qob::MsgUserBalance);
+    const quint64 first = m_http->lastRequest();
+    m_http->get(url("/second"), qob::MsgUserBalance);
+    const quint64 second = m_http->lastRequest();
+    m_http->get(url("/third"), qob::MsgUserBalance);
+    const quint64 third = m_http->lastRequest();
+    QVERIFY(first > 0 && first < second && second < third);
+    QTRY_COMPARE(answered.size(), 2);
+    QTRY_COMPARE(service.heldFor("/first"), 1);
+    QVERIFY(service.release("/first"));
+    QTRY_COMPARE(answered.size(), 3);
+    disconnect(onReply);
+    disconnect(onError);
+    QCOMPARE(answered.last(), qMakePair(QStringLiteral("first"), first));
+    QVERIFY(answered.contains(qMakePair(QStringLiteral("second"), second)));
+    QVERIFY(answered.contains(qMakePair(QStringLiteral("error"), third)));
+    // Outside a delivery no request is being answered.
+    QCOMPARE(m_http->deliveringRequest(), quint64(0));
+    QVERIFY(!service.release("/first"));
 }
 
 void TestTransport::brokenJsonStillReachesHandler()
