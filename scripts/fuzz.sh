@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes with libFuzzer (ASan and UBSan) from the committed seeds, in one
-# clang build of the client in build-fuzz/:
+# Fuzzes with libFuzzer (ASan and UBSan) from the committed seeds, over one
+# clang build of the client (build-fuzz/, or FUZZ_BUILD_DIR when it names a
+# build configured with -DLUMORA_FUZZ=ON, as scripts/test.sh --sanitize does):
 #   frame     the local link's frame reader
 #   dispatch  the main window's reply dispatcher (the whole client, offscreen,
 #             its popups answering from the input)
@@ -11,7 +12,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
 which="${2:-all}"
 shift $(($# < 2 ? $# : 2))
-dir="$ROOT/build-fuzz"
+dir="${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 
 targets=()
 case "$which" in
@@ -21,7 +22,8 @@ all) targets=(frame_reader_fuzz dispatch_fuzz) ;;
 *) echo "fuzz.sh: unknown target $which" >&2; exit 2 ;;
 esac
 
-cmake -S "$ROOT" -B "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DLUMORA_FUZZ=ON >/dev/null
+[ -n "${FUZZ_BUILD_DIR:-}" ] ||
+    cmake -S "$ROOT" -B "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DLUMORA_FUZZ=ON >/dev/null
 cmake --build "$dir" -j"$(nproc)" --target "${targets[@]}"
 
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

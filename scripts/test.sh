@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the client and runs every test. Installs what is missing first.
-#   --sanitize   build in build-asan/ with AddressSanitizer and
-#                UndefinedBehaviorSanitizer and run the suite there
+#   --sanitize   build in build-asan/ with clang, AddressSanitizer,
+#                UndefinedBehaviorSanitizer and the fuzzer's instrumentation;
+#                run the suite there, then the two fuzz targets
 # Other arguments go to ctest.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -11,7 +12,10 @@ if [ "${1:-}" = "--sanitize" ]; then
     shift
     SANITIZE=1
     BUILD_DIR="$ROOT/build-asan"
-    build_args+=(-DLUMORA_SANITIZE=ON)
+    # One clang build serves the sanitizer suite and the fuzzers; the plain
+    # suite stays on g++, so both compilers see the code.
+    build_args+=(-DLUMORA_SANITIZE=ON -DLUMORA_FUZZ=ON -DLUMORA_TOOLS=OFF
+                 -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
     # Leaks of Qt's own start-up allocations are suppressed by name, nothing of ours.
     export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1"
     export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
@@ -50,11 +54,11 @@ unset LUMORA_TEST_DISPLAY
 in_loopback_only dbus-run-session --config-file="$BUS_CONFIG" -- \
     ctest --output-on-failure -j"$(($(nproc) * 2))" "$@"
 
-[ "$SANITIZE" -eq 1 ] && exit 0
+[ "$SANITIZE" -eq 1 ] || exit 0
 
-# ---- fuzzing (plain run only) ----
-# libFuzzer with ASan and UBSan, the client built apart with clang in
-# build-fuzz/; the frame reader and the main window's reply dispatcher, 60 s
-# each from the committed seeds. A crash, leak or undefined behaviour fails
-# the script.
+# ---- fuzzing (sanitizer run only) ----
+# The frame reader and the main window's reply dispatcher, 60 s each from the
+# committed seeds, over the same build. A crash, leak or undefined behaviour
+# fails the script.
+export FUZZ_BUILD_DIR="$BUILD_DIR"
 in_loopback_only bash "$ROOT/scripts/fuzz.sh" 60

@@ -27,7 +27,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+// AddressSanitizer: gcc says so by a macro, clang by a feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define STANDIN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STANDIN_ASAN 1
+#endif
+#endif
+
+#if defined(STANDIN_ASAN)
 #include <QScreen>
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -96,7 +105,7 @@ int main(int argc, char** argv)
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(STANDIN_ASAN)
     // Qt's offscreen platform never frees its screen; the sanitizer run would
     // count it against a program that ends on its own.
     for (QScreen* screen : QGuiApplication::screens()) {

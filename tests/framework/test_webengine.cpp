@@ -3,6 +3,8 @@
 #include "framework/WebEngine.h"
 #include "framework/WebViewSlot.h"
 
+#include "Sanitizers.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QtTest>
@@ -67,7 +69,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     TestWebEngine test;
     const int result = QTest::qExec(&test, argc, argv);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LUMORA_TEST_ASAN)
     // LeakSanitizer's check at exit cannot stop the web engine's own threads
     // (its tracer crashes on them); the results are out, so end before it.
     std::fflush(nullptr);

@@ -24,6 +24,7 @@
 #include <QJsonObject>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QScopeGuard>
 #include <QtTest>
 
 using standin::Reply;
@@ -289,6 +290,10 @@ void TestBrevantaInvite::binding()
     window->userInfo["token"] = loginToken;
     fixture.service().script(kBind, bindReply);
     window->bindGuardMs = 50;
+    // The label's text is read after two round trips; on a loaded machine its
+    // clearing ticks could pass first.
+    window->errorLabelTimer->stop();
+    const auto restart = qScopeGuard([this] { window->errorLabelTimer->start(1000); });
     // Once bound, the service reports the code as bound.
     fixture.service().script(kUserInfo, Reply::success(QJsonObject{{"nickName", "云玩家8000"}, {"mark", 1},
                                                                    {"inviteCode", "LUM8000"}, {"bindCodeFlag", true}}));

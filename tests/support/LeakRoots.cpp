@@ -2,7 +2,9 @@
 // screen (QScreen, the platform screen, its cursor), so under LeakSanitizer
 // every offscreen test would report the same few hundred bytes. The screens
 // are marked as live at start-up; everything else is still checked.
-#if defined(__SANITIZE_ADDRESS__)
+#include "Sanitizers.h"
+
+#if defined(LUMORA_TEST_ASAN)
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "Sanitizers.h"
 
 #include "net/HttpMgr.h"
 #include "session/DataReceive.h"
@@ -144,17 +145,9 @@ qint64 PeakMemoryWatch::growthKb() const
     return statusKb("VmHWM") - m_startKb;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TESTSUPPORT_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TESTSUPPORT_ASAN 1
-#endif
-#endif
-
 qint64 sanitizerHeldBackKb()
 {
-#ifdef TESTSUPPORT_ASAN
+#ifdef LUMORA_TEST_ASAN
     const QByteArray options = qgetenv("ASAN_OPTIONS");
     const int at = options.indexOf("quarantine_size_mb=");
     const qint64 mb = at < 0 ? 256 : options.mid(at + 19).split(':').value(0).toLongLong();

@@ -4,6 +4,8 @@
 // engine's own threads, so under it the test ends as soon as its results are
 // out; everything the test made before that is still checked by ASan.
 
+#include "Sanitizers.h"
+
 #include <QApplication>
 #include <QtTest>
 
@@ -14,7 +16,7 @@ namespace testsupport {
 
 inline int endWebEngineTest(int result)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LUMORA_TEST_ASAN)
     std::fflush(nullptr);
     std::_Exit(result);
 #endif
