@@ -51,8 +51,32 @@ cd "$BUILD_DIR"
 # a test reaching past this machine fails at once instead of sending.
 # Most tests spend their time waiting on timers and peers: two per core.
 unset LUMORA_TEST_DISPLAY
+set +e
 in_loopback_only dbus-run-session --config-file="$BUS_CONFIG" -- \
-    ctest --output-on-failure -j"$(($(nproc) * 2))" "$@"
+    ctest --output-on-failure -j"$(($(nproc) * 2))" "$@" 2>&1 | tee ctest-output.log
+status=${PIPESTATUS[0]}
+set -e
+if [ "$status" -ne 0 ]; then
+    # Each failed test's own failure lines, then ctest's summary again, so
+    # that the end of a long log says why.
+    echo
+    echo "---- why the failed tests failed ----"
+    while read -r failed; do
+        name=${failed#*:}
+        echo "== $name"
+        awk -v name="$name" '
+            $0 ~ "^[0-9]+/[0-9]+ Test: " name "$" { inside = 1; next }
+            inside && /^[0-9]+\/[0-9]+ Test(ing)?: / { inside = 0 }
+            inside && /^(-+|Test time = .*|Test (Passed|Failed)\.?|"[^"]*" (end time|time elapsed): .*|<end of output>|)$/ { next }
+            inside { tail[n++ % 6] = $0 }
+            inside && /FAIL!|Loc: |QFATAL|Sanitizer|Segmentation|Aborted|terminate called/ { print; shown++ }
+            END { if (!shown) for (i = n - 6; i < n; i++) if (i >= 0) print tail[i % 6] }' \
+            Testing/Temporary/LastTest.log | head -n 12
+    done < Testing/Temporary/LastTestsFailed.log
+    echo
+    sed -n '/tests passed, /,$p' ctest-output.log
+    exit "$status"
+fi
 
 [ "$SANITIZE" -eq 1 ] || exit 0
 
