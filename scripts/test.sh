@@ -49,11 +49,12 @@ CONF
 cd "$BUILD_DIR"
 # Everything below runs in a network namespace with loopback only, so that
 # a test reaching past this machine fails at once instead of sending.
-# Most tests spend their time waiting on timers and peers: two per core.
+# One test per core: most of them wait on timers and peers, but a widget
+# test with its own X server is heavy when many run on one core.
 unset LUMORA_TEST_DISPLAY
 set +e
 in_loopback_only dbus-run-session --config-file="$BUS_CONFIG" -- \
-    ctest --output-on-failure -j"$(($(nproc) * 2))" "$@" 2>&1 | tee ctest-output.log
+    ctest --output-on-failure -j"$(nproc)" "$@" 2>&1 | tee ctest-output.log
 status=${PIPESTATUS[0]}
 set -e
 if [ "$status" -ne 0 ]; then

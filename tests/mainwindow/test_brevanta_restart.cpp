@@ -500,6 +500,9 @@ void TestBrevantaRestart::pollTick()
     state->setRestarting(true);
     window->showRestartDialog();
     window->startBillRestartTimer();
+    QVERIFY(window->restartPollTimer->isActive());
+    // Only the tick below may poll, however slowly the machine gets to the count.
+    window->restartPollTimer->start(3600 * 1000);
     window->handleBillrestartTimeout();
     QVERIFY(marker());
     QCOMPARE(count("/orvessa/bill/restart-status"), sent);

@@ -108,7 +108,9 @@ private:
     app::MainWindowKeys keys;
     QStringList sentAtStart;
     QStringList startMessages;
-    int gameListsAtStart = -1;
+    // Every stack's page right after construction: replies and timers turn
+    // some of them as soon as the event loop runs.
+    QMap<QString, int> pagesAtStart;
 };
 
 void TestBrevantaStart::initTestCase()
@@ -118,8 +120,8 @@ void TestBrevantaStart::initTestCase()
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
     testsupport::MessageCapture capture;
     window = std::make_unique<Brevanta>();
-    // The game-table check turns this stack at its first tick.
-    gameListsAtStart = window->ui.stackedWidget_8->currentIndex();
+    for (const QStackedWidget* stack : window->findChildren<QStackedWidget*>())
+        pagesAtStart.insert(stack->objectName(), stack->currentIndex());
     keys = app::presentMainWindow(*window, QByteArray("/opt/lumora/bin/lumora"));
     sentAtStart = sentCategories(capture);
     startMessages = capture.messages();
@@ -249,7 +251,8 @@ void TestBrevantaStart::stacksStartOnTheirPages()
     for (int i = 0; i < widget->count(); ++i)
         found << widget->widget(i)->objectName();
     QCOMPARE(found, pages);
-    QCOMPARE(stack == QLatin1String("stackedWidget_8") ? gameListsAtStart : widget->currentIndex(), current);
+    QVERIFY(pagesAtStart.contains(stack));
+    QCOMPARE(pagesAtStart.value(stack), current);
 }
 
 void TestBrevantaStart::signedOutHomeHidesMemberButtons()
