@@ -109,6 +109,7 @@ private:
     QStringList sentAtStart;
     QStringList startMessages;
     int gameListsAtStart = -1;
+    int invitationAtStart = -1;
 };
 
 void TestBrevantaStart::initTestCase()
@@ -120,6 +121,9 @@ void TestBrevantaStart::initTestCase()
     window = std::make_unique<Brevanta>();
     // The game-table check turns this stack at its first tick.
     gameListsAtStart = window->ui.stackedWidget_8->currentIndex();
+    // The invitation line turns this one every 4 s: on a loaded machine the
+    // case comes after the first turn.
+    invitationAtStart = window->ui.stackedWidget_12->currentIndex();
     keys = app::presentMainWindow(*window, QByteArray("/opt/lumora/bin/lumora"));
     sentAtStart = sentCategories(capture);
     startMessages = capture.messages();
@@ -249,7 +253,10 @@ void TestBrevantaStart::stacksStartOnTheirPages()
     for (int i = 0; i < widget->count(); ++i)
         found << widget->widget(i)->objectName();
     QCOMPARE(found, pages);
-    QCOMPARE(stack == QLatin1String("stackedWidget_8") ? gameListsAtStart : widget->currentIndex(), current);
+    const int shown = stack == QLatin1String("stackedWidget_8")    ? gameListsAtStart
+                      : stack == QLatin1String("stackedWidget_12") ? invitationAtStart
+                                                                   : widget->currentIndex();
+    QCOMPARE(shown, current);
 }
 
 void TestBrevantaStart::signedOutHomeHidesMemberButtons()
