@@ -1,6 +1,6 @@
 // The billed session from the bill-begin reply on: the push channel, the
 // user token to the machine, the floating button with its panel and clock,
-// the periodic charge, the low-balance prompt, the panel's choices and the
+// the discount cut-begin's bill figures, the periodic charge, the low-balance prompt, the panel's choices and the
 // push channel's failure.
 
 #include "core/Amount.h"
@@ -121,6 +121,18 @@ void Brevanta::handleBillBeginReply(const QByteArray& bytes)
     if (!sessionEnded)
         showFloatingWindow();
     closeHangUpDialog(true);
+}
+
+void Brevanta::handleDiscountCutBeginReply(const QByteArray& bytes)
+{
+    qDebug() << "discount cut-begin reply" << bytes.size() << "bytes";
+    const QJsonObject envelope = qob::HttpMgr::toJsonObject(bytes);
+    if (hasStatus(envelope, "fail")) {
+        handleReplyCode(codeOf(envelope), messageOf(envelope));
+        return;
+    }
+    if (hasStatus(envelope, "success"))
+        storeBillFigures(billFigures(envelope.value(QStringLiteral("data")).toObject()));
 }
 
 void Brevanta::showFloatingWindow()

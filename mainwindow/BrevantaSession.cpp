@@ -7,14 +7,6 @@ void Brevanta::on_gamebtnClicked(QString) {}
 
 void Brevanta::show_messagebox_for_yesno() {}
 
-void Brevanta::handleProductDetailReply(const QByteArray&) {}
-
-void Brevanta::handleDiscountBillReply(const QByteArray&) {}
-
-void Brevanta::handleDiscountCutBeginReply(const QByteArray&) {}
-
-void Brevanta::handleProductGameDetailReply(const QByteArray&) {}
-
 void Brevanta::handleGamePageReply(const QByteArray&) {}
 
 void Brevanta::handleGameShortcutReply(const QByteArray&) {}

@@ -116,6 +116,10 @@ void Floatingwindow::mouseReleaseEvent(QMouseEvent* event)
     update();
 
     if (m_dockState == Free && m_details) {
+        // The main window hides the panel too (leaving, going back to the
+        // machine, a new bill), and the panel closes itself: the click
+        // follows what is on the screen, not what the last click did.
+        m_panelHidden = !m_details->isVisible();
         if (m_panelHidden) {
             m_details->show();
             m_panelHidden = false;

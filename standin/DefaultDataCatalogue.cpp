@@ -46,6 +46,27 @@ QJsonObject deployDetail(const QString& productId)
     };
 }
 
+// A zone's titles, page and pictures; the pictures are served here, at the
+// address the client used.
+QJsonObject zoneDetail(const Request& request)
+{
+    const int id = request.queryValue("productId").toInt() > 0 ? request.queryValue("productId").toInt() : 31;
+    const QString origin = QStringLiteral("https://") + QString::fromLatin1(request.header("Host"));
+    auto banners = [&origin](int n) {
+        return QJsonArray{QJsonObject{{"bannerUrl", origin + QStringLiteral("/banners/%1.png").arg(n)}}};
+    };
+    return QJsonObject{{"id", id},
+                       {"type", 1},
+                       {"title", "标准配置区"},
+                       {"description", "i7-12700 / RTX 3060，畅玩主流网游"},
+                       {"pageUrl", "https://www.lumora.example/zone/" + QString::number(id)},
+                       {"indexUrl", origin + "/banners/1.png"},
+                       {"indexChargingUrl", origin + "/banners/2.png"},
+                       {"banner1List", banners(1)},
+                       {"banner2List", banners(2)},
+                       {"banner3List", banners(3)}};
+}
+
 QJsonArray cycleCards()
 {
     return QJsonArray{
@@ -172,13 +193,14 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
     *known = true;
 
     // products and zones
-    if (path == "product/detail" || path == "product/product_deploy_detail")
+    if (path == "product/detail")
+        return Reply::success(zoneDetail(request));
+    if (path == "product/product_deploy_detail")
         return Reply::success(deployDetail(request.queryValue("productId")));
     if (path == "product/list" || path == "product/products")
         return Reply::success(QJsonObject{{"list", products()}});
     if (path == "product/discount-bill")
-        return Reply::success(QJsonObject{{"discountPrice", 4}, {"discountBeginTime", "00:00"},
-                                          {"discountEndTime", "08:00"}, {"bargainDuration", 300}});
+        return Reply::success(QJsonObject{{"price", 4}, {"availableTime", 480}});
     if (path == "product/last_product")
         return Reply::success(QJsonObject{{"id", 32}, {"productName", "高配专区"}, {"productId", 32}, {"nodeId", 1}});
     if (path == "product/update_bill_model")

@@ -29,6 +29,9 @@ public:
     // A day whose cell would fall outside the grid is skipped.
     void markDaySigned(int day);
     void setRewardInfo(int signStatus, int continuousDays, int receiveCost, double lastCost, QString signRole);
+    // The month on screen: a signed-days reply marks only days of this month.
+    int year() const { return m_year; }
+    int month() const { return m_month; }
 
     // Where a new calendar takes its month from; an invalid date restores
     // the system clock. Lets tests lay out a month of their choosing.

@@ -16,7 +16,7 @@ bool isFail(const QJsonObject& reply)
 
 } // namespace
 
-QList<int> signedDays(const QJsonObject& reply)
+QList<int> signedDays(const QJsonObject& reply, int year, int month)
 {
     QList<int> days;
     if (isFail(reply))
@@ -28,9 +28,13 @@ QList<int> signedDays(const QJsonObject& reply)
         const QStringList parts = date.toString().split(QLatin1Char('-'));
         if (parts.size() < 3)
             continue;
-        bool whole = false;
-        const int day = parts.at(2).trimmed().toInt(&whole);
-        if (whole)
+        bool wholeYear = false;
+        bool wholeMonth = false;
+        bool wholeDay = false;
+        const int dateYear = parts.at(0).trimmed().toInt(&wholeYear);
+        const int dateMonth = parts.at(1).trimmed().toInt(&wholeMonth);
+        const int day = parts.at(2).trimmed().toInt(&wholeDay);
+        if (wholeYear && wholeMonth && wholeDay && dateYear == year && dateMonth == month)
             days << day;
     }
     return days;
@@ -38,7 +42,7 @@ QList<int> signedDays(const QJsonObject& reply)
 
 void markSignedDays(SignInDialog& calendar, const QJsonObject& reply)
 {
-    for (int day : signedDays(reply))
+    for (int day : signedDays(reply, calendar.year(), calendar.month()))
         calendar.markDaySigned(day);
 }
 

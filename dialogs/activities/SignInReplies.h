@@ -15,11 +15,13 @@ class SignInDialog;
 // "fail" reply gives nothing: the main window hands it to its reply-code handling.
 namespace signin {
 
-// The days of a sign-days reply, in array order: the number after the second
-// "-" of each "year-month-day" text. Elements that are no text, have fewer
-// than three parts or no whole number there are skipped.
-QList<int> signedDays(const QJsonObject& reply);
-// Marks those days on the calendar (days outside its grid are left out there).
+// The days of one month in a sign-days reply, in array order: the number
+// after the second "-" of each "year-month-day" text whose year and month
+// are those asked for. Elements that are no text, have fewer than three parts
+// or no whole number in one of them are skipped.
+QList<int> signedDays(const QJsonObject& reply, int year, int month);
+// Marks those of the month on screen (days outside its grid are left out
+// there): a late reply for a month paged away from marks nothing.
 void markSignedDays(SignInDialog& calendar, const QJsonObject& reply);
 
 struct SignInfo

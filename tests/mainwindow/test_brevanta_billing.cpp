@@ -23,6 +23,7 @@
 #include "ui_LoginUseDialog.h"
 
 #include "ModalDriver.h"
+#include "RealPointer.h"
 #include "RecordingWindow.h"
 #include "TestSupport.h"
 
@@ -148,6 +149,7 @@ private slots:
     void summaryTimeText_data();
     void summaryTimeText();
     void reminderButtonsLeaveFromTheirOwnClick();
+    void buttonOpensThePanelAtOnceAfterADeclinedLeave();
     void tearDownTwice();
     void tearDownWhileQueued();
 
@@ -269,6 +271,9 @@ void TestBrevantaBilling::cleanup()
         window->lowBalanceDialog->hide();
     if (window->noticeDialog)
         window->noticeDialog->hide();
+    // The minors' limit box is modal: left open, it takes the input of later cases.
+    if (window->signBox)
+        window->signBox->hide();
     QVERIFY(fixture.marker());
     fixture.service().push().dropLinks();
     QTest::qWait(0);
@@ -778,6 +783,54 @@ void TestBrevantaBilling::downReturnFailKeepsTheSession()
     QVERIFY(window->floatingWindow);
     QVERIFY(fixture.marker());
     QCOMPARE(operating("2"), 0);
+}
+
+void TestBrevantaBilling::buttonOpensThePanelAtOnceAfterADeclinedLeave()
+{
+    namespace pointer = testsupport::realpointer;
+    const QString why = pointer::unavailableReason();
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    auto* state = qob::AsynMgr::instance();
+    beginSession();
+    launchProgram();
+    QPointer<Floatingwindow> button = window->floatingWindow;
+    QVERIFY(QTest::qWaitForWindowExposed(button));
+    DetailsDialog* panel = button->details();
+    // The button floats above every window; without a manager that keeps it
+    // there, it is raised by hand before each click.
+    auto clickButton = [&button] {
+        button->raise();
+        return pointer::click(button, QPoint(30, 36));
+    };
+
+    // The panel's "注销", the leave declined ("取消"), then the away reminder's
+    // "重新连接" and "确认" to go back to the machine.
+    QVERIFY(clickButton());
+    QVERIFY(panel->isVisible());
+    panel->ui->cancellation->click();
+    QVERIFY(!panel->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/bill/down_return"), 1, 30000);
+    window->leaveAnswer = 0;
+    reply(68, envelope("success", R"({"cost":15,"useDuration":75,"mills":9})"));
+    QVERIFY(window->hangUpDialog && window->hangUpDialog->isVisible());
+    window->hangUpDialog->ui->pushButton_3->click();
+    QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/machine/price"), 1, 30000);
+    reply(33, envelope("success", R"({"price":6})"));
+    QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/bill/sufficient"), 1, 30000);
+    reply(63, envelope("success", R"({"sufficient":true})"));
+    QCOMPARE(window->shown, (QStringList{"leave?", "message:回到云电脑桌面？"}));
+    QVERIFY(!state->isClientClosing());
+    QVERIFY(!window->hangUpDialog);
+    QCOMPARE(window->floatingWindow, button.data());
+    QVERIFY(button->isVisible());
+    QVERIFY(!panel->isVisible());
+
+    // The first click opens the panel, the next one closes it.
+    QVERIFY(clickButton());
+    QVERIFY(panel->isVisible());
+    QVERIFY(clickButton());
+    QVERIFY(!panel->isVisible());
 }
 
 void TestBrevantaBilling::summaryTimeText_data()

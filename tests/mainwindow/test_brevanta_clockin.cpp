@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -82,6 +83,8 @@ private slots:
     void failedRulesAndDaysGoToTheReplyCodes();
     void calendarMarksDaysAndShowsFigures();
     void calendarGoneAfterLogOutIsLeftAlone();
+    void lateMonthRepliesMarkOnlyTheMonthOnScreen_data();
+    void lateMonthRepliesMarkOnlyTheMonthOnScreen();
 
 private:
     void reply(int category, const QByteArray& bytes)
@@ -334,6 +337,74 @@ void TestBrevantaClockIn::calendarGoneAfterLogOutIsLeftAlone()
     reply(97, success(QJsonArray{"2026-12-03"}));
     reply(98, success(QJsonObject{{"continuousDays", 1}, {"signRole", "x"}}));
     QVERIFY(!window->signCalendar);
+}
+
+void TestBrevantaClockIn::lateMonthRepliesMarkOnlyTheMonthOnScreen_data()
+{
+    QTest::addColumn<QStringList>("presses"); // "下月" or "上月", quickly one after the other
+    QTest::addColumn<QJsonArray>("firstDays");  // the reply to the first press
+    QTest::addColumn<QJsonArray>("secondDays"); // the reply to the second press
+    QTest::addColumn<QList<int>>("releaseOrder"); // held replies by arrival, released in this order
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("marked");
+
+    // The calendar opens on December 2026. February 2027 begins on a Monday:
+    // its 10th is day_lable_13; December 2026 begins on a Tuesday: its 1st is day_lable_02.
+    const QStringList twiceNext{"下月", "下月"};
+    const QJsonArray january{"2027-01-05", "2027-01-06"};
+    const QJsonArray february{"2027-02-10"};
+    QTest::newRow("two 下月, the middle month's reply last")
+        << twiceNext << january << february << QList<int>{1, 0} << "2027年2月" << QStringList{"day_lable_13"};
+    QTest::newRow("two 下月, replies in order")
+        << twiceNext << january << february << QList<int>{0, 0} << "2027年2月" << QStringList{"day_lable_13"};
+    QTest::newRow("下月 then 上月, January's reply last")
+        << QStringList{"下月", "上月"} << QJsonArray{"2027-01-01", "2027-01-02"} << QJsonArray{"2026-12-01"}
+        << QList<int>{1, 0} << "2026年12月" << QStringList{"day_lable_02"};
+    QTest::newRow("a reply for the same month of another year")
+        << twiceNext << january << QJsonArray{"2026-02-03", "2027-02-10"} << QList<int>{0, 0} << "2027年2月"
+        << QStringList{"day_lable_13"};
+}
+
+void TestBrevantaClockIn::lateMonthRepliesMarkOnlyTheMonthOnScreen()
+{
+    QFETCH(QStringList, presses);
+    QFETCH(QJsonArray, firstDays);
+    QFETCH(QJsonArray, secondDays);
+    QFETCH(QList<int>, releaseOrder);
+    QFETCH(QString, title);
+    QFETCH(QStringList, marked);
+    const QByteArray days = "/orvessa/sign/sign-days";
+
+    SignInDialog::setTodayForTesting(QDate(2026, 12, 16));
+    delete window->signCalendar;
+    window->on_pushSignInList();
+    QVERIFY(fixture.settle());
+    QPointer<SignInDialog> calendar = window->signCalendar;
+    QCOMPARE(calendar->ui->label_14->text(), QStringLiteral("2026年12月"));
+
+    // A slow network: both month requests wait at the service.
+    fixture.service().hold(days, standin::Reply::success(firstDays));
+    fixture.service().hold(days, standin::Reply::success(secondDays));
+    for (const QString& press : presses)
+        (press == QStringLiteral("下月") ? calendar->ui->pushButton_3 : calendar->ui->pushButton_2)->click();
+    QCOMPARE(calendar->ui->label_14->text(), title);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().heldFor(days), 2, 30000);
+
+    auto handled = [this] {
+        int n = 0;
+        for (const QString& line : capture->messages())
+            n += line.startsWith(QLatin1String("sign-days reply"));
+        return n;
+    };
+    capture->clear();
+    for (int i = 0; i < releaseOrder.size(); ++i) {
+        // One at a time, so that the replies reach the window in this order.
+        QVERIFY(fixture.service().release(days, releaseOrder.at(i)));
+        QTRY_COMPARE_WITH_TIMEOUT(handled(), i + 1, 30000);
+    }
+    QCOMPARE(markedCells(calendar), marked);
+    QCOMPARE(calendar->ui->label_14->text(), title);
+    calendar->hide();
 }
 
 QTEST_MAIN(TestBrevantaClockIn)

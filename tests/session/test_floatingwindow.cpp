@@ -80,7 +80,8 @@ private slots:
     void dockedStripClickStaysDocked_data();
     void dockedStripClickStaysDocked();
     void pressWhileRestartingOnlyAsks();
-    void panelHiddenByItsOwnButton();
+    void panelHiddenElsewhereOpensOnOneClick_data();
+    void panelHiddenElsewhereOpensOnOneClick();
     void latencyLabel_data();
     void latencyLabel();
     void ensureDetailsKeepsOnePanel_data();
@@ -216,19 +217,40 @@ void TestFloatingwindow::pressWhileRestartingOnlyAsks()
     QCOMPARE(button.pos(), QPoint(0, 200));
 }
 
-void TestFloatingwindow::panelHiddenByItsOwnButton()
+void TestFloatingwindow::panelHiddenElsewhereOpensOnOneClick_data()
 {
+    QTest::addColumn<QString>("hiddenBy");
+    QTest::newRow("its own button") << "its own button";
+    QTest::newRow("the main window") << "the main window";
+    QTest::newRow("ensureDetails") << "ensureDetails";
+    QTest::newRow("the button hidden and shown") << "the button hidden and shown";
+}
+
+// The panel hidden while the button counted it as shown: the next click must
+// show it, not "hide" what the user no longer sees.
+void TestFloatingwindow::panelHiddenElsewhereOpensOnOneClick()
+{
+    QFETCH(QString, hiddenBy);
     Floatingwindow button;
     button.show();
     click(button);
     QVERIFY(panelVisible(button));
-    button.details()->ui->bottnhide->click();
-    QVERIFY(!panelVisible(button));
-    // The button still counts it as shown: one click to "hide", one to show.
-    click(button);
+    if (hiddenBy == "its own button") {
+        button.details()->ui->bottnhide->click();
+    } else if (hiddenBy == "the main window") {
+        button.details()->hide();
+    } else if (hiddenBy == "ensureDetails") {
+        button.ensureDetails();
+    } else {
+        button.details()->hide();
+        button.hide();
+        button.show();
+    }
     QVERIFY(!panelVisible(button));
     click(button);
     QVERIFY(panelVisible(button));
+    click(button);
+    QVERIFY(!panelVisible(button));
 }
 
 void TestFloatingwindow::latencyLabel_data()

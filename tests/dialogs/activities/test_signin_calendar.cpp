@@ -361,7 +361,13 @@ void TestSignInCalendar::signedDaysOfReplies_data()
 
     QTest::newRow("good dates in array order")
         << success(QJsonArray{"2024-05-03", "2024-05-01", "2024-5-17"}) << QList<int>{3, 1, 17};
-    QTest::newRow("year and month not compared") << success(QJsonArray{"2023-12-30"}) << QList<int>{30};
+    // The calendar asks for May 2024: days of any other month belong to a
+    // month no longer on screen.
+    QTest::newRow("other months and years left out")
+        << success(QJsonArray{"2023-12-30", "2024-04-30", "2025-05-03", "2023-05-07", "2024-06-01", "2024-05-04"})
+        << QList<int>{4};
+    QTest::newRow("year or month no number") << success(QJsonArray{"2024-xx-03", "yyyy-05-03", "-05-03", "2024--03"})
+                                             << QList<int>{};
     QTest::newRow("malformed elements skipped")
         << success(QJsonArray{"2024-05", "20240503", "", "2024-05-xx", "2024--", 7, QJsonValue(), QJsonObject{},
                               "2024-05-09"})
@@ -378,7 +384,7 @@ void TestSignInCalendar::signedDaysOfReplies()
 {
     QFETCH(QJsonObject, reply);
     QFETCH(QList<int>, days);
-    QCOMPARE(signin::signedDays(reply), days);
+    QCOMPARE(signin::signedDays(reply, 2024, 5), days);
 }
 
 void TestSignInCalendar::signDaysReplyMarksGoodDays()
