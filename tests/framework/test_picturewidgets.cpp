@@ -133,6 +133,8 @@ private slots:
 
     void picturesBeyondBoundsAreRefused_data();
     void picturesBeyondBoundsAreRefused();
+    void animatedPicturesBeyondBoundsAreRefused_data();
+    void animatedPicturesBeyondBoundsAreRefused();
     void stalledDownloadEnds();
 
 private:
@@ -538,6 +540,44 @@ void TestPictureWidgets::picturesBeyondBoundsAreRefused()
     QCOMPARE(tileDone.count(), stored ? 1 : 0);
     QCOMPARE(labelDone.count(), stored ? 1 : 0);
     QCOMPARE(storedPictures().size(), stored ? 2 : 0);
+}
+
+// The animated road stores the bytes unchanged and plays them: nothing but
+// the bound on the download stands between a GIF's header and the decoder,
+// which allocates the whole screen that header names.
+void TestPictureWidgets::animatedPicturesBeyondBoundsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("gif");
+    QTest::addColumn<bool>("played");
+    QTest::addColumn<QSize>("frame");
+    QTest::newRow("16000 x 16000 in 35 bytes") << craftedGif(QSize(16000, 16000)) << false << QSize();
+    QTest::newRow("4097 wide") << craftedGif(QSize(4097, 1)) << false << QSize();
+    QTest::newRow("4097 high") << craftedGif(QSize(1, 4097)) << false << QSize();
+    QTest::newRow("4096 x 4096") << craftedGif(QSize(4096, 4096)) << true << QSize(4096, 4096);
+    // Names no size: nothing to refuse, and nothing decodes either.
+    QTest::newRow("header cut short") << craftedGif(QSize(16000, 16000)).left(9) << true << QSize(0, 0);
+}
+
+void TestPictureWidgets::animatedPicturesBeyondBoundsAreRefused()
+{
+    QFETCH(QByteArray, gif);
+    QFETCH(bool, played);
+    QFETCH(QSize, frame);
+    m_fixture.service().script("/shots/anim", standin::Reply::raw(gif, "image/gif"));
+    GameLabel label;
+    QSignalSpy done(&label, &GameLabel::gamebtnfinish);
+    PeakMemoryWatch memory;
+    QVERIFY(memory.valid());
+    label.setGifUrl(url("/shots/anim"));
+    QTRY_VERIFY_WITH_TIMEOUT(downloadsDone(label), 15000);
+    QCOMPARE(done.count(), played ? 1 : 0);
+    QCOMPARE(storedPictures().size(), played ? 1 : 0);
+    QCOMPARE(movieOf(label) != nullptr, played);
+    if (played)
+        QCOMPARE(movieOf(label)->currentImage().size(), frame);
+    else
+        QVERIFY2(memory.growthKb() < 50 * 1024 + sanitizerHeldBackKb(),
+                 qPrintable(QString::number(memory.growthKb()) + " kB"));
 }
 
 // A server that accepts and never answers must not hold a download for good.
