@@ -15,17 +15,48 @@ static bool sideAllowed(const QSize& size, int maxSide = kMaxPictureSide)
     return size.width() <= maxSide && size.height() <= maxSide;
 }
 
-QSize announcedPictureSize(const QByteArray& bytes)
+static QSize readerSize(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     return QImageReader(&buffer).size();
 }
 
+static bool isGif(const QByteArray& bytes)
+{
+    return bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a");
+}
+
+// A GIF is drawn on the logical screen its header names (bytes 6 to 9,
+// little-endian), and the decoder allocates that whole screen for the first
+// frame, while the reader reports the frame. Invalid for a header cut short.
+static QSize gifScreenSize(const QByteArray& bytes)
+{
+    if (bytes.size() < 10)
+        return QSize();
+    const auto byte = [&bytes](int i) { return int(uchar(bytes.at(i))); };
+    return QSize(byte(6) | byte(7) << 8, byte(8) | byte(9) << 8);
+}
+
+QSize announcedPictureSize(const QByteArray& bytes)
+{
+    if (!isGif(bytes))
+        return readerSize(bytes);
+    const QSize screen = gifScreenSize(bytes);
+    // A side of 0 leaves the screen to the first frame, which the reader reports.
+    return screen.isValid() ? screen.expandedTo(readerSize(bytes)) : screen;
+}
+
 bool pictureTooLarge(const QByteArray& bytes, qint64 maxBytes, int maxSide)
 {
     if (bytes.size() > maxBytes)
         return true;
+    // The screen alone first: a GIF refused by its header reaches no decoder.
+    if (isGif(bytes)) {
+        const QSize screen = gifScreenSize(bytes);
+        if (screen.isValid() && !sideAllowed(screen, maxSide))
+            return true;
+    }
     const QSize size = announcedPictureSize(bytes);
     return size.isValid() && !sideAllowed(size, maxSide);
 }

@@ -13,7 +13,8 @@ namespace qob {
 constexpr qint64 kMaxPictureBytes = 10 * 1024 * 1024;
 constexpr int kMaxPictureSide = 4096;
 
-// The size the picture's header announces, read without decoding anything;
+// The size the picture's header announces, read without decoding anything
+// (for a GIF the logical screen, which is what its decoder allocates);
 // invalid when the bytes announce none.
 QSize announcedPictureSize(const QByteArray& bytes);
 

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 const QString kHighlightPicture = QStringLiteral(":/ui/2654.png");
@@ -93,14 +94,25 @@ bool GameButton::isUrlEmpty2() const
 void GameButton::setCoverUrl(QString coverUrl, QString caption, QString)
 {
     coverCaption = caption;
-    qob::WidgetPictureDownload::start(this, coverUrl, this, &GameButton::replyFinished);
+    QNetworkReply* reply =
+        qob::WidgetPictureDownload::start(this, coverUrl, this, &GameButton::replyFinished);
+    if (!reply) {
+        // Queued: the library connects to the tile only after this call.
+        QMetaObject::invokeMethod(this, &GameButton::coverFailed, Qt::QueuedConnection);
+        return;
+    }
+    // A server that trickles bytes never trips the idle bound; the library
+    // waits for this cover no longer than the picture bound.
+    QTimer::singleShot(qob::WidgetPictureDownload::limits().waitLimitMs, reply, &QNetworkReply::abort);
 }
 
 void GameButton::replyFinished(QNetworkReply* reply)
 {
     const QString path = qob::WidgetPictureDownload::finishStill(reply);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        emit coverFailed();
         return;
+    }
     coverPath = path;
     coverLabel->setStyleSheet(QStringLiteral("border-image: url(%1);border-radius:16px;").arg(path));
     emit gamebtnfinish();

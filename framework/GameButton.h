@@ -45,6 +45,9 @@ public:
 
 signals:
     void gamebtnfinish();
+    // No cover will come (no web address, a failed or refused download, or
+    // none within the picture bound): the tile keeps its placeholder.
+    void coverFailed();
     void gamebtnClicked(QString msg);
 
 public slots:

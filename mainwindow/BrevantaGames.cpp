@@ -336,6 +336,9 @@ void Brevanta::buildGameList(GameButtonInfo record)
     shownGames.append(record);
     connect(tile, &GameButton::gamebtnClicked, this, &Brevanta::on_game_bt);
     connect(tile, &GameButton::gamebtnfinish, this, &Brevanta::on_game_finish);
+    // A cover that cannot come is done too, or one bad address would keep
+    // the whole list behind the loading animation.
+    connect(tile, &GameButton::coverFailed, this, &Brevanta::on_game_finish);
     updateGameListHeight();
 }
 

@@ -166,7 +166,8 @@ void Brevanta::applyProductListState()
         zones[zone]->setStyleSheet(QString::fromLatin1(kGreyZone[zone]));
     }
     ui.game_library_bt->setEnabled(false);
-    ui.game_library_bt->setStyleSheet(QStringLiteral("border-image: url(:/ui/login_success.png);"));
+    ui.game_library_bt->setStyleSheet(
+        QStringLiteral("border-image: url(:/ui/pic_home_configure4_disabled.png);"));
     zoneBadge->setStyleSheet(QStringLiteral("border-image: url(:/ui/pic_time.png);"));
     zoneBadge->setGeometry(322, 0, 79, 78);
     zoneBadge->show();

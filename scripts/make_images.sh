@@ -826,7 +826,8 @@ for n in 1 2 3; do
     png "$MAIN/pic_home_configure${n}_disabled.png" "$MAIN/pic_home_configure${n}_n.png" \
         -modulate 70,0 -fill '#1d1b1780' -colorize 30
 done
-png "$MAIN/login_success.png" "$MAIN/pic_home_configure4_n.png" -modulate 70,0 -fill '#1d1b1780' -colorize 30
+png "$MAIN/pic_home_configure4_disabled.png" "$MAIN/pic_home_configure4_n.png" \
+    -modulate 70,0 -fill '#1d1b1780' -colorize 30
 png "$MAIN/btn_home_n.png" "$MAIN/btn_home_Use.png" -modulate 70,0 -fill '#1d1b17a0' -colorize 45
 convert -size 130x22 xc:"$GOLD" -fill "$DARK" -font "$MFONT" -pointsize 13 -gravity center \
     -annotate +0+0 '包时中' -background none -rotate 45 +repage "$TMP/ribbon.png"
@@ -1118,6 +1119,15 @@ steps() {
 }
 steps "$LOGIN/b2.png" 2
 steps "$LOGIN/b3.png" 3
+
+# Success mark of the last page, 156 x 138: a gold check on a dark disc in a
+# gold ring with a soft glow.
+png "$LOGIN/login_success.png" -size 156x138 xc:none \
+    \( -size 156x138 xc:none -fill '#ffcf2d50' -draw 'circle 78,69 78,16' -blur 0x5 \) -composite \
+    -fill '#2a2620' -stroke "$GOLD" -strokewidth 4 -draw 'circle 78,69 78,20' \
+    -fill none -stroke '#6b5a2a' -strokewidth 1.5 -draw 'circle 78,69 78,28' \
+    -stroke "$GOLD" -strokewidth 9 \
+    -draw 'stroke-linecap round stroke-linejoin round polyline 57,70 72,85 100,55'
 
 # Countdown badge, 38 x 38: a gold ring around a dark disc.
 png "$LOGIN/login_countdown.png" -size 38x38 xc:none -fill '#2a2620' -stroke "$GOLD" -strokewidth 2 \

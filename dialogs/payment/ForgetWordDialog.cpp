@@ -5,6 +5,7 @@
 #include "core/AsynMgr.h"
 #include "dialogs/payment/PaymentResources.h"
 #include "framework/FrameworkResources.h"
+#include "framework/PageLabels.h"
 #include "net/HttpMgr.h"
 
 #include <QLabel>
@@ -83,6 +84,10 @@ void ForgetWordDialog::setRecords(int row, int pageCount, int pageNum, const QSt
     this->pageCount = pageCount;
     currentPage = pageNum;
     showPageButtons();
+    // The rows are the reply's page: a bar left from an earlier opening, or
+    // from a later request answered first, shows that page again.
+    if (pageNum >= 1 && pager::pageOnLabel(checkedButton()) != pageNum)
+        showOnBar(pageNum);
 
     if (row < 0 || row >= RowsPerPage)
         return;
@@ -136,14 +141,13 @@ void ForgetWordDialog::clickPageButton(int k)
 {
     if (k == 1 ? pageCount == 1 : pageCount < k)
         return;
-    clearRecords();
-    // Past page 5 the buttons carry moved numbers: button k stands for its label.
-    if (currentPage < 6) {
-        requestPage(k);
+    // The labels move with the pages shown: a button asks for the page it shows.
+    const int page = pager::pageOnLabel(pageButtons.value(k));
+    if (page < 1)
         return;
-    }
-    currentPage = windowEnd - (PageButtonCount - k);
-    requestPage(currentPage);
+    clearRecords();
+    currentPage = page;
+    requestPage(page);
 }
 
 void ForgetWordDialog::click_zuo()
@@ -171,7 +175,7 @@ void ForgetWordDialog::click_you()
     clearRecords();
     ++currentPage;
     if (currentPage <= PageButtonCount) {
-        checkButton(currentPage);
+        checkAmongFirstFive(currentPage);
     } else {
         checkButton(PageButtonCount);
         relabelFrom(currentPage);
@@ -186,6 +190,7 @@ void ForgetWordDialog::click_shou()
     resetLabels();
     checkButton(1);
     windowEnd = PageButtonCount;
+    currentPage = 1;
     requestPage(1);
 }
 
@@ -199,10 +204,51 @@ void ForgetWordDialog::click_wei()
         checkButton(PageButtonCount);
         relabelFrom(pageCount);
     } else {
-        checkButton(pageCount);
+        checkAmongFirstFive(pageCount);
     }
     windowEnd = pageCount;
+    // The bar shows the last page now; the arrows step from there even when
+    // the reply never comes.
+    currentPage = pageCount;
     requestPage(pageCount);
+}
+
+// The bar for a page it may not show yet: the button already labelled with
+// it, else the fixed labels up to page 5 and a window ending at the page beyond.
+void ForgetWordDialog::showOnBar(int page)
+{
+    for (auto it = pageButtons.cbegin(); it != pageButtons.cend(); ++it) {
+        if (pager::pageOnLabel(it.value()) == page) {
+            it.value()->setChecked(true);
+            return;
+        }
+    }
+    if (page <= PageButtonCount) {
+        checkAmongFirstFive(page);
+    } else {
+        relabelFrom(page);
+        checkButton(PageButtonCount);
+        windowEnd = page;
+    }
+}
+
+// Button `page` (1 to 5) checked; labels moved for later pages would put the
+// check on another page's number, so they go back to the fixed ones first.
+void ForgetWordDialog::checkAmongFirstFive(int page)
+{
+    if (pager::pageOnLabel(pageButtons.value(page)) != page) {
+        resetLabels();
+        windowEnd = PageButtonCount;
+    }
+    checkButton(page);
+}
+
+QRadioButton* ForgetWordDialog::checkedButton() const
+{
+    for (QRadioButton* button : pageButtons)
+        if (button->isChecked())
+            return button;
+    return nullptr;
 }
 
 void ForgetWordDialog::checkButton(int k)

@@ -39,6 +39,9 @@ private:
     void showPageButtons();
     void clickPageButton(int k);
     void checkButton(int k);
+    void showOnBar(int page);
+    void checkAmongFirstFive(int page);
+    QRadioButton* checkedButton() const;
     void relabelFrom(int page);
     void resetLabels();
     void requestPage(int page);

@@ -5,24 +5,13 @@
 #include "ui_BalanceListDialog.h"
 
 #include "core/AsynMgr.h"
+#include "framework/PageLabels.h"
 #include "net/HttpMgr.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 
 #include <algorithm>
-
-namespace {
-
-// The page a page-number button stands for: the number on its label.
-int labelNumber(const QAbstractButton* button)
-{
-    bool ok = false;
-    const int number = button->text().trimmed().toInt(&ok);
-    return ok ? number : 0;
-}
-
-} // namespace
 
 void BalanceListDialog::setFixedLabels(ButtonTable& buttons)
 {
@@ -102,17 +91,17 @@ int BalanceListDialog::shownPage(List list)
 {
     for (const auto& entry : buttonsOf(list))
         if (entry.second->isChecked())
-            return labelNumber(entry.second);
+            return pager::pageOnLabel(entry.second);
     return m_currentPage;
 }
 
 void BalanceListDialog::pageNumberClicked(List list, int key)
 {
     ButtonTable& buttons = buttonsOf(list);
-    const int page = labelNumber(buttons.at(key));
+    const int page = pager::pageOnLabel(buttons.at(key));
     if (page < 1)
         return;
-    if (labelNumber(buttons.at(1)) > 1)
+    if (pager::pageOnLabel(buttons.at(1)) > 1)
         m_currentPage = page;
     clearList(list);
     requestPage(list, page);

@@ -13,6 +13,7 @@
 #include "platform/Fonts.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMovie>
@@ -133,7 +134,10 @@ private slots:
 
     void picturesBeyondBoundsAreRefused_data();
     void picturesBeyondBoundsAreRefused();
+    void animatedPicturesBeyondBoundsAreRefused_data();
+    void animatedPicturesBeyondBoundsAreRefused();
     void stalledDownloadEnds();
+    void tricklingCoverEndsAtTheWaitBound();
 
 private:
     QString url(const QByteArray& path) const { return m_fixture.service().origin() + path; }
@@ -175,8 +179,10 @@ void TestPictureWidgets::coverByFormat()
     m_fixture.service().script("/covers/1", reply);
     GameButton tile;
     QSignalSpy finished(&tile, &GameButton::gamebtnfinish);
+    QSignalSpy failed(&tile, &GameButton::coverFailed);
     tile.setCoverUrl(url("/covers/1"), "星际远征", "26");
     QTRY_VERIFY(downloadsDone(tile));
+    QCOMPARE(failed.count(), suffix.isEmpty() ? 1 : 0);
 
     tile.setGameName("星际远征");
     QTest::mouseClick(&tile, Qt::LeftButton);
@@ -293,6 +299,10 @@ void TestPictureWidgets::nonWebAddressesFetchNothing()
     still.setImageUrl(address);
     animated.setGifUrl(address);
     QVERIFY(downloadsDone(tile) && downloadsDone(still) && downloadsDone(animated));
+    // The failure comes from the event loop, so one who connects only after
+    // the call (as the game library does) still hears it.
+    QSignalSpy tileFailed(&tile, &GameButton::coverFailed);
+    QVERIFY(tileFailed.wait());
 
     // A web download started after them ends after anything they could have begun.
     m_fixture.service().script("/covers/marker", standin::Reply::picture("png"));
@@ -301,6 +311,7 @@ void TestPictureWidgets::nonWebAddressesFetchNothing()
     marker.setCoverUrl(url("/covers/marker"), "m", "1");
     QVERIFY(markerDone.wait());
     QCOMPARE(tileDone.count() + stillDone.count() + animatedDone.count(), 0);
+    QCOMPARE(tileFailed.count(), 1);
     QCOMPARE(m_fixture.service().requests().size(), 1);
     QCOMPARE(storedPictures().size(), 2); // the planted file and the marker's cover
 }
@@ -531,13 +542,53 @@ void TestPictureWidgets::picturesBeyondBoundsAreRefused()
     GameButton tile;
     GameLabel label;
     QSignalSpy tileDone(&tile, &GameButton::gamebtnfinish);
+    QSignalSpy tileFailed(&tile, &GameButton::coverFailed);
     QSignalSpy labelDone(&label, &GameLabel::gamebtnfinish);
     tile.setCoverUrl(url("/covers/big"), "g", "1");
     label.setImageUrl(url("/shots/big"));
     QTRY_VERIFY_WITH_TIMEOUT(downloadsDone(tile) && downloadsDone(label), 15000);
     QCOMPARE(tileDone.count(), stored ? 1 : 0);
+    QCOMPARE(tileFailed.count(), stored ? 0 : 1);
     QCOMPARE(labelDone.count(), stored ? 1 : 0);
     QCOMPARE(storedPictures().size(), stored ? 2 : 0);
+}
+
+// The animated road stores the bytes unchanged and plays them: nothing but
+// the bound on the download stands between a GIF's header and the decoder,
+// which allocates the whole screen that header names.
+void TestPictureWidgets::animatedPicturesBeyondBoundsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("gif");
+    QTest::addColumn<bool>("played");
+    QTest::addColumn<QSize>("frame");
+    QTest::newRow("16000 x 16000 in 35 bytes") << craftedGif(QSize(16000, 16000)) << false << QSize();
+    QTest::newRow("4097 wide") << craftedGif(QSize(4097, 1)) << false << QSize();
+    QTest::newRow("4097 high") << craftedGif(QSize(1, 4097)) << false << QSize();
+    QTest::newRow("4096 x 4096") << craftedGif(QSize(4096, 4096)) << true << QSize(4096, 4096);
+    // Names no size: nothing to refuse, and nothing decodes either.
+    QTest::newRow("header cut short") << craftedGif(QSize(16000, 16000)).left(9) << true << QSize(0, 0);
+}
+
+void TestPictureWidgets::animatedPicturesBeyondBoundsAreRefused()
+{
+    QFETCH(QByteArray, gif);
+    QFETCH(bool, played);
+    QFETCH(QSize, frame);
+    m_fixture.service().script("/shots/anim", standin::Reply::raw(gif, "image/gif"));
+    GameLabel label;
+    QSignalSpy done(&label, &GameLabel::gamebtnfinish);
+    PeakMemoryWatch memory;
+    QVERIFY(memory.valid());
+    label.setGifUrl(url("/shots/anim"));
+    QTRY_VERIFY_WITH_TIMEOUT(downloadsDone(label), 15000);
+    QCOMPARE(done.count(), played ? 1 : 0);
+    QCOMPARE(storedPictures().size(), played ? 1 : 0);
+    QCOMPARE(movieOf(label) != nullptr, played);
+    if (played)
+        QCOMPARE(movieOf(label)->currentImage().size(), frame);
+    else
+        QVERIFY2(memory.growthKb() < 50 * 1024 + sanitizerHeldBackKb(),
+                 qPrintable(QString::number(memory.growthKb()) + " kB"));
 }
 
 // A server that accepts and never answers must not hold a download for good.
@@ -550,11 +601,39 @@ void TestPictureWidgets::stalledDownloadEnds()
     GameButton tile;
     GameLabel label;
     QSignalSpy tileDone(&tile, &GameButton::gamebtnfinish);
+    QSignalSpy tileFailed(&tile, &GameButton::coverFailed);
     tile.setCoverUrl(url("/covers/stalled"), "g", "1");
     label.setGifUrl(url("/covers/stalled"));
     QTRY_VERIFY_WITH_TIMEOUT(downloadsDone(tile) && downloadsDone(label), 20000);
     QCOMPARE(tileDone.count(), 0);
+    QCOMPARE(tileFailed.count(), 1);
     QVERIFY(!movieOf(label));
+    QVERIFY(storedPictures().isEmpty());
+}
+
+// A cover that keeps arriving a little at a time never trips the idle bound;
+// the tile gives it up at the picture bound.
+void TestPictureWidgets::tricklingCoverEndsAtTheWaitBound()
+{
+    qob::PictureLimits limits;
+    limits.idleTimeoutMs = 60000;
+    limits.waitLimitMs = 400;
+    WidgetPictureDownload::setLimits(limits);
+    standin::Reply trickle = standin::Reply::raw(standin::samplePicture("png"), "image/png");
+    trickle.chunks = 20;
+    trickle.chunkDelayMs = 1000;
+    m_fixture.service().script("/covers/trickle", trickle);
+    GameButton tile;
+    QSignalSpy tileDone(&tile, &GameButton::gamebtnfinish);
+    QSignalSpy tileFailed(&tile, &GameButton::coverFailed);
+    QElapsedTimer clock;
+    clock.start();
+    tile.setCoverUrl(url("/covers/trickle"), "g", "1");
+    QTRY_COMPARE_WITH_TIMEOUT(tileFailed.count(), 1, 15000);
+    QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(tileDone.count(), 0);
+    QVERIFY(coverOf(tile)->styleSheet().isEmpty());
+    QTRY_VERIFY(downloadsDone(tile));
     QVERIFY(storedPictures().isEmpty());
 }
 

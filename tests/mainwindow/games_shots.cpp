@@ -99,6 +99,22 @@ int main(int argc, char** argv)
     settle(window);
     save(window, "games_library");
 
+    // Covers that never come: none given, bytes that are no picture; one fine.
+    QJsonArray mixed;
+    const QStringList covers = {"", "", "", service.origin() + "/covers/broken",
+                                service.origin() + "/covers/0.png"};
+    service.script("/covers/broken", standin::Reply::picture("garbage"));
+    for (int i = 0; i < covers.size(); ++i)
+        mixed.append(QJsonObject{{"id", 300 + i},
+                                 {"gameName", QString::fromUtf8(kNames[i])},
+                                 {"iconImg", covers.at(i)},
+                                 {"productId", 31 + i % 3}});
+    service.script("/orvessa/game_library/games",
+                   standin::Reply::success(QJsonObject{{"list", mixed}, {"pages", 1}}));
+    window.on_jumpgamelibrary();
+    settle(window);
+    save(window, "games_library_failed_covers");
+
     for (LevelTwomenubt* button : window.ui.widget_7->findChildren<LevelTwomenubt*>())
         if (button->id() == QLatin1String("0"))
             QTest::mouseClick(button, Qt::LeftButton);

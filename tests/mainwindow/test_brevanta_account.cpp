@@ -13,11 +13,14 @@
 #include "session/Floatingwindow.h"
 #include "ui_DetailsDialog.h"
 
+#include "PictureSamples.h"
 #include "StandIn.h"
 #include "TestSupport.h"
 
 #include <QApplication>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QtTest>
 
 namespace {
@@ -77,6 +80,8 @@ private slots:
     void nicknameElidedPastNinetyNinePixels();
     void refreshRequestsByLogInType_data();
     void refreshRequestsByLogInType();
+    void avatarWithinThePictureBounds_data();
+    void avatarWithinThePictureBounds();
 
 private:
     // Every reply of what was sent before has been handled.
@@ -441,6 +446,38 @@ void TestBrevantaAccount::refreshRequestsByLogInType()
         QCOMPARE(fixture.service().requestsFor(path).first().header("token"), token.toUtf8());
     }
     QTRY_COMPARE_WITH_TIMEOUT(window->ui.label_15->text(), nickName, 30000);
+}
+
+// The avatar is decoded whatever its format: a GIF is held to the screen its
+// header names before anything decodes it.
+void TestBrevantaAccount::avatarWithinThePictureBounds_data()
+{
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("png") << testsupport::encodedPicture("PNG", QSize(80, 80), Qt::darkYellow) << true;
+    QTest::newRow("gif 16 x 16") << testsupport::craftedGif(QSize(16, 16), QSize(16, 16)) << true;
+    QTest::newRow("gif 16000 x 16000 in 35 bytes") << testsupport::craftedGif(QSize(16000, 16000)) << false;
+    QTest::newRow("gif 4097 wide") << testsupport::craftedGif(QSize(4097, 16)) << false;
+}
+
+void TestBrevantaAccount::avatarWithinThePictureBounds()
+{
+    QFETCH(QByteArray, picture);
+    QFETCH(bool, shown);
+    fixture.service().script("/avatars/me", standin::Reply::raw(picture, "image/gif"));
+    window->ui.label_23->clear();
+    testsupport::PeakMemoryWatch memory;
+    QVERIFY(memory.valid());
+    const int asked = fixture.service().requestsFor("/avatars/me").size();
+    window->loadAvatar(fixture.service().origin() + "/avatars/me");
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/avatars/me").size(), asked + 1, 30000);
+    // Handled replies are released: none left means this one was looked at.
+    QTRY_VERIFY_WITH_TIMEOUT(window->avatarNetwork->findChildren<QNetworkReply*>().isEmpty(), 30000);
+    const QPixmap* avatar = window->ui.label_23->pixmap();
+    QCOMPARE(avatar && !avatar->isNull(), shown);
+    if (!shown)
+        QVERIFY2(memory.growthKb() < 50 * 1024 + testsupport::sanitizerHeldBackKb(),
+                 qPrintable(QString::number(memory.growthKb()) + " kB"));
 }
 
 QTEST_MAIN(TestBrevantaAccount)

@@ -11,9 +11,10 @@
 #include "framework/WebViewSlot.h"
 #include "framework/setwindow.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
+#include "net/WidgetPictureDownload.h"
 #include "platform/Fonts.h"
+#include "ui_Brevanta.h"
 
 #include "RecordingWindow.h"
 #include "TestSupport.h"
@@ -118,7 +119,8 @@ private slots:
 
     void tilesEightToARow_data();
     void tilesEightToARow();
-    void loadingShowsUntilEveryCoverIsReady();
+    void loadingShowsUntilEveryCoverEnded();
+    void loadingEndsAtThePictureBound();
     void pagingUntilTheLastPage_data();
     void pagingUntilTheLastPage();
     void failedPageStopsPaging();
@@ -353,22 +355,86 @@ void TestBrevantaGames::tilesEightToARow()
     }
 }
 
-void TestBrevantaGames::loadingShowsUntilEveryCoverIsReady()
+// The covers of the demo's own games: three without an address, one whose
+// bytes are no picture, one fine. Each that ends, well or not, counts.
+void TestBrevantaGames::loadingShowsUntilEveryCoverEnded()
 {
+    standin::StandIn& service = fixture.service();
+    const QString origin = service.origin();
+    service.hold("/covers/broken", standin::Reply::picture("garbage"));
+    service.hold("/covers/fine", standin::Reply::picture("png"));
+    const QStringList covers = {"", "", "", origin + "/covers/broken", origin + "/covers/fine"};
+    QJsonArray list;
+    for (int i = 0; i < covers.size(); ++i) {
+        QJsonObject record = game(101 + i);
+        record["iconImg"] = covers.at(i);
+        list.append(record);
+    }
     g_gameMenuId = QStringLiteral("12");
-    openLibraryWith(gamesReply(2));
+    openLibraryWith(QJsonDocument(QJsonObject{{"status", "success"},
+                                              {"code", 200},
+                                              {"data", QJsonObject{{"list", list}, {"pages", 1}}}})
+                        .toJson(QJsonDocument::Compact));
     Ui_BrevantaClass& ui = window->ui;
-    // The empty cover addresses never load: the animation stays.
+    QCOMPARE(tileCount(), 5);
+    QTRY_VERIFY_WITH_TIMEOUT(service.heldFor("/covers/broken") == 1 && service.heldFor("/covers/fine") == 1,
+                             30000);
+    QTRY_COMPARE(window->finishedGameButtons, 3);
     window->chek_hide_zheZhao_gameTable();
     QCOMPARE(ui.stackedWidget_8->currentIndex(), 1);
     QCOMPARE(ui.stackedWidget_16->currentIndex(), 0);
-    const QList<GameButton*> tiles = ui.widget_23->findChildren<GameButton*>();
-    emit tiles.at(0)->gamebtnfinish();
+
+    QVERIFY(service.release("/covers/broken"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->finishedGameButtons, 4, 30000);
     window->chek_hide_zheZhao_gameTable();
     QCOMPARE(ui.stackedWidget_8->currentIndex(), 1);
-    emit tiles.at(1)->gamebtnfinish();
+
+    QVERIFY(service.release("/covers/fine"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->finishedGameButtons, 5, 30000);
     window->chek_hide_zheZhao_gameTable();
     QCOMPARE(ui.stackedWidget_8->currentIndex(), 0);
+
+    // Every game can be opened from the grid, covered or not.
+    const QList<GameButton*> tiles = ui.widget_23->findChildren<GameButton*>();
+    int covered = 0;
+    for (GameButton* tile : tiles) {
+        covered += tile->findChild<QLabel*>()->styleSheet().isEmpty() ? 0 : 1;
+        ui.stackedWidget_4->setCurrentIndex(2);
+        QTRY_VERIFY(tile->isVisible());
+        const int asked = sent("game_library/game_detail").size();
+        QTest::mouseClick(tile, Qt::LeftButton, Qt::NoModifier, QPoint(75, 75));
+        QCOMPARE(g_selectedGameId, tile->gameId());
+        QTRY_COMPARE_WITH_TIMEOUT(sent("game_library/game_detail").size(), asked + 1, 30000);
+        QCOMPARE(sent("game_library/game_detail").last().rawQuery, "gameId=" + tile->gameId().toUtf8());
+    }
+    QCOMPARE(covered, 1);
+    settle();
+}
+
+// A cover server that keeps the link open and sends nothing holds the list
+// back no longer than the picture bound.
+void TestBrevantaGames::loadingEndsAtThePictureBound()
+{
+    qob::PictureLimits limits;
+    limits.idleTimeoutMs = 60000;
+    limits.waitLimitMs = 500;
+    qob::WidgetPictureDownload::setLimits(limits);
+    standin::StandIn& service = fixture.service();
+    service.hold("/covers/silent", standin::Reply::picture("png"));
+    QJsonObject record = game(201);
+    record["iconImg"] = service.origin() + "/covers/silent";
+    g_gameMenuId = QStringLiteral("12");
+    openLibraryWith(
+        QJsonDocument(QJsonObject{{"status", "success"},
+                                  {"code", 200},
+                                  {"data", QJsonObject{{"list", QJsonArray{record}}, {"pages", 1}}}})
+            .toJson(QJsonDocument::Compact));
+    QTRY_VERIFY_WITH_TIMEOUT(service.heldFor("/covers/silent") == 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (window->chek_hide_zheZhao_gameTable(), window->ui.stackedWidget_8->currentIndex() == 0), 15000);
+    QCOMPARE(window->finishedGameButtons, 1);
+    qob::WidgetPictureDownload::setLimits(qob::PictureLimits());
+    service.release("/covers/silent");
 }
 
 void TestBrevantaGames::pagingUntilTheLastPage_data()

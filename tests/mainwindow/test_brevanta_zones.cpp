@@ -190,7 +190,12 @@ void TestBrevantaZones::productListLocksAndUnlocks()
                 QStringLiteral("border-image: url(:/ui/pic_home_configure%1_disabled.png);").arg(zone + 1));
     }
     QVERIFY(!ui.game_library_bt->isEnabled());
-    QCOMPARE(ui.game_library_bt->styleSheet(), QStringLiteral("border-image: url(:/ui/login_success.png);"));
+    QCOMPARE(ui.game_library_bt->styleSheet(),
+             QStringLiteral("border-image: url(:/ui/pic_home_configure4_disabled.png);"));
+    // The greyed game-library card, not the log-in window's success mark.
+    const QImage greyCard(QStringLiteral(":/ui/pic_home_configure4_disabled.png"));
+    QCOMPARE(greyCard.size(), QImage(QStringLiteral(":/ui/pic_home_configure4_n.png")).size());
+    QVERIFY(greyCard != QImage(QStringLiteral(":/ui/login_success.png")));
     QVERIFY(!ui.pushButton_10->isEnabled());
     QCOMPARE(ui.pushButton_10->styleSheet(), QStringLiteral("border-image: url(:/ui/btn_home_n.png);"));
     QVERIFY(window->tickerLabel && window->tickerLabel->isVisible());

@@ -1,5 +1,6 @@
 // The picture road: download, store as a new file, hand the path to the
 // receiver named by the binding; failures release the binding once.
+#include "PictureSamples.h"
 #include "TestSupport.h"
 
 #include "core/CDatabind.h"
@@ -330,6 +331,20 @@ void TestPictures::sizeReadFromTheHeader_data()
     QTest::newRow("small jpg") << standin::samplePicture("jpg") << QSize(24, 16) << false;
     QTest::newRow("no picture") << standin::samplePicture("garbage") << QSize() << false;
     QTest::newRow("over 10 MB") << QByteArray(qob::kMaxPictureBytes + 1, 'x') << QSize() << true;
+    // A GIF decodes onto the screen its header names, whatever its frames.
+    QTest::newRow("gif 16000 x 16000 in 35 bytes")
+        << testsupport::craftedGif(QSize(16000, 16000)) << QSize(16000, 16000) << true;
+    QTest::newRow("gif 4097 wide") << testsupport::craftedGif(QSize(4097, 16)) << QSize(4097, 16) << true;
+    QTest::newRow("gif 4097 high") << testsupport::craftedGif(QSize(16, 4097)) << QSize(16, 4097) << true;
+    QTest::newRow("gif 4096 x 4096") << testsupport::craftedGif(QSize(4096, 4096)) << QSize(4096, 4096)
+                                     << false;
+    QTest::newRow("gif 16 x 16") << testsupport::craftedGif(QSize(16, 16), QSize(16, 16)) << QSize(16, 16)
+                                 << false;
+    // No screen: the decoder takes the first frame's.
+    QTest::newRow("gif without a screen, frame 5000 x 5000")
+        << testsupport::craftedGif(QSize(0, 0), QSize(5000, 5000)) << QSize(5000, 5000) << true;
+    QTest::newRow("gif header cut short")
+        << testsupport::craftedGif(QSize(16000, 16000)).left(9) << QSize() << false;
 }
 
 // The shared check, and the store behind the picture road refusing the same

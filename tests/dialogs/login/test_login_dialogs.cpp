@@ -148,6 +148,8 @@ void TestLoginDialogs::formStartsOnTheLogInPage()
                                 ":/ui/login_success.png", ":/ui/login_countdown.png", ":/ui/btn_bg_login.png",
                                 ":/ui/icon_home_close.png", ":/ui/btn_Checkbox1.png", ":/ui/btn_Checkbox2.png"})
         QVERIFY2(!QPixmap(picture).isNull(), picture);
+    // The success page's own mark, drawn for its label; once a greyed home card.
+    QCOMPARE(QPixmap(":/ui/login_success.png").size(), QSize(156, 138));
     for (int page = 0; page < 3; ++page) {
         dialog->ui->stackedWidget->setCurrentIndex(page);
         QCOMPARE(dialog->size(), QSize(420, 515));

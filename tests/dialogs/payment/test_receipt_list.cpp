@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -197,12 +198,15 @@ void TestReceiptList::clearRecordsKeepsPaging()
 }
 
 // Steps: "reply P/N" fills the first row as a reply of P pages on page N;
-// "b1" … "b5" press a page button (a hidden one cannot be pressed, so its
-// slot is called as the mouse cannot); "shou", "zuo", "you", "wei" press the
-// first, previous, next and last buttons.
+// "b1" … "b5" press a page button by its place (a hidden one cannot be
+// pressed, so its slot is called as the mouse cannot), "L7" the button whose
+// label shows 7; "shou", "zuo", "you", "wei" press the first, previous, next
+// and last buttons. With "answered", every request is answered as the service
+// does (the asked page of the last reply's page count) before the next step.
 void TestReceiptList::paging_data()
 {
     QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("answered");
     QTest::addColumn<QList<int>>("pagesAsked");
     QTest::addColumn<int>("checked");
     QTest::addColumn<QStringList>("labels");
@@ -210,40 +214,130 @@ void TestReceiptList::paging_data()
     const QStringList plain = {"1", "2", "3", "4", "5"};
     const QStringList reset = {" 1", " 2", " 3", " 4", " 5"};
 
-    QTest::newRow("next within the first five") << QStringList{"reply 8/2", "you"} << QList<int>{3} << 3 << plain;
+    QTest::newRow("next within the first five")
+        << QStringList{"reply 8/2", "you"} << false << QList<int>{3} << 3 << plain;
     QTest::newRow("next from 5 of 8 moves the numbers")
-        << QStringList{"reply 8/5", "you"} << QList<int>{6} << 5 << QStringList{"2", "3", "4", "5", "6"};
+        << QStringList{"reply 8/5", "you"} << false << QList<int>{6} << 5
+        << QStringList{"2", "3", "4", "5", "6"};
     QTest::newRow("then previous: plain numbers again")
-        << QStringList{"reply 8/5", "you", "zuo"} << QList<int>{6, 5} << 5 << plain;
-    QTest::newRow("previous from 4 resets the labels") << QStringList{"reply 8/4", "zuo"} << QList<int>{3} << 3 << reset;
-    QTest::newRow("previous from 7")
-        << QStringList{"reply 8/7", "zuo"} << QList<int>{6} << 5 << QStringList{"2", "3", "4", "5", "6"};
-    QTest::newRow("last of 12") << QStringList{"reply 12/1", "wei"} << QList<int>{12} << 5
+        << QStringList{"reply 8/5", "you", "zuo"} << false << QList<int>{6, 5} << 5 << plain;
+    QTest::newRow("previous from 4 resets the labels")
+        << QStringList{"reply 8/4", "zuo"} << false << QList<int>{3} << 3 << reset;
+    QTest::newRow("previous from 7") << QStringList{"reply 8/7", "zuo"} << false << QList<int>{6} << 5
+                                     << QStringList{"2", "3", "4", "5", "6"};
+    QTest::newRow("last of 12") << QStringList{"reply 12/1", "wei"} << false << QList<int>{12} << 5
                                 << QStringList{"8", "9", "10", "11", "12"};
-    QTest::newRow("last of 12, then a page button asks by position")
-        << QStringList{"reply 12/1", "wei", "reply 12/12", "b1"} << QList<int>{12, 8} << 1
+    QTest::newRow("last of 12, then a page button asks for its label")
+        << QStringList{"reply 12/1", "wei", "reply 12/12", "b1"} << false << QList<int>{12, 8} << 1
         << QStringList{"8", "9", "10", "11", "12"};
     QTest::newRow("a page button sets the current page at once")
-        << QStringList{"reply 12/1", "wei", "reply 12/12", "b2", "you"} << QList<int>{12, 9, 10} << 5
+        << QStringList{"reply 12/1", "wei", "reply 12/12", "b2", "you"} << false << QList<int>{12, 9, 10} << 5
         << QStringList{"6", "7", "8", "9", "10"};
-    QTest::newRow("last of 3") << QStringList{"reply 3/1", "wei"} << QList<int>{3} << 3 << plain;
-    QTest::newRow("page button 3 of 3") << QStringList{"reply 3/1", "b3"} << QList<int>{3} << 3 << plain;
-    QTest::newRow("page button 1 of 2") << QStringList{"reply 2/2", "b1"} << QList<int>{1} << 1 << plain;
-    QTest::newRow("first resets even on page 1") << QStringList{"reply 3/1", "shou"} << QList<int>{1} << 1 << reset;
-    QTest::newRow("first after moving the numbers")
-        << QStringList{"reply 12/1", "wei", "reply 12/12", "shou"} << QList<int>{12, 1} << 1 << reset;
+    QTest::newRow("last of 3") << QStringList{"reply 3/1", "wei"} << false << QList<int>{3} << 3 << plain;
+    QTest::newRow("page button 3 of 3")
+        << QStringList{"reply 3/1", "b3"} << false << QList<int>{3} << 3 << plain;
+    QTest::newRow("page button 1 of 2")
+        << QStringList{"reply 2/2", "b1"} << false << QList<int>{1} << 1 << plain;
+    QTest::newRow("first resets even on page 1")
+        << QStringList{"reply 3/1", "shou"} << false << QList<int>{1} << 1 << reset;
+    QTest::newRow("first after moving the numbers") << QStringList{"reply 12/1", "wei", "reply 12/12", "shou"}
+                                                    << false << QList<int>{12, 1} << 1 << reset;
     // Guards: nothing is asked and nothing is cleared.
-    QTest::newRow("page button 1 with one page") << QStringList{"reply 1/1", "b1"} << QList<int>{} << 1 << plain;
-    QTest::newRow("page button 4 with 3 pages") << QStringList{"reply 3/1", "b4"} << QList<int>{} << 1 << plain;
-    QTest::newRow("next on the last page") << QStringList{"reply 3/3", "you"} << QList<int>{} << 1 << plain;
-    QTest::newRow("previous on page 1") << QStringList{"reply 3/1", "zuo"} << QList<int>{} << 1 << plain;
-    QTest::newRow("last before any reply") << QStringList{"wei"} << QList<int>{} << 1 << plain;
-    QTest::newRow("last with no pages") << QStringList{"reply 0/0", "wei"} << QList<int>{} << 1 << plain;
+    QTest::newRow("page button 1 with one page")
+        << QStringList{"reply 1/1", "b1"} << false << QList<int>{} << 1 << plain;
+    QTest::newRow("page button 4 with 3 pages")
+        << QStringList{"reply 3/1", "b4"} << false << QList<int>{} << 1 << plain;
+    QTest::newRow("next on the last page")
+        << QStringList{"reply 3/3", "you"} << false << QList<int>{} << 3 << plain;
+    QTest::newRow("previous on page 1")
+        << QStringList{"reply 3/1", "zuo"} << false << QList<int>{} << 1 << plain;
+    QTest::newRow("last before any reply") << QStringList{"wei"} << false << QList<int>{} << 1 << plain;
+    QTest::newRow("last with no pages")
+        << QStringList{"reply 0/0", "wei"} << false << QList<int>{} << 1 << plain;
+
+    // Once the labels have moved, each button still asks for the page it shows
+    // and the check stays on the page asked for: with the service answering
+    // every request, and with no answer at all.
+    struct Walk
+    {
+        const char* name;
+        QStringList steps;
+        QList<int> asked;
+        int checked;
+        QStringList labels;
+    };
+    const QList<Walk> walks = {
+        {"8 pages: last, the button labelled 5, next",
+         {"reply 8/1", "wei", "L5", "you"},
+         {8, 5, 6},
+         5,
+         {"2", "3", "4", "5", "6"}},
+        {"8 pages: last, the button labelled 5, next, previous twice",
+         {"reply 8/1", "wei", "L5", "you", "zuo", "zuo"},
+         {8, 5, 6, 5, 4},
+         4,
+         reset},
+        {"8 pages: last, the button labelled 7, previous",
+         {"reply 8/1", "wei", "L7", "zuo"},
+         {8, 7, 6},
+         5,
+         {"2", "3", "4", "5", "6"}},
+        {"8 pages: last, the button labelled 4, next",
+         {"reply 8/1", "wei", "L4", "you"},
+         {8, 4, 5},
+         5,
+         reset},
+        {"8 pages: last, the button labelled 8, the button labelled 6, first",
+         {"reply 8/1", "wei", "L8", "L6", "shou"},
+         {8, 8, 6, 1},
+         1,
+         reset},
+        {"3 pages: last, the button labelled 1, next to the end",
+         {"reply 3/1", "wei", "L1", "you", "you", "you"},
+         {3, 1, 2, 3},
+         3,
+         plain},
+        {"4 pages: the button labelled 3, last, previous",
+         {"reply 4/1", "L3", "wei", "zuo"},
+         {3, 4, 3},
+         3,
+         reset},
+        {"5 pages: last, previous, the button labelled 5, next",
+         {"reply 5/1", "wei", "zuo", "L5", "you"},
+         {5, 4, 5},
+         5,
+         reset},
+        {"6 pages: last, the button labelled 2, next, previous",
+         {"reply 6/1", "wei", "L2", "you", "zuo"},
+         {6, 2, 3, 2},
+         2,
+         reset},
+        {"6 pages: from page 4 next twice, previous",
+         {"reply 6/4", "you", "you", "zuo"},
+         {5, 6, 5},
+         5,
+         plain},
+        {"the list shrinks below 5 pages: last", {"reply 8/1", "wei", "reply 3/0", "wei"}, {8, 3}, 3, reset},
+        // A later opening asks for page 1 again without touching the bar.
+        {"12 pages: last, then page 1 again from outside, next",
+         {"reply 12/1", "wei", "reply 12/12", "reply 12/1", "you"},
+         {12, 2},
+         2,
+         reset},
+    };
+    for (const Walk& walk : walks) {
+        for (bool answered : {true, false}) {
+            QTest::newRow(
+                qPrintable(QString::fromUtf8(walk.name) + (answered ? ", answered" : ", unanswered")))
+                << walk.steps << answered << walk.asked << walk.checked << walk.labels;
+        }
+    }
 }
 
 void TestReceiptList::paging()
 {
     QFETCH(QStringList, steps);
+    QFETCH(bool, answered);
     QFETCH(QList<int>, pagesAsked);
     QFETCH(int, checked);
     QFETCH(QStringList, labels);
@@ -255,20 +349,29 @@ void TestReceiptList::paging()
     QVERIFY(QTest::qWaitForWindowExposed(&d));
 
     int asked = 0;
+    int pages = 0;
     for (const QString& step : steps) {
         if (step.startsWith("reply ")) {
             const QStringList pn = step.mid(6).split('/');
-            fillRows(d, pn[0].toInt(), pn[1].toInt(), 1);
+            pages = pn[0].toInt();
+            fillRows(d, pages, pn[1].toInt(), 1);
+            if (pn[1].toInt() >= 1)
+                QCOMPARE(pageButton(d, checkedButton(d))->text().trimmed(), pn[1]);
             continue;
         }
         QTRY_VERIFY(http->hasNoPending());
         const QStringList before = allCells(d);
-        if (step.startsWith('b')) {
-            QRadioButton* button = pageButton(d, step.mid(1).toInt());
+        if (step.startsWith('b') || step.startsWith('L')) {
+            const int k = step.startsWith('b')
+                              ? step.mid(1).toInt()
+                              : pageLabels(d).indexOf(QRegularExpression(" ?" + step.mid(1))) + 1;
+            QVERIFY2(k >= 1,
+                     qPrintable("no button labelled " + step.mid(1) + ": " + pageLabels(d).join('|')));
+            QRadioButton* button = pageButton(d, k);
             if (button->isVisible())
                 button->click();
             else
-                QVERIFY(QMetaObject::invokeMethod(&d, qPrintable("click_button" + step.mid(1))));
+                QVERIFY(QMetaObject::invokeMethod(&d, qPrintable("click_button" + QString::number(k))));
         } else {
             auto* button = d.findChild<QPushButton*>(step == "shou" ? "shoubtn"
                                                      : step == "wei" ? "weibtn"
@@ -291,6 +394,13 @@ void TestReceiptList::paging()
         QCOMPARE(request.queryValue("page"), QString::number(pagesAsked[asked - 1]));
         QCOMPARE(request.queryValue("pageSize"), QString("11"));
         QCOMPARE(request.header("token"), Token.toUtf8());
+        // The checked button shows the page just asked for.
+        QVERIFY2(checkedButton(d) >= 1, qPrintable("nothing checked after " + step));
+        QVERIFY2(pageButton(d, checkedButton(d))->text().trimmed() == QString::number(pagesAsked[asked - 1]),
+                 qPrintable(step + ": " + pageLabels(d).join('|') + " checked " +
+                            QString::number(checkedButton(d))));
+        if (answered)
+            fillRows(d, pages, pagesAsked[asked - 1], 1);
     }
     QCOMPARE(asked, pagesAsked.size());
     QCOMPARE(checkedButton(d), checked);
