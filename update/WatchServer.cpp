@@ -29,6 +29,19 @@ CompanionStarts::CompanionStarts(const QString& program)
 bool CompanionStarts::start()
 {
     QMutexLocker lock(&mutex);
+    return startLocked();
+}
+
+bool CompanionStarts::startUnlessRunning()
+{
+    QMutexLocker lock(&mutex);
+    if (platform::isProcessRunning(companionName.constData()))
+        return false;
+    return startLocked();
+}
+
+bool CompanionStarts::startLocked()
+{
     // The ids of companions that ended may come back as other programs.
     for (int i = pids.size() - 1; i >= 0; --i) {
         if (platform::processExecutableName(pids[i]) != companionName)
@@ -73,10 +86,7 @@ void CheckThread::stop()
 
 bool CheckThread::checkOnce()
 {
-    const QByteArray name = QFile::encodeName(QFileInfo(starts->program()).fileName());
-    if (platform::isProcessRunning(name.constData()))
-        return false;
-    return starts->start();
+    return starts->startUnlessRunning();
 }
 
 void CheckThread::run()
@@ -84,6 +94,7 @@ void CheckThread::run()
     // The pause is a wait on the stop signal, so a stop never waits it out.
     while (!isInterruptionRequested()) {
         checkOnce();
+        turns.fetchAndAddRelease(1);
         if (stopSignal.tryAcquire(1, intervalMs))
             break;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAtomicInt>
 #include <QList>
 #include <QMainWindow>
 #include <QMutex>
@@ -21,11 +22,16 @@ public:
     QString program() const { return companion; }
     // Starts the companion hidden by its absolute path and remembers it.
     bool start();
+    // Starts it only when no process of its name runs; the look and the start
+    // are one step, so two watchers never both start one.
+    bool startUnlessRunning();
     // Whether one of the started companions, still running that program,
     // holds the socket with this inode.
     bool startedOneHolds(quint64 socketInode) const;
 
 private:
+    bool startLocked();
+
     const QString companion;
     const QByteArray companionName;
     // Held across a start: a companion that connects at once is not taken
@@ -46,6 +52,8 @@ public:
     void stop();
     // One turn of the watch: true when the companion had to be started.
     bool checkOnce();
+    // Turns the loop has taken, so a test knows its first look is behind it.
+    int turnsTaken() const { return turns.loadAcquire(); }
 
 protected:
     void run() override;
@@ -54,6 +62,7 @@ private:
     CompanionStarts* starts;
     const int intervalMs;
     QSemaphore stopSignal;
+    QAtomicInt turns;
 };
 
 // The local watcher: keeps the companion program "WatchClient.exe" running

@@ -18,8 +18,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
 #include <memory>
+#include <thread>
+#include <vector>
 #include <sys/types.h>
 
 namespace {
@@ -49,6 +52,7 @@ private slots:
     void refusesAPeerFromAnotherAddress();
     void startsTheCompanionByItsPathOnly();
     void restartsTheCompanionOnlyWhenNoneOfItsNameRuns();
+    void watchersLookingAtOnceStartOneCompanion();
     void keepsRestartingACompanionThatEnds();
     void stopsPromptly();
 
@@ -326,6 +330,8 @@ void TestWatchServer::restartsTheCompanionOnlyWhenNoneOfItsNameRuns()
     watcher = std::make_unique<WatchServer>();
     watcher->startServer();
     QTRY_COMPARE_WITH_TIMEOUT(started().size(), 1, 30000);
+    // The watchdog's own first look is behind us: it comes again in a minute.
+    QTRY_VERIFY_WITH_TIMEOUT(watcher->checkThread->turnsTaken() >= 1, 30000);
     const qint64 first = started().first();
     QVERIFY(!watcher->checkThread->checkOnce());
 
@@ -347,6 +353,36 @@ void TestWatchServer::restartsTheCompanionOnlyWhenNoneOfItsNameRuns()
     QVERIFY(started().at(1) != first);
     QCOMPARE(log().last().rest, QFile::encodeName(companionPath));
     QVERIFY(!watcher->checkThread->checkOnce());
+}
+
+void TestWatchServer::watchersLookingAtOnceStartOneCompanion()
+{
+    WatchServer::setCheckInterval(60000);
+    watcher = std::make_unique<WatchServer>();
+    watcher->startServer();
+    QTRY_COMPARE_WITH_TIMEOUT(started().size(), 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(watcher->checkThread->turnsTaken() >= 1, 30000);
+    endProcess(started().first());
+
+    // Several looks at the same moment, as the watchdog's and another's can be.
+    constexpr int lookers = 6;
+    std::atomic<int> ready{0};
+    std::atomic<int> starts{0};
+    std::vector<std::thread> threads;
+    CheckThread* check = watcher->checkThread;
+    for (int i = 0; i < lookers; ++i) {
+        threads.emplace_back([&] {
+            ++ready;
+            while (ready.load() < lookers)
+                std::this_thread::yield();
+            if (check->checkOnce())
+                ++starts;
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    QCOMPARE(starts.load(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(started().size(), 2, 30000);
 }
 
 void TestWatchServer::keepsRestartingACompanionThatEnds()
