@@ -1,6 +1,8 @@
 #include "ShotSupport.h"
 
+#include "net/HttpMgr.h"
 #include "platform/Fonts.h"
+#include "session/DataReceive.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,6 +43,12 @@ void setShotFolder(const QString& folder)
 void prepareShotTool(int argc, char** argv)
 {
     platform::installFontSubstitutions();
+    // A window made for a picture asks the service at once: the built-in
+    // origins would be looked up off this machine. Nothing listens on the
+    // discard port; a tool with a stand-in points at it afterwards.
+    qob::HttpMgr::setOriginForTesting(QStringLiteral("https://127.0.0.1:9"));
+    qob::HttpMgr::setGatewayOriginForTesting(QStringLiteral("https://127.0.0.1:9"));
+    qob::DataReceive::setPushAddressForTesting(QUrl(QStringLiteral("wss://127.0.0.1:9/websocket")));
     setShotFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
 }
 
