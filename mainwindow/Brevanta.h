@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMap>
 #include <QPoint>
+#include <QSet>
 #include <QPointer>
 #include <QProcess>
 #include <QRect>
@@ -173,7 +174,7 @@ public:
     QTimer* userInfoTimer = nullptr;
     QTimer* cycleTimeTimer = nullptr;
     LoginUseDialog* accountLoginDialog = nullptr;
-    LoginPhoneDialog* phoneLoginDialog = nullptr;
+    QPointer<LoginPhoneDialog> phoneLoginDialog;
     QPointer<ForgetWordDialog> coinRecordDialog;
     ForgetpwdDialog* accountInfoDialog = nullptr;
     QPointer<BalanceListDialog> balanceListDialog;
@@ -181,16 +182,23 @@ public:
     // No parent: the window deletes it.
     QPointer<viprulesInfo> profileDialog;
     LoginUseDialog* noticeDialog = nullptr;
-    MessageYesNoVipDialog* closeOptionsDialog = nullptr;
-    LoginDialog* hangUpDialog = nullptr;
-    LoginUseDialog* queueDialog = nullptr;
-    LoginUseDialog* restartDialog = nullptr;
-    qqtest* qqLoginWindow = nullptr;
-    weixintest* wechatLoginWindow = nullptr;
+    QPointer<MessageYesNoVipDialog> closeOptionsDialog;
+    // What the settings dialog showed when it last opened: "取消" and its
+    // close cross put it back.
+    bool closeOptionsShownTray = true;
+    bool closeOptionsShownAutoStart = true;
+    // The windows the main window does not own outright (no parent, or
+    // deleted on close) and the session's windows are held by QPointer:
+    // whatever ends one leaves no dangling pointer behind.
+    QPointer<LoginDialog> hangUpDialog;
+    QPointer<LoginUseDialog> queueDialog;
+    QPointer<LoginUseDialog> restartDialog;
+    QPointer<qqtest> qqLoginWindow;
+    QPointer<weixintest> wechatLoginWindow;
     // The poll of the latest QQ or WeChat attempt; owned by the window.
     QTimer* qqLoginPollTimer = nullptr;
     QTimer* wechatLoginPollTimer = nullptr;
-    Floatingwindow* floatingWindow = nullptr;
+    QPointer<Floatingwindow> floatingWindow;
     TesselServer* localServer = nullptr;
     QSystemTrayIcon* trayIcon = nullptr;
     QMenu* trayMenu = nullptr;
@@ -345,6 +353,9 @@ public:
     void cleanUpLeftovers();
     void uploadCrashDump();
     void applyCloseChoice();
+    // The settings dialog, made once whichever road needs it first, its three
+    // buttons connected.
+    MessageYesNoVipDialog* closeOptions();
     void createTrayActions();
     void createTrayMenu();
     // The quit steps: the quitting flag, the queue cancel and the log-out of
@@ -362,13 +373,13 @@ public:
     QTimer* quitWaitTimer = nullptr;
     // Further kept dialogs of the window, made by their features.
     QDialog* connectingBox = nullptr;
-    QDialog* wechatPayDialog = nullptr;
-    QDialog* alipayDialog = nullptr;
+    QPointer<QDialog> wechatPayDialog;
+    QPointer<QDialog> alipayDialog;
     QWidget* inviteBindDialog = nullptr;
     QPointer<LoginUseDialog> activityDialog;
     QDialog* okBox = nullptr;
     // The low-balance prompt, made on the first prompt and kept.
-    LoginUseDialog* lowBalanceDialog = nullptr;
+    QPointer<LoginUseDialog> lowBalanceDialog;
     QWidget* connectNoticeDialog = nullptr;
     QWidget* clockInDialog = nullptr;
     QWidget* clockInNoticeDialog = nullptr;
@@ -435,6 +446,15 @@ public:
     int transportChangeWait = 30000;
     bool startConnectionServer();
     void launchStreamClient();
+    // Every stop of the program goes through here, so that an end the
+    // client did not ask for is told apart.
+    void stopStreamClient();
+    bool clientStopAsked = false;
+    // The local link server of the attempt the program was last started for.
+    QPointer<TesselServer> clientLaunchedFor;
+    // The program ended on its own: after linking up the user is away,
+    // before it the link failed.
+    void streamClientEndedOnItsOwn();
     bool hasClientWindow();
     void raiseClientWindow();
     // The command line's arguments for the current machine; empty when
@@ -447,9 +467,19 @@ public:
     int chargedMinutes = 6;
     // Non-success replies in a row to the push channel's fallback report.
     int receiveNewsFailures = 0;
-    // Set by the tear-down, cleared when the next connection attempt starts:
-    // a late reply of an ended session makes no floating button.
+    // Set by the tear-down, cleared when the next connection attempt starts.
     bool sessionEnded = false;
+    // The number of the first web API request of the current connection
+    // attempt: replies to earlier requests belong to an ended session.
+    quint64 sessionFirstRequest = 0;
+    // Whether the reply being handled answers a request of the session that
+    // runs now (a reply handed in directly counts as one).
+    bool replyOfThisSession() const;
+    // A bill-begin reply of an ended session: the bill it names is closed.
+    void closeLateBill(const QJsonObject& envelope);
+    // Those closing requests, sent while another session may run: their
+    // replies are that session's no more than the bill is.
+    QSet<quint64> lateBillClosings;
     // The special-price reminder flag is nowInfoFlag, the period-card minutes
     // cycleCardDuration, the adult flag cardYearConfirm.
     void showFloatingWindow();
@@ -467,6 +497,10 @@ public:
 
     // ---- link to the assigned machine (BrevantaMachineLink.cpp) ----
     QTcpSocket* machineLinkSocket = nullptr;
+    // Every socket of the session's start, user-token and token messages.
+    QList<QPointer<QTcpSocket>> machineLinkSockets;
+    // The session's machine sockets closed and released, the heartbeat's too.
+    void releaseMachineLink();
     QTcpSocket* heartbeatSocket = nullptr;
     QTimer* runningStatusTimer = nullptr;
     QTimer* heartbeatConnectTimer = nullptr;
@@ -626,6 +660,7 @@ public slots:
     void onRestartRequestError(qob::MessageCatetory category, const QString& text);
     void on_wait_cancelMessageBox();
     void show_messagebox_for_OutExe_click();
+    void cancelCloseOptions();
     void on_game_bt();
     void on_game_menu(bool checked = false);
     void show_messagebox_for_yesno();
@@ -999,6 +1034,9 @@ public:
     void setMailIconNormal();
     // An address on the web site with one query value, encoded as one value.
     static QUrl sitePageUrl(const QString& path, const QString& key, const QString& value);
+    // A page whose address carries the session: opened only where a browser
+    // is found, else the user is told.
+    void openTokenPage(const QUrl& url);
     LoginUseDialog* bindInviteNotice = nullptr;
     QString inviteLinkCode;
     int inviteSloganIndex = 0;
@@ -1098,7 +1136,7 @@ public:
 
     // ---- server nodes (BrevantaNodes.cpp) ----
     // Every latency measurement goes through it; tests feed their own times.
-    nodechoice::LatencyProbe latencyProbe = nodechoice::icmpLatency;
+    nodechoice::LatencyProbe latencyProbe = nodechoice::icmpLatencies;
     // The chosen node's address and name are nodeAddress and zoneName.
     bool nodeQueued = false;
     // The selector text a full node request was last sent for, either road.
@@ -1106,7 +1144,7 @@ public:
     void fillNodeNames(QComboBox* selector, const QByteArray& bytes);
     void selectNodeName(const QString& text, bool gameRoad);
     void chooseNode(QComboBox* selector, const QByteArray& bytes, bool gameRoad);
-    void showNodeLabels(bool gameRoad);
+    void showNodeLabels(bool gameRoad, std::optional<quint32> latency);
 
 public:
     // ---- game library (BrevantaGames.cpp) ----

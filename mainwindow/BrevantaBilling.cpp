@@ -83,6 +83,10 @@ void Brevanta::handleBillBeginReply(const QByteArray& bytes)
     qDebug() << "bill begin reply" << bytes.size() << "bytes";
     auto* state = qob::AsynMgr::instance();
     const QJsonObject envelope = qob::HttpMgr::toJsonObject(bytes);
+    if (!replyOfThisSession()) {
+        closeLateBill(envelope);
+        return;
+    }
     if (!envelope.value(QStringLiteral("status")).isString()) {
         showMessageDialog(QString(), QStringLiteral("上机失败,请稍后再试"), QString());
         return;
@@ -117,10 +121,22 @@ void Brevanta::handleBillBeginReply(const QByteArray& bytes)
     message.insert(QStringLiteral("status"), true);
     sendUserTokenToMachine(QJsonDocument(message).toJson(QJsonDocument::Compact));
 
-    // A reply that arrives after its session was torn down makes no button.
-    if (!sessionEnded)
-        showFloatingWindow();
+    showFloatingWindow();
     closeHangUpDialog(true);
+}
+
+void Brevanta::closeLateBill(const QJsonObject& envelope)
+{
+    // Its session was torn down before the bill began: nothing opens, and
+    // the bill the service began is closed at once.
+    const QJsonValue status = envelope.value(QStringLiteral("status"));
+    if (!status.isString() || status.toString() == QLatin1String("fail"))
+        return;
+    const QString billNo = records::text(envelope.value(QStringLiteral("data")).toObject(), QStringLiteral("billNo"));
+    qDebug() << "bill begin reply of an ended session; its bill is closed";
+    auto* http = qob::HttpMgr::instance();
+    if (!billNo.isEmpty() && http->postBillOperating(getToken(), billNo, QStringLiteral("2")) == 0)
+        lateBillClosings.insert(http->lastRequest());
 }
 
 void Brevanta::handleDiscountCutBeginReply(const QByteArray& bytes)
@@ -226,6 +242,13 @@ void Brevanta::handleBillOperatingReply(const QByteArray& bytes)
     http->getProductLastProduct(getToken());
     http->getProductDeployDetail(QString::number(state->productId()), state->sessionToken());
 
+    // The closing of a bill whose session has ended, or a charge its
+    // tear-down overtook: no bill of it becomes current again.
+    if (lateBillClosings.remove(http->deliveringRequest()) || !replyOfThisSession()) {
+        if (hasStatus(envelope, "fail"))
+            handleReplyCode(codeOf(envelope), messageOf(envelope));
+        return;
+    }
     if (hasStatus(envelope, "fail")) {
         handleReplyCode(codeOf(envelope), messageOf(envelope));
         on_pushLogoutWI();

@@ -21,6 +21,7 @@ bool Brevanta::startConnectionServer()
     }
     localServer = new TesselServer();
     sessionEnded = false;
+    sessionFirstRequest = qob::HttpMgr::instance()->lastRequest() + 1;
     // Queued: the tear-down deletes the server whose reader raised the failure.
     // A failure of a server replaced since then is no longer this session's.
     QPointer<TesselServer> server = localServer;
@@ -68,12 +69,26 @@ void Brevanta::launchStreamClient()
     // A start failure is known only once the child has tried to run the
     // program; a slow start is no failure.
     connect(streamProcess, &QProcess::errorOccurred, this, &Brevanta::onStreamProcessError, Qt::UniqueConnection);
+    clientStopAsked = false;
+    clientLaunchedFor = localServer;
     streamProcess->start(program, arguments);
     qob::HttpMgr::instance()->writeLog(program);
     qob::HttpMgr::instance()->clientIp = machineAddress;
     if (streamProcess->state() == QProcess::NotRunning)
         return;
     ui.stackedWidget_5->setCurrentIndex(1);
+}
+
+void Brevanta::stopStreamClient()
+{
+    clientStopAsked = true;
+    streamProcess->kill();
+}
+
+bool Brevanta::replyOfThisSession() const
+{
+    const quint64 request = qob::HttpMgr::instance()->deliveringRequest();
+    return !sessionEnded && (request == 0 || request >= sessionFirstRequest);
 }
 
 void Brevanta::onStreamProcessError(QProcess::ProcessError error)
@@ -125,7 +140,7 @@ void Brevanta::onGame_stateChanged(QProcess::ProcessState state)
 void Brevanta::handleTesselWaitTimeout()
 {
     if (!qob::AsynMgr::instance()->isConnected())
-        streamProcess->kill();
+        stopStreamClient();
 }
 
 void Brevanta::onGame_started() {}
@@ -133,6 +148,28 @@ void Brevanta::onGame_started() {}
 void Brevanta::onGame_finished(int, QProcess::ExitStatus)
 {
     qob::HttpMgr::instance()->getUserNowinfo(getToken());
+    if (!clientStopAsked)
+        streamClientEndedOnItsOwn();
+}
+
+void Brevanta::streamClientEndedOnItsOwn()
+{
+    auto* state = qob::AsynMgr::instance();
+    if (state->isConnected()) {
+        // Billing goes on: the user goes back to the machine or leaves it,
+        // as after stepping away.
+        qDebug() << "streaming program ended on its own during the session";
+        on_restore_Win();
+        state->setClientClosing(true);
+        showHangUpDialog(false);
+        return;
+    }
+    // Without a link the machine is never reached: the attempt has failed.
+    // A program of an attempt given up since then fails nothing.
+    if (localServer && localServer == clientLaunchedFor) {
+        qDebug() << "streaming program ended before linking up";
+        onTesleFail();
+    }
 }
 
 void Brevanta::onTesleFail()
@@ -145,7 +182,7 @@ void Brevanta::on_Connect_Type(int type)
 {
     if (type >= 0 && type <= 2)
         qob::AsynMgr::instance()->setProtocol(type);
-    streamProcess->kill();
+    stopStreamClient();
     if (streamProcess->waitForFinished(transportChangeWait))
         launchStreamClient();
 }

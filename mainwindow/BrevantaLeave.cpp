@@ -23,7 +23,7 @@ void Brevanta::on_pushleaveWI(bool)
         return;
     qob::AsynMgr::instance()->setClientClosing(true);
     showHangUpDialog(false);
-    streamProcess->kill();
+    stopStreamClient();
 }
 
 void Brevanta::showHangUpDialog(bool)
@@ -108,7 +108,7 @@ void Brevanta::handleDownReturnReply(const QByteArray& bytes)
         floatingWindow->details()->hide();
     state->setClientClosing(true);
     closeHangUpDialog(true);
-    streamProcess->kill();
+    stopStreamClient();
 
     if (showLeaveConfirm() == 1) {
         if (state->isRestarting())

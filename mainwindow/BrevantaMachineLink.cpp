@@ -15,11 +15,31 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 constexpr int kRunningStatusPollMs = 3000;
 // The answer is a small JSON object; anything longer is not read.
 constexpr qint64 kMaxHeartbeatAnswer = 64 * 1024;
+
+
+// Ends a heartbeat that is still connecting or waiting for its answer: its
+// wait stops and nothing of it reaches the window any more.
+void dropHeartbeat(QTcpSocket*& socket, QTimer*& wait, QObject* receiver)
+{
+    if (wait) {
+        wait->stop();
+        wait->deleteLater();
+        wait = nullptr;
+    }
+    if (socket) {
+        socket->disconnect(receiver);
+        socket->abort();
+        socket->deleteLater();
+        socket = nullptr;
+    }
+}
 
 } // namespace
 
@@ -28,9 +48,24 @@ void Brevanta::sendMachineMessage(quint16 type, const QByteArray& body)
     if (!machineLinkPossible())
         return;
     machineLinkSocket = new QTcpSocket(this);
+    machineLinkSockets.append(machineLinkSocket);
     machineLinkSocket->connectToHost(QHostAddress(machineAddress), quint16(servicePort), QIODevice::ReadWrite);
     // Buffered until the connection is up; a failure goes unnoticed on purpose.
     machineLinkSocket->write(TesselFrame::encode(type, body));
+}
+
+void Brevanta::releaseMachineLink()
+{
+    // Nothing more goes to this machine: what is still unsent is dropped.
+    for (const QPointer<QTcpSocket>& socket : std::exchange(machineLinkSockets, {})) {
+        if (!socket)
+            continue;
+        socket->abort();
+        socket->deleteLater();
+    }
+    machineLinkSocket = nullptr;
+    // A heartbeat still on its way has no session left to fail.
+    dropHeartbeat(heartbeatSocket, heartbeatConnectTimer, this);
 }
 
 void Brevanta::connectPathSocket(QByteArray startMessage)
@@ -92,14 +127,20 @@ void Brevanta::sendHeartbeat()
     // connection first and then the write.
     heartbeatConnectTimer = new QTimer(this);
     heartbeatConnectTimer->setSingleShot(true);
-    connect(heartbeatConnectTimer, &QTimer::timeout, this, [this, socket] {
+    const auto giveUp = [this] { dropHeartbeat(heartbeatSocket, heartbeatConnectTimer, this); };
+    connect(heartbeatConnectTimer, &QTimer::timeout, this, [this, socket, giveUp] {
         if (socket != heartbeatSocket)
             return;
-        heartbeatSocket->disconnect(this);
-        heartbeatSocket->abort();
-        heartbeatSocket->deleteLater();
-        heartbeatSocket = nullptr;
+        giveUp();
         send_heart_callback_error_data();
+    });
+    // A refusal ends the wait at once, as a blocking wait would return; the
+    // failure road runs outside the socket's own signal.
+    connect(socket, &QAbstractSocket::errorOccurred, this, [this, socket, giveUp] {
+        if (socket != heartbeatSocket || !heartbeatConnectTimer || !heartbeatConnectTimer->isActive())
+            return;
+        giveUp();
+        QMetaObject::invokeMethod(this, &Brevanta::send_heart_callback_error_data, Qt::QueuedConnection);
     });
     connect(socket, &QTcpSocket::connected, this, [this, socket, body] {
         if (socket != heartbeatSocket)
@@ -109,8 +150,9 @@ void Brevanta::sendHeartbeat()
         connect(socket, &QTcpSocket::readyRead, this, &Brevanta::send_heart_callback_read_data);
         socket->write(TesselFrame::encode(TesselFrameType::Heartbeat, body));
     });
-    socket->connectToHost(QHostAddress(machineAddress), quint16(servicePort), QIODevice::ReadWrite);
+    // Running before the connection starts: a refusal may come at once.
     heartbeatConnectTimer->start(heartbeatConnectWait);
+    socket->connectToHost(QHostAddress(machineAddress), quint16(servicePort), QIODevice::ReadWrite);
 }
 
 void Brevanta::send_heart_callback_read_data()

@@ -97,7 +97,7 @@ void Brevanta::chooseNode(QComboBox* selector, const QByteArray& bytes, bool gam
         handleReplyCode(reply.code, reply.message);
         return;
     }
-    // Every probe below holds the GUI thread for up to about 100 ms.
+    // The probes hold the GUI thread for about 100 ms, all addresses at once.
     const nodechoice::Measured measured =
         nodechoice::measure(records::nodesFrom(reply.data), selector->currentText(), latencyProbe);
     nodes = measured.nodes;
@@ -112,30 +112,29 @@ void Brevanta::chooseNode(QComboBox* selector, const QByteArray& bytes, bool gam
     if (!chosen.found)
         return;
     state->setNodeIp(nodeAddress);
-    if (gameRoad)
-        on_updatebTwo();
-    else
-        on_updateb();
+    // The chosen address was probed a moment ago in the same round; a second
+    // probe would hold the thread for another 100 ms.
+    showNodeLabels(gameRoad, measured.latencyOf(nodeAddress));
 }
 
 void Brevanta::on_updateb()
 {
-    showNodeLabels(false);
+    showNodeLabels(false, latencyProbe({nodeAddress}).value(0));
 }
 
 void Brevanta::on_updatebTwo()
 {
-    showNodeLabels(true);
+    showNodeLabels(true, latencyProbe({nodeAddress}).value(0));
 }
 
-void Brevanta::showNodeLabels(bool gameRoad)
+void Brevanta::showNodeLabels(bool gameRoad, std::optional<quint32> latency)
 {
     QLabel* latencyLabel = gameRoad ? ui.label_135 : ui.yanchilabel;
     QLabel* queueLabel = gameRoad ? ui.label_136 : ui.zhuangtailabel;
     QLabel* nodeLabel = gameRoad ? ui.label_131 : ui.jiedianlabel;
     QComboBox* selector = gameRoad ? ui.comboBox_2 : ui.comboBox;
 
-    const nodechoice::LatencyView view = nodechoice::latencyView(latencyProbe(nodeAddress));
+    const nodechoice::LatencyView view = nodechoice::latencyView(latency);
     QFont font(QStringLiteral("Microsoft YaHei"));
     font.setPixelSize(16);
     latencyLabel->setFont(font);

@@ -53,7 +53,7 @@ void Brevanta::on_pushRestartWI()
         floatingWindow->details()->hide();
     state->setClientClosing(true);
     closeHangUpDialog(true);
-    streamProcess->kill();
+    stopStreamClient();
     const int answer = runRestartBox([this] { return showConfirmDialog(QStringLiteral("重启云电脑？")); });
     if (answer != 1) {
         if (state->isClientClosing())
@@ -172,16 +172,12 @@ void Brevanta::on_show_bootup()
         onUserRestartView();
         return;
     }
-    if (!closeOptionsDialog) {
-        closeOptionsDialog = new MessageYesNoVipDialog();
-        closeOptionsDialog->ui->radioButton->setChecked(true);
-        for (QPushButton* button : {closeOptionsDialog->ui->pushButton_4, closeOptionsDialog->ui->pushButton,
-                                    closeOptionsDialog->ui->pushButton_17})
-            connect(button, &QAbstractButton::clicked, this, &Brevanta::show_messagebox_for_OutExe_click);
-    }
-    placePopup(closeOptionsDialog, true);
+    MessageYesNoVipDialog* options = closeOptions();
+    closeOptionsShownTray = options->ui->radioButton->isChecked();
+    closeOptionsShownAutoStart = options->ui->checkbottn->ticked;
+    placePopup(options, true);
     showMask();
-    closeOptionsDialog->show();
+    options->show();
 }
 
 void Brevanta::show_messagebox_for_OutExe_click()

@@ -41,8 +41,9 @@ void Brevanta::on_pushLogoutWI()
         pushChannel->deleteLater();
         pushChannel = nullptr;
     }
-    streamProcess->kill();
+    stopStreamClient();
     stopRunningStatusPoll();
+    releaseMachineLink();
     ui.stackedWidget_5->setCurrentIndex(0);
     ui.stackedWidget_17->setCurrentIndex(0);
     sessionEnded = true;

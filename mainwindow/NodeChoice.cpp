@@ -4,37 +4,70 @@
 
 namespace nodechoice {
 
-std::optional<quint32> icmpLatency(const QString& address)
+Latencies icmpLatencies(const QStringList& addresses)
 {
+    QList<QByteArray> texts;
+    for (const QString& address : addresses)
+        texts << address.toUtf8();
     IcmpPing probe;
-    PingResult result;
-    if (!probe.ping(address.toUtf8().constData(), &result, 100))
-        return std::nullopt;
-    return result.roundTripMs;
+    Latencies latencies;
+    for (const std::optional<PingResult>& answer : probe.pingAll(texts, 100))
+        latencies << (answer ? std::optional<quint32>(answer->roundTripMs) : std::nullopt);
+    return latencies;
 }
+
+std::optional<quint32> Measured::latencyOf(const QString& address) const
+{
+    std::optional<quint32> fastest;
+    for (const auto& probe : probes)
+        if (probe.first == address && probe.second && (!fastest || *probe.second < *fastest))
+            fastest = probe.second;
+    return fastest;
+}
+
+namespace {
+
+// In the order they are weighed. The main address even when empty: its probe
+// simply fails.
+QStringList addressesOf(const NodeInfo& node)
+{
+    QStringList addresses{node.publicIp};
+    if (!node.ydPublicIp.isEmpty())
+        addresses << node.ydPublicIp;
+    if (!node.ltPublicIp.isEmpty())
+        addresses << node.ltPublicIp;
+    return addresses;
+}
+
+} // namespace
 
 Measured measure(const QList<NodeInfo>& received, const QString& selectorText, const LatencyProbe& probe)
 {
-    Measured measured;
-    quint32 best = 10000;
-    for (NodeInfo node : received) {
+    QList<NodeInfo> named;
+    QStringList addresses;
+    for (const NodeInfo& node : received) {
         if (!selectorText.isEmpty() && selectorText != node.name)
             continue;
+        named << node;
+        addresses << addressesOf(node);
+    }
+    // Every address in one round: the wait is one bound, not one per address.
+    const Latencies times = addresses.isEmpty() ? Latencies() : probe(addresses);
+
+    Measured measured;
+    quint32 best = 10000;
+    for (NodeInfo node : named) {
         QString kept = node.publicIp;
-        const auto tryAddress = [&](const QString& address) {
-            const std::optional<quint32> time = probe(address);
+        for (const QString& address : addressesOf(node)) {
+            const int at = measured.probes.size();
+            const std::optional<quint32> time = at < times.size() ? times[at] : std::nullopt;
+            measured.probes.append({address, time});
             if (time && *time < best) {
                 best = *time;
                 measured.leaderId = node.nodeId;
                 kept = address;
             }
-        };
-        // The main address is probed even when empty: it simply fails.
-        tryAddress(node.publicIp);
-        if (!node.ydPublicIp.isEmpty())
-            tryAddress(node.ydPublicIp);
-        if (!node.ltPublicIp.isEmpty())
-            tryAddress(node.ltPublicIp);
+        }
         node.publicIp = kept;
         measured.nodes.append(node);
     }

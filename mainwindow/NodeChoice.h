@@ -3,7 +3,10 @@
 #include "mainwindow/BrevantaRecords.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <functional>
 #include <optional>
@@ -12,11 +15,14 @@
 // so that tests can feed the round-trip times.
 namespace nodechoice {
 
-// Round trip to an address in milliseconds; nothing when it did not answer.
-using LatencyProbe = std::function<std::optional<quint32>(const QString& address)>;
+// Round trips in milliseconds to the addresses, in their order; nothing for
+// one that did not answer. All are measured at once.
+using Latencies = QVector<std::optional<quint32>>;
+using LatencyProbe = std::function<Latencies(const QStringList& addresses)>;
 
-// One ICMP echo, waited for at most 100 ms on the calling thread.
-std::optional<quint32> icmpLatency(const QString& address);
+// One ICMP echo to each address, all sent at once and waited for together
+// for at most 100 ms on the calling thread.
+Latencies icmpLatencies(const QStringList& addresses);
 
 struct Measured
 {
@@ -25,11 +31,15 @@ struct Measured
     QList<NodeInfo> nodes;
     // The node of the fastest answer below 10000 ms; 1 when none answered.
     int leaderId = 1;
+    // Every address probed, in the order weighed, with its round trip.
+    QList<QPair<QString, std::optional<quint32>>> probes;
+    // The fastest answer of that address; nothing when it never answered.
+    std::optional<quint32> latencyOf(const QString& address) const;
 };
 
 // Probes every address of the nodes named selectorText (all nodes when it is
-// empty). Equal times keep the earlier probe: publicIp before ydPublicIp
-// before ltPublicIp, an earlier node before a later one.
+// empty), in one round. Equal times keep the earlier probe: publicIp before
+// ydPublicIp before ltPublicIp, an earlier node before a later one.
 Measured measure(const QList<NodeInfo>& received, const QString& selectorText, const LatencyProbe& probe);
 
 struct Chosen

@@ -92,18 +92,25 @@ bool IcmpSocket::waitReadable(int ms)
     do
         ready = ::poll(&p, 1, ms);
     while (ready < 0 && errno == EINTR);
-    return ready > 0 && (p.revents & POLLIN);
+    // An error without data is reported too: the receive takes it, instead
+    // of the caller polling it again at once until its time runs out.
+    return ready > 0;
 }
 
-int IcmpSocket::receive(unsigned char* buffer, int size, int* ttl)
+int IcmpSocket::receive(unsigned char* buffer, int size, int* ttl, quint32* from)
 {
     if (ttl)
         *ttl = -1;
+    if (from)
+        *from = 0;
     if (m_fd < 0 || size <= 0)
         return -1;
     iovec part{buffer, size_t(size)};
     alignas(cmsghdr) char control[64];
+    sockaddr_in sender{};
     msghdr message{};
+    message.msg_name = &sender;
+    message.msg_namelen = sizeof sender;
     message.msg_iov = &part;
     message.msg_iovlen = 1;
     message.msg_control = control;
@@ -111,6 +118,8 @@ int IcmpSocket::receive(unsigned char* buffer, int size, int* ttl)
     const ssize_t length = ::recvmsg(m_fd, &message, MSG_DONTWAIT);
     if (length < 0 || (message.msg_flags & MSG_TRUNC))
         return -1;
+    if (from && message.msg_namelen >= sizeof sender && sender.sin_family == AF_INET)
+        *from = sender.sin_addr.s_addr;
     for (cmsghdr* c = CMSG_FIRSTHDR(&message); c && ttl; c = CMSG_NXTHDR(&message, c))
         if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_TTL && c->cmsg_len >= CMSG_LEN(sizeof(int)))
             std::memcpy(ttl, CMSG_DATA(c), sizeof(int));

@@ -38,12 +38,13 @@ public:
     quint16 claimIdentifier(quint16 wanted);
 
     bool sendTo(quint32 ipv4NetworkOrder, const QByteArray& packet);
-    // Waits at most ms for a datagram to read.
+    // Waits at most ms for a datagram to read, or a pending error to take.
     bool waitReadable(int ms);
     // Reads one datagram; -1 on an error or when it did not fit. A raw
     // socket's datagram starts with its IP header; ttl is the time to live
-    // the system reports for a datagram socket's reply, -1 when it does not.
-    int receive(unsigned char* buffer, int size, int* ttl);
+    // the system reports for a datagram socket's reply, -1 when it does not;
+    // from is the sender's IPv4 address in network order.
+    int receive(unsigned char* buffer, int size, int* ttl, quint32* from = nullptr);
 
 private:
     bool open(Kind kind);

@@ -115,7 +115,8 @@ void DataReceive::onTextReceived(QString msg)
 {
     m_silenceCount = 0;
     qCDebug(lcPush).noquote() << QStringLiteral("----------------data-----------------");
-    qCDebug(lcPush).noquote() << msg;
+    // By length only: a service may echo the session's own text back.
+    qCDebug(lcPush) << "pushed text" << msg.toUtf8().size() << "bytes";
 }
 
 void DataReceive::TextReceived()

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -62,6 +63,27 @@ bool matchEchoReply(const unsigned char* datagram, int length, bool withIpHeader
     return true;
 }
 
+void EchoRound::add(int slot, quint32 destinationNetworkOrder, quint16 sequence)
+{
+    m_requests.append({slot, destinationNetworkOrder, sequence, false});
+    ++m_waiting;
+}
+
+int EchoRound::accept(const unsigned char* datagram, int length, bool withIpHeader, quint32 fromNetworkOrder,
+                      quint32 receiveTime, int socketTtl, PingResult* result)
+{
+    for (Request& request : m_requests) {
+        if (request.answered || request.destination != fromNetworkOrder ||
+            !matchEchoReply(datagram, length, withIpHeader, m_identifier, request.sequence, receiveTime,
+                            socketTtl, result))
+            continue;
+        request.answered = true;
+        --m_waiting;
+        return request.slot;
+    }
+    return -1;
+}
+
 quint16 nextSequence()
 {
     static quint16 counter = 0;
@@ -100,30 +122,53 @@ bool IcmpPing::ping(const char* address, PingResult* result, unsigned timeoutMs)
 {
     if (!address)
         return false;
-    const in_addr_t destination = ::inet_addr(address);
-    if (!m_usable || destination == INADDR_NONE)
+    const std::optional<PingResult> answer = pingAll({QByteArray(address)}, timeoutMs).first();
+    if (!answer)
         return false;
+    if (result)
+        *result = *answer;
+    return true;
+}
 
-    const quint32 sendTime = icmp::nowMs();
-    const quint16 sequence = icmp::nextSequence();
-    if (!m_socket.sendTo(destination, icmp::echoRequest(m_identifier, sequence, sendTime)))
-        return false;
+QVector<std::optional<PingResult>> IcmpPing::pingAll(const QList<QByteArray>& addresses, unsigned timeoutMs)
+{
+    QVector<std::optional<PingResult>> answers(addresses.size());
+    if (!m_usable)
+        return answers;
+
+    const quint32 start = icmp::nowMs();
+    icmp::EchoRound round(m_identifier);
+    for (int i = 0; i < addresses.size(); ++i) {
+        if (addresses[i].isNull())
+            continue;
+        const in_addr_t destination = ::inet_addr(addresses[i].constData());
+        if (destination == INADDR_NONE)
+            continue;
+        const quint16 sequence = icmp::nextSequence();
+        if (m_socket.sendTo(destination, icmp::echoRequest(m_identifier, sequence, icmp::nowMs())))
+            round.add(i, destination, sequence);
+    }
 
     const bool withIpHeader = m_socket.kind() == platform::IcmpSocket::Kind::Raw;
     unsigned char buffer[256];
     std::memset(buffer, 0, sizeof buffer);
-    for (;;) {
-        // Other datagrams (other probes' replies, unrelated ICMP on a raw
-        // socket) are passed over until the time-out.
-        if (m_socket.waitReadable(100)) {
-            const quint32 receiveTime = icmp::nowMs();
-            int ttl = -1;
-            const int length = m_socket.receive(buffer, int(sizeof buffer), &ttl);
-            if (length > 0 && icmp::matchEchoReply(buffer, length, withIpHeader, m_identifier, sequence,
-                                                   receiveTime, ttl, result))
-                return true;
-        }
-        if (icmp::nowMs() - sendTime >= timeoutMs)
-            return false;
+    while (round.waiting()) {
+        const quint32 elapsed = icmp::nowMs() - start;
+        if (elapsed >= timeoutMs)
+            break;
+        // Other datagrams (unrelated ICMP on a raw socket, late replies) are
+        // passed over until the time-out.
+        if (!m_socket.waitReadable(int(qMin<quint32>(timeoutMs - elapsed, INT_MAX))))
+            continue;
+        const quint32 receiveTime = icmp::nowMs();
+        int ttl = -1;
+        quint32 from = 0;
+        const int length = m_socket.receive(buffer, int(sizeof buffer), &ttl, &from);
+        PingResult result;
+        const int slot =
+            length > 0 ? round.accept(buffer, length, withIpHeader, from, receiveTime, ttl, &result) : -1;
+        if (slot >= 0)
+            answers[slot] = result;
     }
+    return answers;
 }

@@ -3,7 +3,11 @@
 #include "platform/IcmpSocket.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QVector>
 #include <QtGlobal>
+
+#include <optional>
 
 // One accepted echo reply.
 struct PingResult
@@ -32,6 +36,35 @@ QByteArray echoRequest(quint16 identifier, quint16 sequence, quint32 sendTime);
 bool matchEchoReply(const unsigned char* datagram, int length, bool withIpHeader, quint16 identifier,
                     quint16 sequence, quint32 receiveTime, int socketTtl, PingResult* result);
 
+// The requests of one round of echoes, each to its address with a sequence
+// of its own. A reply counts for the request whose identifier and sequence it
+// carries, only when it comes from that request's address, and only once: a
+// late reply to an earlier round or one from another address counts for none.
+class EchoRound
+{
+public:
+    explicit EchoRound(quint16 identifier) : m_identifier(identifier) {}
+    // slot: the caller's place for the answer.
+    void add(int slot, quint32 destinationNetworkOrder, quint16 sequence);
+    bool waiting() const { return m_waiting > 0; }
+    // The slot the datagram answers, -1 for none still waiting; result is
+    // written only for an answer.
+    int accept(const unsigned char* datagram, int length, bool withIpHeader, quint32 fromNetworkOrder,
+               quint32 receiveTime, int socketTtl, PingResult* result);
+
+private:
+    struct Request
+    {
+        int slot;
+        quint32 destination;
+        quint16 sequence;
+        bool answered;
+    };
+    quint16 m_identifier;
+    QVector<Request> m_requests;
+    int m_waiting = 0;
+};
+
 // Process-wide: 1 for the first echo, wrapping to 0 after 65535.
 quint16 nextSequence();
 // Milliseconds of a monotonic clock, 32 bits: a wall-clock change between
@@ -40,9 +73,8 @@ quint32 nowMs();
 
 } // namespace icmp
 
-// Measures the round trip to an IPv4 address with one echo; blocks its
-// caller (the node choice, one probe at a time) until the reply or the
-// time-out.
+// Measures round trips to IPv4 addresses with echoes on one socket; blocks
+// its caller (the node choice) until the replies or the time-out.
 class IcmpPing
 {
 public:
@@ -53,6 +85,11 @@ public:
     // address: dotted IPv4 text; false for no answer in time, a text that is
     // no address, or no socket. result is written only when true.
     bool ping(const char* address, PingResult* result, unsigned timeoutMs);
+    // One echo to every address at once, replies collected until timeoutMs
+    // after the requests went out or until all are in: the caller is held
+    // about timeoutMs whatever the number of addresses. In the order of the
+    // addresses; nothing for one that did not answer in time or is no address.
+    QVector<std::optional<PingResult>> pingAll(const QList<QByteArray>& addresses, unsigned timeoutMs);
 
 private:
     void setUp();

@@ -46,10 +46,20 @@ QList<MachineService::Frame> MachineService::frames() const
     return all;
 }
 
+int MachineService::openConnections() const
+{
+    int open = 0;
+    for (const QPointer<QTcpSocket>& socket : m_sockets)
+        open += socket && socket->state() == QAbstractSocket::ConnectedState;
+    return open;
+}
+
 void MachineService::accept()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
+        m_sockets.removeAll(nullptr);
+        m_sockets.append(socket);
         const int index = m_connections.size();
         m_connections.append(Connection());
         auto buffer = std::make_shared<QByteArray>();

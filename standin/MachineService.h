@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 class QTcpServer;
 class QTcpSocket;
@@ -46,6 +47,8 @@ public:
     // Every frame of every connection, in order of the connections.
     QList<Frame> frames() const;
     void clear() { m_connections.clear(); }
+    // Connections the client still holds open.
+    int openConnections() const;
 
 signals:
     void frameReceived(quint16 type);
@@ -58,6 +61,7 @@ private:
     QByteArray m_answer = R"({"status":"success","data":{"isOutGame":"Running"}})";
     bool m_silent = false;
     QList<Connection> m_connections;
+    QList<QPointer<QTcpSocket>> m_sockets;
 };
 
 } // namespace standin

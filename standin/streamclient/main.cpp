@@ -6,6 +6,7 @@
 //                                 latency reports; fail: {"Status":0,"Retry":30,...};
 //                                 silent: connects and sends nothing;
 //                                 partial: the first 11 bytes of a status frame;
+//                                 lost: {"Status":1}, then the failure frame of fail;
 //                                 exit: ends on its own without connecting
 //   LUMORA_STREAMCLIENT_DELAY_MS  wait this long before the mode's action
 //   LUMORA_STREAMCLIENT_LATENCY   comma-separated "Delay" values sent after
@@ -157,7 +158,9 @@ int main(int argc, char** argv)
                 for (const QByteArray& delay : qgetenv("LUMORA_STREAMCLIENT_LATENCY").split(','))
                     if (!delay.trimmed().isEmpty())
                         link.write(frame(64, "{\"Delay\":" + delay.trimmed() + '}'));
-            } else if (mode == "fail") {
+            } else if (mode == "fail" || mode == "lost") {
+                if (mode == "lost")
+                    link.write(frame(66, "{\"Status\":1}"));
                 link.write(
                     frame(66, "{\"Status\":0,\"Retry\":30,\"MSG\":\"connect failed\",\"VideoWnd\":0}"));
             } else if (mode == "partial") {

@@ -127,6 +127,8 @@ private slots:
     void billBeginOtherReplies();
     void secondBillBeginReplacesOnlyTheChannel();
     void lateBillBeginMakesNoButton();
+    void closingReplyKeepsTheBillClosed_data();
+    void closingReplyKeepsTheBillClosed();
     void clockOfEachBillingCase_data();
     void clockOfEachBillingCase();
 
@@ -384,7 +386,7 @@ void TestBrevantaBilling::secondBillBeginReplacesOnlyTheChannel()
     reply(58, envelope("success", beginData(kBillNo, 0, 0, 110)));
     QVERIFY(window->pushChannel && window->pushChannel != first);
     QTRY_VERIFY_WITH_TIMEOUT(!first, 30000);
-    QCOMPARE(window->floatingWindow, button.data());
+    QCOMPARE(window->floatingWindow.data(), button.data());
     // One set of connections: one charge per signal.
     emit window->floatingWindow->details()->m_cancellation();
     QVERIFY(fixture.marker());
@@ -394,19 +396,80 @@ void TestBrevantaBilling::secondBillBeginReplacesOnlyTheChannel()
 
 void TestBrevantaBilling::lateBillBeginMakesNoButton()
 {
+    auto* state = qob::AsynMgr::instance();
     beginSession();
     window->on_pushLogoutWI();
     QVERIFY(!window->floatingWindow);
-    // The reply of a bill-begin sent before the tear-down.
-    reply(58, envelope("success", beginData(kBillNo)));
-    QVERIFY(!window->floatingWindow);
-    QVERIFY(qob::AsynMgr::instance()->isConnected());
-    QVERIFY(window->pushChannel);
+    QVERIFY(fixture.marker());
+    QTRY_COMPARE_WITH_TIMEOUT(operating("2"), 1, 30000);
+    machine.clear();
+    const QString late = kBillNo + QStringLiteral("-late");
+
+    // The reply of a bill-begin sent before the tear-down: nothing opens,
+    // and the bill it names is closed.
+    reply(58, envelope("success", beginData(late)));
+    QVERIFY(!window->floatingWindow && !window->pushChannel);
+    QVERIFY(!state->isConnected());
+    QVERIFY(state->billNo().isEmpty());
+    QVERIFY(fixture.marker());
+    const QList<standin::Request> closings = requests("/orvessa/bill/operating");
+    QCOMPARE(closings.size(), 2);
+    QCOMPARE(closings.last().queryValue("billNo"), late);
+    QCOMPARE(closings.last().queryValue("status"), QStringLiteral("2"));
+    QCOMPARE(closings.last().header("token"), kLoginToken.toUtf8());
+    QCOMPARE(machine.frames().size(), 0);
+    QCOMPARE(count("/orvessa/product/products"), 1);
+
+    // One that begins no bill closes nothing and shows nothing.
+    reply(58, R"({"status":"fail","code":4711,"message":"计费失败"})");
+    reply(58, "<html>");
+    QVERIFY(fixture.marker());
+    QCOMPARE(operating("2"), 2);
+    QVERIFY(window->shown.isEmpty());
+    QVERIFY(!state->isConnected());
+
     // The next connection attempt shows it again.
-    qob::AsynMgr::instance()->setConnected(false);
-    window->on_pushLogoutWI();
     beginSession();
     QVERIFY(window->floatingWindow->isVisible());
+    QCOMPARE(state->billNo(), kBillNo);
+}
+
+void TestBrevantaBilling::closingReplyKeepsTheBillClosed_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("success naming the bill") << envelope("success", chargeData(2041, 26, 12, 12, 116)) << QStringList();
+    QTest::newRow("fail") << QByteArray(R"({"status":"fail","code":4712,"message":"结算失败"})")
+                          << QStringList{"message:结算失败"};
+}
+
+// The closing request's reply arrives after the tear-down: its bill does not
+// become current again, and a failure tears nothing down a second time.
+void TestBrevantaBilling::closingReplyKeepsTheBillClosed()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, shown);
+    auto* state = qob::AsynMgr::instance();
+    beginSession();
+    window->on_pushLogoutWI();
+    QVERIFY(fixture.marker());
+    QTRY_COMPARE_WITH_TIMEOUT(operating("2"), 1, 30000);
+    window->productRefreshTimer->stop();
+
+    reply(62, bytes);
+    QCOMPARE(window->shown, shown);
+    QVERIFY(state->billNo().isEmpty());
+    QCOMPARE(state->balance(), QStringLiteral("120"));
+    QVERIFY(!window->productRefreshTimer->isActive());
+    QVERIFY(fixture.marker());
+    QCOMPARE(count("/orvessa/product/products"), 1);
+    // The account is asked for again all the same.
+    QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/product/last_product"), 1, 30000);
+
+    // Nothing is left to leave.
+    window->on_beforLogoutWI();
+    QVERIFY(fixture.marker());
+    QCOMPARE(count("/orvessa/bill/down_return"), 0);
 }
 
 void TestBrevantaBilling::clockOfEachBillingCase_data()
@@ -555,7 +618,7 @@ void TestBrevantaBilling::lowBalancePrompt()
     // Kept and reused.
     prompt->hide();
     emit window->floatingWindow->details()->m_pLackBalanceTimer();
-    QCOMPARE(window->lowBalanceDialog, prompt);
+    QCOMPARE(window->lowBalanceDialog.data(), prompt);
     QVERIFY(prompt->isVisible());
 }
 
@@ -822,7 +885,7 @@ void TestBrevantaBilling::buttonOpensThePanelAtOnceAfterADeclinedLeave()
     QCOMPARE(window->shown, (QStringList{"leave?", "message:回到云电脑桌面？"}));
     QVERIFY(!state->isClientClosing());
     QVERIFY(!window->hangUpDialog);
-    QCOMPARE(window->floatingWindow, button.data());
+    QCOMPARE(window->floatingWindow.data(), button.data());
     QVERIFY(button->isVisible());
     QVERIFY(!panel->isVisible());
 

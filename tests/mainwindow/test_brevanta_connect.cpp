@@ -17,6 +17,7 @@
 
 #include "TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -153,7 +154,8 @@ private slots:
     void runningStatus();
     void longStartMessageArrivesWhole();
     void heartbeat();
-    void heartbeatToAClosedPortEndsTheSession();
+    void heartbeatWithoutConnectionEndsTheSession_data();
+    void heartbeatWithoutConnectionEndsTheSession();
 
 private:
     void reply(int category, const QByteArray& bytes)
@@ -272,7 +274,7 @@ void TestBrevantaConnect::init()
 
 void TestBrevantaConnect::cleanup()
 {
-    window->streamProcess->kill();
+    window->stopStreamClient();
     window->streamProcess->waitForFinished(30000);
     window->queuePollTimer->stop();
     window->stopRunningStatusPoll();
@@ -1040,22 +1042,48 @@ void TestBrevantaConnect::heartbeat()
     QVERIFY(window->shown.isEmpty());
 }
 
-void TestBrevantaConnect::heartbeatToAClosedPortEndsTheSession()
+void TestBrevantaConnect::heartbeatWithoutConnectionEndsTheSession_data()
 {
-    window->servicePort = testsupport::closedPort();
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("wait");
+    // The real wait: a refusal must not sit it out.
+    QTest::newRow("refused at once") << true << 30000;
+    // Nothing answers: only the wait ends it (shortened here).
+    QTest::newRow("never answered") << false << 700;
+}
+
+void TestBrevantaConnect::heartbeatWithoutConnectionEndsTheSession()
+{
+    QFETCH(bool, refused);
+    QFETCH(int, wait);
+    testsupport::PendingPort pending;
+    QVERIFY(pending.isValid());
+    window->servicePort = refused ? testsupport::closedPort() : pending.port();
     window->machineAddress = QStringLiteral("127.0.0.1");
-    window->heartbeatConnectWait = 500;
+    window->heartbeatConnectWait = wait;
     window->startConnectionServer();
     qob::AsynMgr::instance()->setQueueMachineId(QStringLiteral("31"));
+    QElapsedTimer clock;
+    clock.start();
     window->sendHeartbeat();
     QVERIFY(window->shown.isEmpty());
     // The GUI thread runs on while it waits.
-    QTRY_COMPARE_WITH_TIMEOUT(window->shown, QStringList{"message:抱歉，连接失败206，请联系客服人员解决。"}, 30000);
+    const QStringList failed{"message:抱歉，连接失败206，请联系客服人员解决。"};
+    QTRY_COMPARE_WITH_TIMEOUT(window->shown, failed, 60000);
+    const qint64 ended = clock.elapsed();
+    if (refused)
+        // Well inside the 30 s, with room for a loaded machine.
+        QVERIFY2(ended < 10000, qPrintable(QString::number(ended)));
+    else
+        QVERIFY2(ended >= wait, qPrintable(QString::number(ended)));
+    QVERIFY(!window->heartbeatSocket);
     QVERIFY(!window->localServer);
     QVERIFY(qob::AsynMgr::instance()->queueMachineId().isEmpty());
     QVERIFY(marker());
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/machine/cancel"), 1, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/bill/down_return"), 0, 30000);
+    // Nothing is left to report the failure again when the wait would end.
+    QVERIFY(!window->heartbeatConnectTimer || !window->heartbeatConnectTimer->isActive());
 }
 
 QTEST_MAIN(TestBrevantaConnect)

@@ -23,17 +23,23 @@ using testsupport::MessageCapture;
 namespace {
 
 // Round trips by address; an address not listed never answers. Every probe
-// is written down in order.
+// is written down in order, and every round.
 struct FedProbe
 {
     QVariantMap times;
     QStringList* probed;
-    std::optional<quint32> operator()(const QString& address) const
+    int* rounds = nullptr;
+    nodechoice::Latencies operator()(const QStringList& addresses) const
     {
-        probed->append(address);
-        if (!times.contains(address))
-            return std::nullopt;
-        return quint32(times.value(address).toUInt());
+        if (rounds)
+            ++*rounds;
+        nodechoice::Latencies answers;
+        for (const QString& address : addresses) {
+            probed->append(address);
+            answers << (times.contains(address) ? std::optional<quint32>(times.value(address).toUInt())
+                                                : std::nullopt);
+        }
+        return answers;
     }
 };
 
@@ -76,7 +82,8 @@ private slots:
     void oneLastNameServesBothSelectors();
 
     void realProbeOnLoopback();
-    void everyNodeUnreachable();
+    void unansweredNodesHoldTheWindowOneBound_data();
+    void unansweredNodesHoldTheWindowOneBound();
 
 private:
     void fillSelector(QComboBox* selector, const QStringList& names)
@@ -88,6 +95,7 @@ private:
     testsupport::ServiceFixture fixture;
     std::unique_ptr<Brevanta> window;
     QStringList probed;
+    int rounds = 0;
 };
 
 void TestBrevantaNodes::initTestCase()
@@ -104,7 +112,8 @@ void TestBrevantaNodes::init()
     fixture.service().clearScripts();
     fixture.service().clearRequests();
     probed.clear();
-    window->latencyProbe = FedProbe{{}, &probed};
+    rounds = 0;
+    window->latencyProbe = FedProbe{{}, &probed, &rounds};
     window->lastSelectedNodeName.clear();
     auto* state = qob::AsynMgr::instance();
     state->setSessionToken(QStringLiteral("tok-nodes-3"));
@@ -204,10 +213,13 @@ void TestBrevantaNodes::choice()
     QFETCH(QStringList, probes);
 
     QStringList seen;
+    int measuredRounds = 0;
     const nodechoice::Measured measured =
-        nodechoice::measure(nodesOf(nodes), selector, FedProbe{times, &seen});
+        nodechoice::measure(nodesOf(nodes), selector, FedProbe{times, &seen, &measuredRounds});
     const nodechoice::Chosen chosen = nodechoice::choose(measured);
     QCOMPARE(seen, probes);
+    // All at once, or not at all when no node is left to probe.
+    QCOMPARE(measuredRounds, probes.isEmpty() ? 0 : 1);
     QCOMPARE(chosen.nodeId, nodeId);
     QCOMPARE(chosen.address, address);
     QCOMPARE(chosen.name, name);
@@ -272,7 +284,7 @@ void TestBrevantaNodes::road()
         {"nodeId":7,"name":"华南一区","publicIp":"10.1.1.1","isQueue":true,"queueNumber":4,"province":"广东"},
         {"nodeId":8,"name":"华东一区","publicIp":"10.1.1.2","isQueue":false}])"),
                                                        "application/json"));
-    window->latencyProbe = FedProbe{{{"10.1.1.1", 37}, {"10.1.1.2", 5}}, &probed};
+    window->latencyProbe = FedProbe{{{"10.1.1.1", 37}, {"10.1.1.2", 5}}, &probed, &rounds};
 
     MessageCapture capture;
     const QByteArray names = success(R"([{"nodeId":7,"name":"华南一区"},{"nodeId":8,"name":"华东一区"}])");
@@ -298,8 +310,10 @@ void TestBrevantaNodes::road()
         QVERIFY(!sent.first().hasHeader("token"));
     }
 
-    // The other name was filtered out before its probe; the label probes again.
-    QCOMPARE(probed, QStringList({"10.1.1.1", "10.1.1.1"}));
+    // The other name was filtered out before its probe; the labels show the
+    // time of the same round.
+    QCOMPARE(probed, QStringList({"10.1.1.1"}));
+    QCOMPARE(rounds, 1);
     QCOMPARE(window->nodes.size(), 1);
     QCOMPARE(window->nodes.first().queueNumber, 4);
     QCOMPARE(state->nodeId(), 7);
@@ -330,6 +344,18 @@ void TestBrevantaNodes::road()
     (game ? ui.pushButton_6 : ui.updatebt)->click();
     QTRY_COMPARE_WITH_TIMEOUT(handledCount(), 2, 30000);
     QCOMPARE(fixture.service().requestsFor(path).size(), 2);
+    QCOMPARE(rounds, 2);
+
+    // The label slot on its own probes the chosen address once.
+    window->latencyProbe = FedProbe{{{"10.1.1.1", 61}}, &probed, &rounds};
+    probed.clear();
+    if (game)
+        window->on_updatebTwo();
+    else
+        window->on_updateb();
+    QCOMPARE(probed, QStringList({"10.1.1.1"}));
+    QCOMPARE(latency->text(), QStringLiteral("61ms"));
+    QCOMPARE(state->protocolName(), QStringLiteral("udp"));
 }
 
 void TestBrevantaNodes::fullReply_data()
@@ -357,6 +383,12 @@ void TestBrevantaNodes::fullReply_data()
         << "" << QVariantMap{} << 4 << "10.0.1.4"
         << "99+ms"
         << "排队中"
+        << "udp" << 2;
+    QTest::newRow("leader without a name: the first, with its own time")
+        << success(R"([{"nodeId":4,"name":"A","publicIp":"10.0.1.4"},{"nodeId":5,"publicIp":"10.0.1.5"}])")
+        << "" << QVariantMap{{"10.0.1.4", 60}, {"10.0.1.5", 7}} << 4 << "10.0.1.4"
+        << "60ms"
+        << "无需排队"
         << "udp" << 2;
     QTest::newRow("50 ms: udp") << two << "华东一区" << QVariantMap{{"10.0.1.2", 50}} << 2 << "10.0.1.2"
                                 << "50ms"
@@ -398,9 +430,10 @@ void TestBrevantaNodes::fullReply()
     window->nodes = QList<NodeInfo>{NodeInfo(), NodeInfo(), NodeInfo()};
     fillSelector(window->ui.comboBox, {selector});
     window->lastSelectedNodeName = selector;
-    window->latencyProbe = FedProbe{times, &probed};
+    window->latencyProbe = FedProbe{times, &probed, &rounds};
 
     window->handleNetworkServerReply(bytes);
+    QVERIFY(rounds <= 1);
 
     auto* state = qob::AsynMgr::instance();
     QCOMPARE(state->nodeId(), nodeId);
@@ -467,7 +500,7 @@ void TestBrevantaNodes::oneLastNameServesBothSelectors()
 
 void TestBrevantaNodes::realProbeOnLoopback()
 {
-    window->latencyProbe = nodechoice::icmpLatency;
+    window->latencyProbe = nodechoice::icmpLatencies;
     const platform::IcmpSocket socket;
     fillSelector(window->ui.comboBox, {});
     window->handleNetworkServerReply(success(R"([{"nodeId":3,"name":"本机","publicIp":"127.0.0.1"},
@@ -490,37 +523,61 @@ void TestBrevantaNodes::realProbeOnLoopback()
              match.captured(1).toInt() < 50 ? QStringLiteral("tcp") : QStringLiteral("udp"));
 }
 
-void TestBrevantaNodes::everyNodeUnreachable()
+void TestBrevantaNodes::unansweredNodesHoldTheWindowOneBound_data()
 {
-    // Routed, never answered: three nodes of three addresses, nine probes,
-    // and one more for the label.
+    QTest::addColumn<bool>("loopbackAnswers");
+    QTest::newRow("ten unanswered") << false;
+    QTest::newRow("ten unanswered and the loopback address") << true;
+}
+
+void TestBrevantaNodes::unansweredNodesHoldTheWindowOneBound()
+{
+    QFETCH(bool, loopbackAnswers);
+    // Routed, never answered: four nodes, ten addresses.
     if (testsupport::unansweredAddress(1).isEmpty())
         QSKIP("no unanswered network here: run through run_in_netns.sh");
-    const auto at = [](int host) { return testsupport::unansweredAddress(host); };
-    window->latencyProbe = nodechoice::icmpLatency;
     const platform::IcmpSocket socket;
+    if (loopbackAnswers && !socket.isOpen())
+        QSKIP("no ICMP socket may be opened here: nothing answers");
+    const auto at = [](int host) { return testsupport::unansweredAddress(host); };
+    QStringList sent;
+    window->latencyProbe = [&sent](const QStringList& addresses) {
+        sent << addresses;
+        return nodechoice::icmpLatencies(addresses);
+    };
     fillSelector(window->ui.comboBox, {});
-    const QByteArray nodes = success(QStringLiteral(R"([
+    const QByteArray nodes =
+        success(QStringLiteral(R"([
         {"nodeId":2,"name":"远","publicIp":"%1","ydPublicIp":"%2","ltPublicIp":"%3"},
         {"nodeId":3,"name":"远","publicIp":"%4","ydPublicIp":"%5","ltPublicIp":"%6"},
-        {"nodeId":4,"name":"远","publicIp":"%7","ydPublicIp":"%8","ltPublicIp":"%9"}])")
-                                         .arg(at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8), at(9))
-                                         .toUtf8());
+        {"nodeId":4,"name":"远","publicIp":"%7","ydPublicIp":"%8","ltPublicIp":"%9"},
+        {"nodeId":5,"name":"远","publicIp":"%10"%11}])")
+                    .arg(at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8), at(9))
+                    .arg(at(10), loopbackAnswers ? QStringLiteral(R"(,"ydPublicIp":"127.0.0.1")") : QString())
+                    .toUtf8());
     QElapsedTimer held;
     held.start();
     window->handleNetworkServerReply(nodes);
     const qint64 heldMs = held.elapsed();
-    qInfo("GUI thread held %lld ms for 10 unanswered probes (ICMP socket %s)", heldMs,
+    qInfo("GUI thread held %lld ms for %d addresses (ICMP socket %s)", heldMs, int(sent.size()),
           socket.isOpen() ? "open" : "refused");
 
+    QCOMPARE(sent.size(), loopbackAnswers ? 11 : 10);
     auto* state = qob::AsynMgr::instance();
-    QCOMPARE(state->nodeId(), 2);
-    QCOMPARE(state->nodeIp(), at(1));
-    QCOMPARE(window->ui.yanchilabel->text(), QStringLiteral("99+ms"));
-    QCOMPARE(state->protocolName(), QStringLiteral("udp"));
-    // Each probe waits about 100 ms, at most about 200 ms; a loaded machine
-    // is given a wide margin on top.
-    QVERIFY2(heldMs < 10 * 200 + 5000, qPrintable(QString::number(heldMs)));
+    if (loopbackAnswers) {
+        QCOMPARE(state->nodeId(), 5);
+        QCOMPARE(state->nodeIp(), QStringLiteral("127.0.0.1"));
+        QVERIFY2(window->ui.yanchilabel->text() != QStringLiteral("99+ms"),
+                 qPrintable(window->ui.yanchilabel->text()));
+    } else {
+        QCOMPARE(state->nodeId(), 2);
+        QCOMPARE(state->nodeIp(), at(1));
+        QCOMPARE(window->ui.yanchilabel->text(), QStringLiteral("99+ms"));
+        QCOMPARE(state->protocolName(), QStringLiteral("udp"));
+    }
+    // One round of 100 ms for the whole reply, labels included, whatever the
+    // number of addresses; one at a time they took a second.
+    QVERIFY2(heldMs < 250, qPrintable(QString::number(heldMs)));
 }
 
 QTEST_MAIN(TestBrevantaNodes)

@@ -253,7 +253,7 @@ void TestBrevantaRestart::cleanup()
 {
     relay = false;
     window->whileOpen = nullptr;
-    window->streamProcess->kill();
+    window->stopStreamClient();
     window->streamProcess->waitForFinished(30000);
     window->stopBillRestartTimer();
     window->closeRestartDialog();
@@ -736,7 +736,7 @@ void TestBrevantaRestart::settingsButtonDuringARestart()
     MessageYesNoVipDialog* before = window->closeOptionsDialog;
     window->ui.pushButton_4->click();
     QCOMPARE(window->shown, QStringList{"message:" + kNotice});
-    QCOMPARE(window->closeOptionsDialog, before);
+    QCOMPARE(window->closeOptionsDialog.data(), before);
     QVERIFY(!before || before->isHidden());
 }
 
@@ -772,7 +772,7 @@ void TestBrevantaRestart::settingsDialogKeepsTheChoice()
     dialog->ui->radioButton_2->setChecked(true);
     dialog->ui->pushButton_4->click();
     window->on_show_bootup();
-    QCOMPARE(window->closeOptionsDialog, dialog);
+    QCOMPARE(window->closeOptionsDialog.data(), dialog);
     QVERIFY(dialog->isVisible());
     QVERIFY(dialog->ui->radioButton_2->isChecked());
     QVERIFY(!dialog->ui->radioButton->isChecked());

@@ -4,11 +4,16 @@
 // and the tear-down. Afterwards neither the session token nor the machine
 // token may be in the pipe log or the debug output, and a second tear-down
 // sends no bill request.
+// Then the roads that fail: a late bill-begin reply, the closing reply, a
+// streaming program that ends on its own, the machine link's sockets and the
+// session's windows closed from outside. Each ends in a state from which the
+// next connect press runs the road again.
 #include "MachineService.h"
 #include "PushChannel.h"
 #include "StandIn.h"
 #include "core/AsynMgr.h"
 #include "dialogs/login/LoginPhoneDialog.h"
+#include "dialogs/notice/LoginUseDialog.h"
 #include "framework/checkbtn.h"
 #include "mainwindow/Brevanta.h"
 #include "ui_Brevanta.h"
@@ -17,8 +22,10 @@
 #include "session/DataReceive.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
+#include "session/LoginDialog.h"
 #include "session/StreamClientProgram.h"
 #include "ui_DetailsDialog.h"
+#include "ui_LoginDialog.h"
 #include "ui_LoginPhoneDialog.h"
 
 #include "RecordingWindow.h"
@@ -29,6 +36,20 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <functional>
+#include <utility>
+
+#include <sys/types.h>
+
+// A step of a road that checks as it goes: the test stops where it failed.
+#define ROAD_STEP(step)                                                                                               \
+    do {                                                                                                               \
+        step;                                                                                                          \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
+    } while (false)
 
 namespace {
 
@@ -52,6 +73,19 @@ public:
     int showLeaveConfirm() override
     {
         shown << QStringLiteral("leave?");
+        // What happens while the confirmation is open.
+        if (whileLeaveConfirm)
+            std::exchange(whileLeaveConfirm, nullptr)();
+        return 1;
+    }
+    int showConfirmDialog(const QString& text) override
+    {
+        shown << QStringLiteral("confirm:") + text;
+        return 1;
+    }
+    int showQueueReadyDialog() override
+    {
+        shown << QStringLiteral("queue ready");
         return 1;
     }
     int showSessionSummary(const QString& cost, const QString& timeText) override
@@ -59,6 +93,8 @@ public:
         shown << QStringLiteral("summary:%1|%2").arg(cost, timeText);
         return 0;
     }
+
+    std::function<void()> whileLeaveConfirm;
 };
 
 } // namespace
@@ -71,7 +107,28 @@ private slots:
     void initTestCase();
     void wholeRoad();
 
+    void lateBillBeginClosesItsBill();
+    void closingReplyMakesNoBillCurrent();
+    void programEndsAfterLinkUp();
+    void programEndsBeforeLinkUp();
+    void machineSocketsEndWithTheSession();
+    void sessionWindowClosedFromOutside_data();
+    void sessionWindowClosedFromOutside();
+
 private:
+    // The machine the service hands out: the stand-in machine's port, a game.
+    standin::Reply machineHandedOut()
+    {
+        return standin::Reply::success(QJsonObject{{"needQueue", 0},
+                                                   {"queueNum", 0},
+                                                   {"ipAddress", "127.0.0.1"},
+                                                   {"authToken", kMachineToken},
+                                                   {"machineId", 17},
+                                                   {"productId", 26},
+                                                   {"port", 9008},
+                                                   {"servicePort", int(machine.port())},
+                                                   {"gamePath", "C:/games/road.exe"}});
+    }
     int operating(const QString& status)
     {
         int n = 0;
@@ -88,6 +145,32 @@ private:
         step();
         clientNs += clock.nsecsElapsed();
     }
+
+    // ---- the failure roads ----
+    // Signed in by phone, the standard zone chosen, the request log empty.
+    void readyToConnect();
+    // The connect button pressed with the streaming program in that mode.
+    void pressConnect(const QByteArray& mode);
+    // Pressed, and the session billed with its floating button.
+    void billedSession();
+    // "注销下机" on the main window, the leave confirmed, the tear-down run.
+    void leaveSession();
+    // Nothing of the session is left: no window, server, channel, program,
+    // bill or machine connection.
+    void endsClean();
+    // A new press runs the road to a billed session, which is then left.
+    void connectsAgain();
+    int closing(const QString& billNo)
+    {
+        int n = 0;
+        for (const standin::Request& request : fixture.service().requestsFor("/orvessa/bill/operating"))
+            n += request.queryValue("status") == QLatin1String("2") && request.queryValue("billNo") == billNo;
+        return n;
+    }
+    // The replies of every bill/operating request sent so far have been handled.
+    bool operatingAnswered() const { return !qob::HttpMgr::instance()->hasPending(qob::MsgBillOperating); }
+    QWidget* sessionWindow(const QString& name) const;
+    quint32 clickClock = 0;
 
     testsupport::ServiceFixture fixture;
     standin::MachineService machine;
@@ -112,17 +195,7 @@ void TestBrevantaSessionRoad::initTestCase()
     qputenv("LUMORA_STREAMCLIENT_MODE", "connect");
     qputenv("LUMORA_STREAMCLIENT_LATENCY", "12,15");
 
-    // The machine the service hands out: the stand-in machine's port, a game.
-    fixture.service().script("/orvessa/machine/distribution",
-                             standin::Reply::success(QJsonObject{{"needQueue", 0},
-                                                                 {"queueNum", 0},
-                                                                 {"ipAddress", "127.0.0.1"},
-                                                                 {"authToken", kMachineToken},
-                                                                 {"machineId", 17},
-                                                                 {"productId", 26},
-                                                                 {"port", 9008},
-                                                                 {"servicePort", int(machine.port())},
-                                                                 {"gamePath", "C:/games/road.exe"}}));
+    fixture.service().script("/orvessa/machine/distribution", machineHandedOut());
 
     window = std::make_unique<RoadWindow>();
     // The road's replies go through the window's own dispatcher, timed.
@@ -220,6 +293,353 @@ void TestBrevantaSessionRoad::wholeRoad()
     qInfo("session road: the client's own time %.1f ms", clientNs / 1e6);
     // Bounded loosely, for loaded and sanitized builds alike.
     QVERIFY(clientNs < qint64(5) * 1000 * 1000 * 1000);
+}
+
+
+// ---- the failure roads ----
+
+void TestBrevantaSessionRoad::readyToConnect()
+{
+    auto* state = qob::AsynMgr::instance();
+    // What a road that failed half-way left behind.
+    if (!window->sessionEnded)
+        window->on_pushLogoutWI();
+    window->stopStreamClient();
+    QTRY_COMPARE_WITH_TIMEOUT(window->streamProcess->state(), QProcess::NotRunning, 30000);
+    if (!state->isLoggedIn()) {
+        window->showPhoneLoginDialog();
+        LoginPhoneDialog* login = window->phoneLoginDialog;
+        QVERIFY(login);
+        login->ui->lineEdit_3->setText(QStringLiteral("13800138000"));
+        login->ui->lineEdit_5->setText(QStringLiteral("7K3P"));
+        login->ui->lineEdit_11->setText(QStringLiteral("246810"));
+        login->ui->checkbottn_4->ticked = true;
+        login->ui->btnPhoneLogin->click();
+        QTRY_VERIFY_WITH_TIMEOUT(state->isLoggedIn() && window->getToken() == kSessionToken, 30000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(window->zoneProductIds[0] != 0 && window->cardYearConfirm, 30000);
+    if (state->productId() != window->zoneProductIds[0])
+        window->ui.With_low_bt->click();
+    QTRY_COMPARE_WITH_TIMEOUT(state->productId(), window->zoneProductIds[0], 30000);
+    // Presses far apart: the double-click guard lets each one through.
+    window->tickCount = [this] { return clickClock += 5000; };
+    QVERIFY(fixture.settle());
+    machine.clear();
+    window->shown.clear();
+    QFile::remove(programLog);
+}
+
+void TestBrevantaSessionRoad::pressConnect(const QByteArray& mode)
+{
+    qputenv("LUMORA_STREAMCLIENT_MODE", mode);
+    window->ui.Solvane_pushConnectWI->click();
+}
+
+void TestBrevantaSessionRoad::billedSession()
+{
+    const int frames = machine.frames().size();
+    pressConnect("connect");
+    QTRY_VERIFY_WITH_TIMEOUT(window->floatingWindow, 60000);
+    QVERIFY(qob::AsynMgr::instance()->isConnected());
+    // The start message and the user token have reached the machine.
+    QTRY_COMPARE_WITH_TIMEOUT(machine.frames().size(), frames + 2, 30000);
+}
+
+void TestBrevantaSessionRoad::leaveSession()
+{
+    const int left = fixture.service().requestsFor("/orvessa/bill/down_return").size();
+    window->ui.pushButton_7->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window->sessionEnded, 30000);
+    QCOMPARE(fixture.service().requestsFor("/orvessa/bill/down_return").size(), left + 1);
+}
+
+void TestBrevantaSessionRoad::endsClean()
+{
+    auto* state = qob::AsynMgr::instance();
+    QVERIFY(window->sessionEnded);
+    QVERIFY(!window->floatingWindow && !window->localServer && !window->pushChannel && !window->hangUpDialog);
+    QVERIFY(!window->runningStatusTimer);
+    QVERIFY(!state->isConnected());
+    QTRY_COMPARE_WITH_TIMEOUT(window->streamProcess->state(), QProcess::NotRunning, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(machine.openConnections(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().push().openLinks(), 0, 30000);
+    // Once the closing replies are in, no bill is current.
+    QTRY_VERIFY_WITH_TIMEOUT(operatingAnswered(), 30000);
+    QVERIFY(state->billNo().isEmpty());
+}
+
+void TestBrevantaSessionRoad::connectsAgain()
+{
+    const QStringList before = window->shown;
+    const int begun = fixture.service().requestsFor("/orvessa/bill/begin").size();
+    ROAD_STEP(billedSession());
+    QCOMPARE(fixture.service().requestsFor("/orvessa/bill/begin").size(), begun + 1);
+    QCOMPARE(qob::AsynMgr::instance()->billNo(), QStringLiteral("B202612160001"));
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.service().push().texts().contains(kSessionToken + "_B202612160001"), 30000);
+    ROAD_STEP(leaveSession());
+    ROAD_STEP(endsClean());
+    QCOMPARE(window->shown.mid(before.size()), (QStringList{"coin:标准配置区", "leave?", "summary:12|1小时15分钟9秒"}));
+}
+
+// The streaming program links up and fails while the bill-begin reply is
+// held: the link failure's message and tear-down come first. The reply comes
+// once the next connection attempt has begun, and it is still the ended
+// session's: it opens nothing and closes the bill it names.
+void TestBrevantaSessionRoad::lateBillBeginClosesItsBill()
+{
+    ROAD_STEP(readyToConnect());
+    auto* state = qob::AsynMgr::instance();
+    const auto begun = [](const char* billNo) {
+        return standin::Reply::success(
+            QJsonObject{{"billNo", billNo}, {"billingDuration", 0}, {"cost", 0}, {"balance", 128}});
+    };
+    fixture.service().hold("/orvessa/bill/begin", begun("B-LATE-1"));
+    fixture.service().hold("/orvessa/bill/begin", begun("B-NEXT-2"));
+    pressConnect("lost");
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().heldFor("/orvessa/bill/begin"), 1, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->sessionEnded, 30000);
+    QCOMPARE(window->shown, (QStringList{"coin:标准配置区", "message:抱歉，连接失败203，请联系客服人员解决。"}));
+    QVERIFY(!window->localServer && !window->floatingWindow && !state->isConnected());
+
+    // The next attempt links up; its own bill-begin waits too.
+    pressConnect("connect");
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().heldFor("/orvessa/bill/begin"), 2, 60000);
+    QVERIFY(!window->sessionEnded && window->localServer);
+    QVERIFY(fixture.service().release("/orvessa/bill/begin"));
+    QTRY_COMPARE_WITH_TIMEOUT(closing(QStringLiteral("B-LATE-1")), 1, 30000);
+    QVERIFY(fixture.marker());
+    QVERIFY(!window->floatingWindow && !window->pushChannel && !window->hangUpDialog);
+    QVERIFY(!state->isConnected());
+    QVERIFY(state->billNo().isEmpty());
+    // Neither the push channel nor the machine heard of the late bill.
+    QCOMPARE(fixture.service().push().texts().filter(QStringLiteral("B-LATE-1")), QStringList());
+    for (const standin::MachineService::Frame& frame : machine.frames())
+        QVERIFY(frame.type != 80);
+
+    // The attempt's own reply begins its session.
+    QVERIFY(fixture.service().release("/orvessa/bill/begin"));
+    QTRY_VERIFY_WITH_TIMEOUT(window->floatingWindow, 30000);
+    QCOMPARE(state->billNo(), QStringLiteral("B-NEXT-2"));
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.service().push().texts().contains(kSessionToken + "_B-NEXT-2"), 30000);
+    ROAD_STEP(leaveSession());
+    ROAD_STEP(endsClean());
+    QTRY_COMPARE_WITH_TIMEOUT(closing(QStringLiteral("B-NEXT-2")), 1, 30000);
+    QCOMPARE(closing(QStringLiteral("B-LATE-1")), 1);
+    QCOMPARE(window->shown.mid(2), (QStringList{"coin:标准配置区", "leave?", "summary:12|1小时15分钟9秒"}));
+}
+
+// The tear-down's closing reply names the bill just closed: it must not
+// become current again, or "注销下机" would leave it a second time.
+void TestBrevantaSessionRoad::closingReplyMakesNoBillCurrent()
+{
+    ROAD_STEP(readyToConnect());
+    auto* state = qob::AsynMgr::instance();
+    ROAD_STEP(billedSession());
+    const QString billNo = state->billNo();
+    QVERIFY(!billNo.isEmpty());
+    ROAD_STEP(leaveSession());
+    QTRY_COMPARE_WITH_TIMEOUT(closing(billNo), 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(operatingAnswered(), 30000);
+    QVERIFY(state->billNo().isEmpty());
+
+    const QStringList shown = window->shown;
+    window->ui.pushButton_7->click();
+    QVERIFY(fixture.marker());
+    QCOMPARE(fixture.service().requestsFor("/orvessa/bill/down_return").size(), 1);
+    QCOMPARE(window->shown, shown);
+    ROAD_STEP(endsClean());
+
+    ROAD_STEP(connectsAgain());
+}
+
+// Killed while the session runs: billing goes on, and the away reminder lets
+// the user go back to the machine or leave it.
+void TestBrevantaSessionRoad::programEndsAfterLinkUp()
+{
+    ROAD_STEP(readyToConnect());
+    auto* state = qob::AsynMgr::instance();
+    ROAD_STEP(billedSession());
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::fileLines(programLog).filter(QStringLiteral("connected")).size(), 1,
+                              30000);
+    const qint64 pid = window->streamProcess->processId();
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(window->hangUpDialog && window->hangUpDialog->isVisible(), 30000);
+    QCOMPARE(window->hangUpDialog->ui->pushButton_3->text(), QStringLiteral("重新连接"));
+    QVERIFY(state->isConnected() && state->isClientClosing());
+    QVERIFY(window->floatingWindow && window->pushChannel && window->localServer);
+    QVERIFY(fixture.marker());
+    QCOMPARE(closing(state->billNo()), 0);
+
+    // Back to the machine: the program starts again and links up to the
+    // same bill.
+    window->hangUpDialog->ui->pushButton_3->click();
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::fileLines(programLog).filter(QStringLiteral("connected")).size(), 2,
+                              60000);
+    QVERIFY(window->shown.contains(QStringLiteral("message:回到云电脑桌面？")));
+    QVERIFY(!window->hangUpDialog);
+    QVERIFY(!state->isClientClosing());
+    QVERIFY(fixture.marker());
+    QCOMPARE(fixture.service().requestsFor("/orvessa/bill/begin").size(), 1);
+
+    // Killed again, then left from the reminder.
+    QCOMPARE(::kill(pid_t(window->streamProcess->processId()), SIGKILL), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(window->hangUpDialog && window->hangUpDialog->isVisible(), 30000);
+    window->hangUpDialog->ui->pushButton_4->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window->sessionEnded, 30000);
+    ROAD_STEP(endsClean());
+
+    ROAD_STEP(connectsAgain());
+}
+
+// Ended before linking up, after a session that was left: the link has
+// failed. The message, the tear-down, and "注销下机" finds nothing to leave.
+void TestBrevantaSessionRoad::programEndsBeforeLinkUp()
+{
+    ROAD_STEP(readyToConnect());
+    ROAD_STEP(billedSession());
+    ROAD_STEP(leaveSession());
+    ROAD_STEP(endsClean());
+    window->shown.clear();
+
+    pressConnect("exit");
+    QTRY_VERIFY_WITH_TIMEOUT(testsupport::fileLines(programLog).endsWith(QStringLiteral("exit")), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shown,
+                              (QStringList{"coin:标准配置区", "message:抱歉，连接失败203，请联系客服人员解决。"}),
+                              30000);
+    ROAD_STEP(endsClean());
+    QCOMPARE(window->ui.stackedWidget_5->currentIndex(), 0);
+
+    window->ui.pushButton_7->click();
+    QVERIFY(fixture.marker());
+    QCOMPARE(fixture.service().requestsFor("/orvessa/bill/down_return").size(), 1);
+    QCOMPARE(window->shown.size(), 2);
+
+    ROAD_STEP(connectsAgain());
+}
+
+// The start message's and the user token's connections, and a heartbeat's,
+// are the session's: none stays open after its tear-down, session after
+// session.
+void TestBrevantaSessionRoad::machineSocketsEndWithTheSession()
+{
+    ROAD_STEP(readyToConnect());
+    for (int session = 0; session < 2; ++session) {
+        ROAD_STEP(billedSession());
+        QTRY_COMPARE_WITH_TIMEOUT(machine.openConnections(), 2, 30000);
+        window->sendHeartbeat();
+        QTRY_COMPARE_WITH_TIMEOUT(machine.frames().size(), 3, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->heartbeatSocket, 30000);
+        ROAD_STEP(leaveSession());
+        ROAD_STEP(endsClean());
+        machine.clear();
+    }
+}
+
+QWidget* TestBrevantaSessionRoad::sessionWindow(const QString& name) const
+{
+    if (name == QLatin1String("floating button"))
+        return window->floatingWindow;
+    if (name == QLatin1String("panel"))
+        return window->floatingWindow ? window->floatingWindow->details() : nullptr;
+    if (name == QLatin1String("away reminder"))
+        return window->hangUpDialog;
+    if (name == QLatin1String("queue box"))
+        return window->queueDialog;
+    if (name == QLatin1String("restart box"))
+        return window->restartDialog;
+    return nullptr;
+}
+
+void TestBrevantaSessionRoad::sessionWindowClosedFromOutside_data()
+{
+    QTest::addColumn<QString>("point");
+    QTest::addColumn<QString>("name");
+    const QList<QPair<QString, QStringList>> table{
+        {"billed", {"floating button", "panel"}},
+        {"away", {"floating button", "panel", "away reminder"}},
+        {"restarting", {"floating button", "panel", "restart box"}},
+        {"leave confirmation", {"floating button", "panel"}},
+        {"queued", {"queue box"}},
+    };
+    for (const auto& row : table)
+        for (const QString& name : row.second)
+            QTest::addRow("%s: %s", qPrintable(row.first), qPrintable(name)) << row.first << name;
+}
+
+// A window manager's close, or any close(), at a point of the road; the road
+// then runs on to its end and a new connect press runs it again.
+void TestBrevantaSessionRoad::sessionWindowClosedFromOutside()
+{
+    QFETCH(QString, point);
+    QFETCH(QString, name);
+    ROAD_STEP(readyToConnect());
+    auto* state = qob::AsynMgr::instance();
+    const auto closeIt = [&] {
+        QPointer<QWidget> widget = sessionWindow(name);
+        QVERIFY2(widget, qPrintable(name));
+        widget->show();
+        const bool deletesItself = widget->testAttribute(Qt::WA_DeleteOnClose);
+        widget->close();
+        if (deletesItself)
+            QTRY_VERIFY_WITH_TIMEOUT(!widget, 30000);
+        else
+            QVERIFY(widget->isHidden());
+    };
+
+    if (point == QLatin1String("queued")) {
+        fixture.service().scriptOnce("/orvessa/machine/distribution",
+                                     standin::Reply::success(QJsonObject{{"needQueue", 1}, {"queueNum", 5}}));
+        fixture.service().script("/orvessa/machine/get-istribution", machineHandedOut());
+        pressConnect("connect");
+        QTRY_VERIFY_WITH_TIMEOUT(window->queueDialog && window->queueDialog->isVisible(), 60000);
+        ROAD_STEP(closeIt());
+        // The turn comes: the user enters and the session is billed.
+        window->handleWaitTimeout();
+        QTRY_VERIFY_WITH_TIMEOUT(window->floatingWindow, 60000);
+        QVERIFY(window->shown.contains(QStringLiteral("queue ready")));
+        QVERIFY(state->queueMachineId().isEmpty());
+    } else {
+        ROAD_STEP(billedSession());
+        DetailsDialog* panel = window->floatingWindow->details();
+        if (point == QLatin1String("billed")) {
+            ROAD_STEP(closeIt());
+        } else if (point == QLatin1String("away")) {
+            panel->ui->leavewindow->click();
+            QVERIFY(window->hangUpDialog && window->hangUpDialog->isVisible());
+            ROAD_STEP(closeIt());
+        } else if (point == QLatin1String("restarting")) {
+            // The machine takes its time: the restart is still on at the leave.
+            fixture.service().setRestartPolls(1000000);
+            panel->ui->myrestart->click();
+            QVERIFY(state->isRestarting());
+            QVERIFY(window->restartDialog && window->restartDialog->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/bill/restart-status").size() > 0, 30000);
+            ROAD_STEP(closeIt());
+        } else if (point == QLatin1String("leave confirmation")) {
+            window->whileLeaveConfirm = closeIt;
+        }
+    }
+
+    // The session runs on with what is left of it: a balance, a charge.
+    state->setBalance(QStringLiteral("99"));
+    const int charges = fixture.service().requestsFor("/orvessa/bill/operating").size();
+    window->on_BillOperatingClicked();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/bill/operating").size(), charges + 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(operatingAnswered(), 30000);
+
+    ROAD_STEP(leaveSession());
+    QVERIFY(!window->whileLeaveConfirm);
+    ROAD_STEP(endsClean());
+    if (point == QLatin1String("restarting")) {
+        // The restart's poll finds the session gone and ends the restart.
+        QTRY_VERIFY_WITH_TIMEOUT(!window->restartDialog && !state->isRestarting(), 30000);
+        fixture.service().setRestartPolls(2);
+    }
+    QVERIFY(!window->queueDialog || window->queueDialog->isHidden());
+
+    ROAD_STEP(connectsAgain());
 }
 
 QTEST_MAIN(TestBrevantaSessionRoad)

@@ -68,7 +68,8 @@ public:
         qInstallMessageHandler(m_previous);
         s_current = nullptr;
     }
-    QList<qint64> attempts, reports, texts;
+    // sends: the channel sent its text (at a connection and on its timer).
+    QList<qint64> attempts, reports, texts, sends;
     QStringList textBodies, reportMessages;
 
 private:
@@ -79,6 +80,8 @@ private:
             if (category == "lumora.push" &&
                 (text == QStringLiteral("创建WebSocket连接") || text == QStringLiteral("周期重连")))
                 self->attempts << self->m_clock.elapsed();
+            else if (category == "lumora.push" && text == QStringLiteral("周期发送Token"))
+                self->sends << self->m_clock.elapsed();
             else if (category == "lumora.http" && text.startsWith(QLatin1String("request ")) &&
                      text.contains(QLatin1String(kReportPath)))
                 self->reports << self->m_clock.elapsed();
@@ -121,6 +124,8 @@ private slots:
     void destroyingDropsTheLink_data();
     void destroyingDropsTheLink();
     void pipeLogAndDebugOutputHoldNoSecret();
+    void pushedTextTracedByLengthOnly_data();
+    void pushedTextTracedByLengthOnly();
 
 private:
     DataReceive* newChannel(double scale = kScale);
@@ -142,6 +147,7 @@ void TestDataReceive::init()
     qob::AsynMgr::instance()->setSessionToken(kSessionToken);
     qob::AsynMgr::instance()->setBillNo(QStringLiteral("B-204"));
     service().push().setMode(PushChannel::Mode::Answer);
+    service().push().setAnswer(QStringLiteral("ok"));
     service().push().clear();
     service().clearRequests();
     QFile::remove(QStringLiteral("PipeLog.log"));
@@ -169,19 +175,27 @@ DataReceive* TestDataReceive::newChannel(double scale)
 
 void TestDataReceive::textAtOnceAndEvery15Seconds()
 {
+    // The channel's own clock: here the interval itself is what is tested.
     Timeline seen(service());
-    newChannel(kLinkScale)->start(kLoginToken, QStringLiteral("B-204"));
-    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() >= 3, 60000);
-    QCOMPARE(seen.textBodies.first(), QStringLiteral("sess-88ab_B-204"));
+    newChannel(1.0)->start(kLoginToken, QStringLiteral("B-204"));
+    QTRY_VERIFY_WITH_TIMEOUT(seen.sends.size() >= 3, 60000);
+    const QString all = "sends " + describe(seen.sends) + " texts " + describe(seen.texts);
     QCOMPARE(seen.attempts.size(), 1);
-    QVERIFY2(seen.texts.first() - seen.attempts.first() < units(15, kLinkScale) * 0.9,
-             qPrintable(describe(seen.texts)));
-    for (int i = 1; i < seen.texts.size(); ++i) {
-        const qint64 gap = seen.texts[i] - seen.texts[i - 1];
-        QVERIFY2(gap >= units(15, kLinkScale) * 0.9 && gap < units(15, kLinkScale) * 4,
-                 qPrintable(describe(seen.texts)));
+    // At once on the connection, which comes within the 5 s time-out or a
+    // report would have gone.
+    QVERIFY2(seen.sends.first() - seen.attempts.first() < 5000, qPrintable(all));
+    // Then every 15 s. A timer never fires early (a coarse one by at most
+    // 5 %) and a late tick does not push the later ones back, so each send
+    // lies within its interval count from the first; 4 s of room for a
+    // loaded machine still tells 15 s from 20 s.
+    for (int k = 1; k < seen.sends.size(); ++k) {
+        const qint64 since = seen.sends[k] - seen.sends.first();
+        QVERIFY2(since >= k * 15000 * 95 / 100 && since < k * 15000 * 105 / 100 + 4000, qPrintable(all));
     }
-    // 30 channel seconds of answered texts: no silence, no report.
+    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() >= seen.sends.size(), 30000);
+    for (const QString& text : seen.textBodies)
+        QCOMPARE(text, QStringLiteral("sess-88ab_B-204"));
+    // 30 s of answered texts: no silence, no report.
     QCOMPARE(seen.reports.size(), 0);
     QCOMPARE(service().push().openLinks(), 1);
 }
@@ -368,6 +382,32 @@ void TestDataReceive::pipeLogAndDebugOutputHoldNoSecret()
     QVERIFY(capture.contains(QStringLiteral("周期发送Token")));
     QVERIFY(capture.contains(QStringLiteral("周期重连")));
     QVERIFY(capture.contains(QStringLiteral("连接断开")));
+}
+
+void TestDataReceive::pushedTextTracedByLengthOnly_data()
+{
+    QTest::addColumn<QString>("pushed");
+    QTest::newRow("the session's own text echoed") << "sess-88ab_B-204";
+    QTest::newRow("the token inside other text") << "会话 sess-88ab 仍在 B-204";
+}
+
+void TestDataReceive::pushedTextTracedByLengthOnly()
+{
+    QFETCH(QString, pushed);
+    MessageCapture capture;
+    service().push().setAnswer(pushed);
+    Timeline seen(service());
+    newChannel(kLinkScale)->start(kLoginToken, QStringLiteral("B-204"));
+    // The answer to the first text, then one the service sends unasked.
+    const QString arrived = QStringLiteral("pushed text %1 bytes").arg(pushed.toUtf8().size());
+    QTRY_VERIFY_WITH_TIMEOUT(capture.messages().count(arrived) >= 1, 30000);
+    service().push().sendText(pushed);
+    QTRY_VERIFY_WITH_TIMEOUT(capture.messages().count(arrived) >= 2, 30000);
+    QVERIFY(capture.contains(QStringLiteral("----------------data-----------------")));
+    for (const QString& m : capture.messages()) {
+        QVERIFY2(!m.contains(kSessionToken), qPrintable(m));
+        QVERIFY2(!m.contains(QStringLiteral("B-204")), qPrintable(m));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDataReceive)

@@ -45,9 +45,23 @@ QByteArray ipHeader(int ihl, int ttl)
     return h;
 }
 
+// Datagrams as they arrive: the sender's address and the bytes.
+using Arrivals = QList<QPair<QByteArray, QByteArray>>;
+
 QString kindName(Kind kind)
 {
     return kind == Kind::Datagram ? QStringLiteral("datagram") : QStringLiteral("raw");
+}
+
+// Why a row cannot run here: this process may open no ICMP socket of its
+// kind (None: of either kind). Empty when it can.
+QString noSocketFor(Kind kind)
+{
+    const bool opens = kind == Kind::None ? platform::IcmpSocket().isOpen() : platform::IcmpSocket(kind).isOpen();
+    if (opens)
+        return QString();
+    return QStringLiteral("this process may open no %1 ICMP socket")
+        .arg(kind == Kind::None ? QStringLiteral("") : kindName(kind));
 }
 
 } // namespace
@@ -68,6 +82,11 @@ private slots:
     void rejectedAddressesFailAtOnce_data();
     void rejectedAddressesFailAtOnce();
     void unansweredAddressFailsAfterTheTimeout();
+    void echoRound_data();
+    void echoRound();
+    void liveRoundOfLoopback_data();
+    void liveRoundOfLoopback();
+    void unansweredRoundEndsAfterOneBound();
 };
 
 void TestIcmpPing::sequenceStartsAtOneAndWraps()
@@ -199,11 +218,9 @@ void TestIcmpPing::liveEchoOfLoopback_data()
 void TestIcmpPing::liveEchoOfLoopback()
 {
     QFETCH(Kind, kind);
-    platform::IcmpSocket socket(kind);
-    platform::IcmpSocket either;
-    if (kind == Kind::None ? !either.isOpen() : !socket.isOpen())
-        QSKIP(qPrintable(QStringLiteral("this process may open no %1 ICMP socket")
-                             .arg(kind == Kind::None ? QStringLiteral("") : kindName(kind))));
+    const QString unavailable = noSocketFor(kind);
+    if (!unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
 
     IcmpPing probe = kind == Kind::None ? IcmpPing() : IcmpPing(kind);
     for (int round = 0; round < 2; ++round) {
@@ -263,6 +280,114 @@ void TestIcmpPing::unansweredAddressFailsAfterTheTimeout()
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(elapsed >= 95 && elapsed < 1500, qPrintable(QString::number(elapsed)));
     QCOMPARE(result.ttl, -7);
+}
+
+void TestIcmpPing::echoRound_data()
+{
+    // Three requests of one round: slot 0 to 10.0.0.1 (sequence 20), slot 2
+    // to 10.0.0.2 (21), slot 5 to 10.0.0.1 again (22). Each row is the
+    // datagrams that arrive, in order, and the slots they answer.
+    QTest::addColumn<Arrivals>("arrivals");
+    QTest::addColumn<QList<int>>("answering");
+    QTest::addColumn<bool>("waiting");
+
+    const quint16 id = 0x2345;
+    const QByteArray a = "10.0.0.1", b = "10.0.0.2", c = "10.0.0.9";
+    const auto reply = [&](quint16 seq) { return ipHeader(5, 64) + echo(0, id, seq, 100); };
+    QTest::newRow("each from its own address")
+        << Arrivals{{b, reply(21)}, {a, reply(22)}, {a, reply(20)}} << QList<int>{2, 5, 0} << false;
+    QTest::newRow("a late reply to an earlier round")
+        << Arrivals{{a, reply(19)}, {a, reply(20)}} << QList<int>{-1, 0} << true;
+    QTest::newRow("the right sequence from another address")
+        << Arrivals{{b, reply(20)}, {c, reply(21)}} << QList<int>{-1, -1} << true;
+    QTest::newRow("a reply counts once")
+        << Arrivals{{b, reply(21)}, {b, reply(21)}} << QList<int>{2, -1} << true;
+    QTest::newRow("another process's identifier")
+        << Arrivals{{b, ipHeader(5, 64) + echo(0, id + 1, 21, 100)}} << QList<int>{-1} << true;
+    QTest::newRow("our own request looped back")
+        << Arrivals{{b, ipHeader(5, 64) + echo(8, id, 21, 100)}} << QList<int>{-1} << true;
+}
+
+void TestIcmpPing::echoRound()
+{
+    QFETCH(Arrivals, arrivals);
+    QFETCH(QList<int>, answering);
+    QFETCH(bool, waiting);
+    icmp::EchoRound round(0x2345);
+    round.add(0, inet_addr("10.0.0.1"), 20);
+    round.add(2, inet_addr("10.0.0.2"), 21);
+    round.add(5, inet_addr("10.0.0.1"), 22);
+    QVERIFY(round.waiting());
+    QList<int> answered;
+    for (const auto& arrival : arrivals) {
+        PingResult result;
+        result.sequence = 999;
+        const int slot =
+            round.accept(reinterpret_cast<const unsigned char*>(arrival.second.constData()),
+                         arrival.second.size(), true, inet_addr(arrival.first.constData()), 142, -1, &result);
+        answered << slot;
+        QCOMPARE(result.sequence, slot < 0 ? quint16(999) : quint16(slot == 0 ? 20 : slot == 2 ? 21 : 22));
+        if (slot >= 0)
+            QCOMPARE(result.roundTripMs, 42u);
+    }
+    QCOMPARE(answered, answering);
+    QCOMPARE(round.waiting(), waiting);
+}
+
+void TestIcmpPing::liveRoundOfLoopback_data()
+{
+    liveEchoOfLoopback_data();
+}
+
+void TestIcmpPing::liveRoundOfLoopback()
+{
+    QFETCH(Kind, kind);
+    const QString unavailable = noSocketFor(kind);
+    if (!unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+
+    IcmpPing probe = kind == Kind::None ? IcmpPing() : IcmpPing(kind);
+    // A round that waits for nothing leaves its reply unread on the socket:
+    // the next round must pass it over and take its own.
+    QCOMPARE(probe.pingAll({"127.0.0.1"}, 0).size(), 1);
+    const quint16 first = quint16(icmp::nextSequence() + 1);
+    // The callers wait 100 ms; a loaded machine is given more.
+    const QVector<std::optional<PingResult>> answers =
+        probe.pingAll({"127.0.0.1", "localhost", "127.0.0.2", "", QByteArray(), "127.0.0.3"}, 3000);
+    QCOMPARE(answers.size(), 6);
+    QVERIFY(!answers[1] && !answers[3] && !answers[4]);
+    QList<quint16> sequences;
+    for (int i : {0, 2, 5}) {
+        QVERIFY2(answers[i], qPrintable(QString::number(i)));
+        QCOMPARE(answers[i]->dataBytes, 32);
+        QVERIFY(answers[i]->roundTripMs < 3000);
+        sequences << answers[i]->sequence;
+    }
+    // Only the addresses drew sequences, one each, in order.
+    QCOMPARE(sequences, (QList<quint16>{first, quint16(first + 1), quint16(first + 2)}));
+}
+
+void TestIcmpPing::unansweredRoundEndsAfterOneBound()
+{
+    if (testsupport::unansweredAddress(1).isEmpty())
+        QSKIP("no unanswered network here: run through run_in_netns.sh");
+    IcmpPing probe;
+    platform::IcmpSocket socket;
+    if (!socket.isOpen())
+        QSKIP("this process may open no ICMP socket");
+    QList<QByteArray> addresses;
+    for (int host = 1; host <= 10; ++host)
+        addresses << testsupport::unansweredAddress(host).toLatin1();
+    addresses << "127.0.0.1";
+    QElapsedTimer clock;
+    clock.start();
+    const QVector<std::optional<PingResult>> answers = probe.pingAll(addresses, 100);
+    const qint64 elapsed = clock.elapsed();
+    // One bound for all, not one each; the answered one does not end it.
+    QVERIFY2(elapsed >= 95 && elapsed < 1000, qPrintable(QString::number(elapsed)));
+    for (int i = 0; i < 10; ++i)
+        QVERIFY(!answers[i]);
+    QVERIFY(answers[10]);
 }
 
 QTEST_APPLESS_MAIN(TestIcmpPing)

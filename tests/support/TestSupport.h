@@ -59,6 +59,24 @@ private:
 // A port on 127.0.0.1 where nothing listens.
 quint16 closedPort();
 
+// A port on 127.0.0.1 whose queue of connections not yet taken is full: a
+// connection to it is neither refused nor made, it stays pending.
+class PendingPort
+{
+public:
+    PendingPort();
+    ~PendingPort();
+    PendingPort(const PendingPort&) = delete;
+    PendingPort& operator=(const PendingPort&) = delete;
+    bool isValid() const { return m_port != 0; }
+    quint16 port() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    int m_filler = -1;
+    quint16 m_port = 0;
+};
+
 // An IPv4 address (host 1 to 254 of its network) that is routed but never
 // answers. Only inside the network namespace that support/run_in_netns.sh
 // makes, which names the network in LUMORA_UNANSWERED_NET; empty elsewhere,
