@@ -51,8 +51,12 @@ int runEntry(int& argc, char** argv, const EntryOptions& options)
         return 0;
 
     // The web views share their GL context with the window; Qt wants it
-    // said before the application exists.
+    // said before the application exists, as it wants high-DPI scaling,
+    // which a scale the user sets in the environment overrides.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (qEnvironmentVariableIsEmpty("QT_DEVICE_PIXEL_RATIO") && qEnvironmentVariableIsEmpty("QT_AUTO_SCREEN_SCALE_FACTOR")
+        && qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR") && qEnvironmentVariableIsEmpty("QT_SCREEN_SCALE_FACTORS"))
+        QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication application(argc, argv);
     platform::installFontSubstitutions();
     qob::applyNetworkSettings();

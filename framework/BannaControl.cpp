@@ -33,6 +33,8 @@ BannaControl::BannaControl(QWidget* parent) : QWidget(parent), ui(new Ui_BannaCo
 {
     ensureFrameworkResources();
     ui->setupUi(this);
+    connect(ui->pushButtonRight, &QPushButton::clicked, this, &BannaControl::on_pushButtonRight_clicked);
+    connect(ui->pushButtonLeft, &QPushButton::clicked, this, &BannaControl::on_pushButtonLeft_clicked);
     connect(ui->pushButton_url, &QPushButton::clicked, this, &BannaControl::on_pushButtonUrl_clicked);
 }
 

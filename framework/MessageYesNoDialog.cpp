@@ -9,6 +9,8 @@ MessageYesNoDialog::MessageYesNoDialog(QWidget* parent)
     , ui(new Ui_MessageYesNoDialog)
 {
     ui->setupUi(this);
+    connect(ui->btnMenu_Close, &QAbstractButton::clicked, this,
+            &MessageYesNoDialog::on_btnMenu_Close_clicked);
     setResizeableAreaWidth(8);
     setTitleBar(ui->centralwidget);
     setWindowFlags(Qt::FramelessWindowHint | Qt::ToolTip);
@@ -20,7 +22,6 @@ MessageYesNoDialog::MessageYesNoDialog(QWidget* parent)
     ui->btnMenu_Close->setText(QString());
     ui->btnMenu_Close->setImages(picture, picture);
 
-    // btnMenu_Close reaches its slot through the form's connection by name.
     connect(ui->pushButton_ok2, &QPushButton::clicked, this, &MessageYesNoDialog::on_ok_clicked);
     connect(ui->pushButton_cancel, &QPushButton::clicked, this, &MessageYesNoDialog::on_btnMenu_Close_clicked);
 }

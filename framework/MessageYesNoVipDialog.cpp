@@ -10,8 +10,7 @@ MessageYesNoVipDialog::MessageYesNoVipDialog(QWidget* parent)
     , ui(new Ui_MessageYesNoVipDialog)
 {
     ensureFrameworkResources();
-    // No child is named btnMenu_Close or ok: the form's connection by name
-    // attaches neither slot, and the buttons do only what the owner connects.
+    // Nothing reaches the two slots: the buttons do only what the owner connects.
     ui->setupUi(this);
     setResizeableAreaWidth(8);
     setTitleBar(ui->widget);

@@ -1,9 +1,11 @@
 #include "framework/ScrollText.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QtMath>
 
 ScrollText::ScrollText(QWidget* parent)
     : QWidget(parent)
@@ -34,6 +36,24 @@ QLabel* ScrollText::makeLabel(const char* name)
 void ScrollText::setTexts(QStringList texts)
 {
     lines = texts;
+    updateGeometry();
+}
+
+QSize ScrollText::sizeHint() const
+{
+    // Rounded up: a line cut to its whole-pixel advance may lose its last glyph.
+    const QFontMetricsF metrics(inLabel->font());
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = qMax(widest, qCeil(metrics.horizontalAdvance(line)));
+    return QSize(qMax(widest, minimumWidth()), minimumHeight());
+}
+
+void ScrollText::showLine(QLabel* label, const QString& line)
+{
+    const QString shown = label->fontMetrics().elidedText(line, Qt::ElideRight, width());
+    label->setText(shown);
+    label->setToolTip(shown == line ? QString() : line);
 }
 
 void ScrollText::setCurrentText(QString text)
@@ -49,13 +69,14 @@ void ScrollText::scrollPre()
         index = 0;
 
     // The line that was on show slides out above while the new one comes in.
-    const QString previous = inLabel->isVisible() ? inLabel->text() : QString();
-    outLabel->setText(previous);
+    const QString previous = inLabel->isVisible() ? shownLine : QString();
+    showLine(outLabel, previous);
     outLabel->setVisible(!previous.isEmpty());
 
     currentText = lines.at(index);
     ++index;
-    inLabel->setText(currentText);
+    shownLine = currentText;
+    showLine(inLabel, shownLine);
     inLabel->show();
 
     outAnimation->stop();
@@ -82,5 +103,13 @@ void ScrollText::resizeEvent(QResizeEvent* event)
     outAnimation->setEndValue(QRect(0, -h, w, h));
     inAnimation->setStartValue(QRect(0, int(1.5 * h), w, h));
     inAnimation->setEndValue(QRect(0, 0, w, h));
+    // The width follows the lines, so a resize can come after a slide has
+    // ended: the lines move to where the slide would have left them.
+    if (inAnimation->state() != QAbstractAnimation::Running) {
+        inLabel->setGeometry(0, 0, w, h);
+        outLabel->setGeometry(0, -h, w, h);
+    }
+    if (!inLabel->isHidden())
+        showLine(inLabel, shownLine);
     QWidget::resizeEvent(event);
 }

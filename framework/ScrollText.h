@@ -21,6 +21,8 @@ public:
     void setCurrentText(QString text);
     QString getCurrentText() const { return currentText; }
     QStringList texts() const { return lines; }
+    // As wide as the longest line, so that a layout gives it the room.
+    QSize sizeHint() const override;
 
 public slots:
     void scrollPre();
@@ -31,12 +33,17 @@ protected:
 
 private:
     QLabel* makeLabel(const char* name);
+    // A line wider than the widget ends in an ellipsis; the whole line is
+    // the label's tool tip.
+    void showLine(QLabel* label, const QString& line);
 
     QStringList lines;
     QTimer* timer;
     QLabel* outLabel;
     QLabel* inLabel;
     QString currentText;
+    // The whole of the line on show, which its label may shorten.
+    QString shownLine;
     int index = 0;
     QPropertyAnimation* outAnimation;
     QPropertyAnimation* inAnimation;

@@ -95,16 +95,37 @@ void Brevanta::applyCloseChoice()
         onUserRestartView();
         return;
     }
-    if (!closeOptionsDialog) {
-        closeOptionsDialog = new MessageYesNoVipDialog();
-        closeOptionsDialog->ui->radioButton->setChecked(true);
-        connect(closeOptionsDialog->ui->pushButton_4, &QAbstractButton::clicked, this,
-                &Brevanta::show_messagebox_for_OutExe_click);
-    }
-    if (closeOptionsDialog->ui->radioButton->isChecked())
+    MessageYesNoVipDialog* options = closeOptions();
+    if (options->ui->radioButton->isChecked())
         on_mian_minimize();
-    if (closeOptionsDialog->ui->radioButton_2->isChecked())
+    if (options->ui->radioButton_2->isChecked())
         quitProgram();
+}
+
+MessageYesNoVipDialog* Brevanta::closeOptions()
+{
+    if (closeOptionsDialog)
+        return closeOptionsDialog;
+    closeOptionsDialog = new MessageYesNoVipDialog();
+    closeOptionsDialog->ui->radioButton->setChecked(true);
+    closeOptionsShownTray = true;
+    closeOptionsShownAutoStart = closeOptionsDialog->ui->checkbottn->ticked;
+    connect(closeOptionsDialog->ui->pushButton_4, &QAbstractButton::clicked, this,
+            &Brevanta::show_messagebox_for_OutExe_click);
+    for (QPushButton* button : {closeOptionsDialog->ui->pushButton, closeOptionsDialog->ui->pushButton_17})
+        connect(button, &QAbstractButton::clicked, this, &Brevanta::cancelCloseOptions);
+    return closeOptionsDialog;
+}
+
+void Brevanta::cancelCloseOptions()
+{
+    if (!closeOptionsDialog)
+        return;
+    Ui_MessageYesNoVipDialog* form = closeOptionsDialog->ui;
+    (closeOptionsShownTray ? form->radioButton : form->radioButton_2)->setChecked(true);
+    form->checkbottn->ticked = closeOptionsShownAutoStart;
+    form->checkbottn->update();
+    show_messagebox_for_OutExe_click();
 }
 
 void Brevanta::quitProgram()
@@ -132,7 +153,7 @@ void Brevanta::closeEvent(QCloseEvent* event)
     if (localServer)
         localServer->closeAll();
     if (streamProcess)
-        streamProcess->kill();
+        stopStreamClient();
     endAfterQuitRequests();
 }
 
@@ -279,7 +300,7 @@ void Brevanta::on_restartNetWork2()
 {
     qob::AsynMgr::instance()->setNetworkOnline(false);
     if (streamProcess)
-        streamProcess->kill();
+        stopStreamClient();
 }
 
 void Brevanta::activated()

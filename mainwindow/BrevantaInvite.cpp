@@ -9,6 +9,7 @@
 #include "core/AsynMgr.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "net/HttpMgr.h"
+#include "platform/WebBrowser.h"
 #include "ui_LoginUseDialog.h"
 
 #include <QClipboard>
@@ -27,6 +28,8 @@ constexpr int kRulesPage = 14;
 constexpr int kExchangePage = 15;
 constexpr int kExchangeConfirmPage = 16;
 constexpr int kBindConfirmPage = 20;
+
+const QString kNoBrowser = QStringLiteral("未找到可用的浏览器，无法打开页面");
 
 // The pages carry a token in their address: the address is never traced.
 void openSitePage(const QUrl& url)
@@ -192,14 +195,25 @@ void Brevanta::handleSaveModuleReply(const QByteArray& bytes)
 
 void Brevanta::on_show_mall()
 {
-    openSitePage(sitePageUrl(QStringLiteral("/propsMall"), QStringLiteral("token"), getToken()));
+    openTokenPage(sitePageUrl(QStringLiteral("/propsMall"), QStringLiteral("token"), getToken()));
 }
 
 void Brevanta::on_show_mail2()
 {
     qob::HttpMgr::instance()->getUserNowinfo(getToken());
-    openSitePage(sitePageUrl(QStringLiteral("/lottery"), QStringLiteral("token"),
-                             qob::AsynMgr::instance()->sessionToken()));
+    openTokenPage(sitePageUrl(QStringLiteral("/lottery"), QStringLiteral("token"),
+                              qob::AsynMgr::instance()->sessionToken()));
+}
+
+void Brevanta::openTokenPage(const QUrl& url)
+{
+    // Without a browser Qt would print the address, token and all.
+    if (!platform::webBrowserAvailable()) {
+        qCDebug(lcInvite) << "no web browser for" << url.toString(QUrl::RemoveQuery);
+        showMessageDialog(QString(), kNoBrowser, QString());
+        return;
+    }
+    openSitePage(url);
 }
 
 void Brevanta::bing_yaoqing_label()

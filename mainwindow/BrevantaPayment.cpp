@@ -110,11 +110,11 @@ void openPayLink(Brevanta& window, const QByteArray& bytes, const LinkReply& kin
     if (kind.wechat) {
         window.weChatPayRoad = kind.road;
         window.showWeChatPayDialog();
-        static_cast<WeixinDialog*>(window.wechatPayDialog)->ui->label_5->setText(press.amountText);
+        static_cast<WeixinDialog*>(window.wechatPayDialog.data())->ui->label_5->setText(press.amountText);
     } else {
         window.alipayRoad = kind.road;
         window.showAlipayDialog();
-        static_cast<TaobaoDialog*>(window.alipayDialog)->ui->label_8->setText(press.amountText);
+        static_cast<TaobaoDialog*>(window.alipayDialog.data())->ui->label_8->setText(press.amountText);
     }
 }
 
@@ -124,7 +124,7 @@ void tieToWindow(QObject* window, QDialog* dialog)
     QObject::connect(window, &QObject::destroyed, dialog, [dialog] { delete dialog; });
 }
 
-void dropDialog(QDialog*& dialog)
+void dropDialog(QPointer<QDialog>& dialog)
 {
     if (!dialog)
         return;

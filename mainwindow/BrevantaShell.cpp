@@ -41,6 +41,9 @@ Brevanta::Brevanta(QWidget* parent)
     // The VIP rules dialog is made on first use (vipRules()): hidden until
     // then, it would only cost start-up time and memory.
     ui.setupUi(this);
+    // The forms connect nothing by name: the title bar's two handlers first.
+    connect(ui.btnMenu_Min, &QAbstractButton::clicked, this, &Brevanta::on_btnMenu_Min_clicked);
+    connect(ui.btnMenu_Close, &QAbstractButton::clicked, this, &Brevanta::on_btnMenu_Close_clicked);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint);
     // Every process started later (the streaming client among them) inherits it.
@@ -88,9 +91,6 @@ Brevanta::Brevanta(QWidget* parent)
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (!screens.isEmpty())
         connect(screens.first(), &QScreen::logicalDotsPerInchChanged, this, &Brevanta::onLogicalDotsPerInchChanged);
-    if (qEnvironmentVariableIsEmpty("QT_DEVICE_PIXEL_RATIO") && qEnvironmentVariableIsEmpty("QT_AUTO_SCREEN_SCALE_FACTOR")
-        && qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR") && qEnvironmentVariableIsEmpty("QT_SCREEN_SCALE_FACTORS"))
-        QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
 
     tickerText = QString(13, QChar(0x3000)) + QStringLiteral("温馨提示，您当前正在包时上机");
     tickerTimer = new QTimer(this);

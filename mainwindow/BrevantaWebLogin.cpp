@@ -57,10 +57,16 @@ void Brevanta::openWebLoginPage(bool qq, const QByteArray& bytes)
     }
     const QJsonObject data = reply.data.toObject();
     const QString loginAccess = records::text(data, QStringLiteral("loginAccess"));
-    const QString authUrl = records::text(data, QStringLiteral("authUrl"));
-    if (loginAccess.isEmpty() || !qob::isWebAddress(QUrl(authUrl, QUrl::TolerantMode))) {
-        qCDebug(lcWebLogin) << roadName(qq) << "log-in page refused: no access key or no web address";
+    if (loginAccess.isEmpty()) {
+        qCDebug(lcWebLogin) << roadName(qq) << "log-in page refused: no access key";
         return;
+    }
+    QString authUrl = records::text(data, QStringLiteral("authUrl"));
+    // Only a web page is loaded; any other address leaves the window as one
+    // without an address does: blank, its two buttons and the poll working.
+    if (!authUrl.isEmpty() && !qob::isWebAddress(QUrl(authUrl, QUrl::TolerantMode))) {
+        qCDebug(lcWebLogin) << roadName(qq) << "log-in page address is not a web page";
+        authUrl.clear();
     }
 
     if (phoneLoginDialog)

@@ -96,12 +96,12 @@ def rw_dialog():
 
 def mail_dialog():
     S1 = "#mailDialog {\n\tborder:1px solid  rgba(61, 58, 52,0.9);\n  \tborder-radius:3px;\n\tbackground-color: rgba(26, 25, 22,0.9);\n}\n"
-    T1 = ("QRadioButton\n{\nfont: 75 20px \"微软雅黑\";\n}\nQRadioButton::indicator {\n   width: 0px;\n   height: 0px;\n\n}\n"
+    T1 = ("QRadioButton\n{\nfont: 75 20px \"微软雅黑\";\n}\nQRadioButton::indicator {\n   width: 0px;\n   height: 0px;\n   border: none;\n   image: none;\n}\n"
           "QRadioButton::unchecked {\ncolor: #ffffff;\nborder:1px solid #3d3a34;\nborder-left-width:0px;\nborder-top-width:0px;\n"
           "border-right-width:0px;\nborder-bottom-width:1px;\nfont: 75 20px \"微软雅黑\";\n}\nQRadioButton::checked {\n"
           "color: #ffcf2d;\nbackground-color: rgba(42, 38, 24,0.9);\nborder:1px solid #3d3a34;\nborder-left-width:0px;\n"
           "border-top-width:0px;\nborder-right-width:0px;\nborder-bottom-width:1px;\n}\n")
-    T2 = ("QRadioButton\n{\nfont: 75 20px \"微软雅黑\";\n}\nQRadioButton::indicator {\n   width: 0px;\n   height: 0px;\n\n}\n"
+    T2 = ("QRadioButton\n{\nfont: 75 20px \"微软雅黑\";\n}\nQRadioButton::indicator {\n   width: 0px;\n   height: 0px;\n   border: none;\n   image: none;\n}\n"
           "QRadioButton::unchecked {\ncolor: #ffffff;\nborder:1px solid #3d3a34;\nborder-left-width:0px;\nborder-top-width:0px;\n"
           "border-right-width:0px;\nborder-bottom-width:1px;\n\nfont: 75 18px \"微软雅黑\";\n\n}\nQRadioButton::checked {\n"
           "color: #ffcf2d;\nbackground-color: rgba(42, 38, 24,0.9);\nborder:1px solid #3d3a34;\nborder-left-width:0px;\n"

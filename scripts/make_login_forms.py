@@ -47,7 +47,7 @@ def picture(path):
 
 LINE_STYLE = "background-color: rgb(61, 58, 52);"
 TITLE_STYLE = 'font: 900 22px "微软雅黑";\ncolor: rgb(255, 255, 255);'
-EDIT_STYLE = 'font: 00 16px "微软雅黑";\ncolor: rgb(55, 61, 88);\nbackground:rgb(255,0,0,0);'
+EDIT_STYLE = 'font: 00 16px "微软雅黑";\ncolor: rgb(55, 61, 88);\nbackground:rgba(255,0,0,0);'
 CODE_BUTTON_STYLE = ('border:1px solid rgba(61, 58, 52,0.7);\nfont: 00 16px "微软雅黑";\n'
                      'background-color: rgba(25, 20, 4,0.7);\ncolor: rgb(255, 207, 45);\n'
                      'border-left-width:1px;\nborder-top-width:0px;\nborder-right-width:0px;\n'

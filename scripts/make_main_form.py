@@ -187,7 +187,7 @@ def top_strip():
                 ], spacing=0),
             ], spacing=0, margins=ZERO)),
             button("Free_time_2", "免费时长", white18, cls="Handbtn", minimumSize=size(80, 22),
-                   maximumSize=size(MAX, 22)),
+                   maximumSize=size(MAX, 22), flat=True),
             hstretch(),
         ], spacing=2, margins=ZERO)),
         container("layoutWidget", {"geometry": rect(100, 59, 451, 30)}, layout=hbox("horizontalLayout_74", [
@@ -197,7 +197,7 @@ def top_strip():
                 label("label_24", "1000000000000", white18, minimumSize=size(70, 0), maximumSize=size(150, MAX)),
                 hgap(32),
                 button("Free_time", "免费时长", white18, cls="Handbtn", minimumSize=size(80, 22),
-                       maximumSize=size(MAX, 22)),
+                       maximumSize=size(MAX, 22), flat=True),
                 label("free_time_label", "", 'border-image: url(:/ui/home_timebg.png);\n'
                       'font: 75 18px "微软雅黑";\ncolor: rgb(255, 255, 255);', alignment=CENTER, **fixed(122, 24)),
                 hstretch(27),
@@ -829,9 +829,9 @@ def agreement_row(layout_name, check, read, agree, agree_style):
     return hbox(layout_name, [
         Widget("checkbtn", check, merge(fixed(24, 24), {"text": "PushButton"})),
         button(read, "我已阅读并同意", 'color: #b9b6af;\nfont: 00 12px "微软雅黑";', font=PLAIN_FONT,
-               maximumSize=size(1000, MAX)),
+               maximumSize=size(1000, MAX), flat=True),
         button(agree, "《Lumora充值协议》", agree_style, font=PLAIN_FONT, minimumSize=size(122, 0),
-               maximumSize=size(130, MAX)),
+               maximumSize=size(130, MAX), flat=True),
         hstretch(),
     ], spacing=0, stretch="0,0,3,0")
 
@@ -902,7 +902,8 @@ def topup_page():
                     container("widget_34", {"minimumSize": size(0, 20)}, children=[
                         label("label_108", "快速提升VIP", SOFT14, geometry=rect(0, 0, 91, 20), **height20),
                         button("ChongZhi_vip", "查看VIP等级权益", 'font: 00 14px "微软雅黑";\ncolor: #FFA800;',
-                               geometry=rect(490, 0, 121, 21), maximumSize=size(152, MAX), font=PLAIN_FONT),
+                               geometry=rect(490, 0, 121, 21), maximumSize=size(152, MAX), font=PLAIN_FONT,
+                               flat=True),
                     ]),
                     container("widget_28", layout=vbox("verticalLayout_48", [
                         vgap(5),
@@ -1474,7 +1475,7 @@ def game_detail_page():
                           # The video's place: the web engine loads only when a video plays.
                           Widget("WebViewSlot", "m_Video", {
                               "minimumSize": size(675, 380), "maximumSize": size(830, 380),
-                              "styleSheet": "background-color: rgb(44, 42, 37,0.9 );\n"
+                              "styleSheet": "background-color: rgba(44, 42, 37,0.9 );\n"
                                             "border: 1px solid rgba(85,79,68,0.9);\nborder-radius: 3px;"}),
                           vgap(10),
                           container("widget_video", {"styleSheet": "background-color: rgba(46, 44, 39 ,0.7);"}),
@@ -1515,7 +1516,7 @@ def month_card_page():
                     container("widget_52", fixed_height(18), layout=hbox("horizontalLayout_143", [
                         hstretch(536),
                         button("pushButton_yuekashuoming", "月卡说明",
-                               'color: rgb(185, 182, 175);\nfont: 00 13px "微软雅黑";', **fixed(60, 15)),
+                               'color: rgb(185, 182, 175);\nfont: 00 13px "微软雅黑";', flat=True, **fixed(60, 15)),
                         picture("label_144", ":/ui/shi-gantanhao.png", **fixed(13, 13)),
                     ], spacing=0, margins=ZERO)),
                     vgap(15),

@@ -48,7 +48,7 @@ def bar_style(name):
 FRAME_STYLE = ("#%s {\n\n\tborder:1px solid  rgba(61, 58, 52,0.9);\n  \tborder-radius:3px;\n"
                "\tbackground-color: rgba(46, 44, 39 ,0.9);\n}\n")
 TAB_STYLE = ('QRadioButton{font: 999 18px "微软雅黑";\n\n}\nQRadioButton::indicator {\n   width: 0px;\n'
-             '   height: 0px;\n}\nQRadioButton::unchecked {\ncolor:#f7f3ea;\n\n}\n'
+             '   height: 0px;\n   border: none;\n   image: none;\n}\nQRadioButton::unchecked {\ncolor:#f7f3ea;\n\n}\n'
              'QRadioButton::checked {\ncolor:#ffcf2d;\n}\n')
 
 # Each record page: its stack page, table frame, cell size, columns

@@ -13,8 +13,8 @@ from uiform import MAX, Spacer, Widget, fixed, font, hbox, rect, size, sizepolic
 FORMS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "forms")
 YAHEI = "微软雅黑"
 
-PANEL = "#%s\n{\n\tbackground-color: rgb(44, 42, 37,1 );\n\tborder:1px solid rgba(85,79,68,1);\nborder-radius:3px;\n\n}"
-VIEW = "\n\tbackground-color: rgb(44, 42, 37,0.9 );\n\tborder:1px solid rgba(85,79,68,0.9);\nborder-radius:3px;\n\n"
+PANEL = "#%s\n{\n\tbackground-color: rgba(44, 42, 37,1 );\n\tborder:1px solid rgba(85,79,68,1);\nborder-radius:3px;\n\n}"
+VIEW = "\n\tbackground-color: rgba(44, 42, 37,0.9 );\n\tborder:1px solid rgba(85,79,68,0.9);\nborder-radius:3px;\n\n"
 SWITCH = ("QPushButton\n{\n color: #ffcf2d;\n\tborder:1px solid rgba(61,58,52,0.7);\n"
           "\tbackground-color:rgba(25,20,4,0.7);\n  \tborder-radius:3px;\n%s}\nQPushButton:hover\n{\n\n}\n\n"
           "QPushButton:pressed\n{\n\n    padding-left:3px;\n    padding-top:3px;\n}\n\n")
@@ -54,7 +54,7 @@ def bottom_panel(t):
         **fixed(350, 50), font=t["switch_font"], styleSheet=t["switch_style"], text="切换登录方式",
         iconSize=size(20, 20), flat=True))
     return Widget("QWidget", "widget_4", {"geometry": rect(1, 419, 518, 180), "minimumSize": size(0, 150),
-                                          "styleSheet": "#widget_4\n{\n\tbackground-color: rgb(44, 42, 37,1 );\n\n}"},
+                                          "styleSheet": "#widget_4\n{\n\tbackground-color: rgba(44, 42, 37,1 );\n\n}"},
                   children=[hint, steps, switch])
 
 
@@ -67,11 +67,11 @@ def spacer_row():
 
 def wechat_panels():
     cover_right = Widget("QWidget", "widget", {"geometry": rect(399, 1, 120, 541),
-                                               "styleSheet": "#widget\n{\n\tbackground-color: rgb(44, 42, 37,1 );\n\n\n}"})
+                                               "styleSheet": "#widget\n{\n\tbackground-color: rgba(44, 42, 37,1 );\n\n\n}"})
     title = Widget("QWidget", "widget_3", {"geometry": rect(100, 1, 300, 131), "minimumSize": size(0, 100),
-                                           "styleSheet": "#widget_3\n{\n\tbackground-color: rgb(44, 42, 37,1 );\n\n}"})
+                                           "styleSheet": "#widget_3\n{\n\tbackground-color: rgba(44, 42, 37,1 );\n\n}"})
     cover_left = Widget("QWidget", "widget_5", {"geometry": rect(-9, 1, 121, 450),
-                                                "styleSheet": "#widget_5\n{\n\tbackground-color: rgb(44, 42, 37,1 );\n}"})
+                                                "styleSheet": "#widget_5\n{\n\tbackground-color: rgba(44, 42, 37,1 );\n}"})
     covers = Widget("QWidget", "widget_2", {"geometry": rect(10, 0, 451, 521), "styleSheet": ""},
                     children=[title, cover_left], zorder=["widget_5", "widget_3"])
     rule = dict(fixed(90, 1), styleSheet="background-color: rgb(61, 58, 52);", text="")

@@ -38,6 +38,7 @@ UpdateDialog::UpdateDialog(QWidget* parent) : CFramelessDialog(parent), ui(new U
 {
     ensureUpdateResources();
     ui->setupUi(this);
+    connect(ui->btnMenu_Close, &QPushButton::clicked, this, &UpdateDialog::on_btnMenu_Close_clicked);
     setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -81,7 +82,6 @@ void UpdateDialog::initConnections()
 {
     progressValue = 0;
     connect(ui->pushButton, &QPushButton::clicked, this, &UpdateDialog::on_update_clicked);
-    // btnMenu_Close reaches on_btnMenu_Close_clicked by its name (setupUi).
     ui->pushButton->setCursor(Qt::PointingHandCursor);
     ui->btnMenu_Close->setCursor(Qt::PointingHandCursor);
 }

@@ -5,6 +5,9 @@
 #include "net/WidgetPictureDownload.h"
 #include "ui_mailbtui.h"
 
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLayout>
 #include <QPixmap>
 
 using qob::WidgetPictureDownload;
@@ -38,8 +41,19 @@ void mailbtui::setNotice(QString noticeId, QString title, QString createTime, QS
 {
     ui->label->setStyleSheet(readFlag != 0 ? kRead : kUnread);
     m_noticeId = noticeId;
-    ui->label_2->setText(title);
     ui->label_3->setText(createTime);
+    // The title keeps to its own room, at most its label's width and clear of
+    // the date; the whole of a shortened one shows over the row.
+    for (QLabel* label : {ui->label_2, ui->label_3})
+        label->ensurePolished();
+    ui->label_2->clear();
+    ui->widget->layout()->activate();
+    const int besideDate = ui->horizontalLayout->geometry().width() - ui->label_3->sizeHint().width() -
+                           ui->horizontalLayout->spacing();
+    const int room = qMin(ui->label_2->maximumWidth(), besideDate);
+    const QString shown = QFontMetrics(ui->label_2->font()).elidedText(title, Qt::ElideRight, room);
+    ui->label_2->setText(shown);
+    ui->pushButton->setToolTip(shown == title ? QString() : title);
     ui->label_4->setText(kLines.arg(content));
 }
 

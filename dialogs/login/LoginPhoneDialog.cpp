@@ -19,6 +19,7 @@ LoginPhoneDialog::LoginPhoneDialog(QWidget* parent)
     ensureLoginResources();
     ui = new Ui_LoginPhoneDialog;
     ui->setupUi(this);
+    connect(ui->btnMenu_Close, &QPushButton::clicked, this, &LoginPhoneDialog::on_btnMenu_Close_clicked);
     setResizeableAreaWidth(8);
     setWindowOpacity(1.0);
     // The base drags only where no child lies: the strip beside the close button.

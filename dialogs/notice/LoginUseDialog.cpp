@@ -49,6 +49,7 @@ LoginUseDialog::LoginUseDialog(QWidget* parent)
     ensureFrameworkResources();
     ensureNoticeResources();
     ui->setupUi(this);
+    connect(ui->textEdit, &QTextEdit::textChanged, this, &LoginUseDialog::on_textEdit_textChanged);
     setResizeableAreaWidth(8);
     setWindowOpacity(1.0);
     setTitleBar(ui->widget_4);

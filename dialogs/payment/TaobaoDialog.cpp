@@ -20,6 +20,7 @@ TaobaoDialog::TaobaoDialog(QWidget* parent)
     ensureFrameworkResources();
     ensurePaymentResources();
     ui->setupUi(this);
+    connect(ui->btnMenu_Close_2, &QPushButton::clicked, this, &TaobaoDialog::on_btnMenu_Close_2_clicked);
 
     // The panel drags the dialog; so do the lower panel and the "支付" label,
     // which cover most of it.

@@ -20,6 +20,7 @@ WeixinDialog::WeixinDialog(QWidget* parent)
     ensureFrameworkResources();
     ensurePaymentResources();
     ui->setupUi(this);
+    connect(ui->btnMenu_Close, &QPushButton::clicked, this, &WeixinDialog::on_btnMenu_Close_clicked);
 
     // The panel drags the dialog, and so does the QR picture.
     setTitleBar(ui->widget);

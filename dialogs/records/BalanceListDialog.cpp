@@ -27,6 +27,7 @@ BalanceListDialog::BalanceListDialog(QWidget* parent)
     setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_TranslucentBackground);
+    padRecordCells();
 
     m_currentPage = 0;
     m_pageCount = 0;

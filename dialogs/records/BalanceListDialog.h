@@ -111,6 +111,9 @@ private:
         BillFlow
     };
 
+    // A little room inside every record cell, so that a value as wide as its
+    // cell wraps rather than touching the lines beside it.
+    void padRecordCells();
     void clearRechargeRecordRows();
     void clearUseBillRows();
     void clearCardPurchaseRows();

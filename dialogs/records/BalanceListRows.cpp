@@ -110,6 +110,21 @@ void BalanceListDialog::fillCycleUsePage(int row, QString productName, QString c
               billBeginTime, billEndTime});
 }
 
+void BalanceListDialog::padRecordCells()
+{
+    const int padding = 4;
+    for (int row = 1; row <= RowCount; ++row) {
+        for (const char* stem : RechargeStems)
+            cell(ui->widget, stem, row, "")->setContentsMargins(padding, 0, padding, 0);
+        for (const char* stem : UseBillStems)
+            cell(ui->widget_2, stem, row, "")->setContentsMargins(padding, 0, padding, 0);
+        for (const char* stem : CardStems) {
+            cell(ui->widget_9, stem, row, "_2")->setContentsMargins(padding, 0, padding, 0);
+            cell(ui->widget_8, stem, row, "_3")->setContentsMargins(padding, 0, padding, 0);
+        }
+    }
+}
+
 // ---- clearing before another page ----
 
 void BalanceListDialog::clearRechargeRecordRows()

@@ -6,12 +6,14 @@
 //                         "abort", "end:<status>" (the program's own ending), or
 //                         "tray" (hidden to the tray; it prints "in tray", and
 //                         "shown again" when the window next shows)
-// It prints "window shown" when the window is up.
+// It prints "window shown" when the window is up, then whether high-DPI
+// scaling is on.
 #include "app/Entry.h"
 #include "mainwindow/Brevanta.h"
 #include "mainwindow/ProcessEnd.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QEvent>
 
 #include <cstdio>
@@ -43,7 +45,8 @@ int main(int argc, char** argv)
     options.caFile = qEnvironmentVariable("LUMORA_TEST_CA_FILE");
     const QByteArray atStart = qgetenv("LUMORA_TEST_AT_START");
     options.beforeEventLoop = [atStart](Brevanta& window) {
-        std::printf("window shown\n");
+        std::printf("window shown\nhigh-dpi scaling %s\n",
+                    QCoreApplication::testAttribute(Qt::AA_EnableHighDpiScaling) ? "on" : "off");
         std::fflush(stdout);
         if (atStart == "segv") {
             void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

@@ -7,6 +7,7 @@
 #include "app/Entry.h"
 
 #include "TestSupport.h"
+#include "WarningGate.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -238,16 +239,30 @@ void TestEntry::realStartAsksTheService()
     QVERIFY(fixture.settle());
     Session session(fixture.service());
     QVERIFY(session.prepare());
-    auto client = session.start(TEST_ENTRY_EXE, {{"QT_LOGGING_RULES", "lumora.http.debug=true"}});
+    // No scale set in the environment: the program asks for high-DPI scaling.
+    auto client = session.start(TEST_ENTRY_EXE, {{"QT_LOGGING_RULES", "lumora.http.debug=true"},
+                                                 {"QT_DEVICE_PIXEL_RATIO", ""},
+                                                 {"QT_AUTO_SCREEN_SCALE_FACTOR", ""},
+                                                 {"QT_SCALE_FACTOR", ""},
+                                                 {"QT_SCREEN_SCALE_FACTORS", ""}});
     QByteArray output;
-    QTRY_VERIFY_WITH_TIMEOUT((output += client->readAllStandardOutput()).contains("window shown"), kStartMs);
+    QTRY_VERIFY_WITH_TIMEOUT((output += client->readAllStandardOutput()).contains("high-dpi scaling"),
+                             kStartMs);
+    QVERIFY2(output.contains("high-dpi scaling on"), output.constData());
 
-    // What went out, in sending order, is in the client's debug stream.
+    // What went out, in sending order, is in the client's debug stream, and
+    // none of Qt's warnings of a fault is (a late attribute, a slot named
+    // like an automatic connection, a dropped colour, a missing signal).
     QStringList sent;
-    for (const QByteArray& line : client->readAllStandardError().split('\n'))
+    QStringList faults;
+    for (const QByteArray& line : client->readAllStandardError().split('\n')) {
         if (line.contains("request "))
             sent << QString::fromLatin1(line.mid(line.indexOf("request ") + 8).split(' ').value(0));
+        if (testsupport::isFaultWarning(QString::fromUtf8(line)))
+            faults << QString::fromUtf8(line);
+    }
     QCOMPARE(sent, QStringList({"42", "77", "101", "75"}));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     // The web API requests only: the banner reply goes on to fetch its pictures.
     const auto apiPaths = [this] {
         QStringList paths;

@@ -4,7 +4,10 @@
 #include "framework/exitbottn.h"
 #include "platform/Fonts.h"
 
+#include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QtMath>
 #include <QtTest>
 
 class DisplayWidgetsTest : public QObject
@@ -216,6 +219,60 @@ private slots:
         QCOMPARE(in->text(), QStringLiteral("second"));
         QTRY_COMPARE(out->geometry(), QRect(0, -20, 200, 20));
         QTRY_COMPARE(in->geometry(), QRect(0, 0, 200, 20));
+    }
+
+    void scrollTextTakesItsLongestLineOrElides_data()
+    {
+        QTest::addColumn<int>("room"); // the host's width beside a 113-pixel icon column
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("a panel's width") << 341 << true;
+        QTest::newRow("narrower than the line") << 230 << false;
+    }
+
+    void scrollTextTakesItsLongestLineOrElides()
+    {
+        QFETCH(int, room);
+        QFETCH(bool, whole);
+        platform::installFontSubstitutions();
+        const QString longest = QStringLiteral("NVIDIA RTX 3060 12G");
+        // As the hardware rows place it: an icon, the text at its minimum of
+        // 100 x 20, then a stretch.
+        QWidget host;
+        host.setFixedWidth(room);
+        auto* row = new QHBoxLayout(&host);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        auto* icon = new QWidget(&host);
+        icon->setFixedSize(113, 20);
+        row->addWidget(icon);
+        auto* text = new ScrollText(&host);
+        text->setMinimumSize(100, 20);
+        row->addWidget(text);
+        row->addStretch();
+        text->setTexts({QStringLiteral("RTX 3050"), longest});
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        auto* in = text->findChild<QLabel*>(QStringLiteral("inLabel"));
+        const int advance = qCeil(QFontMetricsF(in->font()).horizontalAdvance(longest));
+        QVERIFY2(advance > 100, "the line is longer than the widget's minimum");
+
+        text->scrollPre();
+        text->scrollPre();
+        QCOMPARE(text->getCurrentText(), longest);
+        QCOMPARE(in->text() == longest, whole);
+        QCOMPARE(text->width() >= advance, whole);
+        QVERIFY(in->fontMetrics().horizontalAdvance(in->text()) <= text->width());
+        if (whole) {
+            QVERIFY(in->toolTip().isEmpty());
+        } else {
+            QVERIFY(in->text().endsWith(QChar(0x2026)));
+            QCOMPARE(in->toolTip(), longest);
+            QCOMPARE(text->width(), room - 113);
+        }
+        // The line goes out whole on the next tick.
+        text->scrollPre();
+        auto* out = text->findChild<QLabel*>(QStringLiteral("outLabel"));
+        QCOMPARE(out->toolTip().isEmpty() ? out->text() : out->toolTip(), longest);
     }
 
     void scrollTextTicksEveryThreeSeconds()

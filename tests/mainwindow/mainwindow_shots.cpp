@@ -10,7 +10,9 @@
 #include "ShotSupport.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 using namespace testsupport;
 
@@ -117,9 +119,14 @@ int main(int argc, char** argv)
         "originalPrice":8,"discountPrice":6,"discountBeginTime":"20:00","discountEndTime":"23:00","cardType":0,
         "deployList":[{"id":1,"productId":32,"cpu":"Intel i7-12700 12核","graphics":"NVIDIA RTX 3060 12G",
         "ram":"32G DDR4","status":1}]}})");
-    for (ScrollText* list : {ui.m_label_46, ui.m_label_48, ui.m_label_50})
+    // Each list shows its line once, its own three-second turn held back.
+    for (ScrollText* list : {ui.m_label_46, ui.m_label_48, ui.m_label_50}) {
+        list->findChild<QTimer*>()->stop();
         list->scrollPre();
-    window.latencyProbe = [](const QString&) { return std::optional<quint32>(23); };
+    }
+    window.latencyProbe = [](const QStringList& addresses) {
+        return nodechoice::Latencies(addresses.size(), std::optional<quint32>(23));
+    };
     {
         const QSignalBlocker quiet(ui.comboBox);
         ui.comboBox->clear();
@@ -128,7 +135,10 @@ int main(int argc, char** argv)
     window.handleNetworkServerReply(R"({"status":"success","data":[{"nodeId":2,"name":"华东一区",
         "publicIp":"10.0.0.2","isQueue":false}]})");
     // The hardware lines slide in over a second.
-    QTest::qWait(1200);
+    for (ScrollText* list : {ui.m_label_46, ui.m_label_48, ui.m_label_50})
+        if (!QTest::qWaitFor([list] { return list->findChild<QLabel*>(QStringLiteral("inLabel"))->y() == 0; },
+                             10000))
+            return 1;
     save(window, "main_zone_page_priced_and_measured");
     window.on_receiveUrlData(qob::MsgProductUpdateBillModelPackage, R"({"status":"success","data":{
         "discountPrice":30,"discountBeginTime":"20:00","discountEndTime":"23:00"}})");

@@ -76,6 +76,8 @@ private slots:
     void closeOnFreshStartHidesToTray_data();
     void closeOnFreshStartHidesToTray();
     void closeDuringRestartKeepsWindow();
+    void settingsDialogEitherRoad_data();
+    void settingsDialogEitherRoad();
     void trayClick_data();
     void trayClick();
     void trayShowActionRestores();
@@ -138,7 +140,7 @@ void TestBrevantaChrome::init()
 void TestBrevantaChrome::cleanup()
 {
     if (window && window->streamProcess->state() != QProcess::NotRunning) {
-        window->streamProcess->kill();
+        window->stopStreamClient();
         window->streamProcess->waitForFinished(30000);
     }
     delete window->closeOptionsDialog;
@@ -202,6 +204,63 @@ void TestBrevantaChrome::closeDuringRestartKeepsWindow()
     QVERIFY(!window->closeOptionsDialog);
     QCOMPARE(testValue(), QStringLiteral("0"));
     QVERIFY(g_endings.isEmpty());
+}
+
+void TestBrevantaChrome::settingsDialogEitherRoad_data()
+{
+    QTest::addColumn<bool>("closeFirst");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("keeps");
+    for (const bool closeFirst : {true, false}) {
+        const char* road = closeFirst ? "made by the close button" : "made by the settings button";
+        QTest::addRow("%s, 确认", road) << closeFirst << "pushButton_4" << true;
+        QTest::addRow("%s, 取消", road) << closeFirst << "pushButton_17" << false;
+        QTest::addRow("%s, close cross", road) << closeFirst << "pushButton" << false;
+    }
+}
+
+void TestBrevantaChrome::settingsDialogEitherRoad()
+{
+    QFETCH(bool, closeFirst);
+    QFETCH(QString, button);
+    QFETCH(bool, keeps);
+    if (closeFirst) {
+        window->ui.btnMenu_Close->click();
+        QVERIFY(window->isHidden());
+        window->on_showMainAction();
+    }
+    // Opened, changed, and left by one of its three buttons.
+    window->ui.pushButton_4->click();
+    MessageYesNoVipDialog* dialog = window->closeOptionsDialog;
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(dialog->ui->radioButton->isChecked());
+    QVERIFY(dialog->ui->checkbottn->ticked);
+    dialog->ui->radioButton_2->click();
+    QTest::mouseClick(dialog->ui->checkbottn, Qt::LeftButton);
+    QVERIFY(!dialog->ui->checkbottn->ticked);
+    dialog->findChild<QPushButton*>(button)->click();
+    QVERIFY(dialog->isHidden());
+    QCOMPARE(dialog->ui->radioButton_2->isChecked(), keeps);
+    QCOMPARE(dialog->ui->radioButton->isChecked(), !keeps);
+    QCOMPARE(dialog->ui->checkbottn->ticked, !keeps);
+
+    // Opened again it shows what it now holds, and the close button follows it.
+    window->ui.pushButton_4->click();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->ui->radioButton_2->isChecked(), keeps);
+    dialog->ui->pushButton_17->click();
+    QVERIFY(dialog->isHidden());
+    QCOMPARE(dialog->ui->radioButton_2->isChecked(), keeps);
+    window->ui.btnMenu_Close->click();
+    QCOMPARE(window->closeOptionsDialog.data(), dialog);
+    if (keeps) {
+        QTRY_COMPARE_WITH_TIMEOUT(g_endings, QList<int>{0}, 30000);
+        QVERIFY(!window->trayIcon);
+    } else {
+        QVERIFY(g_endings.isEmpty());
+        QVERIFY(window->trayIcon);
+    }
+    QVERIFY(window->isHidden());
 }
 
 void TestBrevantaChrome::trayClick_data()

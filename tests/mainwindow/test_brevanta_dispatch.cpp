@@ -241,7 +241,7 @@ void TestBrevantaDispatch::noReplyCrashesTheWindow()
     // other than those the connect road asks;
     // none of the dialogs the handlers may touch exists yet.
     QVERIFY(!window->profileDialog);
-    QVERIFY(!window->restartDialog);
+    QVERIFY(window->restartDialog.isNull());
     const QList<QByteArray> bodies = {
         "not json at all", "[1,2,3]", "{}", R"({"status":"fail","code":50007,"message":"x"})",
         R"({"status":"success","data":[{"bannerUrl":12,"materialUrl":null}, 7, "x"]})",

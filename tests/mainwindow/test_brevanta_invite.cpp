@@ -22,9 +22,10 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
-#include <QScopeGuard>
 #include <QtTest>
 
 using standin::Reply;
@@ -74,6 +75,8 @@ private slots:
     void secondBindPressWithinThreeSecondsIsIgnored();
     void pageAddresses_data();
     void pageAddresses();
+    void tokenPagesNeedABrowser_data();
+    void tokenPagesNeedABrowser();
     void copyTakesTheUserInformationCode();
     void slogansAlternate();
     void statisticsReply_data();
@@ -418,6 +421,47 @@ void TestBrevantaInvite::pageAddresses()
     QCOMPARE(QString::fromUtf8(requests.first().header("token")), alsoSentToken);
     if (alsoSent == kSaveModule)
         QCOMPARE(requests.first().queryValue("moduleType"), QStringLiteral("5"));
+}
+
+void TestBrevantaInvite::tokenPagesNeedABrowser_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QByteArray>("alsoSent");
+    QTest::newRow("props mall") << "SC_bt" << QByteArray();
+    QTest::newRow("lottery") << "pushButton_13" << kNowInfo;
+}
+
+void TestBrevantaInvite::tokenPagesNeedABrowser()
+{
+    QFETCH(QString, button);
+    QFETCH(QByteArray, alsoSent);
+    // A desktop without xdg-open, $BROWSER or a known browser.
+    QTemporaryDir emptyPath;
+    QVERIFY(emptyPath.isValid());
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    const QByteArray defaultBrowser = qgetenv("DEFAULT_BROWSER");
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        qputenv("BROWSER", browser);
+        if (!defaultBrowser.isNull())
+            qputenv("DEFAULT_BROWSER", defaultBrowser);
+    });
+    qputenv("PATH", emptyPath.path().toLocal8Bit());
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+    fixture.service().clearRequests();
+    testsupport::MessageCapture capture;
+
+    window->findChild<QAbstractButton*>(button)->click();
+    QVERIFY(marker());
+
+    QVERIFY(catcher.opened.isEmpty());
+    QCOMPARE(window->messages, QStringList{QStringLiteral("未找到可用的浏览器，无法打开页面")});
+    for (const QString& secret : {kLogin, kSession})
+        QVERIFY2(!capture.contains(secret), qPrintable(capture.messages().join('\n')));
+    if (!alsoSent.isEmpty())
+        QCOMPARE(sent(alsoSent).size(), 1);
 }
 
 void TestBrevantaInvite::copyTakesTheUserInformationCode()

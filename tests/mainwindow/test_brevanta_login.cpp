@@ -359,7 +359,7 @@ void TestBrevantaLogin::failureCodesShowOnTheDialog()
     QVERIFY(!dialog->ui->label_error_2->isHidden());
     QCOMPARE(dialog->ui->label_error->text(), shown);
     QVERIFY(!dialog->ui->label_error->isHidden());
-    QCOMPARE(window->phoneLoginDialog, dialog);
+    QCOMPARE(window->phoneLoginDialog.data(), dialog);
     QVERIFY(!qob::AsynMgr::instance()->isLoggedIn());
     if (path == kPhoneCode) {
         // A refused code asks for a new captcha and starts no countdown.
@@ -387,7 +387,7 @@ void TestBrevantaLogin::replyWithoutATokenSignsNobodyIn()
     LoginPhoneDialog* dialog = window->phoneLoginDialog;
     window->dispatchReply(qob::MsgUserLoginPhone, reply);
     QVERIFY(!qob::AsynMgr::instance()->isLoggedIn());
-    QCOMPARE(window->phoneLoginDialog, dialog);
+    QCOMPARE(window->phoneLoginDialog.data(), dialog);
     QCOMPARE(dialog->ui->label_error_2->text(), QStringLiteral("登陆失败"));
     QVERIFY(window->getToken().isEmpty());
     QVERIFY(!window->userInfoTimer);
@@ -413,7 +413,7 @@ void TestBrevantaLogin::phoneBindingTurnsToTheSuccessPage()
     qob::AsynMgr::instance()->setLoginType(1);
     window->dispatchReply(qob::MsgUserLoginAuthBind, loginReply(kDemoToken));
     QVERIFY(qob::AsynMgr::instance()->isLoggedIn());
-    QCOMPARE(window->phoneLoginDialog, dialog);
+    QCOMPARE(window->phoneLoginDialog.data(), dialog);
     QCOMPARE(dialog->ui->stackedWidget->currentIndex(), 2);
     QCOMPARE(dialog->ui->mian_label_7->text(), QStringLiteral("微信登陆"));
     QCOMPARE(dialog->ui->pushButton_10->text(), QStringLiteral("5"));

@@ -1074,7 +1074,7 @@ void TestBrevantaPayment::lateMinorsCheckOfAnEarlierPressSendsNothing()
     QVERIFY(fixture.marker());
     QCOMPARE(service.requestsFor("/orvessa/wxpay/tradpay").size(), 1);
     QCOMPARE(service.requestsFor("/orvessa/wxpay/signSeviceWxPay").size(), 0);
-    QCOMPARE(window->wechatPayDialog, shown);
+    QCOMPARE(window->wechatPayDialog.data(), shown);
     QVERIFY(shown->isVisible());
     QCOMPARE(wechatDialog()->ui->label_5->text(), QString("50.00"));
     QVERIFY(window->messages.isEmpty());

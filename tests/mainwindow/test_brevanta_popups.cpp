@@ -198,7 +198,7 @@ void TestBrevantaPopups::restartDialogShownOnceUntilClosed()
     LoginUseDialog* first = window->restartDialog;
     QVERIFY(first && first->isVisible());
     window->showRestartDialog();
-    QCOMPARE(window->restartDialog, first);
+    QCOMPARE(window->restartDialog.data(), first);
     QCOMPARE(window->findChildren<LoginUseDialog*>().count(first), 1);
     window->closeRestartDialog();
     QVERIFY(!window->restartDialog);

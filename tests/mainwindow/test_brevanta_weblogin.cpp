@@ -84,8 +84,10 @@ private slots:
     void windowButtons_data();
     void windowButtons();
     void replacedAttemptStopsItsPollAndWindow();
-    void pageReplyFreesTheButtonsAndOpensOnlyAWebPage_data();
-    void pageReplyFreesTheButtonsAndOpensOnlyAWebPage();
+    void pageReplyFreesTheButtons_data();
+    void pageReplyFreesTheButtons();
+    void pageWithoutAWebAddressOpensBlank_data();
+    void pageWithoutAWebAddressOpensBlank();
     void transportErrorFreesTheButtons();
 
 private:
@@ -222,7 +224,7 @@ void TestBrevantaWebLogin::buttonOpensThePageAndPollsWithItsKey()
     QVERIFY(!state->isThirdPartyLoginPending());
     QCOMPARE(state->loginAccess(), access);
     QCOMPARE(state->authUrl(), pageOf(qq));
-    QCOMPARE(window->phoneLoginDialog, dialog);
+    QCOMPARE(window->phoneLoginDialog.data(), dialog);
     QVERIFY(dialog->isHidden());
     QVERIFY(a.window->isVisible());
     QVERIFY(!a.window->parentWidget());
@@ -328,7 +330,7 @@ void TestBrevantaWebLogin::stateReplies()
         QCOMPARE(platform::openUserSettings()->value("logintype").toInt(), loginType);
     QVERIFY(!state->isLoggedIn());
     QVERIFY(window->getToken().isEmpty());
-    QCOMPARE(window->phoneLoginDialog, dialog);
+    QCOMPARE(window->phoneLoginDialog.data(), dialog);
     QCOMPARE(dialog->isVisible(), bindingPage);
     if (bindingPage) {
         QCOMPARE(dialog->ui->stackedWidget->currentIndex(), 1);
@@ -426,7 +428,7 @@ void TestBrevantaWebLogin::confirmationWhileSignedInKeepsTheUser()
     QVERIFY(a.window->isHidden());
     QVERIFY(!a.poll->isActive());
     QCOMPARE(window->getToken(), QStringLiteral("earlier-user"));
-    QCOMPARE(window->phoneLoginDialog, dialog);
+    QCOMPARE(window->phoneLoginDialog.data(), dialog);
     QVERIFY(!window->userInfoTimer);
     QVERIFY(nothingSentTo("/orvessa/user/inviteCode"));
 }
@@ -469,7 +471,7 @@ void TestBrevantaWebLogin::windowButtons()
     QVERIFY(a.window->isHidden());
     QVERIFY(!a.poll->isActive());
     QVERIFY(!window->flagMap.value("zhemu"));
-    QCOMPARE(window->phoneLoginDialog, dialog);
+    QCOMPARE(window->phoneLoginDialog.data(), dialog);
     QCOMPARE(dialog->isVisible(), switchButton);
     // Back on the page it was on.
     QCOMPARE(dialog->ui->stackedWidget->currentIndex(), 1);
@@ -510,7 +512,7 @@ void TestBrevantaWebLogin::replacedAttemptStopsItsPollAndWindow()
     QCOMPARE(fixture.service().requestsFor(kInfo).first().queryValue("loginAccess"), QStringLiteral("access-third"));
 }
 
-void TestBrevantaWebLogin::pageReplyFreesTheButtonsAndOpensOnlyAWebPage_data()
+void TestBrevantaWebLogin::pageReplyFreesTheButtons_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("error");
@@ -519,16 +521,11 @@ void TestBrevantaWebLogin::pageReplyFreesTheButtonsAndOpensOnlyAWebPage_data()
     QTest::newRow("empty body") << QByteArray() << "";
     QTest::newRow("not JSON") << QByteArray("<html>busy") << "";
     QTest::newRow("no access key") << success(QJsonObject{{"authUrl", page}}) << "";
-    QTest::newRow("access key as number") << success(QJsonObject{{"loginAccess", 5}, {"authUrl", page}}) << "";
-    QTest::newRow("no address") << success(QJsonObject{{"loginAccess", "a"}}) << "";
-    QTest::newRow("file address") << success(QJsonObject{{"loginAccess", "a"}, {"authUrl", "file:///etc/passwd"}})
-                                  << "";
-    QTest::newRow("script address") << success(QJsonObject{{"loginAccess", "a"}, {"authUrl", "javascript:alert(1)"}})
-                                    << "";
-    QTest::newRow("no host") << success(QJsonObject{{"loginAccess", "a"}, {"authUrl", "https://"}}) << "";
+    QTest::newRow("access key as number")
+        << success(QJsonObject{{"loginAccess", 5}, {"authUrl", page}}) << "";
 }
 
-void TestBrevantaWebLogin::pageReplyFreesTheButtonsAndOpensOnlyAWebPage()
+void TestBrevantaWebLogin::pageReplyFreesTheButtons()
 {
     QFETCH(QByteArray, reply);
     QFETCH(QString, error);
@@ -560,6 +557,56 @@ void TestBrevantaWebLogin::pageReplyFreesTheButtonsAndOpensOnlyAWebPage()
     dialog->ui->pushButton_weixin->click();
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(kWechatAuth).size(), 1, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(window->wechatLoginWindow, 30000);
+}
+
+void TestBrevantaWebLogin::pageWithoutAWebAddressOpensBlank_data()
+{
+    QTest::addColumn<bool>("qq");
+    QTest::addColumn<QJsonValue>("address"); // undefined: the key is missing
+    QTest::newRow("QQ, no address") << true << QJsonValue(QJsonValue::Undefined);
+    QTest::newRow("QQ, address as number") << true << QJsonValue(7);
+    QTest::newRow("QQ, file address") << true << QJsonValue("file:///etc/passwd");
+    QTest::newRow("WeChat, script address") << false << QJsonValue("javascript:alert(1)");
+    QTest::newRow("WeChat, web address without host") << false << QJsonValue("https://");
+    QTest::newRow("WeChat, another program's scheme") << false << QJsonValue("weixin://dl/scan");
+}
+
+void TestBrevantaWebLogin::pageWithoutAWebAddressOpensBlank()
+{
+    QFETCH(bool, qq);
+    QFETCH(QJsonValue, address);
+    window->showPhoneLoginDialog();
+    LoginPhoneDialog* dialog = window->phoneLoginDialog;
+    QJsonObject data{{"loginAccess", "access-blank-3"}};
+    if (!address.isUndefined())
+        data.insert("authUrl", address);
+    qob::AsynMgr::instance()->setAuthUrl(QStringLiteral("before"));
+    qob::AsynMgr::instance()->setThirdPartyLoginPending(true);
+    window->dispatchReply(qq ? qob::MsgUserLoginQqAuth : qob::MsgUserLoginWechatAuth, success(data));
+
+    // As a page reply without an address: the window opens on nothing and
+    // the attempt goes on.
+    const Attempt a = attempt(qq);
+    QVERIFY(a.window && a.window->isVisible());
+    QVERIFY(a.view->view());
+    QVERIFY(a.view->view()->property("url").toUrl().isEmpty());
+    QVERIFY(dialog->isHidden());
+    QVERIFY(window->flagMap.value("zhemu"));
+    QVERIFY(!qob::AsynMgr::instance()->isThirdPartyLoginPending());
+    QCOMPARE(qob::AsynMgr::instance()->loginAccess(), QStringLiteral("access-blank-3"));
+    QCOMPARE(qob::AsynMgr::instance()->authUrl(), QString());
+    QVERIFY(a.poll && a.poll->isActive());
+    QCOMPARE(a.poll->interval(), qq ? 500 : 1000);
+    a.poll->stop();
+    QVERIFY(QMetaObject::invokeMethod(a.poll, "timeout"));
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(kInfo).size(), 1, 30000);
+    QCOMPARE(fixture.service().requestsFor(kInfo).first().queryValue("loginAccess"),
+             QStringLiteral("access-blank-3"));
+    // Its switch button leads back to the phone log-in.
+    a.switchButton->click();
+    QVERIFY(a.window->isHidden());
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!window->flagMap.value("zhemu"));
 }
 
 void TestBrevantaWebLogin::transportErrorFreesTheButtons()

@@ -65,10 +65,11 @@ void TestBrevantaWebLoginHook::pageRepliesGoThroughTheHook_data()
                             << QStringList{"WeChat " + page} << QStringLiteral("access-w");
     QTest::newRow("QQ") << int(qob::MsgUserLoginQqAuth) << pageReply(QStringLiteral("access-q"), page)
                         << QStringList{"QQ " + page} << QStringLiteral("access-q");
+    // Opened as a reply without an address is.
     QTest::newRow("no web page") << int(qob::MsgUserLoginWechatAuth)
                                  << pageReply(QStringLiteral("access-f"),
                                               QStringLiteral("ftp://127.0.0.1/auth-page"))
-                                 << QStringList() << QStringLiteral("before");
+                                 << QStringList{"WeChat "} << QStringLiteral("access-f");
 }
 
 void TestBrevantaWebLoginHook::pageRepliesGoThroughTheHook()
@@ -82,7 +83,7 @@ void TestBrevantaWebLoginHook::pageRepliesGoThroughTheHook()
     QVERIFY(window->dispatchReply(category, reply));
     QCOMPARE(window->opened, opened);
     QCOMPARE(qob::AsynMgr::instance()->loginAccess(), access);
-    QVERIFY(!window->qqLoginWindow && !window->wechatLoginWindow);
+    QVERIFY(window->qqLoginWindow.isNull() && window->wechatLoginWindow.isNull());
     QVERIFY(!window->qqLoginPollTimer && !window->wechatLoginPollTimer);
     QVERIFY(!webengine::isLoaded());
 }

@@ -83,6 +83,7 @@ private slots:
     void deploymentDetail();
     void deploymentDetailResetsTheBillingModel();
     void deploymentDetailFillsAndEmptiesTheHardwareLists();
+    void hardwareValuesShowWhole();
 
     void billingModel_data();
     void billingModel();
@@ -107,7 +108,9 @@ void TestBrevantaZones::initTestCase()
     // The start-up product list lands now, not in the middle of a test.
     QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 42 handleProductListReply"), 30000);
     // Nothing here may reach a real node.
-    window->latencyProbe = [](const QString&) { return std::optional<quint32>(); };
+    window->latencyProbe = [](const QStringList& addresses) {
+        return nodechoice::Latencies(addresses.size());
+    };
 }
 
 void TestBrevantaZones::init()
@@ -536,6 +539,26 @@ void TestBrevantaZones::deploymentDetailResetsTheBillingModel()
     // The programmatic check asks the service nothing.
     QVERIFY(fixture.marker());
     QVERIFY(fixture.service().requestsFor("/orvessa/product/update_bill_model").isEmpty());
+}
+
+void TestBrevantaZones::hardwareValuesShowWhole()
+{
+    // The zone's page, as a user opens it.
+    window->ui.stackedWidget_3->setCurrentIndex(1);
+    window->ui.stackedWidget_4->setCurrentIndex(0);
+    reply(45, success(R"({"price":6,"deployList":[
+        {"id":1,"productId":32,"cpu":"Intel i7-12700 12核","graphics":"NVIDIA RTX 3060 12G","ram":"32G DDR4",
+         "status":1}]})"));
+    for (ScrollText* list : {window->ui.m_label_46, window->ui.m_label_48, window->ui.m_label_50}) {
+        list->scrollPre();
+        auto* shown = list->findChild<QLabel*>(QStringLiteral("inLabel"));
+        const QString line = list->texts().value(0);
+        QTRY_VERIFY2(shown->text() == line,
+                     qPrintable(QStringLiteral("%1 in %2 px").arg(shown->text()).arg(list->width())));
+        QVERIFY2(shown->fontMetrics().horizontalAdvance(line) <= list->width(),
+                 qPrintable(QStringLiteral("%1 in %2 px").arg(line).arg(list->width())));
+        QVERIFY(shown->toolTip().isEmpty());
+    }
 }
 
 void TestBrevantaZones::deploymentDetailFillsAndEmptiesTheHardwareLists()

@@ -2,10 +2,11 @@
 // inner-page header, the configuration detail page and the top-up page. Each
 // row gives an object as the window's code and the user meet it: its class,
 // its parent, its size limits, its place and its text.
+#include "Painted.h"
+#include "StylePictures.h"
 #include "mainwindow/MainWindowResources.h"
 #include "platform/Fonts.h"
 #include "ui_Brevanta.h"
-#include "StylePictures.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -95,6 +96,8 @@ private slots:
     void layoutPlacesPanels();
     void regionChoice();
     void topupStartsUnchosen();
+    void textButtonsDrawNoBox_data();
+    void textButtonsDrawNoBox();
 
 private:
     void addRow(const char* name, const char* cls, const char* parent, Limits limits,
@@ -132,6 +135,32 @@ void TestMainFormHomeDetail::cleanup()
         return;
     delete window;
     window = nullptr;
+}
+
+void TestMainFormHomeDetail::textButtonsDrawNoBox_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name :
+         {"Free_time", "Free_time_2", "ChongZhi_vip", "pushButton", "agreementbtn", "pushButton_18",
+          "agreementbtn_2", "pushButton_5", "agreementbtn_3", "pushButton_yuekashuoming"})
+        QTest::newRow(name) << name;
+}
+
+void TestMainFormHomeDetail::textButtonsDrawNoBox()
+{
+    // On the window's dark palette, as the running window has it.
+    QFETCH(QString, name);
+    window->setPalette(QPalette(QColor(0x1d, 0x1b, 0x17)));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* button = window->findChild<QAbstractButton*>(name);
+    QVERIFY(button);
+    // Its text and icon taken away, a text link has nothing left to draw.
+    const QSize size = button->size();
+    button->setText(QString());
+    button->setIcon(QIcon());
+    button->resize(size);
+    QCOMPARE(testsupport::paintedArea(*button), QRect());
 }
 
 void TestMainFormHomeDetail::cleanupTestCase()

@@ -73,5 +73,14 @@ int main(int argc, char** argv)
     window.dispatchReply(qob::MsgUserLoginAuthInfoWechat,
                          success({{"authType", 1}, {"status", 1}, {"needBind", 1}}));
     shootScreen("weblogin_wechat_needs_binding");
+
+    // An address that is no web page: the window opens on nothing.
+    window.phoneLoginDialog->hide();
+    window.dispatchReply(qob::MsgUserLoginQqAuth,
+                         success({{"loginAccess", "shot-qq-2"}, {"authUrl", "file:///etc/hosts"}}));
+    if (!window.qqLoginWindow)
+        return 1;
+    window.qqLoginPollTimer->stop();
+    shootScreen("weblogin_qq_no_web_address", 1500);
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -8,7 +9,8 @@
 namespace testsupport {
 
 // Stands in for the desktop's browser while it lives: the addresses the
-// client hands to QDesktopServices for the given schemes are recorded here.
+// client hands to QDesktopServices for the given schemes are recorded here,
+// and $BROWSER names a program, so the client finds a browser to hand them to.
 class UrlCatcher : public QObject
 {
     Q_OBJECT
@@ -24,6 +26,8 @@ public slots:
 
 private:
     QStringList schemes;
+    QByteArray previousBrowser;
+    bool hadBrowser = false;
 };
 
 } // namespace testsupport

@@ -1,5 +1,6 @@
 // The mail box: its look at construction, its page changes and the requests
 // its buttons send, in their order.
+#include "Painted.h"
 #include "TestSupport.h"
 
 #include "core/AsynMgr.h"
@@ -45,6 +46,7 @@ private slots:
     void backFromDetail();
     void oneClickRead();
     void looksAtNinetyPercent();
+    void tabsDrawNoIndicator();
 
 private:
     bool waitForRequests(int count);
@@ -165,6 +167,25 @@ void TestMailDialog::looksAtNinetyPercent()
     QVERIFY(dialog.autoFillBackground());
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QTRY_VERIFY(!dialog.isVisible());
+}
+
+void TestMailDialog::tabsDrawNoIndicator()
+{
+    // Its text taken away, an unchecked tab draws only its bottom line.
+    mailDialog box;
+    for (QRadioButton* tab : {box.ui->radioButton, box.ui->radioButton_2}) {
+        QRadioButton* other = tab == box.ui->radioButton ? box.ui->radioButton_2 : box.ui->radioButton;
+        other->setChecked(true);
+        tab->setText(QString());
+        const QRect area = testsupport::paintedArea(*tab);
+        QVERIFY2(area.isEmpty() || area.top() == tab->height() - 1,
+                 qPrintable(QStringLiteral("%1 paints %2,%3 %4x%5")
+                                .arg(tab->objectName())
+                                .arg(area.x())
+                                .arg(area.y())
+                                .arg(area.width())
+                                .arg(area.height())));
+    }
 }
 
 QTEST_MAIN(TestMailDialog)

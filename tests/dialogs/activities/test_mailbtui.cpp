@@ -2,8 +2,10 @@
 // selection the row under the mouse hands to the main window.
 #include "core/SelectionState.h"
 #include "dialogs/activities/mailbtui.h"
+#include "platform/Fonts.h"
 #include "ui_mailbtui.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <QtTest>
@@ -28,11 +30,14 @@ class TestMailRow : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
 
     void construction();
     void envelopeByReadFlag_data();
     void envelopeByReadFlag();
+    void titleKeepsToItsRoom_data();
+    void titleKeepsToItsRoom();
     void contentIsRichTextWithOneSubstitution();
     void clickMarksReadBeforeTheMainWindowSlot();
     void activityCard();
@@ -40,6 +45,11 @@ private slots:
     void enteringPublishesTheRow();
     void rightPressPublishesWithoutClicking();
 };
+
+void TestMailRow::initTestCase()
+{
+    platform::installFontSubstitutions();
+}
 
 void TestMailRow::init()
 {
@@ -87,6 +97,49 @@ void TestMailRow::envelopeByReadFlag()
     QCOMPARE(row.ui->label_2->text(), QStringLiteral("维护公告"));
     QCOMPARE(row.ui->label_3->text(), QStringLiteral("2024-05-01"));
     QCOMPARE(row.ui->stackedWidget->currentIndex(), 0);
+}
+
+void TestMailRow::titleKeepsToItsRoom_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<bool>("shortened");
+    QTest::newRow("fits") << "维护公告" << "2026-12-13" << false;
+    QTest::newRow("long") << "新游上线：永劫无间限时免费畅玩一周" << "2026-12-13" << true;
+    QTest::newRow("long latin") << "Weekend double points for every cloud session" << "2026-12-13" << true;
+    // A date with its time leaves the title less than its label's width.
+    QTest::newRow("fits its label, not beside a time") << "系统维护公告" << "2026-12-14 09:00" << true;
+    QTest::newRow("long, beside a time") << "新游上线：永劫无间限时免费畅玩一周" << "2026-12-14 09:00" << true;
+}
+
+void TestMailRow::titleKeepsToItsRoom()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, date);
+    QFETCH(bool, shortened);
+    QWidget list;
+    auto* row = new mailbtui(&list);
+    row->setNotice("9", title, date, "内容", 0);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QLabel* titleLabel = row->ui->label_2;
+    QLabel* dateLabel = row->ui->label_3;
+    const QString shown = titleLabel->text();
+    QCOMPARE(shown == title, !shortened);
+    QCOMPARE(shown.endsWith(QChar(0x2026)), shortened);
+    QCOMPARE(row->ui->pushButton->toolTip(), shortened ? title : QString());
+    // The text fits its label, and the label ends before the date begins.
+    QVERIFY2(titleLabel->fontMetrics().horizontalAdvance(shown) <= titleLabel->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(titleLabel->fontMetrics().horizontalAdvance(shown))
+                            .arg(titleLabel->width())));
+    const QRect titleRect(titleLabel->mapTo(row, QPoint()), titleLabel->size());
+    const QRect dateRect(dateLabel->mapTo(row, QPoint()), dateLabel->size());
+    QVERIFY2(titleRect.right() < dateRect.left(),
+             qPrintable(QStringLiteral("title to %1, date from %2")
+                            .arg(titleRect.right())
+                            .arg(dateRect.left())));
+    QCOMPARE(dateLabel->text(), date);
+    QVERIFY(dateLabel->fontMetrics().horizontalAdvance(dateLabel->text()) <= dateLabel->width());
 }
 
 void TestMailRow::contentIsRichTextWithOneSubstitution()

@@ -1,3 +1,4 @@
+#include "Painted.h"
 #include "RecordPages.h"
 #include "TestSupport.h"
 
@@ -89,6 +90,8 @@ private slots:
     void cellFormats_data();
     void cellFormats();
     void rowsOutsideTheTable();
+    void wideValuesKeepOffTheLines_data();
+    void wideValuesKeepOffTheLines();
     void pagerFitsPageCount_data();
     void pagerFitsPageCount();
     void listReply_data();
@@ -292,6 +295,48 @@ void TestRecordsDialog::cellFormats()
     applyRecordListReply(&d, qob::MessageCatetory(category),
                          reply(QJsonObject{{"pageNum", 1}, {"pages", 1}, {"size", 10}, {"list", list}}));
     QCOMPARE(d.findChild<QLabel*>(cell)->text(), text);
+}
+
+void TestRecordsDialog::wideValuesKeepOffTheLines_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QJsonObject>("record");
+    QTest::addColumn<QString>("cell");
+    const QString zone = QStringLiteral("电竞专区 RTX3060");
+    QTest::newRow("card use zone") << int(qob::MsgBillFlows) << QJsonObject{{"productName", zone}}
+                                   << "Jiner1_3";
+    QTest::newRow("card purchase type")
+        << int(qob::MsgRechargeCycleCardPurchase) << QJsonObject{{"sycleCardTypeStr", zone}} << "Jiner1_2";
+    QTest::newRow("coin use zone") << int(qob::MsgBillUseBill) << QJsonObject{{"productName", zone}}
+                                   << "PeiZhi1";
+    QTest::newRow("top-up way") << int(qob::MsgRechargeRecord) << QJsonObject{{"rechargeWayString", zone}}
+                                << "ChongZhi1";
+}
+
+void TestRecordsDialog::wideValuesKeepOffTheLines()
+{
+    QFETCH(int, category);
+    QFETCH(QJsonObject, record);
+    QFETCH(QString, cell);
+    BalanceListDialog d;
+    applyRecordListReply(
+        &d, qob::MessageCatetory(category),
+        reply(QJsonObject{{"pageNum", 1}, {"pages", 1}, {"size", 1}, {"list", QJsonArray{record}}}));
+    auto* label = d.findChild<QLabel*>(cell);
+    QVERIFY(label);
+    // The text's ink, the cell's own right and bottom lines left out, keeps
+    // clear of the line on its left (the cell before) and of its own right line.
+    const QImage image = testsupport::painted(*label);
+    QRect ink;
+    for (int y = 0; y < image.height() - 1; ++y)
+        for (int x = 0; x < image.width() - 1; ++x)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                ink |= QRect(x, y, 1, 1);
+    QVERIFY(!ink.isEmpty());
+    QVERIFY2(
+        ink.left() >= 3 && ink.right() <= label->width() - 4,
+        qPrintable(
+            QStringLiteral("ink from %1 to %2 in %3").arg(ink.left()).arg(ink.right()).arg(label->width())));
 }
 
 void TestRecordsDialog::rowsOutsideTheTable()

@@ -1,6 +1,9 @@
 #include "ui_BalanceListDialog.h"
 
+#include "Painted.h"
+
 #include <QDialog>
+#include <QRadioButton>
 #include <QStyle>
 #include <QtTest>
 
@@ -131,6 +134,8 @@ private slots:
     void creationOrder();
     void pagerBarsInOrder();
     void keptObjectName();
+    void tabsDrawNoIndicator_data();
+    void tabsDrawNoIndicator();
 
 private:
     // The form is only read: one build serves every case.
@@ -400,6 +405,32 @@ void TestRecordsForm::keptObjectName()
     Ui_BalanceListDialogClass ui;
     ui.setupUi(&dialog);
     QCOMPARE(dialog.objectName(), QStringLiteral("records"));
+}
+
+void TestRecordsForm::tabsDrawNoIndicator_data()
+{
+    QTest::addColumn<QString>("tab");
+    for (const char* tab : {"pushButton_6", "pushButton_7", "pushButton_10", "pushButton_11"})
+        QTest::newRow(tab) << tab;
+}
+
+void TestRecordsForm::tabsDrawNoIndicator()
+{
+    QFETCH(QString, tab);
+    // Its text taken away, a tab has nothing left to draw, checked or not.
+    Built fresh;
+    fresh.dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh.dialog));
+    auto* button = fresh.dialog.findChild<QRadioButton*>(tab);
+    QVERIFY(button);
+    const QSize size = button->size();
+    button->setText(QString());
+    button->setAutoExclusive(false);
+    for (const bool checked : {false, true}) {
+        button->setChecked(checked);
+        button->resize(size);
+        QCOMPARE(testsupport::paintedArea(*button), QRect());
+    }
 }
 
 QTEST_MAIN(TestRecordsForm)
