@@ -236,8 +236,11 @@ void TestBrevantaUpdate::cleanup()
     QVERIFY(fixture.marker());
     window.reset();
     fixture.service().clearScripts();
-    // Stalled downloads end with their window.
+    // Stalled downloads end with their window. The transfer may be sent
+    // once more after the abort, and that one belongs to this case too.
     fixture.service().abortConnections();
+    QTRY_VERIFY_WITH_TIMEOUT(!qob::HttpMgr::instance()->hasPending(qob::MsgFileDownload), 60000);
+    QVERIFY(fixture.marker());
     fixture.service().clearRequests();
     // The update tools the client wrote into its working folder go with the case.
     for (const char* tool : {"up.exe", "7z.exe", "7z.dll"})
