@@ -121,7 +121,8 @@ void TestPatchLauncher::initTestCase()
     QVERIFY(pack(linked, "../link.7z", {"client", "link"}, true));
 
     // "folder" is a folder in the program: a file of that name cannot go
-    // there, after the other files may have been moved already.
+    // there, and "client" and "data.txt", placed in name order, are already
+    // moved in when it fails.
     const QString clash = archives + "/clash";
     QVERIFY(writeFile(clash + "/client", recordingClient("new", marker), true));
     QVERIFY(writeFile(clash + "/data.txt", "new data"));

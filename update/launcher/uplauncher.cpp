@@ -94,7 +94,9 @@ public:
             }
             (entry.isDir() ? folders : files) << relative;
         }
+        // Parents before their children; files in a fixed order.
         folders.sort();
+        files.sort();
         for (const QString& folder : qAsConst(folders))
             if (!makeFolder(folder))
                 return rollBack();
