@@ -169,7 +169,8 @@ private slots:
     void manualCheckShowsTheBuildNumbers();
     void downloadRoad_data();
     void downloadRoad();
-    void acceptedPatchReplacesTheProgram();
+    void acceptedPatch_data();
+    void acceptedPatch();
 
 private:
     // A new window whose start-up version request gets versionReply; returns
@@ -653,8 +654,17 @@ void TestBrevantaUpdate::downloadRoad()
     QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), workingFolder);
 }
 
-void TestBrevantaUpdate::acceptedPatchReplacesTheProgram()
+void TestBrevantaUpdate::acceptedPatch_data()
 {
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("whole archive: the new program starts") << false;
+    // Its listing reads well; its data does not unpack.
+    QTest::newRow("damaged archive: the old program starts") << true;
+}
+
+void TestBrevantaUpdate::acceptedPatch()
+{
+    QFETCH(bool, damaged);
     // The program as installed: this test's own name is the client's.
     const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     const QString oldMarker = programFolder.filePath("old-started.txt");
@@ -670,7 +680,9 @@ void TestBrevantaUpdate::acceptedPatchReplacesTheProgram()
     g_client = &client;
     qob::UpdateDialog::setClientPidForTesting(client.processId());
 
-    const QByteArray archive = fileBytes(archives + "/patch.7z");
+    QByteArray archive = fileBytes(archives + "/patch.7z");
+    if (damaged)
+        archive[34] = char(archive[34] ^ 0xff); // in the packed data, after the 32-byte signature header
     fixture.service().script("/download/up.7z", standin::Reply::raw(archive, "application/octet-stream"));
     QJsonObject data = record(156, true, "https://127.0.0.1:1/unused.msi", 2);
     data["patchUrl"] = fixture.service().origin() + "/download/up.7z";
@@ -678,16 +690,17 @@ void TestBrevantaUpdate::acceptedPatchReplacesTheProgram()
     makeWindow(success(data));
     QCOMPARE(answerer->notices.size(), 1);
 
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(newMarker), 120000);
+    const QString started = damaged ? oldMarker : newMarker;
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(started), 120000);
     g_client = nullptr;
     QCOMPARE(g_endings, QList<int>{0});
     QTRY_COMPARE_WITH_TIMEOUT(client.state(), QProcess::NotRunning, 30000);
-    const QStringList lines = QString::fromUtf8(fileBytes(newMarker)).split('\n');
+    const QStringList lines = QString::fromUtf8(fileBytes(started)).split('\n');
     QCOMPARE(lines.value(0), programFolder.filePath(self));
     QCOMPARE(lines.value(1), programFolder.path());
-    QVERIFY(!QFile::exists(oldMarker));
-    QCOMPARE(fileBytes(programFolder.filePath("data.txt")), QByteArray("new data"));
-    QCOMPARE(fileBytes(programFolder.filePath("lib/added.txt")), QByteArray("added"));
+    QVERIFY(!QFile::exists(damaged ? newMarker : oldMarker));
+    QCOMPARE(fileBytes(programFolder.filePath("data.txt")), damaged ? QByteArray("old data") : QByteArray("new data"));
+    QCOMPARE(QFile::exists(programFolder.filePath("lib/added.txt")), !damaged);
     QCOMPARE(fileBytes(programFolder.filePath("keep.txt")), QByteArray("kept"));
     QCOMPARE(fileBytes(programFolder.filePath("up.7z")), archive);
     // The launcher's own folders beside the program folder are gone.
