@@ -80,6 +80,23 @@ QString refusalOf(const QUrl& url)
     return QStringLiteral("Invalid URL: no host");
 }
 
+// Why a finished file download is no whole body (empty: it is one).
+QString fileBodyRefusal(QNetworkReply* reply, const QByteArray& bytes)
+{
+    if (!HttpMgr::hasSuccessStatus(reply))
+        return QStringLiteral("HTTP status %1").arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (announced.isValid() && announced.toLongLong() != bytes.size())
+        return QStringLiteral("Body of %1 bytes where %2 were announced").arg(bytes.size()).arg(announced.toLongLong());
+    return QString();
+}
+
+bool hasMarkedEnd(QNetworkReply* reply)
+{
+    return reply->header(QNetworkRequest::ContentLengthHeader).isValid() ||
+           reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
+}
+
 QString endedText(QNetworkReply* reply)
 {
     const QVariant own = reply->property(kEndedBecause);
@@ -166,6 +183,18 @@ QNetworkRequest HttpMgr::makeRequest(const QString& url) const
     return request;
 }
 
+void HttpMgr::followSafeRedirects(QNetworkRequest& request)
+{
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
+}
+
+bool HttpMgr::hasSuccessStatus(const QNetworkReply* reply)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status >= 200 && status < 300;
+}
+
 void HttpMgr::limitBody(QNetworkReply* reply, qint64 maxBytes)
 {
     // readyRead comes with every piece that arrives; downloadProgress is
@@ -204,6 +233,11 @@ QNetworkReply* HttpMgr::send(Verb verb, const QString& url, const std::optional<
         request.setRawHeader("record", record);
     if (token)
         request.setRawHeader("token", token->isNull() ? QByteArray("") : *token);
+    if (category == MsgFileDownload) {
+        followSafeRedirects(request);
+        // A compressed transfer's length would not be the body's.
+        request.setRawHeader("Accept-Encoding", "identity");
+    }
 
     QNetworkReply* reply = nullptr;
     switch (verb) {
@@ -279,7 +313,8 @@ void HttpMgr::deleteWithToken(const QString& url, const QString& token, const Me
 
 void HttpMgr::getPicture(const QString& url, CDatabind* binding)
 {
-    const QNetworkRequest request = makeRequest(url);
+    QNetworkRequest request = makeRequest(url);
+    followSafeRedirects(request);
     const QString refusal = refusalOf(request.url());
     if (!refusal.isEmpty()) {
         qCDebug(lcPicture) << "picture address refused, scheme" << request.url().scheme();
@@ -420,13 +455,26 @@ void HttpMgr::onFinished()
     const QByteArray bytes = reply->readAll();
     replyText(bytes);
     qCDebug(lcHttp) << "reply" << int(category) << bytes.size() << "bytes";
+    if (category == MsgFileDownload) {
+        const QString refusal = fileBodyRefusal(reply, bytes);
+        if (!refusal.isEmpty()) {
+            qCDebug(lcHttp).noquote() << "download refused:" << refusal;
+            const quint64 outer = std::exchange(delivering, reply->property(kRequestNumber).toULongLong());
+            emit errorMessage(category, refusal);
+            delivering = outer;
+            removePending(reply);
+            return;
+        }
+    }
     if (category == MsgGatewayAuthLogin || category == MsgGatewayDesktopGetVmList ||
         category == MsgGatewayDesktopLoginVm)
         runGatewayStep(category, bytes, reply);
     else {
         const quint64 outer = std::exchange(delivering, reply->property(kRequestNumber).toULongLong());
+        const bool outerMarked = std::exchange(deliveringEndMarked, hasMarkedEnd(reply));
         emit handleMessage(category, bytes);
         delivering = outer;
+        deliveringEndMarked = outerMarked;
     }
     dumpPending();
     removePending(reply);
@@ -461,6 +509,12 @@ void HttpMgr::onPictureFinished()
         return;
     if (reply->error() != QNetworkReply::NoError) {
         qCDebug(lcPicture) << "picture finished with error" << int(reply->error());
+        return;
+    }
+    if (!hasSuccessStatus(reply)) {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        qCDebug(lcPicture) << "picture refused: status" << status;
+        failPicture(reply, QStringLiteral("HTTP status %1").arg(status));
         return;
     }
     const QByteArray bytes = reply->readAll();

@@ -35,6 +35,12 @@ public:
     // Ends a reply as a transport error once its body passes maxBytes: cut
     // off as it arrives, never buffered whole. Every download road uses it.
     static void limitBody(QNetworkReply* reply, qint64 maxBytes);
+    // Downloads (the update, pictures) follow redirects only while they stay
+    // on https, and at most kMaxRedirects of them.
+    static constexpr int kMaxRedirects = 5;
+    static void followSafeRedirects(QNetworkRequest& request);
+    // Only a 2xx final reply carries what was asked for.
+    static bool hasSuccessStatus(const QNetworkReply* reply);
     static void destroyInstance();
 
     // What a peer can make the client wait for or hold. Each bound ends its
@@ -116,6 +122,10 @@ public:
     // of one category an answer belongs to.
     quint64 lastRequest() const { return requestCounter; }
     quint64 deliveringRequest() const { return delivering; }
+    // While a file download (93) is handed out: whether its body's end was
+    // marked (a length it had, or the chunked end) rather than being only
+    // the close of the connection, which a cut transfer looks like too.
+    bool deliveringMarkedEnd() const { return deliveringEndMarked; }
 
     bool isNetWorkOnline();
 
@@ -336,6 +346,7 @@ private:
     QMap<QNetworkReply*, MessageCatetory> pendingReplies;
     quint64 requestCounter = 0;
     quint64 delivering = 0;
+    bool deliveringEndMarked = false;
     std::shared_ptr<EasyLog> logger;
     QString gatewayUserName;
     QString gatewayPassword;
