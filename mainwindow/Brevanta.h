@@ -201,6 +201,9 @@ public:
     QPointer<Floatingwindow> floatingWindow;
     TesselServer* localServer = nullptr;
     QSystemTrayIcon* trayIcon = nullptr;
+    // Minimised by the tray choice where no tray host shows an icon: leaving
+    // the minimised state restores as a click on the icon would.
+    bool minimisedForTray = false;
     QMenu* trayMenu = nullptr;
     QAction* showMainAction = nullptr;
     QAction* exitAction = nullptr;
@@ -590,6 +593,7 @@ public slots:
     void showMask();
     void hideMask();
     void on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason);
+    void showFromTray();
     void on_exitAppAction();
     void activated2();
     void m_isActiveWindow();
@@ -1185,6 +1189,7 @@ protected:
     // ---- chrome (BrevantaChrome.cpp) ----
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 public:
     // ---- version check and self-update (BrevantaUpdate.cpp) ----

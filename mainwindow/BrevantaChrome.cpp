@@ -191,7 +191,13 @@ void Brevanta::endAfterQuitRequests()
 
 void Brevanta::on_mian_minimize()
 {
-    hide();
+    // Without a tray host the icon shows nowhere and a hidden window could
+    // never be brought back: the window goes to the taskbar instead.
+    const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
+    if (tray)
+        hide();
+    else
+        showMinimized();
     if (hangUpDialog) {
         hangUpDialog->hide();
         if (floatingWindow) {
@@ -203,6 +209,10 @@ void Brevanta::on_mian_minimize()
     if (floatingActivity)
         floatingActivity->hide();
     platform::openUserSettings()->setValue(QStringLiteral("test"), QStringLiteral("1"));
+    if (!tray) {
+        minimisedForTray = true;
+        return;
+    }
 
     trayIcon = new QSystemTrayIcon(this);
     trayIcon->setIcon(QIcon(QStringLiteral(":/ui/logo.png")));
@@ -244,9 +254,25 @@ void Brevanta::createTrayMenu()
     trayIcon->setContextMenu(trayMenu);
 }
 
+void Brevanta::showFromTray()
+{
+    if (minimisedForTray) {
+        minimisedForTray = false;
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+    show();
+}
+
+void Brevanta::changeEvent(QEvent* event)
+{
+    CFramelessWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && minimisedForTray && !isMinimized())
+        on_activatedSysTrayIcon(QSystemTrayIcon::Trigger);
+}
+
 void Brevanta::on_showMainAction()
 {
-    show();
+    showFromTray();
     if (hangUpDialog) {
         showMask();
         hangUpDialog->show();
@@ -261,7 +287,7 @@ void Brevanta::on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason)
 {
     if (reason != QSystemTrayIcon::Trigger)
         return;
-    show();
+    showFromTray();
     if (hangUpDialog) {
         showMask();
         hangUpDialog->show();
@@ -382,8 +408,7 @@ void Brevanta::m_stop_sssstt2()
 
 void Brevanta::showMask()
 {
-    windowMask->setGeometry(x(), y(), width(), height());
-    windowMask->show();
+    windowMask->coverParent();
 }
 
 void Brevanta::hideMask()

@@ -321,7 +321,9 @@ void TestBrevantaChrome::hideAndRestoreWithSessionWindows()
     QVERIFY(window->isVisible());
     QVERIFY(window->hangUpDialog->isVisible());
     QVERIFY(window->windowMask->isVisible());
-    QCOMPARE(window->windowMask->geometry(), window->geometry());
+    // A window over the main window's, or a child layer over its content.
+    QCOMPARE(QRect(window->windowMask->mapToGlobal(QPoint()), window->windowMask->size()),
+             QRect(window->mapToGlobal(QPoint()), window->size()));
     QVERIFY(window->floatingWindow->isHidden());
     // With a floating button the activity icon stays away.
     QVERIFY(window->floatingActivity->isHidden());
