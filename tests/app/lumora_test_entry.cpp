@@ -4,9 +4,8 @@
 //   LUMORA_TEST_CA_FILE   a CA certificate to trust (the stand-in's)
 //   LUMORA_TEST_AT_START  once the window shows: "segv" (a real fault),
 //                         "abort", "end:<status>" (the program's own ending), or
-//                         "tray" (the close choice "minimise to tray"; it prints
-//                         "in tray", and "shown again" when the window next
-//                         shows or, minimised where no tray host runs, is restored)
+//                         "tray" (hidden to the tray; it prints "in tray", and
+//                         "shown again" when the window next shows)
 // It prints "window shown" when the window is up, then whether high-DPI
 // scaling is on.
 #include "app/Entry.h"
@@ -16,7 +15,6 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,11 +28,7 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // Without a tray host the window was minimised, not hidden: it comes
-        // back by leaving that state.
-        const bool restored = event->type() == QEvent::WindowStateChange
-            && !static_cast<QWidget*>(watched)->isMinimized();
-        if (event->type() == QEvent::Show || restored) {
+        if (event->type() == QEvent::Show) {
             std::printf("shown again\n");
             std::fflush(stdout);
         }

@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QtTest>
 
 using testsupport::MessageCapture;
@@ -180,8 +181,8 @@ void TestBrevantaDispatch::init()
     // A restart reply of an earlier test starts the restart-status poll, whose
     // tick would end the restart state the reply-code rows set.
     window->stopBillRestartTimer();
-    if (!window->isVisible())
-        window->show();
+    if (!window->isVisible() || window->isMinimized())
+        window->showNormal();
 }
 
 void TestBrevantaDispatch::successReachesItsHandlerOnce_data()
@@ -403,8 +404,9 @@ void TestBrevantaDispatch::replyCodes()
     const bool tornDown = traced >= 50008 && traced <= 50010;
     QCOMPARE(state->isDiscountConnect(), traced != 50001 && !tornDown);
     QCOMPARE(state->isRestarting(), restarting && traced != 50009);
-    // A frozen account closes the window (to the tray, the close choice of a fresh start).
-    QCOMPARE(window->isVisible(), traced != 40002);
+    // A frozen account closes the window (to the tray, the close choice of a
+    // fresh start; minimised where no tray host runs).
+    QCOMPARE(window->isHidden() || window->isMinimized(), traced == 40002);
     state->setRestarting(false);
     state->setDiscountConnect(false);
 }
@@ -455,7 +457,11 @@ void TestBrevantaDispatch::stalledBannerPicturesHoldNoClick()
     for (const char* path : {"/banners/1.png", "/banners/2.png", "/banners/3.png"})
         fixture.service().script(path, standin::Reply::stalled());
     BannaControl* carousel = window->ui.widget_26;
-    QVERIFY(carousel->isVisible());
+    // The home page, whatever page an earlier case left shown.
+    for (QWidget* page = carousel; page != window.get(); page = page->parentWidget())
+        if (auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget()))
+            stack->setCurrentWidget(page);
+    QTRY_VERIFY(carousel->isVisible());
     QVERIFY(bannerRoundTrip());
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().stalledOpen(), 3, 30000);
 
