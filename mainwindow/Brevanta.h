@@ -27,6 +27,9 @@
 #include <optional>
 
 class BalanceListDialog;
+namespace platform {
+class WatchedUserValue;
+}
 class Ui_BrevantaClass;
 class CDatabind;
 class Floating_activity;
@@ -370,8 +373,10 @@ public:
     void writeRunValue();
     // Where writeRunValue keeps the program's autostart entry.
     static QString autostartEntryPath();
-    // Kept dialogs that count as open for the mask check; those not made are left out.
-    QList<QWidget*> keptDialogs() const;
+    // Whether a kept dialog that counts as open for the mask check is shown.
+    bool keptDialogShown() const;
+    // The settings value "test", the show request of a second start.
+    platform::WatchedUserValue* showRequest = nullptr;
     int quitWaitMs = 3000;
     QTimer* quitWaitTimer = nullptr;
     // Further kept dialogs of the window, made by their features.
