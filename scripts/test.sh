@@ -29,22 +29,7 @@ configure_and_build "${build_args[@]}"
 # bus starts no service on demand: a test that needs the Secret Service
 # brings its own (tests/support/run_with_keyring.sh), and no test can wake
 # one in the home of whoever runs the suite.
-BUS_CONFIG="$BUILD_DIR/test-session-bus.conf"
-cat > "$BUS_CONFIG" <<'CONF'
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <keep_umask/>
-  <listen>unix:tmpdir=/tmp</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+BUS_CONFIG="$ROOT/scripts/session-bus.conf"
 
 cd "$BUILD_DIR"
 # Everything below runs in a network namespace with loopback only, so that

@@ -321,7 +321,8 @@ void TestBrevantaChrome::hideAndRestoreWithSessionWindows()
     QVERIFY(window->isVisible());
     QVERIFY(window->hangUpDialog->isVisible());
     QVERIFY(window->windowMask->isVisible());
-    QCOMPARE(window->windowMask->geometry(), window->geometry());
+    // A window over the main window's, or a child layer over its content.
+    QCOMPARE(testsupport::screenRect(window->windowMask), testsupport::screenRect(window.get()));
     QVERIFY(window->floatingWindow->isHidden());
     // With a floating button the activity icon stays away.
     QVERIFY(window->floatingActivity->isHidden());
@@ -455,6 +456,9 @@ void TestBrevantaChrome::maskCheck()
         platform::openUserSettings()->remove(QStringLiteral("test"));
     else
         setTestValue(value);
+    // As from another process: the window sees it once the change notice is in.
+    QTRY_COMPARE_WITH_TIMEOUT(window->showRequest->value(), value.isEmpty() ? QStringLiteral("error") : value,
+                              30000);
     if (blocker == QLatin1String("GameStart") || blocker == QLatin1String("zhemu"))
         window->flagMap.insert(blocker, true);
     if (blocker == QLatin1String("settings"))

@@ -3,8 +3,10 @@
 #include "StandIn.h"
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <memory>
 
@@ -85,6 +87,12 @@ QString unansweredAddress(int host);
 
 // The non-empty lines of a text file; none when it cannot be read.
 QStringList fileLines(const QString& path);
+
+// Where a widget is on the screen, a window or a child alike.
+inline QRect screenRect(const QWidget* widget)
+{
+    return QRect(widget->mapToGlobal(QPoint()), widget->size());
+}
 
 // The most memory this process held at once since the watch began, above
 // what it held at the start (Linux: the peak resident size is reset).
