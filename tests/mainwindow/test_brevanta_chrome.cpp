@@ -38,11 +38,7 @@ Q_DECLARE_METATYPE(QSystemTrayIcon::ActivationReason)
 
 namespace {
 
-QList<int> g_endings;
-void recordEnding(int status)
-{
-    g_endings.append(status);
-}
+QList<int>& g_endings = testsupport::processEndings();
 
 QString testValue()
 {
@@ -111,7 +107,7 @@ void TestBrevantaChrome::initTestCase()
 {
     platform::installFontSubstitutions();
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
-    realEnding = setProcessEndFunction(recordEnding);
+    realEnding = setProcessEndFunction(testsupport::recordProcessEnding);
 }
 
 void TestBrevantaChrome::makeWindow()

@@ -21,11 +21,7 @@
 
 namespace {
 
-QList<int> g_endings;
-void recordEnding(int status)
-{
-    g_endings.append(status);
-}
+QList<int>& g_endings = testsupport::processEndings();
 
 QString testValue()
 {
@@ -100,7 +96,7 @@ private:
 void TestBrevantaNoTray::initTestCase()
 {
     platform::installFontSubstitutions();
-    setProcessEndFunction(recordEnding);
+    setProcessEndFunction(testsupport::recordProcessEnding);
     tray = qgetenv("LUMORA_TEST_TRAY") == "1";
     // The tray host may still be taking its selection when the test starts.
     QTRY_COMPARE_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), tray, 30000);

@@ -12,7 +12,6 @@
 #include "PushChannel.h"
 #include "StandIn.h"
 #include "core/AsynMgr.h"
-#include "dialogs/login/LoginPhoneDialog.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "framework/checkbtn.h"
 #include "mainwindow/Brevanta.h"
@@ -27,7 +26,6 @@
 #include "ui_DetailsDialog.h"
 #include "ui_LoginDialog.h"
 #include "ui_LoginUseDialog.h"
-#include "ui_LoginPhoneDialog.h"
 
 #include "RecordingWindow.h"
 #include "TestSupport.h"
@@ -223,14 +221,7 @@ void TestBrevantaSessionRoad::wholeRoad()
     auto* state = qob::AsynMgr::instance();
 
     // Sign in by phone.
-    window->showPhoneLoginDialog();
-    LoginPhoneDialog* login = window->phoneLoginDialog;
-    QVERIFY(login);
-    login->ui->lineEdit_3->setText(QStringLiteral("13800138000"));
-    login->ui->lineEdit_5->setText(QStringLiteral("7K3P"));
-    login->ui->lineEdit_11->setText(QStringLiteral("246810"));
-    login->ui->checkbottn_4->ticked = true;
-    login->ui->btnPhoneLogin->click();
+    QVERIFY(testsupport::pressPhoneLogIn(window.get()));
     QTRY_VERIFY_WITH_TIMEOUT(state->isLoggedIn() && window->getToken() == kSessionToken, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(window->zoneProductIds[0] != 0, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(window->cardYearConfirm, 30000);
@@ -312,14 +303,7 @@ void TestBrevantaSessionRoad::readyToConnect()
     window->stopStreamClient();
     QTRY_COMPARE_WITH_TIMEOUT(window->streamProcess->state(), QProcess::NotRunning, 30000);
     if (!state->isLoggedIn()) {
-        window->showPhoneLoginDialog();
-        LoginPhoneDialog* login = window->phoneLoginDialog;
-        QVERIFY(login);
-        login->ui->lineEdit_3->setText(QStringLiteral("13800138000"));
-        login->ui->lineEdit_5->setText(QStringLiteral("7K3P"));
-        login->ui->lineEdit_11->setText(QStringLiteral("246810"));
-        login->ui->checkbottn_4->ticked = true;
-        login->ui->btnPhoneLogin->click();
+        QVERIFY(testsupport::pressPhoneLogIn(window.get()));
         QTRY_VERIFY_WITH_TIMEOUT(state->isLoggedIn() && window->getToken() == kSessionToken, 30000);
     }
     QTRY_VERIFY_WITH_TIMEOUT(window->zoneProductIds[0] != 0 && window->cardYearConfirm, 30000);

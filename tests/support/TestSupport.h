@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class Brevanta;
+
 namespace testsupport {
 
 // Starts the stand-in service on 127.0.0.1 (port 0), trusts its CA in the
@@ -87,6 +89,16 @@ QString unansweredAddress(int host);
 
 // The non-empty lines of a text file; none when it cannot be read.
 QStringList fileLines(const QString& path);
+
+// Opens the window's phone log-in and signs in as the stand-in's user: its
+// phone number, picture code and SMS code, the agreement ticked. False when
+// the window made no log-in dialog; the reply's effects are the caller's.
+bool pressPhoneLogIn(Brevanta* window);
+
+// In place of ending the process (setProcessEndFunction): the statuses it
+// was asked to end with, in order.
+QList<int>& processEndings();
+void recordProcessEnding(int status);
 
 // Where a widget is on the screen, a window or a child alike.
 inline QRect screenRect(const QWidget* widget)

@@ -11,6 +11,7 @@
 #include "update/UpdateboxDialog.h"
 
 #include "SiteSettings.h"
+#include "TestSupport.h"
 #include "UrlCatcher.h"
 
 #include <QApplication>
@@ -27,11 +28,7 @@
 
 namespace {
 
-QList<int> g_endings;
-void recordEnding(int status)
-{
-    g_endings.append(status);
-}
+QList<int>& g_endings = testsupport::processEndings();
 
 QString sha256Of(const QByteArray& bytes)
 {
@@ -99,7 +96,7 @@ private:
 void TestUpdateDialogs::initTestCase()
 {
     platform::installFontSubstitutions();
-    setProcessEndFunction(recordEnding);
+    setProcessEndFunction(testsupport::recordProcessEnding);
     QVERIFY(folder.isValid());
     qob::UpdateDialog::setProgramFolder(folder.path());
 
