@@ -139,7 +139,7 @@ int main(int argc, char** argv)
     window.show();
 
     if (mode == "exit") {
-        QTimer::singleShot(delayMs, &app, [] {
+        QTimer::singleShot(delayMs, Qt::PreciseTimer, &app, [] {
             logLine("exit");
             QCoreApplication::exit(0);
         });
@@ -152,7 +152,7 @@ int main(int argc, char** argv)
         logLine("connected");
         window.state = QStringLiteral("已连接本地端口 %1").arg(port);
         window.update();
-        QTimer::singleShot(delayMs, &link, [&] {
+        QTimer::singleShot(delayMs, Qt::PreciseTimer, &link, [&] {
             if (mode == "connect") {
                 link.write(frame(66, "{\"Status\":1}"));
                 for (const QByteArray& delay : qgetenv("LUMORA_STREAMCLIENT_LATENCY").split(','))

@@ -1075,7 +1075,8 @@ void TestBrevantaConnect::heartbeatWithoutConnectionEndsTheSession()
         // Well inside the 30 s, with room for a loaded machine.
         QVERIFY2(ended < 10000, qPrintable(QString::number(ended)));
     else
-        QVERIFY2(ended >= wait, qPrintable(QString::number(ended)));
+        // A coarse timer may fire up to 5 % early.
+        QVERIFY2(ended >= wait * 95 / 100, qPrintable(QString::number(ended)));
     QVERIFY(!window->heartbeatSocket);
     QVERIFY(!window->localServer);
     QVERIFY(qob::AsynMgr::instance()->queueMachineId().isEmpty());
