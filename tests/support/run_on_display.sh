@@ -71,17 +71,38 @@ wait_for() {
     done
 }
 
-# The server picks a free display itself and reports it, a line, once it
-# accepts connections: no race with other servers started at the same time.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-display_reported() { [ "$(wc -l <"$work/display")" -ge 1 ]; }
-if ! wait_for "Xvfb" "$xvfb_pid" display_reported; then
+# A display number drawn at random, not the lowest free one: a server that
+# has just ended on the lowest number may still remove its socket after a new
+# server took the number, which leaves the new one unreachable. The server
+# reports the number, a line, once it accepts connections; a number taken
+# meanwhile, or a server nobody can reach, is given up for another. The
+# server does not reset when its last client leaves: one that resets between
+# the readiness check and the next client turns that client away.
+start_server() {
+    local display=$((100 + RANDOM % 30000))
+    : >"$work/display"
+    Xvfb ":$display" -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    display_reported() { [ "$(wc -l <"$work/display")" -ge 1 ]; }
+    wait_for "Xvfb" "$xvfb_pid" display_reported || return 1
+    export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+    wait_for "Xvfb on $DISPLAY" "$xvfb_pid" xprop -root
+}
+unset XAUTHORITY
+started=0
+for _ in 1 2 3 4 5; do
+    if start_server; then
+        started=1
+        break
+    fi
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+done
+if [ "$started" -ne 1 ]; then
     cat "$work/xvfb.log" >&2
     exit 1
 fi
-export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
-unset XAUTHORITY
 
 if [ "$with_wm" -eq 1 ]; then
     # Its own cache folder, so parallel managers do not share state.
