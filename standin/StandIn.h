@@ -55,6 +55,7 @@ struct Reply
     bool held = false;    // accept the request, answer when the test releases it
     bool drop = false;    // close the connection without an answer
     bool endless = false; // a chunked body that never ends, sent as fast as the peer reads
+    int dripMs = 0;       // > 0: a chunked body of one byte every dripMs that never ends
     qint64 announcedLength = -1; // >= 0: the Content-Length sent instead of the body's size
 
     // {"status":"success","code":200,"message":"ok","data":data}
@@ -66,6 +67,7 @@ struct Reply
     static Reply stalled();
     static Reply dropped();
     static Reply endlessStream();
+    static Reply drip(int everyMs);
     // "png", "jpg", "gif" or anything else for bytes that are no picture.
     static Reply picture(const QByteArray& format);
     // The payment service's answers to an order-state request: Paid is a
