@@ -38,6 +38,9 @@ Brevanta::Brevanta(QWidget* parent)
 {
     ensureMainWindowResources();
     setResizeable(false);
+    // The application's sheet before the widgets exist: set afterwards, it
+    // restyles every widget of every page, shown or not.
+    loadStyleSheet();
     // The VIP rules dialog is made on first use (vipRules()): hidden until
     // then, it would only cost start-up time and memory.
     ui.setupUi(this);
@@ -136,7 +139,6 @@ Brevanta::~Brevanta()
 
 void Brevanta::initUi()
 {
-    loadStyleSheet();
     streamProcess = new QProcess(this);
     spareProcess = new QProcess(this);
 
