@@ -147,15 +147,10 @@ void DataMgr::setSelectedGame(QString picture, QString name)
 QString DataMgr::selectedGamePicture() const { return pressedGamePicture; }
 QString DataMgr::selectedGameName() const { return pressedGameName; }
 
-bool DataMgr::setUpdateTools()
+bool DataMgr::setUpdateTools(const QString& folder)
 {
     ResourceWriter writer;
-    // Every tool is attempted even after a failure, as the update road goes
-    // on with whatever is present.
-    const bool dll = writer.writeResourceDll110("7z.dll");
-    const bool sevenZip = writer.writeResourceExe108("7z.exe");
-    const bool launcher = writer.writeResourceExe107("up.exe");
-    return dll && sevenZip && launcher;
+    return writer.writeResourceExe107(QFile::encodeName(folder + QStringLiteral("/up.exe")).toStdString());
 }
 
 QString DataMgr::writeLauncherExe(QString folder, QString name)

@@ -43,9 +43,10 @@ public:
     QString selectedGamePicture() const;
     QString selectedGameName() const;
 
-    // Writes 7z.dll, 7z.exe and up.exe into the current directory; false
-    // when any of them does not end up equal to its resource.
-    bool setUpdateTools();
+    // Writes the patch launcher "up.exe" into folder; false when it does not
+    // end up equal to its resource. It unpacks with the system's 7-Zip
+    // console program, so the 7-Zip resources are not written out here.
+    bool setUpdateTools(const QString& folder);
 
     QString writeLauncherExe(QString folder, QString name);
     bool replaceExeIcon(const char *exePath, const char *icoPath);

@@ -7,10 +7,8 @@
 #include "ui_BannaControl.h"
 
 #include <QDesktopServices>
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPointer>
 #include <QPropertyAnimation>
 #include <QTimer>
 
@@ -19,9 +17,6 @@
 using qob::WidgetPictureDownload;
 
 namespace {
-// The link travels on its own reply, so that a second call made while the
-// first one waits cannot mix the pairs up.
-const char* const kLinkProperty = "bannerLink";
 
 bool isRunning(const QAbstractAnimation& animation)
 {
@@ -40,6 +35,10 @@ BannaControl::BannaControl(QWidget* parent) : QWidget(parent), ui(new Ui_BannaCo
 
 BannaControl::~BannaControl()
 {
+    // Downloads under way go with the manager; none may report back.
+    for (const PendingBanner& banner : qAsConst(pending))
+        if (banner.reply)
+            disconnect(banner.reply, nullptr, this, nullptr);
     delete ui;
 }
 
@@ -53,42 +52,44 @@ void BannaControl::addImage(QString imageUrl, QString link)
     if (!network)
         network = std::make_unique<QNetworkAccessManager>();
     QNetworkReply* reply = WidgetPictureDownload::get(network.get(), url);
-    reply->setProperty(kLinkProperty, link);
-
-    // Input stays held back only for a bounded time, and the carousel may be
-    // gone by the time the loop returns (its window closed meanwhile).
-    QPointer<BannaControl> self(this);
-    if (!reply->isFinished()) {
-        QEventLoop loop;
-        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-        QTimer::singleShot(WidgetPictureDownload::limits().waitLimitMs, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    // A carousel gone meanwhile took its manager and the reply with it.
-    if (!self)
-        return;
-    if (!reply->isFinished()) {
+    pending.append({reply, link, false, QString()});
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { replyFinished(reply); });
+    // Bytes that keep trickling reset the transfer's own idle bound; the
+    // banners after this one wait for it no longer than this.
+    QTimer::singleShot(WidgetPictureDownload::limits().waitLimitMs, reply, [reply] {
+        if (reply->isFinished())
+            return;
         qCDebug(lcPicture) << "banner picture took too long, download ended";
         reply->abort();
-    }
-    replyFinished(reply);
-    reply->readAll();
-    reply->deleteLater();
+    });
 }
 
 void BannaControl::replyFinished(QNetworkReply* reply)
 {
-    const auto bytes = WidgetPictureDownload::takeBytes(reply);
-    if (!bytes)
+    const auto banner = std::find_if(pending.begin(), pending.end(),
+                                     [reply](const PendingBanner& entry) { return entry.reply == reply; });
+    if (banner == pending.end() || banner->done)
         return;
-    const QString path = WidgetPictureDownload::storeStill(*bytes);
-    if (path.isEmpty())
-        return;
-    imagePaths.append(path);
-    links.append(reply->property(kLinkProperty).toString());
-    if (imagePaths.size() == 3)
-        initSlides();
+    banner->done = true;
+    banner->reply = nullptr; // released below; a later reply may reuse its address
+    if (const auto bytes = WidgetPictureDownload::takeBytes(reply))
+        banner->path = WidgetPictureDownload::storeStill(*bytes);
+    reply->readAll();
+    reply->deleteLater();
+    listArrivedBanners();
+}
+
+void BannaControl::listArrivedBanners()
+{
+    while (!pending.isEmpty() && pending.first().done) {
+        const PendingBanner banner = pending.takeFirst();
+        if (banner.path.isEmpty())
+            continue;
+        imagePaths.append(banner.path);
+        links.append(banner.link);
+        if (imagePaths.size() == 3)
+            initSlides();
+    }
 }
 
 void BannaControl::initSlides()

@@ -42,9 +42,13 @@ public:
     explicit BannaControl(QWidget* parent = nullptr);
     ~BannaControl() override;
 
-    // Downloads one banner picture and waits for it, holding user input back
-    // meanwhile; returns when the picture has been handled.
+    // Starts the download of one banner's picture and returns at once. The
+    // banner joins the carousel when its picture is in and every banner added
+    // before it has joined or failed; a picture that has not come within the
+    // bound fails.
     void addImage(QString imageUrl, QString link);
+    // Banners whose turn to join has not come yet.
+    int picturesPending() const { return pending.size(); }
 
     void startSlideAnimation();
     void startSlideAnimationBackward();
@@ -63,7 +67,18 @@ private slots:
     void on_pushButtonUrl_clicked();
 
 private:
+    // A banner on its way, in the order it was added; done once its download
+    // ended, with the stored picture's path when one came.
+    struct PendingBanner
+    {
+        QNetworkReply* reply = nullptr;
+        QString link;
+        bool done = false;
+        QString path;
+    };
+
     int centreItemIndex() const;
+    void listArrivedBanners();
 
     QTimer* changeTimer = nullptr;
     // One for all pictures: a manager per picture starts a network thread each
@@ -74,5 +89,6 @@ private:
     QParallelAnimationGroup animationGroup;
     QList<QString> imagePaths;
     QList<QString> links;
+    QList<PendingBanner> pending;
     Ui_BannaControl* ui;
 };

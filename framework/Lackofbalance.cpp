@@ -1,5 +1,6 @@
 #include "framework/Lackofbalance.h"
 
+#include "framework/Backdrop.h"
 #include "framework/FrameworkResources.h"
 
 #include <QPainter>
@@ -28,7 +29,7 @@ Lackofbalance::Lackofbalance(QString text, int msec, QWidget* parent)
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setWindowFlags(windowFlags() | Qt::WindowFlags(0x41));
     setWindowFlags(windowFlags() | Qt::Window);
-    setAttribute(Qt::WA_TranslucentBackground);
+    opaque = !useTranslucentBackground(this);
     // Creators keep no pointer and pass no parent: a closed toast of theirs
     // would only leak.
     if (!parent)
@@ -57,5 +58,8 @@ void Lackofbalance::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The plate's rim colour where its soft edge would let the desktop through.
+    if (opaque)
+        painter.fillRect(rect(), QColor(0xa8, 0x7a, 0x0c));
     painter.drawPixmap(QRect(0, 0, width(), height()), QPixmap(QStringLiteral(":/ui/floating.png")));
 }

@@ -29,4 +29,5 @@ protected:
 
 private:
     QTimer* closeTimer;
+    bool opaque = false;
 };

@@ -1,9 +1,11 @@
 #include "framework/setwindow.h"
 
+#include "framework/Backdrop.h"
 #include "framework/FrameworkResources.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 
 setwindow::setwindow(QWidget* parent)
     : QWidget(parent)
@@ -11,7 +13,7 @@ setwindow::setwindow(QWidget* parent)
     ensureFrameworkResources();
     ui.setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::Popup);
-    setAttribute(Qt::WA_TranslucentBackground);
+    opaque = !useTranslucentBackground(this);
     ui.pushButton->setCursor(Qt::PointingHandCursor);
     ui.pushButton_2->setCursor(Qt::PointingHandCursor);
 }
@@ -38,4 +40,7 @@ void setwindow::mousePressEvent(QMouseEvent* event)
 
 void setwindow::paintEvent(QPaintEvent*)
 {
+    // The pages' own panel colour, without their translucency.
+    if (opaque)
+        QPainter(this).fillRect(rect(), QColor(46, 44, 39));
 }

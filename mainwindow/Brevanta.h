@@ -27,6 +27,9 @@
 #include <optional>
 
 class BalanceListDialog;
+namespace platform {
+class WatchedUserValue;
+}
 class Ui_BrevantaClass;
 class CDatabind;
 class Floating_activity;
@@ -201,6 +204,9 @@ public:
     QPointer<Floatingwindow> floatingWindow;
     TesselServer* localServer = nullptr;
     QSystemTrayIcon* trayIcon = nullptr;
+    // Minimised by the tray choice where no tray host shows an icon: leaving
+    // the minimised state restores as a click on the icon would.
+    bool minimisedForTray = false;
     QMenu* trayMenu = nullptr;
     QAction* showMainAction = nullptr;
     QAction* exitAction = nullptr;
@@ -367,8 +373,10 @@ public:
     void writeRunValue();
     // Where writeRunValue keeps the program's autostart entry.
     static QString autostartEntryPath();
-    // Kept dialogs that count as open for the mask check; those not made are left out.
-    QList<QWidget*> keptDialogs() const;
+    // Whether a kept dialog that counts as open for the mask check is shown.
+    bool keptDialogShown() const;
+    // The settings value "test", the show request of a second start.
+    platform::WatchedUserValue* showRequest = nullptr;
     int quitWaitMs = 3000;
     QTimer* quitWaitTimer = nullptr;
     // Further kept dialogs of the window, made by their features.
@@ -590,6 +598,7 @@ public slots:
     void showMask();
     void hideMask();
     void on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason);
+    void showFromTray();
     void on_exitAppAction();
     void activated2();
     void m_isActiveWindow();
@@ -1185,6 +1194,7 @@ protected:
     // ---- chrome (BrevantaChrome.cpp) ----
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 public:
     // ---- version check and self-update (BrevantaUpdate.cpp) ----

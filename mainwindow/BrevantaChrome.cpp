@@ -191,7 +191,13 @@ void Brevanta::endAfterQuitRequests()
 
 void Brevanta::on_mian_minimize()
 {
-    hide();
+    // Without a tray host the icon shows nowhere and a hidden window could
+    // never be brought back: the window goes to the taskbar instead.
+    const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
+    if (tray)
+        hide();
+    else
+        showMinimized();
     if (hangUpDialog) {
         hangUpDialog->hide();
         if (floatingWindow) {
@@ -202,7 +208,11 @@ void Brevanta::on_mian_minimize()
     }
     if (floatingActivity)
         floatingActivity->hide();
-    platform::openUserSettings()->setValue(QStringLiteral("test"), QStringLiteral("1"));
+    showRequest->setValue(QStringLiteral("1"));
+    if (!tray) {
+        minimisedForTray = true;
+        return;
+    }
 
     trayIcon = new QSystemTrayIcon(this);
     trayIcon->setIcon(QIcon(QStringLiteral(":/ui/logo.png")));
@@ -244,9 +254,28 @@ void Brevanta::createTrayMenu()
     trayIcon->setContextMenu(trayMenu);
 }
 
+void Brevanta::showFromTray()
+{
+    if (minimisedForTray) {
+        minimisedForTray = false;
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+    // The 11 ms check lands here on every tick while "test" is "0": a window
+    // already shown is left as it is without a call.
+    if (isHidden())
+        show();
+}
+
+void Brevanta::changeEvent(QEvent* event)
+{
+    CFramelessWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && minimisedForTray && !isMinimized())
+        on_activatedSysTrayIcon(QSystemTrayIcon::Trigger);
+}
+
 void Brevanta::on_showMainAction()
 {
-    show();
+    showFromTray();
     if (hangUpDialog) {
         showMask();
         hangUpDialog->show();
@@ -261,7 +290,7 @@ void Brevanta::on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason)
 {
     if (reason != QSystemTrayIcon::Trigger)
         return;
-    show();
+    showFromTray();
     if (hangUpDialog) {
         showMask();
         hangUpDialog->show();
@@ -382,48 +411,49 @@ void Brevanta::m_stop_sssstt2()
 
 void Brevanta::showMask()
 {
-    windowMask->setGeometry(x(), y(), width(), height());
-    windowMask->show();
+    windowMask->coverParent();
 }
 
 void Brevanta::hideMask()
 {
-    windowMask->hide();
+    if (!windowMask->isHidden())
+        windowMask->hide();
 }
 
-QList<QWidget*> Brevanta::keptDialogs() const
+bool Brevanta::keptDialogShown() const
 {
-    const QList<QWidget*> all{accountLoginDialog, coinRecordDialog, phoneLoginWidget(), noticeDialog,
-                              accountPopup, connectingBox, closeOptionsDialog, wechatPayDialog,
-                              alipayDialog, updateDialog, balanceListDialog, signInDialog, queueDialog,
-                              restartDialog, blankMessageBox, profileDialog, vipRulesDialog,
-                              hangUpDialog, inviteBindDialog, activityDialog, okBox,
-                              realNameBox, lowBalanceDialog, logoutConfirmDialog, connectNoticeDialog,
-                              clockInDialog, clockInNoticeDialog, taskNoticeDialog, minorNoticeDialog,
-                              signDialog, signBox};
-    QList<QWidget*> made;
-    for (QWidget* dialog : all)
-        if (dialog)
-            made.append(dialog);
-    return made;
+    // Runs every 11 ms: an array on the stack, no list to allocate.
+    const QWidget* const all[] = {accountLoginDialog, coinRecordDialog, phoneLoginWidget(), noticeDialog,
+                                  accountPopup, connectingBox, closeOptionsDialog, wechatPayDialog,
+                                  alipayDialog, updateDialog, balanceListDialog, signInDialog, queueDialog,
+                                  restartDialog, blankMessageBox, profileDialog, vipRulesDialog,
+                                  hangUpDialog, inviteBindDialog, activityDialog, okBox,
+                                  realNameBox, lowBalanceDialog, logoutConfirmDialog, connectNoticeDialog,
+                                  clockInDialog, clockInNoticeDialog, taskNoticeDialog, minorNoticeDialog,
+                                  signDialog, signBox};
+    for (const QWidget* dialog : all)
+        if (dialog && !dialog->isHidden())
+            return true;
+    return false;
 }
 
 void Brevanta::chek_hide_zheZhao()
 {
-    for (const QWidget* dialog : keptDialogs())
-        if (!dialog->isHidden())
-            return;
+    if (keptDialogShown())
+        return;
     if (flagMap.value(QStringLiteral("zhemu")) || flagMap.value(QStringLiteral("GameStart")))
         return;
-    // A second start writes "0" before it finds this instance running.
-    if (platform::openUserSettings()->value(QStringLiteral("test"), QStringLiteral("error")).toString()
-        == QLatin1String("0"))
+    // A second start writes "0" before it finds this instance running; the
+    // value is read again only when the settings file changes.
+    if (showRequest->value() == QLatin1String("0"))
         on_showMainAction();
     hideMask();
 }
 
 void Brevanta::chek_hide_zheZhao_gameTable()
 {
-    if (ui.stackedWidget_4->currentIndex() == 2 && expectedGameButtons <= finishedGameButtons)
+    // Already on the grid there is nothing to turn; the tick stays cheap.
+    if (ui.stackedWidget_4->currentIndex() == 2 && expectedGameButtons <= finishedGameButtons
+        && ui.stackedWidget_8->currentIndex() != 0)
         showGameGrid();
 }

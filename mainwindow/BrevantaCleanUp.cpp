@@ -3,11 +3,14 @@
 #include "mainwindow/Brevanta.h"
 
 #include "net/HttpMgr.h"
+#include "update/UpdateDialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <unistd.h>
 
 void Brevanta::cleanUpLeftovers()
 {
@@ -26,6 +29,13 @@ void Brevanta::cleanUpLeftovers()
     for (const QString& name : tempDir.entryList(QDir::Files | QDir::NoDotAndDotDot))
         if (ownPicture.match(name).hasMatch())
             QFile::remove(tempDir.filePath(name));
+    // The private folders an update's tools were written into: only this
+    // user's own, and a link is no such folder.
+    for (const QString& name : tempDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        const QFileInfo folder(tempDir.filePath(name));
+        if (qob::UpdateDialog::isToolsFolderName(name) && folder.ownerId() == ::geteuid())
+            QDir(folder.filePath()).removeRecursively();
+    }
 }
 
 void Brevanta::uploadCrashDump()

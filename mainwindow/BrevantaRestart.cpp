@@ -77,6 +77,10 @@ void Brevanta::on_pushRestartWI()
 void Brevanta::handleRestartReply(const QByteArray& bytes)
 {
     qDebug() << "restart reply" << bytes.size() << "bytes";
+    if (!replyOfThisSession()) {
+        qDebug() << "restart reply of an ended session passed over";
+        return;
+    }
     const QJsonObject envelope = qob::HttpMgr::toJsonObject(bytes);
     if (statusOf(envelope) == QLatin1String("fail")) {
         // Nothing would ever end a restart the service refused.
@@ -112,6 +116,10 @@ void Brevanta::handleRestartStatusReply(const QByteArray& bytes)
 {
     // The reply carries the machine's new token: its size only.
     qDebug() << "restart status reply" << bytes.size() << "bytes";
+    if (!replyOfThisSession()) {
+        qDebug() << "restart status reply of an ended session passed over";
+        return;
+    }
     auto* state = qob::AsynMgr::instance();
     const QJsonObject envelope = qob::HttpMgr::toJsonObject(bytes);
     const QString status = statusOf(envelope);
@@ -143,6 +151,10 @@ void Brevanta::handleRestartStatusReply(const QByteArray& bytes)
 void Brevanta::handleRelinkReply(const QByteArray& bytes)
 {
     qDebug() << "relink reply" << bytes.size() << "bytes";
+    if (!replyOfThisSession()) {
+        qDebug() << "relink reply of an ended session passed over";
+        return;
+    }
     auto* state = qob::AsynMgr::instance();
     const QJsonObject envelope = qob::HttpMgr::toJsonObject(bytes);
     if (statusOf(envelope) == QLatin1String("fail")) {

@@ -1,4 +1,5 @@
 #include "mainwindow/Brevanta.h"
+#include "platform/UserSettings.h"
 #include "ui_Brevanta.h"
 #include "session/TesselServer.h"
 
@@ -13,12 +14,14 @@
 #include "net/HttpMgr.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QListView>
 #include <QMovie>
+#include <QPointer>
 #include <QRegExpValidator>
 #include <QScreen>
 #include <QTimer>
@@ -30,6 +33,30 @@ QSize virtualDesktopSize()
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->virtualGeometry().size() : QSize();
 }
+
+// Runs a label's movie only while the label shows: on a page not shown it
+// would go on decoding frames for nothing.
+class MovieWhileShown : public QObject
+{
+public:
+    MovieWhileShown(QLabel* label, QMovie* movie)
+        : QObject(label)
+        , movie(movie)
+    {
+        label->installEventFilter(this);
+        movie->setPaused(!label->isVisible());
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (movie && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+            movie->setPaused(event->type() == QEvent::Hide);
+        return false;
+    }
+
+private:
+    QPointer<QMovie> movie;
+};
 
 } // namespace
 
@@ -160,6 +187,7 @@ void Brevanta::initUi()
         auto* movie = new QMovie(QStringLiteral(":/ui/游戏库加载动画.gif"), QByteArray(), QCoreApplication::instance());
         label->setMovie(movie);
         movie->start();
+        new MovieWhileShown(label, movie);
     }
 
     ui.textEdit->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[0-9]{6}"), Qt::CaseSensitive), this));
@@ -335,6 +363,7 @@ void Brevanta::initConnect()
     connect(restartPollTimer, SIGNAL(timeout()), this, SLOT(handleBillrestartTimeout()));
     balanceTimer = new QTimer(this);
     connect(balanceTimer, SIGNAL(timeout()), this, SLOT(show_balance()));
+    showRequest = new platform::WatchedUserValue(QStringLiteral("test"), QStringLiteral("error"), this);
     maskCheckTimer = new QTimer(this);
     connect(maskCheckTimer, SIGNAL(timeout()), this, SLOT(chek_hide_zheZhao()));
     maskCheckTimer->start(11);

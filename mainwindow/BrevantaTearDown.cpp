@@ -43,6 +43,9 @@ void Brevanta::on_pushLogoutWI()
     }
     stopStreamClient();
     stopRunningStatusPoll();
+    // A restart ends with its session: its progress would otherwise count on
+    // and relink whatever bill is current when it reaches 100.
+    abandonRestart();
     releaseMachineLink();
     ui.stackedWidget_5->setCurrentIndex(0);
     ui.stackedWidget_17->setCurrentIndex(0);

@@ -143,8 +143,10 @@ void Brevanta::handleUpdateDownloadError(qob::MessageCatetory category, const QS
 void Brevanta::showUpdateDownloadFailure()
 {
     // The client goes on; the dialog stays hidden until the next start.
-    if (updateDialog)
+    if (updateDialog) {
         updateDialog->hide();
+        updateDialog->dropTools();
+    }
     showMessageDialog(QString(), kDownloadFailed, QString());
 }
 

@@ -98,6 +98,23 @@ QString refusalOf(const QUrl& url)
     return QStringLiteral("Invalid URL: no host");
 }
 
+// Why a finished file download is no whole body (empty: it is one).
+QString fileBodyRefusal(QNetworkReply* reply, const QByteArray& bytes)
+{
+    if (!HttpMgr::hasSuccessStatus(reply))
+        return QStringLiteral("HTTP status %1").arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (announced.isValid() && announced.toLongLong() != bytes.size())
+        return QStringLiteral("Body of %1 bytes where %2 were announced").arg(bytes.size()).arg(announced.toLongLong());
+    return QString();
+}
+
+bool hasMarkedEnd(QNetworkReply* reply)
+{
+    return reply->header(QNetworkRequest::ContentLengthHeader).isValid() ||
+           reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
+}
+
 QString endedText(QNetworkReply* reply)
 {
     const QVariant own = reply->property(kEndedBecause);
@@ -197,6 +214,18 @@ void HttpMgr::limitDuration(QNetworkReply* reply, int ms)
     });
 }
 
+void HttpMgr::followSafeRedirects(QNetworkRequest& request)
+{
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
+}
+
+bool HttpMgr::hasSuccessStatus(const QNetworkReply* reply)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status >= 200 && status < 300;
+}
+
 void HttpMgr::limitBody(QNetworkReply* reply, qint64 maxBytes)
 {
     // readyRead comes with every piece that arrives; downloadProgress is
@@ -235,6 +264,11 @@ QNetworkReply* HttpMgr::send(Verb verb, const QString& url, const std::optional<
         request.setRawHeader("record", record);
     if (token)
         request.setRawHeader("token", token->isNull() ? QByteArray("") : *token);
+    if (category == MsgFileDownload) {
+        followSafeRedirects(request);
+        // A compressed transfer's length would not be the body's.
+        request.setRawHeader("Accept-Encoding", "identity");
+    }
 
     QNetworkReply* reply = nullptr;
     switch (verb) {
@@ -312,7 +346,8 @@ void HttpMgr::deleteWithToken(const QString& url, const QString& token, const Me
 
 void HttpMgr::getPicture(const QString& url, CDatabind* binding)
 {
-    const QNetworkRequest request = makeRequest(url);
+    QNetworkRequest request = makeRequest(url);
+    followSafeRedirects(request);
     const QString refusal = refusalOf(request.url());
     if (!refusal.isEmpty()) {
         qCDebug(lcPicture) << "picture address refused, scheme" << request.url().scheme();
@@ -457,11 +492,22 @@ void HttpMgr::onFinished()
     const MessageCatetory category = pendingReplies.value(reply, MessageCatetory(0));
     const QByteArray bytes = reply->readAll();
     qCDebug(lcHttp) << "reply" << int(category) << bytes.size() << "bytes";
+    if (category == MsgFileDownload) {
+        const QString refusal = fileBodyRefusal(reply, bytes);
+        if (!refusal.isEmpty()) {
+            qCDebug(lcHttp).noquote() << "download refused:" << refusal;
+            const quint64 outer = std::exchange(delivering, reply->property(kRequestNumber).toULongLong());
+            emit errorMessage(category, refusal);
+            delivering = outer;
+            removePending(reply);
+            return;
+        }
+    }
     if (category == MsgGatewayAuthLogin || category == MsgGatewayDesktopGetVmList ||
         category == MsgGatewayDesktopLoginVm) {
         runGatewayStep(category, bytes, reply);
         removePending(reply);
-    } else if (bytes.size() > kParseAsideBytes) {
+    } else if (bytes.size() > kParseAsideBytes && category != MsgFileDownload) {
         deliverParsedAside(reply, bytes);
     } else {
         deliver(reply, bytes);
@@ -472,8 +518,10 @@ void HttpMgr::deliver(QNetworkReply* reply, const QByteArray& bytes)
 {
     const MessageCatetory category = pendingReplies.value(reply, MessageCatetory(0));
     const quint64 outer = std::exchange(delivering, reply->property(kRequestNumber).toULongLong());
+    const bool outerMarked = std::exchange(deliveringEndMarked, hasMarkedEnd(reply));
     emit handleMessage(category, bytes);
     delivering = outer;
+    deliveringEndMarked = outerMarked;
     dumpPending();
     removePending(reply);
 }
@@ -527,6 +575,12 @@ void HttpMgr::onPictureFinished()
         return;
     if (reply->error() != QNetworkReply::NoError) {
         qCDebug(lcPicture) << "picture finished with error" << int(reply->error());
+        return;
+    }
+    if (!hasSuccessStatus(reply)) {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        qCDebug(lcPicture) << "picture refused: status" << status;
+        failPicture(reply, QStringLiteral("HTTP status %1").arg(status));
         return;
     }
     const QByteArray bytes = reply->readAll();

@@ -40,6 +40,12 @@ public:
     // all, however it moves: a peer that drips a byte now and then would
     // otherwise keep its connection taken for good.
     static void limitDuration(QNetworkReply* reply, int ms);
+    // Downloads (the update, pictures) follow redirects only while they stay
+    // on https, and at most kMaxRedirects of them.
+    static constexpr int kMaxRedirects = 5;
+    static void followSafeRedirects(QNetworkRequest& request);
+    // Only a 2xx final reply carries what was asked for.
+    static bool hasSuccessStatus(const QNetworkReply* reply);
     static void destroyInstance();
 
     // What a peer can make the client wait for or hold. Each bound ends its
@@ -128,6 +134,10 @@ public:
     // of one category an answer belongs to.
     quint64 lastRequest() const { return requestCounter; }
     quint64 deliveringRequest() const { return delivering; }
+    // While a file download (93) is handed out: whether its body's end was
+    // marked (a length it had, or the chunked end) rather than being only
+    // the close of the connection, which a cut transfer looks like too.
+    bool deliveringMarkedEnd() const { return deliveringEndMarked; }
 
     bool isNetWorkOnline();
 
@@ -354,6 +364,7 @@ private:
     QMap<QNetworkReply*, MessageCatetory> pendingReplies;
     quint64 requestCounter = 0;
     quint64 delivering = 0;
+    bool deliveringEndMarked = false;
     std::shared_ptr<EasyLog> logger;
     QString gatewayUserName;
     QString gatewayPassword;

@@ -41,6 +41,7 @@ QNetworkReply* WidgetPictureDownload::get(QNetworkAccessManager* manager, const 
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     request.setSslConfiguration(tls);
     request.setTransferTimeout(g_limits.idleTimeoutMs);
+    HttpMgr::followSafeRedirects(request);
     QNetworkReply* reply = manager->get(request);
     qCDebug(lcPicture) << "widget picture" << printable(url);
     HttpMgr::limitBody(reply, g_limits.maxBytes);
@@ -60,6 +61,11 @@ std::optional<QByteArray> WidgetPictureDownload::takeBytes(QNetworkReply* reply)
 {
     if (reply->error() != QNetworkReply::NoError) {
         qCDebug(lcPicture) << "widget picture failed, code" << int(reply->error());
+        return std::nullopt;
+    }
+    if (!HttpMgr::hasSuccessStatus(reply)) {
+        qCDebug(lcPicture) << "widget picture refused: status"
+                           << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         return std::nullopt;
     }
     const QByteArray bytes = reply->readAll();

@@ -14,8 +14,8 @@
 namespace qob {
 
 // What a picture server can make a widget do: a download that moves no byte
-// for idleTimeoutMs ends as failed; a widget that holds input back while it
-// waits (the banner carousel) waits at most waitLimitMs; bodies above maxBytes
+// for idleTimeoutMs ends as failed; a download that others wait for (the
+// banner carousel's, which join in order) ends after waitLimitMs; bodies above maxBytes
 // and pictures above maxSide pixels on a side are refused.
 struct PictureLimits
 {

@@ -29,22 +29,7 @@ configure_and_build "${build_args[@]}"
 # bus starts no service on demand: a test that needs the Secret Service
 # brings its own (tests/support/run_with_keyring.sh), and no test can wake
 # one in the home of whoever runs the suite.
-BUS_CONFIG="$BUILD_DIR/test-session-bus.conf"
-cat > "$BUS_CONFIG" <<'CONF'
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <keep_umask/>
-  <listen>unix:tmpdir=/tmp</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+BUS_CONFIG="$ROOT/scripts/session-bus.conf"
 
 cd "$BUILD_DIR"
 # Everything below runs in a network namespace with loopback only, so that
@@ -52,10 +37,48 @@ cd "$BUILD_DIR"
 # One test per core: most of them wait on timers and peers, but a widget
 # test with its own X server is heavy when many run on one core.
 unset LUMORA_TEST_DISPLAY
+run_ctest() {
+    in_loopback_only dbus-run-session --config-file="$BUS_CONFIG" -- \
+        ctest --output-on-failure "$@" 2>&1 | tee -a ctest-output.log
+    return "${PIPESTATUS[0]}"
+}
+
+# True when a failed test's whole fault is LeakSanitizer's own tracer dying
+# at exit (a known, intermittent fault of the runtime, not a leak): its
+# checks passed, and no sanitizer reported anything of the code.
+tracer_crash_only() {
+    awk -v name="$1" '
+        $0 ~ "^[0-9]+/[0-9]+ Test: " name "$" { inside = 1; next }
+        inside && /^[0-9]+\/[0-9]+ Test(ing)?: / { inside = 0 }
+        inside && /^Tracer caught signal/ { tracer = 1 }
+        inside && /FAIL!|QFATAL|ERROR: (Address|Leak|UndefinedBehavior)Sanitizer|runtime error:|Segmentation|Aborted|terminate called/ { other = 1 }
+        inside && /^Totals: .* [1-9][0-9]* failed/ { other = 1 }
+        END { exit !(tracer && !other) }' Testing/Temporary/LastTest.log
+}
+
+: > ctest-output.log
 set +e
-in_loopback_only dbus-run-session --config-file="$BUS_CONFIG" -- \
-    ctest --output-on-failure -j"$(nproc)" "$@" 2>&1 | tee ctest-output.log
-status=${PIPESTATUS[0]}
+run_ctest -j"$(nproc)" "$@"
+status=$?
+if [ "$status" -ne 0 ] && [ "$SANITIZE" -eq 1 ]; then
+    # Such a test runs once more, alone; any other failure stands.
+    retry=()
+    while read -r failed; do
+        name=${failed#*:}
+        if ! tracer_crash_only "$name"; then
+            retry=()
+            break
+        fi
+        retry+=("$name")
+    done < Testing/Temporary/LastTestsFailed.log
+    if [ "${#retry[@]}" -gt 0 ]; then
+        echo
+        echo "---- LeakSanitizer's tracer died at the exit of: ${retry[*]}; once more ----"
+        pattern=$(IFS='|'; echo "^(${retry[*]})\$")
+        run_ctest -R "$pattern"
+        status=$?
+    fi
+fi
 set -e
 if [ "$status" -ne 0 ]; then
     # Each failed test's own failure lines, then ctest's summary again, so

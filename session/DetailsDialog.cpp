@@ -276,6 +276,14 @@ void DetailsDialog::paintEvent(QPaintEvent*)
 
 void DetailsDialog::closeEvent(QCloseEvent* event)
 {
+    // A window manager's close (Alt+F4 on the panel) only hides it, as its
+    // own close button does: the session's clocks live here, and only the
+    // session's end may stop them.
+    if (event->spontaneous()) {
+        event->ignore();
+        hide();
+        return;
+    }
     // The panel is deleted later, from the event loop: no clock may tick in
     // between and signal a session that is being torn down.
     m_payClock->stop();

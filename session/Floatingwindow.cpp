@@ -7,6 +7,7 @@
 #include "ui_Floatingwindow.h"
 #include "ui_DetailsDialog.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -74,6 +75,17 @@ void Floatingwindow::closeWindow()
     if (m_details)
         m_details->close();
     m_details = nullptr;
+}
+
+void Floatingwindow::closeEvent(QCloseEvent* event)
+{
+    // The button is the session's only way to its panel: a window manager's
+    // close leaves it where it is. The session's end closes it in code.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void Floatingwindow::mousePressEvent(QMouseEvent* event)

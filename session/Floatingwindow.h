@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class DetailsDialog;
+class QCloseEvent;
 class QMouseEvent;
 class QPaintEvent;
 class QTimer;
@@ -41,6 +42,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The panel deletes itself when closed; the pointer then clears.

@@ -128,6 +128,14 @@ Reply Reply::httpError(int status)
     return r;
 }
 
+Reply Reply::redirect(const QByteArray& location, int status)
+{
+    Reply r = raw("moved to " + location, "text/plain");
+    r.status = status;
+    r.headers.append({"Location", location});
+    return r;
+}
+
 Reply Reply::stalled()
 {
     Reply r;
@@ -288,7 +296,8 @@ private:
     bool handOverUpgrade();
     bool parseOne(Request* request);
     void answer(const Reply& reply);
-    void writeChunks(QList<QByteArray> pieces, int delayMs);
+    // cut: the link is closed where the last piece and the end would be.
+    void writeChunks(QList<QByteArray> pieces, int delayMs, bool cut = false);
     void pumpEndless();
     void pumpBody();
     void dripOne(int everyMs);
@@ -416,6 +425,9 @@ static QByteArray reasonPhrase(int status)
 {
     switch (status) {
     case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 307: return "Temporary Redirect";
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
@@ -450,6 +462,11 @@ void StandIn::Connection::answer(const Reply& reply)
         dripOne(reply.dripMs);
         return;
     }
+    if (reply.endByClose) {
+        m_socket->write(head + "\r\n" + reply.body);
+        m_socket->disconnectFromHost();
+        return;
+    }
     if (reply.chunks <= 0) {
         const qint64 length = reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size();
         head += "Content-Length: " + QByteArray::number(length) + "\r\n\r\n";
@@ -471,12 +488,18 @@ void StandIn::Connection::answer(const Reply& reply)
     const int step = qMax(1, (reply.body.size() + reply.chunks - 1) / reply.chunks);
     for (int at = 0; at < reply.body.size(); at += step)
         pieces << reply.body.mid(at, step);
-    writeChunks(pieces, reply.chunkDelayMs);
+    if (reply.cutChunks && !pieces.isEmpty())
+        pieces.removeLast();
+    writeChunks(pieces, reply.chunkDelayMs, reply.cutChunks);
 }
 
-void StandIn::Connection::writeChunks(QList<QByteArray> pieces, int delayMs)
+void StandIn::Connection::writeChunks(QList<QByteArray> pieces, int delayMs, bool cut)
 {
     if (pieces.isEmpty()) {
+        if (cut) {
+            m_socket->disconnectFromHost();
+            return;
+        }
         m_socket->write("0\r\n\r\n");
         closeWhenDone();
         return;
@@ -485,9 +508,9 @@ void StandIn::Connection::writeChunks(QList<QByteArray> pieces, int delayMs)
     m_socket->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
     m_socket->flush();
     QPointer<QSslSocket> socket = m_socket;
-    QTimer::singleShot(delayMs, this, [this, socket, pieces, delayMs] {
+    QTimer::singleShot(delayMs, this, [this, socket, pieces, delayMs, cut] {
         if (socket)
-            writeChunks(pieces, delayMs);
+            writeChunks(pieces, delayMs, cut);
     });
 }
 

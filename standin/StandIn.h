@@ -57,6 +57,8 @@ struct Reply
     bool endless = false; // a chunked body that never ends, sent as fast as the peer reads
     int dripMs = 0;       // > 0: a chunked body of one byte every dripMs that never ends
     qint64 announcedLength = -1; // >= 0: the Content-Length sent instead of the body's size
+    bool endByClose = false; // no length, no chunks: the body ends where the link is closed
+    bool cutChunks = false;  // chunked, but the link is closed before the last piece
 
     // {"status":"success","code":200,"message":"ok","data":data}
     static Reply success(const QJsonValue& data = QJsonValue());
@@ -64,6 +66,8 @@ struct Reply
     static Reply fail(int code, const QString& message);
     static Reply raw(const QByteArray& body, const QByteArray& contentType = "text/plain");
     static Reply httpError(int status);
+    // status (3xx) with a Location header and a small body of its own.
+    static Reply redirect(const QByteArray& location, int status = 302);
     static Reply stalled();
     static Reply dropped();
     static Reply endlessStream();

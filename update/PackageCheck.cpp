@@ -55,7 +55,7 @@ bool isPlainFileName(const QString& name)
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
-bool fileIsWhole(const QString& path, qint64 expectedSize, const QString& sha256Hex)
+bool fileIsWhole(const QString& path, qint64 expectedSize, bool endMarked, const QString& sha256Hex)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
@@ -63,7 +63,7 @@ bool fileIsWhole(const QString& path, qint64 expectedSize, const QString& sha256
     if (expectedSize >= 0 && file.size() != expectedSize)
         return false;
     if (sha256Hex.isEmpty())
-        return true;
+        return endMarked;
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&file))
         return false;

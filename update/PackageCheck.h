@@ -14,9 +14,11 @@ namespace packagecheck {
 QString packageFileName(const QString& url);
 // A name that stays inside its folder: not empty, no separator, not "." or "..".
 bool isPlainFileName(const QString& name);
-// True when the file holds exactly expectedSize bytes (negative: any number
-// but none) and, when sha256Hex is not empty, bytes of that SHA-256.
-bool fileIsWhole(const QString& path, qint64 expectedSize, const QString& sha256Hex);
+// True when the file is not empty, holds exactly expectedSize bytes (negative:
+// none announced) and either has the SHA-256 sha256Hex or, with no digest
+// given, came in a transfer whose end was marked (a length or the chunked
+// end): a body ended only by the connection's close may be cut short.
+bool fileIsWhole(const QString& path, qint64 expectedSize, bool endMarked, const QString& sha256Hex);
 
 // The verdict on an archive from its technical listing ("7zz l -slt -ba"):
 // empty when every entry unpacks inside the target folder, else why not.

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
@@ -27,10 +29,12 @@ namespace qob {
 namespace {
 
 QString g_programFolder;
+qint64 g_clientPid = 0;
 
 const QString kInstallerName = QStringLiteral("Tavrix_Win.msi");
 const QString kPatchName = QStringLiteral("up.7z");
 const QString kLauncherName = QStringLiteral("up.exe");
+const QString kToolsFolderPrefix = QStringLiteral("lumora-update-");
 
 } // namespace
 
@@ -72,6 +76,22 @@ QString UpdateDialog::packagePath(int updateMode)
     return programFolder() + QLatin1Char('/') + (updateMode == 0 ? kPatchName : kInstallerName);
 }
 
+QString UpdateDialog::toolsFolderTemplate()
+{
+    return QDir::tempPath() + QLatin1Char('/') + kToolsFolderPrefix + QStringLiteral("XXXXXX");
+}
+
+bool UpdateDialog::isToolsFolderName(const QString& name)
+{
+    static const QRegularExpression pattern(QLatin1Char('^') + kToolsFolderPrefix + QStringLiteral("[A-Za-z0-9]{6}$"));
+    return pattern.match(name).hasMatch();
+}
+
+void UpdateDialog::setClientPidForTesting(qint64 pid)
+{
+    g_clientPid = pid;
+}
+
 void UpdateDialog::centerOnDesktop()
 {
     const QRect desktop = QApplication::desktop()->geometry();
@@ -101,8 +121,10 @@ void UpdateDialog::startDownload(const QString& url)
         return;
     }
     const int mode = AsynMgr::instance()->updateMode();
-    if (mode == 0)
-        DataMgr::instance()->setUpdateTools();
+    if (mode == 0 && !writeUpdateTools()) {
+        fail("update tools not written");
+        return;
+    }
     packageFile = packagePath(mode);
     delete file;
     file = new QFile(packageFile);
@@ -117,6 +139,29 @@ void UpdateDialog::startDownload(const QString& url)
     ui->progressBar->setValue(0);
     ui->progressBar->show();
     ui->stackedWidget->setCurrentIndex(1);
+}
+
+bool UpdateDialog::writeUpdateTools()
+{
+    // A folder only this user can enter, under a name nobody could have
+    // prepared: nothing someone else placed is ever started.
+    QTemporaryDir dir(toolsFolderTemplate());
+    if (!dir.isValid())
+        return false;
+    dir.setAutoRemove(false);
+    toolsDir = dir.path();
+    if (DataMgr::instance()->setUpdateTools(toolsDir))
+        return true;
+    dropTools();
+    return false;
+}
+
+void UpdateDialog::dropTools()
+{
+    if (toolsDir.isEmpty())
+        return;
+    QDir(toolsDir).removeRecursively();
+    toolsDir.clear();
 }
 
 void UpdateDialog::setDownloadProgress(qint64 received, qint64 total)
@@ -135,6 +180,7 @@ void UpdateDialog::setDownloadProgress(qint64 received, qint64 total)
 
 void UpdateDialog::downloadFinished(const QByteArray& data)
 {
+    bodyEndMarked = HttpMgr::instance()->deliveringMarkedEnd();
     if (!data.isEmpty())
         writeData(data);
     ui->progressBar->hide();
@@ -157,6 +203,7 @@ void UpdateDialog::writeData(const QByteArray& data)
 void UpdateDialog::fail(const char* why)
 {
     qCDebug(lcUpdate) << "update refused:" << why;
+    dropTools();
     // Told later, never inside the call: the caller may still be showing the dialog.
     QMetaObject::invokeMethod(
         this,
@@ -173,7 +220,7 @@ void UpdateDialog::on_update_clicked()
         return;
     launched = true;
     if (packageFile.isEmpty() || file ||
-        !packagecheck::fileIsWhole(packageFile, announcedLength, expectedDigest)) {
+        !packagecheck::fileIsWhole(packageFile, announcedLength, bodyEndMarked, expectedDigest)) {
         fail("package is not whole or does not match its digest");
         return;
     }
@@ -204,9 +251,15 @@ void UpdateDialog::startPatchLauncher()
             fail("archive refused");
             return;
         }
-        const QString launcher = QDir::current().absoluteFilePath(kLauncherName);
+        // The launcher waits for this process to end, unpacks with the
+        // program that listed the archive, and starts this program again.
+        const qint64 pid = g_clientPid > 0 ? g_clientPid : QCoreApplication::applicationPid();
+        const QStringList arguments{
+            QString::number(pid), QDir(programFolder()).absolutePath(), QFileInfo(packageFile).absoluteFilePath(),
+            QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+            QFileInfo(packagecheck::ArchiveLister::listingProgram()).absoluteFilePath()};
         AsynMgr::instance()->setQuitting(true);
-        endAfterStart(QProcess::startDetached(launcher, {}, programFolder()));
+        endAfterStart(QProcess::startDetached(toolsDir + QLatin1Char('/') + kLauncherName, arguments, toolsDir));
     });
     lister->list(QFileInfo(packageFile).absoluteFilePath());
 }

@@ -39,6 +39,18 @@ public:
     static void setProgramFolder(const QString& folder);
     // The package's path in the program folder, by the fixed name of the mode.
     static QString packagePath(int updateMode);
+    // A patch's tools go into a private folder of their own under the system
+    // temporary folder, named by this template; the next start removes it.
+    static QString toolsFolderTemplate();
+    static bool isToolsFolderName(const QString& name);
+    // The folder of this dialog's patch tools; empty before a patch download
+    // and after the update failed.
+    QString toolsFolder() const { return toolsDir; }
+    // The update failed: its tools go at once.
+    void dropTools();
+    // The process the launcher waits for before it unpacks: this one, unless
+    // a test that cannot end itself names a stand-in (0: this one again).
+    static void setClientPidForTesting(qint64 pid);
 
     Ui_UpdateDialog* ui = nullptr;
     QTimer* progressTimer = nullptr;
@@ -66,12 +78,16 @@ private:
     void centerOnDesktop();
     void initConnections();
     void fail(const char* why);
+    bool writeUpdateTools();
     void startPatchLauncher();
     void endAfterStart(bool started);
 
     QString expectedDigest;
     // The length the transfer announced; -1 while none was given.
     qint64 announcedLength = -1;
+    // The transfer marked its body's end (a length or the chunked end).
+    bool bodyEndMarked = false;
+    QString toolsDir;
     // The package's path when it was opened.
     QString packageFile;
     packagecheck::ArchiveLister* lister = nullptr;

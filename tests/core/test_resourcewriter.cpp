@@ -16,7 +16,9 @@ namespace {
 
 QByteArray sourceBytes(const QString &name)
 {
-    QFile f(QStringLiteral(UPDATE_TOOLS_DIR "/") + name);
+    // The patch launcher is built with the client; the other tools are files.
+    QFile f(name == QLatin1String("IDR_EXE_107") ? QStringLiteral(PATCH_LAUNCHER)
+                                                : QStringLiteral(UPDATE_TOOLS_DIR "/") + name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
@@ -159,7 +161,8 @@ private slots:
         QFETCH(bool, replaced);
         QTemporaryDir dir;
         const QString target = dir.filePath("up.exe");
-        const QByteArray stale(40000, 'x'); // longer than the tool: what is left over must go
+        // Longer than the tool: what is left over must go.
+        const QByteArray stale(sourceBytes("IDR_EXE_107").size() + 4096, 'x');
         if (exists) {
             QFile f(target);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -193,46 +196,41 @@ private slots:
                  exists ? QStringList{ "up.exe" } : QStringList());
     }
 
-    void setUpdateToolsWritesThreeTools()
+    void setUpdateToolsWritesTheLauncherIntoItsFolder()
     {
-        QTemporaryDir dir;
-        CurrentDir cd(dir.path());
-        QVERIFY(qob::DataMgr::instance()->setUpdateTools());
-        QCOMPARE(fileBytes(dir.filePath("7z.dll")), sourceBytes("IDR_DLL_110"));
-        QCOMPARE(fileBytes(dir.filePath("7z.exe")), sourceBytes("IDR_EXE_108"));
-        QCOMPARE(fileBytes(dir.filePath("up.exe")), sourceBytes("IDR_EXE_107"));
-        QVERIFY(QFileInfo(dir.filePath("up.exe")).isExecutable());
-        QVERIFY(!QFileInfo(dir.filePath("7z.dll")).isExecutable());
+        QTemporaryDir tools;
+        QTemporaryDir elsewhere;
+        CurrentDir cd(elsewhere.path());
+        QVERIFY(qob::DataMgr::instance()->setUpdateTools(tools.path()));
+        QCOMPARE(fileBytes(tools.filePath("up.exe")), sourceBytes("IDR_EXE_107"));
+        QVERIFY(QFileInfo(tools.filePath("up.exe")).isExecutable());
+        QCOMPARE(QDir(tools.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{ "up.exe" });
+        QVERIFY(QDir(elsewhere.path()).isEmpty(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden));
 
-        // A second run over stale copies brings them back to the resources.
-        QFile stale(dir.filePath("up.exe"));
+        // A second run over a stale copy brings it back to the resource.
+        QFile stale(tools.filePath("up.exe"));
         QVERIFY(stale.open(QIODevice::WriteOnly));
         stale.write("stale");
         stale.close();
-        QVERIFY(qob::DataMgr::instance()->setUpdateTools());
-        QCOMPARE(fileBytes(dir.filePath("up.exe")), sourceBytes("IDR_EXE_107"));
+        QVERIFY(qob::DataMgr::instance()->setUpdateTools(tools.path()));
+        QCOMPARE(fileBytes(tools.filePath("up.exe")), sourceBytes("IDR_EXE_107"));
     }
 
-    void setUpdateToolsReportsAToolItCannotWrite()
+    void setUpdateToolsReportsALauncherItCannotWrite()
     {
-        QTemporaryDir dir;
-        CurrentDir cd(dir.path());
+        QTemporaryDir tools;
         // Root can write anywhere, but not a file over a folder.
-        QVERIFY(QDir(dir.path()).mkdir("7z.exe"));
-        QVERIFY(!qob::DataMgr::instance()->setUpdateTools());
-        QVERIFY(QFileInfo(dir.filePath("7z.exe")).isDir());
-        QCOMPARE(fileBytes(dir.filePath("7z.dll")), sourceBytes("IDR_DLL_110"));
-        QCOMPARE(fileBytes(dir.filePath("up.exe")), sourceBytes("IDR_EXE_107"));
+        QVERIFY(QDir(tools.path()).mkdir("up.exe"));
+        QVERIFY(!qob::DataMgr::instance()->setUpdateTools(tools.path()));
+        QVERIFY(QFileInfo(tools.filePath("up.exe")).isDir());
     }
 
     void setUpdateToolsInVanishedFolderFails()
     {
         QTemporaryDir dir;
         const QString gone = dir.filePath("gone");
-        QVERIFY(QDir().mkdir(gone));
-        CurrentDir cd(gone);
-        QVERIFY(QDir().rmdir(gone));
-        QVERIFY(!qob::DataMgr::instance()->setUpdateTools());
+        QVERIFY(!qob::DataMgr::instance()->setUpdateTools(gone));
+        QVERIFY(!QFileInfo::exists(gone));
     }
 
     void launcherWrittenIntoNewFolder()

@@ -1,5 +1,7 @@
 // The banner carousel: three pictures from the service, the rotation, the
-// links it opens, and its bounded wait for a picture.
+// links it opens, and downloads that hold nothing up: banners join in the
+// order they were added, and one whose picture never comes is left out
+// after its bound.
 #include "PictureSamples.h"
 #include "TestSupport.h"
 
@@ -97,19 +99,23 @@ private slots:
     void waitingUntilThreeSaved_data();
     void waitingUntilThreeSaved();
     void onlyFirstThreeShown();
-    void nestedCallListsItsPictureFirst();
+    void bannersJoinInTheirOrder();
+    void addingReturnsAtOnce();
     void nonWebAddressesFetchNothing_data();
     void nonWebAddressesFetchNothing();
     void nonWebLinksAreNotOpened_data();
     void nonWebLinksAreNotOpened();
-    void stalledPictureEndsTheWait();
-    void slowPictureEndsTheWait();
-    void deletedWhileWaiting();
+    void stalledPictureIsLeftOut();
+    void stalledBannerLeftOutAfterTheBound();
+    void slowPictureEndsAfterTheBound();
+    void deletedWhileFetching();
     void rotatesEveryThreeSeconds();
 
 private:
     void serveBanners(int count);
     void addBanners(BannaControl& carousel, int count);
+    // Until every banner added has joined or failed.
+    void waitForBanners() { QTRY_COMPARE_WITH_TIMEOUT(m_carousel->picturesPending(), 0, 30000); }
     QLabel* slide(const char* name) { return m_carousel->findChild<QLabel*>(name); }
     QPushButton* button(const char* name) { return m_carousel->findChild<QPushButton*>(name); }
     void tick() { QVERIFY(QMetaObject::invokeMethod(m_carousel, "slot_changeImageTimer")); }
@@ -170,6 +176,7 @@ void TestBannaControl::addBanners(BannaControl& carousel, int count)
 {
     for (int i = 0; i < count; ++i)
         carousel.addImage(m_fixture.service().origin() + "/banners/" + QString::number(i), linkOf(i));
+    QTRY_COMPARE_WITH_TIMEOUT(carousel.picturesPending(), 0, 30000);
 }
 
 bool TestBannaControl::settled()
@@ -203,9 +210,11 @@ void TestBannaControl::threeBannersSetUp()
     serveBanners(3);
     m_carousel->addImage(m_fixture.service().origin() + "/banners/0", linkOf(0));
     m_carousel->addImage(m_fixture.service().origin() + "/banners/1", linkOf(1));
+    waitForBanners();
     QVERIFY(!m_carousel->findChild<QTimer*>());
     QCOMPARE(slide("labelThird")->styleSheet(), QStringLiteral("border-image: url(:/ui/banner_right.png);"));
     m_carousel->addImage(m_fixture.service().origin() + "/banners/2", linkOf(2));
+    waitForBanners();
 
     // First picture on the right, second on the left, third in the centre.
     QVERIFY(nearColour(middleColour(picturePathOf(slide("labelFourth"))), kColours[0]));
@@ -344,6 +353,7 @@ void TestBannaControl::waitingUntilThreeSaved()
     if (callThird) {
         m_fixture.service().script("/banners/2", third);
         m_carousel->addImage(m_fixture.service().origin() + "/banners/2", linkOf(2));
+        waitForBanners();
     }
     QCOMPARE(storedPictures().size(), 2);
     QCOMPARE(slide("labelSecond")->styleSheet(), QStringLiteral("border-image: url(:/ui/banner.png);"));
@@ -373,27 +383,41 @@ void TestBannaControl::onlyFirstThreeShown()
     QCOMPARE(m_carousel->findChildren<QTimer*>().size(), 1);
 }
 
-// A reply handler may run inside another's wait: the inner call lists first.
-void TestBannaControl::nestedCallListsItsPictureFirst()
+// A later picture that comes first waits for the earlier banners.
+void TestBannaControl::bannersJoinInTheirOrder()
 {
     serveBanners(3);
-    standin::Reply slow =
-        standin::Reply::raw(encodedPicture("PNG", QSize(960, 320), kColours[0]), "image/png");
-    slow.delayMs = 600;
-    m_fixture.service().script("/banners/0", slow);
-    QTimer::singleShot(50, m_carousel, [this] {
-        m_carousel->addImage(m_fixture.service().origin() + "/banners/1", linkOf(1));
-    });
-    m_carousel->addImage(m_fixture.service().origin() + "/banners/0", linkOf(0));
-    m_carousel->addImage(m_fixture.service().origin() + "/banners/2", linkOf(2));
+    m_fixture.service().hold("/banners/0",
+                             standin::Reply::raw(encodedPicture("PNG", QSize(960, 320), kColours[0]), "image/png"));
+    for (int i = 0; i < 3; ++i)
+        m_carousel->addImage(m_fixture.service().origin() + "/banners/" + QString::number(i), linkOf(i));
+    QTRY_COMPARE_WITH_TIMEOUT(storedPictures().size(), 2, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture.service().heldFor("/banners/0"), 1, 30000);
+    QCOMPARE(m_carousel->picturesPending(), 3);
+    QVERIFY(!m_carousel->findChild<QTimer*>());
 
-    QVERIFY(nearColour(middleColour(picturePathOf(slide("labelFourth"))), kColours[1]));
-    QVERIFY(nearColour(middleColour(picturePathOf(slide("labelSecond"))), kColours[0]));
+    QVERIFY(m_fixture.service().release("/banners/0"));
+    waitForBanners();
+    QVERIFY(nearColour(middleColour(picturePathOf(slide("labelFourth"))), kColours[0]));
+    QVERIFY(nearColour(middleColour(picturePathOf(slide("labelSecond"))), kColours[1]));
     QVERIFY(nearColour(middleColour(picturePathOf(slide("labelThird"))), kColours[2]));
-    // Each picture keeps its own link: the right slide shows banner 1.
+    // Each picture keeps its own link: the right slide shows banner 0.
     stepAndSettle();
     QTest::mouseClick(button("pushButton_url"), Qt::LeftButton);
-    QCOMPARE(m_browser.opened, QList<QUrl>{QUrl(linkOf(1))});
+    QCOMPARE(m_browser.opened, QList<QUrl>{QUrl(linkOf(0))});
+}
+
+// The home page's reply handler adds its banners and goes on: nothing waits
+// for a picture, so input and every other reply are handled meanwhile.
+void TestBannaControl::addingReturnsAtOnce()
+{
+    m_fixture.service().script("/banners/stalled", standin::Reply::stalled());
+    m_carousel->addImage(m_fixture.service().origin() + "/banners/stalled", linkOf(0));
+    QCOMPARE(m_carousel->picturesPending(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture.service().stalledOpen(), 1, 30000);
+    QCOMPARE(m_carousel->picturesPending(), 1);
+    QTest::mouseClick(button("pushButtonSecond"), Qt::LeftButton);
+    QVERIFY(button("pushButtonSecond")->isChecked());
 }
 
 void TestBannaControl::nonWebAddressesFetchNothing_data()
@@ -434,22 +458,49 @@ void TestBannaControl::nonWebLinksAreNotOpened()
     serveBanners(3);
     addBanners(*m_carousel, 2);
     m_carousel->addImage(m_fixture.service().origin() + "/banners/2", link);
+    waitForBanners();
+    QVERIFY(m_carousel->findChild<QTimer*>());
     QTest::mouseClick(button("pushButton_url"), Qt::LeftButton);
     QVERIFY(m_browser.opened.isEmpty());
 }
 
-void TestBannaControl::stalledPictureEndsTheWait()
+void TestBannaControl::stalledPictureIsLeftOut()
 {
     qob::PictureLimits limits;
     limits.idleTimeoutMs = 300;
     WidgetPictureDownload::setLimits(limits);
     m_fixture.service().script("/banners/stalled", standin::Reply::stalled());
     m_carousel->addImage(m_fixture.service().origin() + "/banners/stalled", linkOf(0));
+    waitForBanners();
     QVERIFY(storedPictures().isEmpty());
 }
 
-// Bytes that keep trickling reset the idle bound; the wait has its own.
-void TestBannaControl::slowPictureEndsTheWait()
+// A first banner whose picture never comes holds the others only until its
+// bound: then they join without it.
+void TestBannaControl::stalledBannerLeftOutAfterTheBound()
+{
+    serveBanners(4);
+    m_fixture.service().script("/banners/0", standin::Reply::stalled());
+    // The short bound for the stalled one alone: the others keep theirs.
+    qob::PictureLimits limits;
+    limits.waitLimitMs = 300;
+    WidgetPictureDownload::setLimits(limits);
+    m_carousel->addImage(m_fixture.service().origin() + "/banners/0", linkOf(0));
+    WidgetPictureDownload::setLimits(qob::PictureLimits());
+    for (int i = 1; i < 4; ++i)
+        m_carousel->addImage(m_fixture.service().origin() + "/banners/" + QString::number(i), linkOf(i));
+    waitForBanners();
+    QCOMPARE(storedPictures().size(), 3);
+    QVERIFY(nearColour(middleColour(picturePathOf(slide("labelFourth"))), kColours[1]));
+    QVERIFY(nearColour(middleColour(picturePathOf(slide("labelSecond"))), kColours[2]));
+    QVERIFY(nearColour(middleColour(picturePathOf(slide("labelThird"))), kColours[3]));
+    QTest::mouseClick(button("pushButton_url"), Qt::LeftButton);
+    QCOMPARE(m_browser.opened, QList<QUrl>{QUrl(linkOf(3))});
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture.service().stalledOpen(), 0, 30000);
+}
+
+// Bytes that keep trickling reset the idle bound; the banner has its own.
+void TestBannaControl::slowPictureEndsAfterTheBound()
 {
     qob::PictureLimits limits;
     limits.waitLimitMs = 300;
@@ -461,24 +512,24 @@ void TestBannaControl::slowPictureEndsTheWait()
     QElapsedTimer clock;
     clock.start();
     m_carousel->addImage(m_fixture.service().origin() + "/banners/slow", linkOf(0));
-    QVERIFY2(clock.elapsed() < 15000, "the wait outlasted its bound"); // whole body: 20 s
+    waitForBanners();
+    QVERIFY2(clock.elapsed() < 15000, "the download outlasted its bound"); // whole body: 20 s
     QVERIFY(storedPictures().isEmpty());
 }
 
-// The window holding the carousel can go while the carousel waits: the wait
-// ends with it, and nothing is done for the carousel that is gone.
-void TestBannaControl::deletedWhileWaiting()
+// The window holding the carousel can go while its pictures download:
+// nothing is done for the carousel that is gone.
+void TestBannaControl::deletedWhileFetching()
 {
     standin::Reply slow = standin::Reply::raw(encodedPicture("PNG", QSize(960, 320), Qt::red), "image/png");
-    slow.delayMs = 8000;
-    m_fixture.service().script("/banners/0", slow);
+    m_fixture.service().hold("/banners/0", slow);
     QPointer<BannaControl> carousel = m_carousel;
-    QTimer::singleShot(50, [this] { m_host.reset(); });
-    QElapsedTimer clock;
-    clock.start();
     m_carousel->addImage(m_fixture.service().origin() + "/banners/0", linkOf(0));
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture.service().heldFor("/banners/0"), 1, 30000);
+    m_host.reset();
     QVERIFY(!carousel);
-    QVERIFY2(clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(m_fixture.service().release("/banners/0"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture.service().openConnections(), 0, 30000);
     QVERIFY(storedPictures().isEmpty());
 }
 
@@ -486,7 +537,7 @@ void TestBannaControl::rotatesEveryThreeSeconds()
 {
     serveBanners(3);
     // The clock starts before the rotation timer, which the third picture
-    // starts: what follows it inside addImage is no part of the interval.
+    // starts: what follows it is no part of the interval.
     QElapsedTimer clock;
     clock.start();
     addBanners(*m_carousel, 3);

@@ -170,6 +170,13 @@ void TestPictureWidgets::coverByFormat_data()
     QTest::newRow("gif") << standin::Reply::picture("gif") << QString();
     QTest::newRow("no picture") << standin::Reply::picture("garbage") << QString();
     QTest::newRow("http error") << standin::Reply::httpError(404) << QString();
+    // Only a 2xx reply carries the picture; redirects stay on https.
+    QTest::newRow("redirect to https") << standin::Reply::redirect(url("/covers/real").toUtf8()) << ".png";
+    QTest::newRow("redirect to http")
+        << standin::Reply::redirect("http://" + url("/covers/real").mid(8).toUtf8()) << QString();
+    standin::Reply choices = standin::Reply::picture("png");
+    choices.status = 300;
+    QTest::newRow("300 with a picture") << choices << QString();
 }
 
 void TestPictureWidgets::coverByFormat()
@@ -177,6 +184,7 @@ void TestPictureWidgets::coverByFormat()
     QFETCH(standin::Reply, reply);
     QFETCH(QString, suffix);
     m_fixture.service().script("/covers/1", reply);
+    m_fixture.service().script("/covers/real", standin::Reply::picture("png"));
     GameButton tile;
     QSignalSpy finished(&tile, &GameButton::gamebtnfinish);
     QSignalSpy failed(&tile, &GameButton::coverFailed);

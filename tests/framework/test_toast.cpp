@@ -1,4 +1,5 @@
 #include "framework/Lackofbalance.h"
+#include "platform/Compositing.h"
 
 #include <QPointer>
 #include <QScreen>
@@ -41,7 +42,8 @@ private slots:
         QVERIFY(flags & Qt::FramelessWindowHint);
         QVERIFY(flags & Qt::WindowStaysOnTopHint);
         QCOMPARE(int(flags & Qt::WindowType_Mask), 0x43);
-        QVERIFY(toast.testAttribute(Qt::WA_TranslucentBackground));
+        // Translucent only where a compositing manager shows it so.
+        QCOMPARE(toast.testAttribute(Qt::WA_TranslucentBackground), platform::compositingManagerRuns());
     }
 
     void timerRunsFromConstruction()

@@ -9,7 +9,6 @@
 #include "dialogs/activities/mailDialog.h"
 #include "dialogs/activities/mailbtui.h"
 #include "dialogs/login/ForgetpwdDialog.h"
-#include "dialogs/login/LoginPhoneDialog.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "dialogs/payment/QrPicture.h"
 #include "dialogs/payment/WeixinDialog.h"
@@ -21,7 +20,6 @@
 #include "platform/Fonts.h"
 #include "ui_BalanceListDialog.h"
 #include "ui_ForgetpwdDialog.h"
-#include "ui_LoginPhoneDialog.h"
 #include "ui_LoginUseDialog.h"
 #include "ui_WeixinDialog.h"
 #include "ui_mailDialog.h"
@@ -131,14 +129,7 @@ void TestBrevantaAccountRoad::initTestCase()
 void TestBrevantaAccountRoad::signIn()
 {
     auto* state = qob::AsynMgr::instance();
-    window->showPhoneLoginDialog();
-    LoginPhoneDialog* login = window->phoneLoginDialog;
-    QVERIFY(login);
-    login->ui->lineEdit_3->setText(QStringLiteral("13800138000"));
-    login->ui->lineEdit_5->setText(QStringLiteral("7K3P"));
-    login->ui->lineEdit_11->setText(QStringLiteral("246810"));
-    login->ui->checkbottn_4->ticked = true;
-    login->ui->btnPhoneLogin->click();
+    QVERIFY(testsupport::pressPhoneLogIn(window.get()));
     QTRY_VERIFY_WITH_TIMEOUT(state->isLoggedIn() && window->getToken() == kSessionToken, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(state->sessionToken(), kSessionToken, 30000);
     // The account as the service knows it: verified, of age, 128 coins.

@@ -38,11 +38,7 @@ Q_DECLARE_METATYPE(QSystemTrayIcon::ActivationReason)
 
 namespace {
 
-QList<int> g_endings;
-void recordEnding(int status)
-{
-    g_endings.append(status);
-}
+QList<int>& g_endings = testsupport::processEndings();
 
 QString testValue()
 {
@@ -111,7 +107,7 @@ void TestBrevantaChrome::initTestCase()
 {
     platform::installFontSubstitutions();
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
-    realEnding = setProcessEndFunction(recordEnding);
+    realEnding = setProcessEndFunction(testsupport::recordProcessEnding);
 }
 
 void TestBrevantaChrome::makeWindow()
@@ -321,7 +317,8 @@ void TestBrevantaChrome::hideAndRestoreWithSessionWindows()
     QVERIFY(window->isVisible());
     QVERIFY(window->hangUpDialog->isVisible());
     QVERIFY(window->windowMask->isVisible());
-    QCOMPARE(window->windowMask->geometry(), window->geometry());
+    // A window over the main window's, or a child layer over its content.
+    QCOMPARE(testsupport::screenRect(window->windowMask), testsupport::screenRect(window.get()));
     QVERIFY(window->floatingWindow->isHidden());
     // With a floating button the activity icon stays away.
     QVERIFY(window->floatingActivity->isHidden());
@@ -455,6 +452,9 @@ void TestBrevantaChrome::maskCheck()
         platform::openUserSettings()->remove(QStringLiteral("test"));
     else
         setTestValue(value);
+    // As from another process: the window sees it once the change notice is in.
+    QTRY_COMPARE_WITH_TIMEOUT(window->showRequest->value(), value.isEmpty() ? QStringLiteral("error") : value,
+                              30000);
     if (blocker == QLatin1String("GameStart") || blocker == QLatin1String("zhemu"))
         window->flagMap.insert(blocker, true);
     if (blocker == QLatin1String("settings"))

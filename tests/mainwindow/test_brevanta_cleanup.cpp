@@ -1,7 +1,7 @@
 // What a start of the main window clears away: the update and streaming
-// leftovers in the program's folder and the program's own downloaded
-// pictures, nothing else; and the crash dump of an earlier run, uploaded to
-// the service and then removed.
+// leftovers in the program's folder, the program's own downloaded pictures
+// and the private folders of update tools, nothing else; and the crash dump
+// of an earlier run, uploaded to the service and then removed.
 #include "mainwindow/Brevanta.h"
 #include "net/HttpMgr.h"
 
@@ -35,6 +35,8 @@ private slots:
     void programFolderLeftovers();
     void ownPicturesOnly_data();
     void ownPicturesOnly();
+    void updateToolsFolders_data();
+    void updateToolsFolders();
     void crashDumpUploadedThenRemoved_data();
     void crashDumpUploadedThenRemoved();
     void noDumpNoUpload();
@@ -114,6 +116,45 @@ void TestBrevantaCleanUp::ownPicturesOnly()
     QDir(path).removeRecursively();
     QFile::remove(path);
     QDir(QDir::temp().filePath(QStringLiteral("sub"))).removeRecursively();
+}
+
+void TestBrevantaCleanUp::updateToolsFolders_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind"); // 0 folder, 1 file, 2 link to a folder
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("tools folder") << "lumora-update-a1B2c3" << 0 << true;
+    QTest::newRow("five letters") << "lumora-update-a1B2c" << 0 << false;
+    QTest::newRow("seven letters") << "lumora-update-a1B2c3d" << 0 << false;
+    QTest::newRow("other prefix") << "lumora-updates-a1B2c3" << 0 << false;
+    QTest::newRow("file of that name") << "lumora-update-a1B2c3" << 1 << false;
+    QTest::newRow("link of that name") << "lumora-update-a1B2c3" << 2 << false;
+}
+
+void TestBrevantaCleanUp::updateToolsFolders()
+{
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    QFETCH(bool, removed);
+    const QString path = QDir::temp().filePath(name);
+    // What a link leads to is never the clean-up's business.
+    const QString target = QDir::temp().filePath(QStringLiteral("linked"));
+    QVERIFY(makeFile(target + QStringLiteral("/keep.txt")));
+    if (kind == 0)
+        QVERIFY(makeFile(path + QStringLiteral("/up.exe")));
+    else if (kind == 1)
+        QVERIFY(makeFile(path));
+    else
+        QVERIFY(QFile::link(target, path));
+
+    Brevanta window;
+    QCOMPARE(QFileInfo(path).exists() || QFileInfo(path).isSymLink(), !removed);
+    QVERIFY(QFile::exists(target + QStringLiteral("/keep.txt")));
+    if (kind == 0)
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
+    QDir(target).removeRecursively();
 }
 
 void TestBrevantaCleanUp::crashDumpUploadedThenRemoved_data()

@@ -87,6 +87,18 @@ private slots:
     void lateMonthRepliesMarkOnlyTheMonthOnScreen();
 
 private:
+    // The clock-in pressed, and every request and reply of the press over:
+    // its own clock-in reply may ask for today's state once more. The
+    // request log is empty then.
+    bool pressClockIn()
+    {
+        window->on_show_sign_today();
+        auto* http = qob::HttpMgr::instance();
+        return QTest::qWaitFor([&] { return !fixture.service().requestsFor(kTodayStatus).isEmpty(); }, 30000)
+            && QTest::qWaitFor([&] { return !http->hasPending(qob::MsgSignToday)
+                                             && !http->hasPending(qob::MsgSignTodayStatus); }, 30000)
+            && fixture.settle();
+    }
     void reply(int category, const QByteArray& bytes)
     {
         window->on_receiveUrlData(qob::MessageCatetory(category), bytes);
@@ -207,9 +219,7 @@ void TestBrevantaClockIn::signTodayReplies()
     QFETCH(bool, done);
     QFETCH(QStringList, messages);
     fixture.service().script(kTodayStatus, standin::Reply::success(1));
-    window->on_show_sign_today();
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(kTodayStatus).size(), 1, 30000);
-    QVERIFY(fixture.settle());
+    QVERIFY(pressClockIn());
     window->ui.stackedWidget_10->setCurrentIndex(0);
     window->noticeDialog->ui->label_78->setText(QStringLiteral("before"));
 
@@ -229,8 +239,7 @@ void TestBrevantaClockIn::signTodayReplies()
 
 void TestBrevantaClockIn::sessionExpiryOnClockIn()
 {
-    window->on_show_sign_today();
-    QVERIFY(fixture.settle());
+    QVERIFY(pressClockIn());
     reply(99, fail(-1, QStringLiteral("登录已过期，请重新登录")));
     QCOMPARE(window->noticeDialog->ui->label_78->text(), QStringLiteral("登录已过期，请重新登录"));
     QCOMPARE(window->messages, QStringList{QStringLiteral("登录已过期，请重新登录")});

@@ -11,11 +11,13 @@
 #include "StandIn.h"
 
 #include "ModalDriver.h"
+#include "RealPointer.h"
 #include "TestSupport.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QtTest>
 
 using testsupport::MessageCapture;
@@ -138,6 +140,7 @@ private slots:
     void replyCodes();
     void failedBannerShowsTheMessageAndAddsNothing();
     void bannerReplyFillsTheCarousel();
+    void stalledBannerPicturesHoldNoClick();
 
 private:
     // Asks for the banners (the handler hands failures to the reply codes) and
@@ -178,8 +181,8 @@ void TestBrevantaDispatch::init()
     // A restart reply of an earlier test starts the restart-status poll, whose
     // tick would end the restart state the reply-code rows set.
     window->stopBillRestartTimer();
-    if (!window->isVisible())
-        window->show();
+    if (!window->isVisible() || window->isMinimized())
+        window->showNormal();
 }
 
 void TestBrevantaDispatch::successReachesItsHandlerOnce_data()
@@ -401,8 +404,9 @@ void TestBrevantaDispatch::replyCodes()
     const bool tornDown = traced >= 50008 && traced <= 50010;
     QCOMPARE(state->isDiscountConnect(), traced != 50001 && !tornDown);
     QCOMPARE(state->isRestarting(), restarting && traced != 50009);
-    // A frozen account closes the window (to the tray, the close choice of a fresh start).
-    QCOMPARE(window->isVisible(), traced != 40002);
+    // A frozen account closes the window (to the tray, the close choice of a
+    // fresh start; minimised where no tray host runs).
+    QCOMPARE(window->isHidden() || window->isMinimized(), traced == 40002);
     state->setRestarting(false);
     state->setDiscountConnect(false);
 }
@@ -425,11 +429,13 @@ void TestBrevantaDispatch::failedBannerShowsTheMessageAndAddsNothing()
 void TestBrevantaDispatch::bannerReplyFillsTheCarousel()
 {
     QVERIFY(bannerRoundTrip());
-    // The carousel fetched the three pictures in array order.
+    QTRY_COMPARE_WITH_TIMEOUT(window->ui.widget_26->picturesPending(), 0, 30000);
+    // The carousel fetched the three pictures (side by side: any order).
     QStringList fetched;
     for (const standin::Request& request : fixture.service().requests())
         if (request.path.startsWith("/banners/"))
             fetched << QString::fromLatin1(request.path);
+    fetched.sort();
     QCOMPARE(fetched, QStringList({"/banners/1.png", "/banners/2.png", "/banners/3.png"}));
     // Its three slides show downloaded files, not the placeholders.
     int shown = 0;
@@ -439,6 +445,34 @@ void TestBrevantaDispatch::bannerReplyFillsTheCarousel()
             ++shown;
     }
     QVERIFY2(shown >= 3, qPrintable(QString::number(shown)));
+}
+
+// Pictures that never come hold neither the reply handler nor the user: a
+// real click on the home page is answered while they are still awaited.
+void TestBrevantaDispatch::stalledBannerPicturesHoldNoClick()
+{
+    const QString reason = testsupport::realpointer::unavailableReason();
+    if (!reason.isEmpty())
+        QSKIP(qPrintable(reason));
+    for (const char* path : {"/banners/1.png", "/banners/2.png", "/banners/3.png"})
+        fixture.service().script(path, standin::Reply::stalled());
+    BannaControl* carousel = window->ui.widget_26;
+    // The home page, whatever page an earlier case left shown.
+    for (QWidget* page = carousel; page != window.get(); page = page->parentWidget())
+        if (auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget()))
+            stack->setCurrentWidget(page);
+    QTRY_VERIFY(carousel->isVisible());
+    QVERIFY(bannerRoundTrip());
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().stalledOpen(), 3, 30000);
+
+    auto* zone = carousel->findChild<QPushButton*>("pushButtonRight");
+    QSignalSpy clicks(zone, &QPushButton::clicked);
+    QVERIFY(testsupport::realpointer::click(zone, zone->rect().center()));
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(carousel->picturesPending(), 3);
+
+    fixture.service().abortConnections();
+    QTRY_COMPARE_WITH_TIMEOUT(carousel->picturesPending(), 0, 30000);
 }
 
 QTEST_MAIN(TestBrevantaDispatch)

@@ -103,7 +103,8 @@ void TestBrevantaPopups::messageDialogPlacedDimmedAndAnswered()
         placed = box->pos();
         size = box->size();
         seen = ModalDriver::texts(box);
-        dimmed = window->windowMask->isVisible() && window->windowMask->geometry() == window->geometry();
+        dimmed = window->windowMask->isVisible()
+            && testsupport::screenRect(window->windowMask) == testsupport::screenRect(window.get());
         flag = window->flagMap.value("zhemu");
         ModalDriver::press(box, confirm ? "pushButton_6" : "pushButton_7");
     });

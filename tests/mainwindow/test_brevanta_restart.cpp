@@ -225,6 +225,8 @@ void TestBrevantaRestart::init()
     state->setMachineId(QStringLiteral("17"));
     state->setMachineAuthToken(kOldMachineToken);
     state->setDetailId(QStringLiteral("26"));
+    // Every case runs inside a session, whatever the one before it ended.
+    window->sessionEnded = false;
     window->userInfo[QStringLiteral("token")] = QStringLiteral("login-restart-%1").arg(testNumber);
     window->userInfo[QStringLiteral("phone")] = QStringLiteral("13800000000");
     window->machineAddress = QStringLiteral("127.0.0.1");

@@ -12,7 +12,6 @@
 #include "PushChannel.h"
 #include "StandIn.h"
 #include "core/AsynMgr.h"
-#include "dialogs/login/LoginPhoneDialog.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "framework/checkbtn.h"
 #include "mainwindow/Brevanta.h"
@@ -26,15 +25,17 @@
 #include "session/StreamClientProgram.h"
 #include "ui_DetailsDialog.h"
 #include "ui_LoginDialog.h"
-#include "ui_LoginPhoneDialog.h"
+#include "ui_LoginUseDialog.h"
 
 #include "GuiHold.h"
 #include "RecordingWindow.h"
 #include "TestSupport.h"
+#include "WindowManagerClose.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -115,6 +116,8 @@ private slots:
     void machineSocketsEndWithTheSession();
     void sessionWindowClosedFromOutside_data();
     void sessionWindowClosedFromOutside();
+    void restartEndsWithItsSession_data();
+    void restartEndsWithItsSession();
 
 private:
     // The machine the service hands out: the stand-in machine's port, a game.
@@ -227,14 +230,7 @@ void TestBrevantaSessionRoad::wholeRoad()
     hold = std::make_unique<testsupport::GuiHold>(QStringLiteral("sign-in"));
 
     // Sign in by phone.
-    window->showPhoneLoginDialog();
-    LoginPhoneDialog* login = window->phoneLoginDialog;
-    QVERIFY(login);
-    login->ui->lineEdit_3->setText(QStringLiteral("13800138000"));
-    login->ui->lineEdit_5->setText(QStringLiteral("7K3P"));
-    login->ui->lineEdit_11->setText(QStringLiteral("246810"));
-    login->ui->checkbottn_4->ticked = true;
-    login->ui->btnPhoneLogin->click();
+    QVERIFY(testsupport::pressPhoneLogIn(window.get()));
     QTRY_VERIFY_WITH_TIMEOUT(state->isLoggedIn() && window->getToken() == kSessionToken, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(window->zoneProductIds[0] != 0, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(window->cardYearConfirm, 30000);
@@ -326,14 +322,7 @@ void TestBrevantaSessionRoad::readyToConnect()
     window->stopStreamClient();
     QTRY_COMPARE_WITH_TIMEOUT(window->streamProcess->state(), QProcess::NotRunning, 30000);
     if (!state->isLoggedIn()) {
-        window->showPhoneLoginDialog();
-        LoginPhoneDialog* login = window->phoneLoginDialog;
-        QVERIFY(login);
-        login->ui->lineEdit_3->setText(QStringLiteral("13800138000"));
-        login->ui->lineEdit_5->setText(QStringLiteral("7K3P"));
-        login->ui->lineEdit_11->setText(QStringLiteral("246810"));
-        login->ui->checkbottn_4->ticked = true;
-        login->ui->btnPhoneLogin->click();
+        QVERIFY(testsupport::pressPhoneLogIn(window.get()));
         QTRY_VERIFY_WITH_TIMEOUT(state->isLoggedIn() && window->getToken() == kSessionToken, 30000);
     }
     QTRY_VERIFY_WITH_TIMEOUT(window->zoneProductIds[0] != 0 && window->cardYearConfirm, 30000);
@@ -575,6 +564,7 @@ void TestBrevantaSessionRoad::sessionWindowClosedFromOutside_data()
 {
     QTest::addColumn<QString>("point");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("byWindowManager");
     const QList<QPair<QString, QStringList>> table{
         {"billed", {"floating button", "panel"}},
         {"away", {"floating button", "panel", "away reminder"}},
@@ -583,8 +573,16 @@ void TestBrevantaSessionRoad::sessionWindowClosedFromOutside_data()
         {"queued", {"queue box"}},
     };
     for (const auto& row : table)
-        for (const QString& name : row.second)
-            QTest::addRow("%s: %s", qPrintable(row.first), qPrintable(name)) << row.first << name;
+        for (const QString& name : row.second) {
+            QTest::addRow("%s: %s", qPrintable(row.first), qPrintable(name)) << row.first << name << false;
+            // The windows that only the session's end may close. While the
+            // away reminder or the restart box is open, both modal, Qt passes
+            // a window manager's close of the others over.
+            const bool modalOpen = row.first == QLatin1String("away") || row.first == QLatin1String("restarting");
+            if (!modalOpen && (name == QLatin1String("floating button") || name == QLatin1String("panel")))
+                QTest::addRow("%s: %s by the window manager", qPrintable(row.first), qPrintable(name))
+                    << row.first << name << true;
+        }
 }
 
 // A window manager's close, or any close(), at a point of the road; the road
@@ -593,12 +591,28 @@ void TestBrevantaSessionRoad::sessionWindowClosedFromOutside()
 {
     QFETCH(QString, point);
     QFETCH(QString, name);
+    QFETCH(bool, byWindowManager);
     ROAD_STEP(readyToConnect());
     auto* state = qob::AsynMgr::instance();
     const auto closeIt = [&] {
         QPointer<QWidget> widget = sessionWindow(name);
         QVERIFY2(widget, qPrintable(name));
         widget->show();
+        if (byWindowManager) {
+            QVERIFY(testsupport::closeAsWindowManager(widget));
+            // The button stays where it is; the panel hides as its own close
+            // button hides it, and its clocks go on.
+            QVERIFY(widget);
+            QCOMPARE(widget->isVisible(), name == QLatin1String("floating button"));
+            QCOMPARE(window->floatingWindow->details()->isVisible(), false);
+            DetailsDialog* panel = window->floatingWindow->details();
+            const auto online = [panel] {
+                return panel->elapsedHours() * 3600 + panel->elapsedMinutes() * 60 + panel->elapsedSeconds();
+            };
+            const int before = online();
+            QTRY_VERIFY_WITH_TIMEOUT(online() > before, 30000);
+            return;
+        }
         const bool deletesItself = widget->testAttribute(Qt::WA_DeleteOnClose);
         widget->close();
         if (deletesItself)
@@ -657,6 +671,68 @@ void TestBrevantaSessionRoad::sessionWindowClosedFromOutside()
         fixture.service().setRestartPolls(2);
     }
     QVERIFY(!window->queueDialog || window->queueDialog->isHidden());
+
+    ROAD_STEP(connectsAgain());
+}
+
+void TestBrevantaSessionRoad::restartEndsWithItsSession_data()
+{
+    QTest::addColumn<QString>("late");
+    QTest::newRow("progress counting at the leave") << QString();
+    QTest::newRow("restart reply after the leave") << "/orvessa/bill/restart";
+    QTest::newRow("relink reply after the leave") << "/orvessa/bill/relink";
+}
+
+// A restart ends with its session: its progress neither counts on nor
+// relinks whatever bill is current at 100, and a reply of the restart road
+// that comes after the tear-down starts no poll and no program.
+void TestBrevantaSessionRoad::restartEndsWithItsSession()
+{
+    QFETCH(QString, late);
+    const QByteArray latePath = late.toLatin1();
+    ROAD_STEP(readyToConnect());
+    ROAD_STEP(billedSession());
+    auto* state = qob::AsynMgr::instance();
+    fixture.service().setRestartPolls(1);
+    const auto restorePolls = qScopeGuard([this] { fixture.service().setRestartPolls(2); });
+    if (!latePath.isEmpty())
+        fixture.service().hold(latePath, standin::Reply::success(QJsonObject{}));
+    window->floatingWindow->details()->ui->myrestart->click();
+    QPointer<LoginUseDialog> progress = window->restartDialog;
+    QVERIFY(progress && progress->isVisible());
+    if (latePath == "/orvessa/bill/restart") {
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.service().heldFor(latePath), 1, 30000);
+    } else {
+        // The machine is back: the progress counts on to its end.
+        QTRY_VERIFY_WITH_TIMEOUT(!state->isRestarting(), 30000);
+        QVERIFY(progress && progress->isVisible());
+    }
+    if (latePath == "/orvessa/bill/relink") {
+        for (int step = 0; step < 200 && progress->ui->stackedWidget->currentIndex() != 5; ++step)
+            QVERIFY(QMetaObject::invokeMethod(progress, "on_time_update", Qt::DirectConnection));
+        for (int step = 0; step < 10 && progress->isVisible(); ++step)
+            QVERIFY(QMetaObject::invokeMethod(progress, "on_update_timer", Qt::DirectConnection));
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.service().heldFor(latePath), 1, 30000);
+    }
+    const int relinks = fixture.service().requestsFor("/orvessa/bill/relink").size();
+
+    ROAD_STEP(leaveSession());
+    ROAD_STEP(endsClean());
+    QVERIFY(!window->restartDialog);
+    QVERIFY(!state->isRestarting());
+    if (!latePath.isEmpty()) {
+        const auto category = latePath.endsWith("relink") ? qob::MsgBillRelink : qob::MsgBillRestart;
+        QVERIFY(fixture.service().release(latePath));
+        QTRY_VERIFY_WITH_TIMEOUT(!qob::HttpMgr::instance()->hasPending(category), 30000);
+    }
+    // Whatever would start from here has had a loop turn and a round trip.
+    QVERIFY(fixture.marker());
+    QVERIFY(!window->restartPollTimer->isActive());
+    QCOMPARE(window->streamProcess->state(), QProcess::NotRunning);
+    QVERIFY(!window->restartDialog);
+    QCOMPARE(fixture.service().requestsFor("/orvessa/bill/relink").size(), relinks);
+    const bool polled = !fixture.service().requestsFor("/orvessa/bill/restart-status").isEmpty();
+    QCOMPARE(polled, latePath != "/orvessa/bill/restart");
 
     ROAD_STEP(connectsAgain());
 }

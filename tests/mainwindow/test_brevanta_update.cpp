@@ -32,9 +32,13 @@ using testsupport::ModalDriver;
 namespace {
 
 QList<int> g_endings;
+// The process the patch launcher waits for, in place of this test's own.
+QProcess* g_client = nullptr;
 void recordEnding(int status)
 {
     g_endings.append(status);
+    if (g_client)
+        g_client->kill();
 }
 
 const QByteArray kVersion = "/orvessa/index/version";
@@ -165,6 +169,8 @@ private slots:
     void manualCheckShowsTheBuildNumbers();
     void downloadRoad_data();
     void downloadRoad();
+    void acceptedPatch_data();
+    void acceptedPatch();
 
 private:
     // A new window whose start-up version request gets versionReply; returns
@@ -210,6 +216,16 @@ void TestBrevantaUpdate::initTestCase()
     QVERIFY(pack(files, {"a", "-snl", "../link.7z", "Brevanta.exe", "link"}));
     QVERIFY(pack(files, {"a", "-spf", "../absolute.7z", files + "/Brevanta.exe"}));
     QVERIFY(pack(files + "/sub", {"a", "-spf", "../../dotdot.7z", "../Brevanta.exe"}));
+
+    // A patch of this very program: the launcher starts it by its file name.
+    const QString patch = archives + "/patch";
+    QVERIFY(QDir().mkpath(patch + "/lib"));
+    QVERIFY(writeFile(patch + "/" + QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                      recordingProgram(programFolder.filePath("new-started.txt")), true));
+    QVERIFY(writeFile(patch + "/data.txt", "new data"));
+    QVERIFY(writeFile(patch + "/lib/added.txt", "added"));
+    QVERIFY(pack(patch, {"a", "../patch.7z", QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                         "data.txt", "lib"}));
 }
 
 void TestBrevantaUpdate::init()
@@ -236,12 +252,15 @@ void TestBrevantaUpdate::cleanup()
     QVERIFY(fixture.marker());
     window.reset();
     fixture.service().clearScripts();
-    // Stalled downloads end with their window.
+    // Stalled downloads end with their window. The transfer may be sent
+    // once more after the abort, and that one belongs to this case too.
     fixture.service().abortConnections();
+    QTRY_VERIFY_WITH_TIMEOUT(!qob::HttpMgr::instance()->hasPending(qob::MsgFileDownload), 60000);
+    QVERIFY(fixture.marker());
     fixture.service().clearRequests();
-    // The update tools the client wrote into its working folder go with the case.
-    for (const char* tool : {"up.exe", "7z.exe", "7z.dll"})
-        QFile::remove(QDir::current().absoluteFilePath(QString::fromLatin1(tool)));
+    qob::UpdateDialog::setClientPidForTesting(0);
+    for (const QString& name : QDir(programFolder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        QDir(programFolder.filePath(name)).removeRecursively();
 }
 
 void TestBrevantaUpdate::cleanupTestCase()
@@ -437,40 +456,79 @@ void TestBrevantaUpdate::manualCheckShowsTheBuildNumbers()
     QVERIFY(g_endings.isEmpty());
 }
 
+namespace {
+// How the stand-in answers the package request.
+enum Answer
+{
+    Whole,
+    Short,         // a length announced, fewer bytes sent
+    Empty,
+    CutOff,        // the connection dropped, no answer
+    ClosedWhole,   // no length, no chunks: the whole body, then the close
+    ClosedCut,     // the same, cut in half
+    ChunkedWhole,
+    ChunkedCut,    // chunked, the link closed before the last piece
+    RedirectHttps, // to the package on the same origin
+    RedirectHttp,  // to the package over plain http
+    RedirectLoop,  // to itself, without end
+    NotFound,      // 404 with the package as its body
+};
+} // namespace
+
 void TestBrevantaUpdate::downloadRoad_data()
 {
     QTest::addColumn<int>("updateType");
     QTest::addColumn<QString>("address");    // a path on the stand-in, or a whole address
     QTest::addColumn<QByteArray>("package"); // empty: the installer that records its start
-    QTest::addColumn<int>("reply");          // 0 whole, 1 short, 2 empty, 3 cut off
+    QTest::addColumn<int>("answer");
     QTest::addColumn<int>("digest");         // 0 right, 1 none given, 2 wrong
     QTest::addColumn<bool>("starts");
 
-    QTest::newRow("installer") << 1 << "/download/Tavrix_Win.msi" << QByteArray() << 0 << 0 << true;
+    const QString msi = "/download/Tavrix_Win.msi";
+    QTest::newRow("installer") << 1 << msi << QByteArray() << int(Whole) << 0 << true;
     QTest::newRow("installer, query, no digest")
-        << 1 << "/download/Tavrix_Win.msi?v=156" << QByteArray() << 0 << 1 << true;
-    QTest::newRow("installer, wrong digest")
-        << 1 << "/download/Tavrix_Win.msi" << QByteArray() << 0 << 2 << false;
-    QTest::newRow("installer, short body")
-        << 1 << "/download/Tavrix_Win.msi" << QByteArray() << 1 << 1 << false;
-    QTest::newRow("installer, empty body")
-        << 1 << "/download/Tavrix_Win.msi" << QByteArray() << 2 << 1 << false;
-    QTest::newRow("installer, transfer cut off")
-        << 1 << "/download/Tavrix_Win.msi" << QByteArray() << 3 << 1 << false;
+        << 1 << "/download/Tavrix_Win.msi?v=156" << QByteArray() << int(Whole) << 1 << true;
+    QTest::newRow("installer, wrong digest") << 1 << msi << QByteArray() << int(Whole) << 2 << false;
+    QTest::newRow("installer, short body") << 1 << msi << QByteArray() << int(Short) << 1 << false;
+    QTest::newRow("installer, empty body") << 1 << msi << QByteArray() << int(Empty) << 1 << false;
+    QTest::newRow("installer, transfer cut off") << 1 << msi << QByteArray() << int(CutOff) << 1 << false;
+    QTest::newRow("installer, no length, whole, no digest")
+        << 1 << msi << QByteArray() << int(ClosedWhole) << 1 << false;
+    QTest::newRow("installer, no length, whole, digest")
+        << 1 << msi << QByteArray() << int(ClosedWhole) << 0 << true;
+    QTest::newRow("installer, no length, cut, no digest")
+        << 1 << msi << QByteArray() << int(ClosedCut) << 1 << false;
+    QTest::newRow("installer, no length, cut, digest") << 1 << msi << QByteArray() << int(ClosedCut) << 0 << false;
+    QTest::newRow("installer, chunked, no digest") << 1 << msi << QByteArray() << int(ChunkedWhole) << 1 << true;
+    QTest::newRow("installer, chunked cut short, no digest")
+        << 1 << msi << QByteArray() << int(ChunkedCut) << 1 << false;
+    QTest::newRow("installer, redirect to https")
+        << 1 << "/download/moved/Tavrix_Win.msi" << QByteArray() << int(RedirectHttps) << 1 << true;
+    QTest::newRow("installer, redirect to http")
+        << 1 << "/download/moved/Tavrix_Win.msi" << QByteArray() << int(RedirectHttp) << 0 << false;
+    QTest::newRow("installer, endless redirects")
+        << 1 << "/download/moved/Tavrix_Win.msi" << QByteArray() << int(RedirectLoop) << 0 << false;
+    QTest::newRow("installer, 404 with a body") << 1 << msi << QByteArray() << int(NotFound) << 0 << false;
     QTest::newRow("name with a backslash")
-        << 1 << "/download/..%5CTavrix_Win.msi" << QByteArray() << 0 << 0 << false;
-    QTest::newRow("name is ..") << 1 << "/download/%2E%2E" << QByteArray() << 0 << 0 << false;
-    QTest::newRow("plain http") << 1 << "http" << QByteArray() << 0 << 0 << false;
+        << 1 << "/download/..%5CTavrix_Win.msi" << QByteArray() << int(Whole) << 0 << false;
+    QTest::newRow("name is ..") << 1 << "/download/%2E%2E" << QByteArray() << int(Whole) << 0 << false;
+    QTest::newRow("plain http") << 1 << "http" << QByteArray() << int(Whole) << 0 << false;
 
     auto archive = [this](const char* name) { return fileBytes(archives + "/" + name); };
-    QTest::newRow("patch") << 2 << "/download/up.7z" << archive("plain.7z") << 0 << 0 << true;
-    QTest::newRow("patch, wrong digest") << 2 << "/download/up.7z" << archive("plain.7z") << 0 << 2 << false;
-    QTest::newRow("patch with ../") << 2 << "/download/up.7z" << archive("dotdot.7z") << 0 << 0 << false;
-    QTest::newRow("patch with an absolute path")
-        << 2 << "/download/up.7z" << archive("absolute.7z") << 0 << 0 << false;
-    QTest::newRow("patch with a link") << 2 << "/download/up.7z" << archive("link.7z") << 0 << 0 << false;
+    const QString up = "/download/up.7z";
+    QTest::newRow("patch") << 2 << up << archive("plain.7z") << int(Whole) << 0 << true;
+    QTest::newRow("patch, chunked, no digest") << 2 << up << archive("plain.7z") << int(ChunkedWhole) << 1 << true;
+    QTest::newRow("patch, redirect to https")
+        << 2 << "/download/moved/up.7z" << archive("plain.7z") << int(RedirectHttps) << 1 << true;
+    QTest::newRow("patch, no length, cut, no digest")
+        << 2 << up << archive("plain.7z") << int(ClosedCut) << 1 << false;
+    QTest::newRow("patch, 404 with a body") << 2 << up << archive("plain.7z") << int(NotFound) << 1 << false;
+    QTest::newRow("patch, wrong digest") << 2 << up << archive("plain.7z") << int(Whole) << 2 << false;
+    QTest::newRow("patch with ../") << 2 << up << archive("dotdot.7z") << int(Whole) << 0 << false;
+    QTest::newRow("patch with an absolute path") << 2 << up << archive("absolute.7z") << int(Whole) << 0 << false;
+    QTest::newRow("patch with a link") << 2 << up << archive("link.7z") << int(Whole) << 0 << false;
     QTest::newRow("patch that is no archive")
-        << 2 << "/download/up.7z" << QByteArray("no archive\n") << 0 << 0 << false;
+        << 2 << up << QByteArray("no archive\n") << int(Whole) << 0 << false;
 }
 
 void TestBrevantaUpdate::downloadRoad()
@@ -478,7 +536,7 @@ void TestBrevantaUpdate::downloadRoad()
     QFETCH(int, updateType);
     QFETCH(QString, address);
     QFETCH(QByteArray, package);
-    QFETCH(int, reply);
+    QFETCH(int, answer);
     QFETCH(int, digest);
     QFETCH(bool, starts);
 
@@ -488,22 +546,48 @@ void TestBrevantaUpdate::downloadRoad()
         package = recordingProgram(marker);
     const QByteArray path = address == "http" ? QByteArray("/download/Tavrix_Win.msi")
                                               : QUrl(address).path(QUrl::FullyEncoded).toUtf8();
-    standin::Reply answer =
-        standin::Reply::raw(reply == 2 ? QByteArray() : package, "application/octet-stream");
-    if (reply == 1)
-        answer.announcedLength = package.size() + 100;
-    if (reply == 3)
-        answer = standin::Reply::dropped();
-    fixture.service().script(path, answer);
+    // Where the package itself is served: a redirect leads from path to it.
+    const QByteArray packagePath = QByteArray(path).replace("/moved/", "/");
+    const QByteArray firstPath = QUrl(address).path(QUrl::FullyEncoded).toUtf8();
+    const bool redirected = answer == RedirectHttps || answer == RedirectHttp || answer == RedirectLoop;
+    standin::Reply reply = standin::Reply::raw(answer == Empty ? QByteArray() : package, "application/octet-stream");
+    switch (Answer(answer)) {
+    case Short: reply.announcedLength = package.size() + 100; break;
+    case CutOff: reply = standin::Reply::dropped(); break;
+    case ClosedWhole: reply.endByClose = true; break;
+    case ClosedCut:
+        reply.endByClose = true;
+        reply.body = package.left(package.size() / 2);
+        break;
+    case ChunkedWhole: reply.chunks = 4; break;
+    case ChunkedCut:
+        reply.chunks = 4;
+        reply.cutChunks = true;
+        break;
+    case NotFound: reply.status = 404; break;
+    default: break;
+    }
+    fixture.service().script(packagePath, reply);
+    const QByteArray origin = fixture.service().origin().toUtf8();
+    if (answer == RedirectHttps)
+        fixture.service().script(firstPath, standin::Reply::redirect(origin + packagePath));
+    if (answer == RedirectHttp)
+        fixture.service().script(firstPath, standin::Reply::redirect("http://" + origin.mid(8) + packagePath));
+    if (answer == RedirectLoop)
+        fixture.service().script(firstPath, standin::Reply::redirect(origin + firstPath, 307));
+
     // The launcher the client writes is swapped for one that records its
     // start while the package is on its way.
-    const QString launcher = QDir::current().absoluteFilePath("up.exe");
-    QMetaObject::Connection swap;
+    QString launcher;
+    QObject swap; // the swap ends with the case, however it ends
     if (patch)
-        swap = connect(&fixture.service(), &standin::StandIn::requestReceived, this,
+        connect(&fixture.service(), &standin::StandIn::requestReceived, &swap,
                        [&](const standin::Request& request) {
-                           if (request.path == path)
-                               QVERIFY(writeFile(launcher, recordingProgram(marker), true));
+                           if (request.path != packagePath || !window->updateDialog)
+                               return;
+                           launcher = window->updateDialog->toolsFolder() + "/up.exe";
+                           QVERIFY(QFileInfo(launcher).isExecutable());
+                           QVERIFY(writeFile(launcher, recordingProgram(marker), true));
                        });
 
     const QString url = address == "http"
@@ -516,6 +600,7 @@ void TestBrevantaUpdate::downloadRoad()
                                       : QString();
     data[patch ? "patchSha256" : "downloadSha256"] = sum;
 
+    const QStringList workingFolder = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     answerer = std::make_unique<BoxAnswerer>();
     makeWindow(success(data));
     QCOMPARE(answerer->notices.size(), 1);
@@ -527,9 +612,25 @@ void TestBrevantaUpdate::downloadRoad()
         const QString started = patch ? launcher : programFolder.filePath("Tavrix_Win.msi");
         QCOMPARE(lines.value(0), started);
         QVERIFY(QFileInfo(lines.value(0)).isAbsolute());
-        QCOMPARE(QFileInfo(lines.value(1)).canonicalFilePath(),
-                 QFileInfo(programFolder.path()).canonicalFilePath());
-        QCOMPARE(lines.value(2), patch ? QString() : QStringLiteral("update"));
+        if (patch) {
+            // From a folder of its own that only this user may enter, told
+            // whom to wait for, where to unpack what, and whom to start.
+            const QString tools = window->updateDialog->toolsFolder();
+            QCOMPARE(QFileInfo(tools).path(), QDir::tempPath());
+            QCOMPARE(QFileInfo(tools).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QCOMPARE(lines.value(1), tools);
+            QCOMPARE(lines.value(2),
+                     QStringList({QString::number(QCoreApplication::applicationPid()), programFolder.path(),
+                                  qob::UpdateDialog::packagePath(0),
+                                  QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                                  packagecheck::ArchiveLister::listingProgram()})
+                         .join(' '));
+        } else {
+            QCOMPARE(QFileInfo(lines.value(1)).canonicalFilePath(),
+                     QFileInfo(programFolder.path()).canonicalFilePath());
+            QCOMPARE(lines.value(2), QStringLiteral("update"));
+        }
         QCOMPARE(fileBytes(qob::UpdateDialog::packagePath(patch ? 0 : 1)), package);
         QCOMPARE(g_endings, QList<int>{0});
         for (const QString& message : answerer->messages)
@@ -544,9 +645,72 @@ void TestBrevantaUpdate::downloadRoad()
         QVERIFY(window->updateDialog->isHidden());
         if (address.contains("%") || address == "http")
             QVERIFY(fixture.service().requestsFor(path).isEmpty());
+        // A refused patch takes its tools along.
+        QVERIFY(window->updateDialog->toolsFolder().isEmpty());
     }
-    disconnect(swap);
-    QFile::remove(launcher);
+    if (redirected) {
+        QCOMPARE(fixture.service().requestsFor(packagePath).size(), answer == RedirectHttps ? 1 : 0);
+        QCOMPARE(fixture.service().requestsFor(firstPath).size(),
+                 answer == RedirectLoop ? qob::HttpMgr::kMaxRedirects + 1 : 1);
+    }
+    // Nothing of the update lands in the working folder.
+    QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), workingFolder);
+}
+
+void TestBrevantaUpdate::acceptedPatch_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("whole archive: the new program starts") << false;
+    // Its listing reads well; its data does not unpack.
+    QTest::newRow("damaged archive: the old program starts") << true;
+}
+
+void TestBrevantaUpdate::acceptedPatch()
+{
+    QFETCH(bool, damaged);
+    // The program as installed: this test's own name is the client's.
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QString oldMarker = programFolder.filePath("old-started.txt");
+    const QString newMarker = programFolder.filePath("new-started.txt");
+    QVERIFY(writeFile(programFolder.filePath(self), recordingProgram(oldMarker), true));
+    QVERIFY(writeFile(programFolder.filePath("data.txt"), "old data"));
+    QVERIFY(writeFile(programFolder.filePath("keep.txt"), "kept"));
+
+    // The client the launcher waits for: ended when this one "ends".
+    QProcess client;
+    client.start("sleep", {"600"});
+    QVERIFY(client.waitForStarted(30000));
+    g_client = &client;
+    qob::UpdateDialog::setClientPidForTesting(client.processId());
+
+    QByteArray archive = fileBytes(archives + "/patch.7z");
+    if (damaged)
+        archive[34] = char(archive[34] ^ 0xff); // in the packed data, after the 32-byte signature header
+    fixture.service().script("/download/up.7z", standin::Reply::raw(archive, "application/octet-stream"));
+    QJsonObject data = record(156, true, "https://127.0.0.1:1/unused.msi", 2);
+    data["patchUrl"] = fixture.service().origin() + "/download/up.7z";
+    answerer = std::make_unique<BoxAnswerer>();
+    makeWindow(success(data));
+    QCOMPARE(answerer->notices.size(), 1);
+
+    const QString started = damaged ? oldMarker : newMarker;
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(started), 120000);
+    g_client = nullptr;
+    QCOMPARE(g_endings, QList<int>{0});
+    QTRY_COMPARE_WITH_TIMEOUT(client.state(), QProcess::NotRunning, 30000);
+    const QStringList lines = QString::fromUtf8(fileBytes(started)).split('\n');
+    QCOMPARE(lines.value(0), programFolder.filePath(self));
+    QCOMPARE(lines.value(1), programFolder.path());
+    QVERIFY(!QFile::exists(damaged ? newMarker : oldMarker));
+    QCOMPARE(fileBytes(programFolder.filePath("data.txt")), damaged ? QByteArray("old data") : QByteArray("new data"));
+    QCOMPARE(QFile::exists(programFolder.filePath("lib/added.txt")), !damaged);
+    QCOMPARE(fileBytes(programFolder.filePath("keep.txt")), QByteArray("kept"));
+    QCOMPARE(fileBytes(programFolder.filePath("up.7z")), archive);
+    // The launcher's own folders beside the program folder are gone.
+    const QStringList beside = QDir(QFileInfo(programFolder.path()).path())
+                                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY2(beside.filter(QFileInfo(programFolder.path()).fileName() + "-").isEmpty(),
+             qPrintable(beside.join(' ')));
 }
 
 QTEST_MAIN(TestBrevantaUpdate)

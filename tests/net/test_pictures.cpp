@@ -262,6 +262,19 @@ void TestPictures::pictureBodyBound_data()
     QTest::newRow("endless stream") << standin::Reply::endlessStream() << qint64(0) << false;
     QTest::newRow("one byte over") << standin::Reply::raw(png + '\0', "image/png") << qint64(png.size()) << false;
     QTest::newRow("at the bound") << standin::Reply::raw(png, "image/png") << qint64(png.size()) << true;
+    // Only a 2xx reply carries the picture; redirects stay on https.
+    const QByteArray real = m_fixture.service().origin().toUtf8() + "/real.png";
+    QTest::newRow("redirect to https") << standin::Reply::redirect(real) << qint64(0) << true;
+    QTest::newRow("redirect to http")
+        << standin::Reply::redirect("http://" + real.mid(8)) << qint64(0) << false;
+    QTest::newRow("endless redirects")
+        << standin::Reply::redirect(m_fixture.service().origin().toUtf8() + "/pic") << qint64(0) << false;
+    standin::Reply choices = standin::Reply::raw(png, "image/png");
+    choices.status = 300;
+    QTest::newRow("300 with a picture") << choices << qint64(0) << false;
+    standin::Reply missing = standin::Reply::raw(png, "image/png");
+    missing.status = 404;
+    QTest::newRow("404 with a picture") << missing << qint64(0) << false;
 }
 
 void TestPictures::pictureBodyBound()
@@ -275,6 +288,7 @@ void TestPictures::pictureBodyBound()
         HttpMgr::setTransferBounds(bounds);
     }
     m_fixture.service().script("/pic", reply);
+    m_fixture.service().script("/real.png", standin::Reply::raw(standin::samplePicture("png"), "image/png"));
     int released = 0;
     Receiver receiver;
     auto* bind = new CountedBind(&released);

@@ -1,8 +1,11 @@
 #include "TestSupport.h"
 #include "Sanitizers.h"
 
+#include "dialogs/login/LoginPhoneDialog.h"
+#include "mainwindow/Brevanta.h"
 #include "net/HttpMgr.h"
 #include "session/DataReceive.h"
+#include "ui_LoginPhoneDialog.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -170,6 +173,31 @@ qint64 sanitizerHeldBackKb()
 #else
     return 0;
 #endif
+}
+
+bool pressPhoneLogIn(Brevanta* window)
+{
+    window->showPhoneLoginDialog();
+    LoginPhoneDialog* login = window->phoneLoginDialog;
+    if (!login)
+        return false;
+    login->ui->lineEdit_3->setText(QStringLiteral("13800138000"));
+    login->ui->lineEdit_5->setText(QStringLiteral("7K3P"));
+    login->ui->lineEdit_11->setText(QStringLiteral("246810"));
+    login->ui->checkbottn_4->ticked = true;
+    login->ui->btnPhoneLogin->click();
+    return true;
+}
+
+QList<int>& processEndings()
+{
+    static QList<int> endings;
+    return endings;
+}
+
+void recordProcessEnding(int status)
+{
+    processEndings().append(status);
 }
 
 QStringList fileLines(const QString& path)

@@ -3,10 +3,14 @@
 #include "StandIn.h"
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <memory>
+
+class Brevanta;
 
 namespace testsupport {
 
@@ -85,6 +89,22 @@ QString unansweredAddress(int host);
 
 // The non-empty lines of a text file; none when it cannot be read.
 QStringList fileLines(const QString& path);
+
+// Opens the window's phone log-in and signs in as the stand-in's user: its
+// phone number, picture code and SMS code, the agreement ticked. False when
+// the window made no log-in dialog; the reply's effects are the caller's.
+bool pressPhoneLogIn(Brevanta* window);
+
+// In place of ending the process (setProcessEndFunction): the statuses it
+// was asked to end with, in order.
+QList<int>& processEndings();
+void recordProcessEnding(int status);
+
+// Where a widget is on the screen, a window or a child alike.
+inline QRect screenRect(const QWidget* widget)
+{
+    return QRect(widget->mapToGlobal(QPoint()), widget->size());
+}
 
 // The most memory this process held at once since the watch began, above
 // what it held at the start (Linux: the peak resident size is reset).

@@ -1,20 +1,31 @@
 #!/usr/bin/env bash
 # Runs one test on an X server of its own, so that GUI tests can run side by
 # side: input focus and window activation belong to one display. With --wm,
-# openbox manages the windows, as on a user's desktop.
+# openbox manages the windows, as on a user's desktop; with --tray a tray host
+# (trayer) runs, with --compositor a compositing manager (xcompmgr). The test
+# finds LUMORA_TEST_WM, LUMORA_TEST_TRAY and LUMORA_TEST_COMPOSITOR set to 1
+# when they run.
 # LUMORA_TEST_DISPLAY names a display to use instead (a person watching).
-# Usage: run_on_display.sh [--wm] <test executable> [arguments...]
+# Usage: run_on_display.sh [--wm] [--tray] [--compositor] <test executable> [arguments...]
 set -u
+
+with_wm=0
+with_tray=0
+with_compositor=0
+while true; do
+    case "${1:-}" in
+    --wm) with_wm=1 ;;
+    --tray) with_tray=1 ;;
+    --compositor) with_compositor=1 ;;
+    *) break ;;
+    esac
+    shift
+done
+export LUMORA_TEST_WM=$with_wm LUMORA_TEST_TRAY=$with_tray LUMORA_TEST_COMPOSITOR=$with_compositor
 
 if [ -n "${LUMORA_TEST_DISPLAY:-}" ]; then
     export DISPLAY="$LUMORA_TEST_DISPLAY"
     exec "$@"
-fi
-
-with_wm=0
-if [ "${1:-}" = "--wm" ]; then
-    with_wm=1
-    shift
 fi
 
 # Every wait is bounded, so a server or manager that never comes up fails the
@@ -25,9 +36,13 @@ TEST_SECONDS=${LUMORA_DISPLAY_TEST_SECONDS:-120}
 work="$(mktemp -d)"
 xvfb_pid=""
 wm_pid=""
+tray_pid=""
+compositor_pid=""
 test_pid=""
 cleanup() {
     [ -n "$test_pid" ] && kill "$test_pid" 2>/dev/null
+    [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null
+    [ -n "$compositor_pid" ] && kill "$compositor_pid" 2>/dev/null
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     [ -n "$wm_pid" ] && wait "$wm_pid" 2>/dev/null
@@ -79,6 +94,27 @@ if [ "$with_wm" -eq 1 ]; then
     }
     if ! wait_for "openbox on $DISPLAY" "$wm_pid" wm_ready; then
         cat "$work/openbox.log" >&2
+        exit 1
+    fi
+fi
+
+# Each shows itself by a window of its own; the test waits until the display
+# reports the tray or the compositing, which the manager announces at once.
+if [ "$with_tray" -eq 1 ]; then
+    trayer --edge bottom --SetDockType false --SetPartialStrut false >"$work/trayer.log" 2>&1 &
+    tray_pid=$!
+    tray_ready() { xwininfo -root -children | grep -q '("panel" "trayer")'; }
+    if ! wait_for "trayer on $DISPLAY" "$tray_pid" tray_ready; then
+        cat "$work/trayer.log" >&2
+        exit 1
+    fi
+fi
+if [ "$with_compositor" -eq 1 ]; then
+    xcompmgr >"$work/xcompmgr.log" 2>&1 &
+    compositor_pid=$!
+    compositor_ready() { xwininfo -root -children | grep -q '"xcompmgr"'; }
+    if ! wait_for "xcompmgr on $DISPLAY" "$compositor_pid" compositor_ready; then
+        cat "$work/xcompmgr.log" >&2
         exit 1
     fi
 fi

@@ -11,6 +11,7 @@
 #include "update/UpdateboxDialog.h"
 
 #include "SiteSettings.h"
+#include "TestSupport.h"
 #include "UrlCatcher.h"
 
 #include <QApplication>
@@ -27,11 +28,7 @@
 
 namespace {
 
-QList<int> g_endings;
-void recordEnding(int status)
-{
-    g_endings.append(status);
-}
+QList<int>& g_endings = testsupport::processEndings();
 
 QString sha256Of(const QByteArray& bytes)
 {
@@ -99,7 +96,7 @@ private:
 void TestUpdateDialogs::initTestCase()
 {
     platform::installFontSubstitutions();
-    setProcessEndFunction(recordEnding);
+    setProcessEndFunction(testsupport::recordProcessEnding);
     QVERIFY(folder.isValid());
     qob::UpdateDialog::setProgramFolder(folder.path());
 
@@ -410,29 +407,34 @@ void TestUpdateDialogs::wholeFile_data()
     const QByteArray body = "installer bytes";
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<qint64>("expectedSize");
+    QTest::addColumn<bool>("endMarked");
     QTest::addColumn<QString>("digest");
     QTest::addColumn<bool>("whole");
-    QTest::newRow("size announced, no digest") << body << qint64(body.size()) << "" << true;
-    QTest::newRow("nothing announced") << body << qint64(-1) << "" << true;
-    QTest::newRow("shorter than announced") << body << qint64(body.size() + 1) << "" << false;
-    QTest::newRow("longer than announced") << body << qint64(body.size() - 1) << "" << false;
-    QTest::newRow("empty") << QByteArray() << qint64(-1) << "" << false;
-    QTest::newRow("digest matches") << body << qint64(body.size()) << sha256Of(body) << true;
-    QTest::newRow("digest in capitals") << body << qint64(-1) << sha256Of(body).toUpper() << true;
-    QTest::newRow("digest differs") << body << qint64(body.size()) << sha256Of("other") << false;
-    QTest::newRow("digest malformed") << body << qint64(body.size()) << "not-a-digest" << false;
+    QTest::newRow("size announced, no digest") << body << qint64(body.size()) << true << "" << true;
+    QTest::newRow("chunked end, no digest") << body << qint64(-1) << true << "" << true;
+    QTest::newRow("ended by close, no digest") << body << qint64(-1) << false << "" << false;
+    QTest::newRow("ended by close, digest matches") << body << qint64(-1) << false << sha256Of(body) << true;
+    QTest::newRow("ended by close, digest differs") << body << qint64(-1) << false << sha256Of("x") << false;
+    QTest::newRow("shorter than announced") << body << qint64(body.size() + 1) << true << "" << false;
+    QTest::newRow("longer than announced") << body << qint64(body.size() - 1) << true << "" << false;
+    QTest::newRow("empty") << QByteArray() << qint64(-1) << true << "" << false;
+    QTest::newRow("digest matches") << body << qint64(body.size()) << true << sha256Of(body) << true;
+    QTest::newRow("digest in capitals") << body << qint64(-1) << true << sha256Of(body).toUpper() << true;
+    QTest::newRow("digest differs") << body << qint64(body.size()) << true << sha256Of("other") << false;
+    QTest::newRow("digest malformed") << body << qint64(body.size()) << true << "not-a-digest" << false;
 }
 
 void TestUpdateDialogs::wholeFile()
 {
     QFETCH(QByteArray, content);
     QFETCH(qint64, expectedSize);
+    QFETCH(bool, endMarked);
     QFETCH(QString, digest);
     QFETCH(bool, whole);
     const QString path = folder.filePath("whole.bin");
     QVERIFY(writeFile(path, content));
-    QCOMPARE(packagecheck::fileIsWhole(path, expectedSize, digest), whole);
-    QVERIFY(!packagecheck::fileIsWhole(folder.filePath("missing.bin"), -1, QString()));
+    QCOMPARE(packagecheck::fileIsWhole(path, expectedSize, endMarked, digest), whole);
+    QVERIFY(!packagecheck::fileIsWhole(folder.filePath("missing.bin"), -1, true, QString()));
 }
 
 void TestUpdateDialogs::listingVerdict_data()

@@ -1,0 +1,105 @@
+// The client signed in and left at rest: the share of one core it uses.
+//   idle_cpu <origin> <ca file> [settle s] [measure s]
+// Starts the client's own entry against the stand-in service at <origin>,
+// signs in by phone, waits for the settle time, then reads the process's CPU
+// time (utime + stime of /proc/<pid>/stat) over the measured span and prints
+// "idle_cpu <percent> % of a core over <s> s". bench/idle_cpu.sh runs it.
+#include "app/Entry.h"
+#include "core/AsynMgr.h"
+#include "dialogs/login/LoginPhoneDialog.h"
+#include "framework/checkbtn.h"
+#include "mainwindow/Brevanta.h"
+#include "ui_LoginPhoneDialog.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// utime + stime in clock ticks; fields 14 and 15, counted after the
+// command name, which may hold spaces.
+long long cpuTicks()
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(getpid()));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1;
+}
+
+void fail(const char* why)
+{
+    std::fprintf(stderr, "idle_cpu: %s\n", why);
+    QCoreApplication::exit(1);
+}
+
+void measure(int measureS)
+{
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    const long long before = cpuTicks();
+    QTimer::singleShot(measureS * 1000, [clock, before] {
+        const long long used = cpuTicks() - before;
+        const double seconds = clock->nsecsElapsed() / 1e9;
+        const double percent = 100.0 * double(used) / double(sysconf(_SC_CLK_TCK)) / seconds;
+        std::printf("idle_cpu %.2f %% of a core over %.1f s (%lld ticks)\n", percent, seconds, used);
+        std::fflush(stdout);
+        delete clock;
+        QCoreApplication::exit(0);
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: idle_cpu <origin> <ca file> [settle s] [measure s]\n");
+        return 2;
+    }
+    const int settleS = argc > 3 ? atoi(argv[3]) : 10;
+    const int measureS = argc > 4 ? atoi(argv[4]) : 30;
+    app::EntryOptions options;
+    options.serviceOrigin = QString::fromLocal8Bit(argv[1]);
+    options.caFile = QString::fromLocal8Bit(argv[2]);
+    options.beforeEventLoop = [settleS, measureS](Brevanta& window) {
+        QTimer::singleShot(0, &window, [&window, settleS, measureS] {
+            window.showPhoneLoginDialog();
+            LoginPhoneDialog* login = window.phoneLoginDialog;
+            login->ui->lineEdit_3->setText(QStringLiteral("13800138000"));
+            login->ui->lineEdit_5->setText(QStringLiteral("7K3P"));
+            login->ui->lineEdit_11->setText(QStringLiteral("246810"));
+            login->ui->checkbottn_4->ticked = true;
+            login->ui->btnPhoneLogin->click();
+
+            auto* poll = new QTimer(&window);
+            auto* waited = new QElapsedTimer;
+            waited->start();
+            QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, waited, settleS, measureS] {
+                if (!qob::AsynMgr::instance()->isLoggedIn() || window.getToken().isEmpty()) {
+                    if (waited->elapsed() > 60000) {
+                        poll->stop();
+                        fail("not signed in within 60 s");
+                    }
+                    return;
+                }
+                poll->deleteLater();
+                delete waited;
+                std::printf("signed in; settling %d s\n", settleS);
+                std::fflush(stdout);
+                QTimer::singleShot(settleS * 1000, [measureS] { measure(measureS); });
+            });
+            poll->start(100);
+        });
+    };
+    int qtArgc = 1;
+    return app::runEntry(qtArgc, argv, options);
+}

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the idle CPU benchmark (Release) and runs it under Xvfb against the
+# stand-in service, on a session bus of its own that starts no services.
+#   bash bench/idle_cpu.sh [settle s] [measure s]
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build-bench}"
+cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target idle_cpu lumora-standin
+
+# Nothing may reach past this machine: the rest runs with loopback only.
+if [ -z "${IDLE_CPU_LOOPBACK_ONLY:-}" ]; then
+    export IDLE_CPU_LOOPBACK_ONLY=1
+    exec unshare -n sh -c 'ip link set lo up && exec "$@"' sh bash "$0" "$@"
+fi
+
+work="$(mktemp -d)"
+standin_pid=""
+cleanup() {
+    [ -n "$standin_pid" ] && kill "$standin_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/config" "$work/tmp"
+
+"$BUILD_DIR/standin/lumora-standin" --cert-dir "$work" >"$work/standin.out" 2>&1 &
+standin_pid=$!
+for _ in $(seq 300); do grep -q '^ready ' "$work/standin.out" && break; sleep 0.1; done
+read -r _ origin _ ca < <(grep '^ready ' "$work/standin.out")
+
+# Its own settings and temporary folders; web views need Chromium's sandbox
+# off when run as root.
+XDG_CONFIG_HOME="$work/config" TMPDIR="$work/tmp" QTWEBENGINE_DISABLE_SANDBOX=1 \
+    xvfb-run -a -s "-screen 0 1920x1080x24" \
+    dbus-run-session --config-file="$ROOT/scripts/session-bus.conf" -- \
+    "$BUILD_DIR/bench/idle_cpu" "$origin" "$ca" "$@"
