@@ -1,8 +1,9 @@
 // Start-up benchmark: the client against a bare Qt Widgets window of the same
-// size. Runs the two in turn, each in a fresh process with fresh settings,
-// and prints the median time from process start to the first painted window,
-// the median resident memory once idle, and the client/bare ratios.
-// Usage: startup_bench [runs per program, default 10] [idle ms, default 2000]
+// size, bare and with the GL contexts shared (as the client must have them).
+// Runs the three in turn, each in a fresh process with fresh settings, and
+// prints the median time from process start to the first painted window, the
+// median resident memory once idle, and the client's ratios to each baseline.
+// Usage: startup_bench [runs per program, default 9] [idle ms, default 2000]
 // Needs an X display (run it under xvfb-run; see startup_bench.sh).
 #include <QCoreApplication>
 #include <QDir>
@@ -78,35 +79,45 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList args = application.arguments();
-    const int runs = std::max(1, args.value(1, QStringLiteral("10")).toInt());
+    const int runs = std::max(1, args.value(1, QStringLiteral("9")).toInt());
     const int idleMs = std::max(100, args.value(2, QStringLiteral("2000")).toInt());
     QTextStream out(stdout);
 
-    std::vector<double> clientMs, bareMs;
-    std::vector<long long> clientKb, bareKb;
-    // Alternating, so that a machine growing busier or quieter affects both alike.
+    struct Program
+    {
+        const char* name;
+        QString path;
+        std::vector<double> ms;
+        std::vector<long long> kb;
+    };
+    Program programs[] = {{"client", QStringLiteral(STARTUP_CLIENT), {}, {}},
+                          {"bare", QStringLiteral(STARTUP_BARE), {}, {}},
+                          {"bare, shared GL", QStringLiteral(STARTUP_BARE_SHARED), {}, {}}};
+    // Alternating, so that a machine growing busier or quieter affects all alike.
     for (int i = 0; i < runs; ++i) {
-        for (const bool client : {true, false}) {
-            const QString program = client ? QStringLiteral(STARTUP_CLIENT) : QStringLiteral(STARTUP_BARE);
-            const Sample s = runOnce(program, idleMs);
+        for (Program& program : programs) {
+            const Sample s = runOnce(program.path, idleMs);
             if (s.ms < 0 || s.rssKb < 0) {
-                out << "run " << i + 1 << (client ? " client" : " bare") << ": no window painted\n";
+                out << "run " << i + 1 << ' ' << program.name << ": no window painted\n";
                 return 1;
             }
-            (client ? clientMs : bareMs).push_back(s.ms);
-            (client ? clientKb : bareKb).push_back(s.rssKb);
-            out << "run " << i + 1 << (client ? " client" : " bare  ") << ": first paint " << QString::number(s.ms, 'f', 1)
+            program.ms.push_back(s.ms);
+            program.kb.push_back(s.rssKb);
+            out << "run " << i + 1 << ' ' << program.name << ": first paint " << QString::number(s.ms, 'f', 1)
                 << " ms, idle resident " << s.rssKb << " kB\n";
             out.flush();
         }
     }
-    const double cMs = median(clientMs), bMs = median(bareMs);
-    const double cKb = median(clientKb), bKb = median(bareKb);
+    const double cMs = median(programs[0].ms), cKb = median(programs[0].kb);
     out << "\nmedians over " << runs << " runs each\n";
-    out << "  first paint:   client " << QString::number(cMs, 'f', 1) << " ms, bare " << QString::number(bMs, 'f', 1)
-        << " ms, ratio " << QString::number(cMs / bMs, 'f', 2) << " (aim: at most 1.5)\n";
-    out << "  idle resident: client " << QString::number(cKb / 1024, 'f', 1) << " MB, bare "
-        << QString::number(bKb / 1024, 'f', 1) << " MB, ratio " << QString::number(cKb / bKb, 'f', 2)
-        << " (aim: at most 1.3)\n";
+    out << "  client: first paint " << QString::number(cMs, 'f', 1) << " ms, idle resident "
+        << QString::number(cKb / 1024, 'f', 1) << " MB\n";
+    for (int b = 1; b < 3; ++b) {
+        const double bMs = median(programs[b].ms), bKb = median(programs[b].kb);
+        out << "  " << programs[b].name << ": first paint " << QString::number(bMs, 'f', 1) << " ms, idle resident "
+            << QString::number(bKb / 1024, 'f', 1) << " MB; client ratio " << QString::number(cMs / bMs, 'f', 2)
+            << " in time, " << QString::number(cKb / bKb, 'f', 2) << " in memory\n";
+    }
+    out << "  aim, against the bare window with shared GL: at most 1.4 in time, 1.3 in memory\n";
     return 0;
 }

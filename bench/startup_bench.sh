@@ -5,7 +5,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build-bench}"
 cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target startup_bench startup_bare startup_client
+cmake --build "$BUILD_DIR" -j"${BENCH_JOBS:-$(nproc)}" --target startup_bench startup_bare startup_bare_shared startup_client
 # The client sends its first requests to its built-in origin: with loopback
 # only, not even that name's look-up leaves the machine.
 if [ -z "${STARTUP_BENCH_LOOPBACK_ONLY:-}" ]; then

@@ -129,6 +129,8 @@ public:
     void loadStyleSheet();
     void initConnect();
     void requestInitialData();
+    // The first requests wait for the first frame (paintEvent).
+    bool initialRequestsDue = false;
     // The length times the first screen's scale step (1, 1.25, 1.5, 1.75, 2).
     int screenScaled(int length);
     void resizeChildren(QWidget* widget);

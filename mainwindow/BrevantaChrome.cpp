@@ -46,6 +46,14 @@ void Brevanta::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawPixmap(rect(), QPixmap(QStringLiteral(":/ui/bg_body.png")));
+    if (initialRequestsDue) {
+        initialRequestsDue = false;
+        // After this frame is flushed, not within it.
+        QTimer::singleShot(0, this, [this] {
+            if (qob::AsynMgr::instance()->isNetworkOnline())
+                requestInitialData();
+        });
+    }
 }
 
 void Brevanta::on_btnMenu_Min_clicked()
@@ -328,6 +336,8 @@ void Brevanta::on_restartNetWork()
 void Brevanta::on_restartNetWork2()
 {
     qob::AsynMgr::instance()->setNetworkOnline(false);
+    // Coming back sends them (on_restartNetWork).
+    initialRequestsDue = false;
     if (streamProcess)
         stopStreamClient();
 }

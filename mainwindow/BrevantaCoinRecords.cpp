@@ -11,6 +11,7 @@
 #include "mainwindow/Brevanta.h"
 #include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyLists.h"
 #include "ui_BalanceListDialog.h"
 #include "ui_ForgetWordDialog.h"
 
@@ -123,7 +124,7 @@ void Brevanta::handleBalanceTypeReply(const QByteArray& bytes)
     if (!balanceListDialog)
         return;
     balanceListDialog->resetPagers();
-    for (const QJsonValue name : reply.value(QLatin1String("data")).toArray())
+    for (const QJsonValue name : qob::listEntries(reply.value(QLatin1String("data"))))
         if (name.isString())
             balanceListDialog->addSelectType(name.toString());
 }
@@ -172,7 +173,7 @@ void Brevanta::handleCloudCoinRecordReply(const QByteArray& bytes)
         const int pageNum = data.value(QLatin1String("pageNum")).toInt();
         const QJsonValue list = data.value(QLatin1String("list"));
         if (list.isArray()) {
-            const QJsonArray rows = list.toArray();
+            const QJsonArray rows = qob::listEntries(list);
             // The dialog drops the rows past its eleven.
             for (int i = 0; i < rows.size(); ++i) {
                 const QJsonObject row = rows.at(i).toObject();

@@ -10,6 +10,7 @@
 #include "dialogs/vip/viprulesInfo.h"
 #include "framework/BannaControl.h"
 #include "mainwindow/ProcessEnd.h"
+#include "net/ReplyLists.h"
 #include "update/UpdateDialog.h"
 
 #include <QJsonArray>
@@ -363,7 +364,7 @@ void Brevanta::handleBannerReply(const QByteArray& bytes)
     }
     if (!reply.data.isArray())
         return;
-    for (const QJsonValue& element : reply.data.toArray()) {
+    for (const QJsonValue& element : qob::listEntries(reply.data)) {
         const QJsonObject banner = element.toObject();
         ui.widget_26->addImage(records::text(banner, QStringLiteral("bannerUrl")),
                                records::text(banner, QStringLiteral("materialUrl")));

@@ -10,11 +10,11 @@
 #include "framework/GameLabel.h"
 #include "framework/WebViewSlot.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyLists.h"
 
 #include <QFileInfo>
 #include <QFont>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QScrollBar>
@@ -35,7 +35,7 @@ bool isWebAddress(const QString& text)
 // Only an exact "success" counts; these replies never reach the shared reply codes.
 bool succeeded(const QByteArray& bytes)
 {
-    return QJsonDocument::fromJson(bytes).object().value(QStringLiteral("status")).toString() ==
+    return qob::HttpMgr::toJsonObject(bytes).value(QStringLiteral("status")).toString() ==
            QLatin1String("success");
 }
 
@@ -150,7 +150,7 @@ void Brevanta::handleGameDetailReply(const QByteArray& bytes)
     const QString productId = records::numberText(data, QStringLiteral("productId"));
     const QString gameInfo = records::text(data, QStringLiteral("gameInfo"));
     const QString introduction = records::text(data, QStringLiteral("gameIntroduction"));
-    const QJsonArray pictures = data.value(QStringLiteral("imageUrlList")).toArray();
+    const QJsonArray pictures = qob::listEntries(data.value(QStringLiteral("imageUrlList")));
     const QString deploy = records::text(data, QStringLiteral("gameDeploy"));
     const QString tips = records::text(data, QStringLiteral("gameTips"));
     const int collected = records::number(data, QStringLiteral("colletFlag"));

@@ -10,6 +10,7 @@
 #include "framework/LevelOnemenubt.h"
 #include "framework/LevelTwomenubt.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyLists.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -46,7 +47,7 @@ void Brevanta::handleFirstDirectoryReply(const QByteArray& bytes)
         handleReplyCode(reply.code, reply.message);
         return;
     }
-    for (const QJsonValue& element : reply.data.toArray()) {
+    for (const QJsonValue& element : qob::listEntries(reply.data)) {
         const QJsonObject directory = element.toObject();
         buildFirstDirectoryMenu(records::numberText(directory, QStringLiteral("id")),
                                 records::text(directory, QStringLiteral("directoryName")));
@@ -89,7 +90,7 @@ void Brevanta::handleSecondDirectoryReply(const QByteArray& bytes)
         handleReplyCode(reply.code, reply.message);
         return;
     }
-    const QJsonArray directories = reply.data.toArray();
+    const QJsonArray directories = qob::listEntries(reply.data);
     for (int i = 0; i < directories.size(); ++i) {
         const QJsonObject directory = directories.at(i).toObject();
         const QString id = records::numberText(directory, QStringLiteral("id"));

@@ -23,7 +23,6 @@
 #include "ui_ForgetpwdDialog.h"
 #include "ui_LoginPhoneDialog.h"
 
-#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -67,8 +66,7 @@ QString randomString(int n)
 
 QJsonObject Brevanta::parseJsonObject(const QByteArray& body)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    return document.isObject() ? document.object() : QJsonObject();
+    return qob::HttpMgr::toJsonObject(body);
 }
 
 QString Brevanta::getToken()

@@ -10,6 +10,7 @@
 #include "dialogs/activities/mailDialog.h"
 #include "dialogs/activities/mailbtui.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyLists.h"
 #include "ui_mailDialog.h"
 #include "ui_mailbtui.h"
 
@@ -109,7 +110,7 @@ void Brevanta::handleNoticesReply(const QByteArray& bytes)
         return;
     const QJsonObject data = reply.data.toObject();
     noticePageCount = records::number(data, QStringLiteral("pages"));
-    for (const QJsonValue& element : data.value(QLatin1String("list")).toArray()) {
+    for (const QJsonValue& element : qob::listEntries(data.value(QLatin1String("list")))) {
         const QJsonObject notice = element.toObject();
         get_MailNotices(QString::number(records::number(notice, QStringLiteral("noticeId"))),
                         records::text(notice, QStringLiteral("title")),
@@ -175,7 +176,7 @@ void Brevanta::handleActivitiesReply(const QByteArray& bytes)
     if (!opened(this, "activities", bytes, reply))
         return;
     const QJsonObject data = reply.data.toObject();
-    for (const QJsonValue& element : data.value(QLatin1String("list")).toArray()) {
+    for (const QJsonValue& element : qob::listEntries(data.value(QLatin1String("list")))) {
         const QJsonObject activity = element.toObject();
         QString picture = records::text(activity, QStringLiteral("floatingWindowUrl"));
         if (picture.isEmpty())

@@ -8,6 +8,7 @@
 #include "core/AsynMgr.h"
 #include "core/SelectionState.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyLists.h"
 
 #include <QComboBox>
 #include <QJsonArray>
@@ -71,7 +72,7 @@ void Brevanta::fillNodeNames(QComboBox* selector, const QByteArray& bytes)
         handleReplyCode(reply.code, reply.message);
         return;
     }
-    for (const QJsonValue& element : reply.data.toArray()) {
+    for (const QJsonValue& element : qob::listEntries(reply.data)) {
         const QJsonObject node = element.toObject();
         selector->addItem(records::text(node, QStringLiteral("name")),
                           records::number(node, QStringLiteral("nodeId")));

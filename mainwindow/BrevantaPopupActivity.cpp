@@ -8,6 +8,7 @@
 #include "dialogs/activities/Floating_activity.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyLists.h"
 #include "ui_LoginUseDialog.h"
 
 #include <QDebug>
@@ -38,7 +39,7 @@ void Brevanta::handlePopupWindowActivityReply(const QByteArray& bytes)
     const QJsonValue data = qob::HttpMgr::toJsonObject(bytes).value(QStringLiteral("data"));
     if (!data.isArray())
         return;
-    for (const QJsonValue& value : data.toArray()) {
+    for (const QJsonValue& value : qob::listEntries(data)) {
         const QJsonObject entry = value.toObject();
         const QString uniqueCode = records::text(entry, QStringLiteral("uniqueCode"));
         const QString picture = records::text(entry, QStringLiteral("imgUrl"));

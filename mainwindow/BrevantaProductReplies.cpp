@@ -6,6 +6,7 @@
 #include "core/Amount.h"
 #include "core/AsynMgr.h"
 #include "core/StatusMgr.h"
+#include "net/ReplyLists.h"
 
 #include <QJsonArray>
 
@@ -59,7 +60,7 @@ void Brevanta::handleProductDetailReply(const QByteArray& bytes)
                    {"banner2List", &qob::StatusMgr::setImage5},
                    {"banner3List", &qob::StatusMgr::setImage6}};
     for (const auto& banner : banners)
-        for (const QJsonValue& entry : data.value(QLatin1String(banner.list)).toArray())
+        for (const QJsonValue& entry : qob::listEntries(data.value(QLatin1String(banner.list))))
             (holder->*banner.setImage)(records::text(entry.toObject(), QStringLiteral("bannerUrl")));
 }
 

@@ -8,6 +8,7 @@
 #include "mainwindow/Brevanta.h"
 #include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyLists.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -181,7 +182,7 @@ void Brevanta::handleQueueStatusReply(const QByteArray& bytes)
         return;
     const QJsonObject data = dataValue.toObject();
     const int needQueue = numberOf(data, "needQueue");
-    const QJsonArray notices = data.value(QStringLiteral("jumpQueue")).toArray();
+    const QJsonArray notices = qob::listEntries(data.value(QStringLiteral("jumpQueue")));
     if (notices.isEmpty()) {
         if (queueDialog)
             queueDialog->setScrollTexts({QStringLiteral(" ")});

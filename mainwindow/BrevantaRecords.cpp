@@ -1,6 +1,7 @@
 #include "mainwindow/BrevantaRecords.h"
 
 #include "net/HttpMgr.h"
+#include "net/ReplyLists.h"
 
 #include <QJsonArray>
 
@@ -122,7 +123,7 @@ void fillProduct(ProductInfo& product, const QJsonObject& data)
 QList<GameButtonInfo> gamesFrom(const QJsonObject& data)
 {
     QList<GameButtonInfo> games;
-    for (const QJsonValue& element : data.value(QStringLiteral("list")).toArray())
+    for (const QJsonValue& element : qob::listEntries(data.value(QStringLiteral("list"))))
         games << gameFrom(element.toObject());
     return games;
 }
@@ -130,7 +131,7 @@ QList<GameButtonInfo> gamesFrom(const QJsonObject& data)
 QList<DeployInfo> deploysFrom(const QJsonObject& data)
 {
     QList<DeployInfo> deploys;
-    for (const QJsonValue& element : data.value(QStringLiteral("deployList")).toArray())
+    for (const QJsonValue& element : qob::listEntries(data.value(QStringLiteral("deployList"))))
         deploys << deployFrom(element.toObject());
     return deploys;
 }
@@ -138,7 +139,7 @@ QList<DeployInfo> deploysFrom(const QJsonObject& data)
 QList<NodeInfo> nodesFrom(const QJsonValue& data)
 {
     QList<NodeInfo> nodes;
-    for (const QJsonValue& element : data.toArray())
+    for (const QJsonValue& element : qob::listEntries(data))
         nodes << nodeFrom(element.toObject());
     return nodes;
 }

@@ -65,14 +65,19 @@ Brevanta::Brevanta(QWidget* parent)
 {
     ensureMainWindowResources();
     setResizeable(false);
+    // The flags before the form: set on a window full of widgets, they would
+    // restyle every widget of every page once more.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint);
+    // The application's sheet before the widgets exist: set afterwards, it
+    // restyles every widget of every page, shown or not.
+    loadStyleSheet();
     // The VIP rules dialog is made on first use (vipRules()): hidden until
     // then, it would only cost start-up time and memory.
     ui.setupUi(this);
     // The forms connect nothing by name: the title bar's two handlers first.
     connect(ui.btnMenu_Min, &QAbstractButton::clicked, this, &Brevanta::on_btnMenu_Min_clicked);
     connect(ui.btnMenu_Close, &QAbstractButton::clicked, this, &Brevanta::on_btnMenu_Close_clicked);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowMaximizeButtonHint);
     // Every process started later (the streaming client among them) inherits it.
     qputenv("QT_FRACTIONAL_SCALE_FACTOR", "1.5");
     const QSize desktop = virtualDesktopSize();
@@ -145,7 +150,9 @@ Brevanta::Brevanta(QWidget* parent)
     // through restartnet() and restartnet2().
     if (qob::HttpMgr::instance()->isNetWorkOnline()) {
         qob::AsynMgr::instance()->setNetworkOnline(true);
-        requestInitialData();
+        // Sent once the first frame is on the screen (paintEvent): the
+        // network and TLS set-up of the first request would delay it.
+        initialRequestsDue = true;
     }
     hide_login_in_btn();
     on_pushCloudgame(false);
@@ -163,7 +170,6 @@ Brevanta::~Brevanta()
 
 void Brevanta::initUi()
 {
-    loadStyleSheet();
     streamProcess = new QProcess(this);
     spareProcess = new QProcess(this);
 

@@ -9,6 +9,7 @@
 #include "dialogs/notice/LoginUseDialog.h"
 #include "framework/setwindow.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyLists.h"
 #include "ui_LoginUseDialog.h"
 
 #include <QDebug>
@@ -70,7 +71,7 @@ void Brevanta::handleYundouTaskListReply(const QByteArray& bytes)
     const QJsonValue list = data.value(QStringLiteral("cloudYundouTaskVoList"));
     if (!list.isArray())
         return;
-    for (const QJsonValue& value : list.toArray()) {
+    for (const QJsonValue& value : qob::listEntries(list)) {
         const QJsonObject task = value.toObject();
         const bool byOnlineTime = records::number(task, QStringLiteral("isSeeDuration")) == 1;
         const int progress = records::number(task, byOnlineTime ? QStringLiteral("duration")

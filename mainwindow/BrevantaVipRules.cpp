@@ -10,6 +10,7 @@
 #include "framework/VIPpar.h"
 #include "mainwindow/BrevantaRecords.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyLists.h"
 #include "ui_vip_rules.h"
 
 #include <QJsonArray>
@@ -86,7 +87,7 @@ void Brevanta::handleVipRulesReply(const QByteArray& bytes)
     const std::optional<QJsonObject> reply = successfulReply(*this, bytes);
     if (!reply)
         return;
-    const QJsonArray levels = reply->value(QStringLiteral("data")).toArray();
+    const QJsonArray levels = qob::listEntries(reply->value(QStringLiteral("data")));
     viprules* dialog = vipRules();
     // The row follows the element's place, not its "vip"; the table has twelve
     // rows, and the dialog ignores any index beyond them.
@@ -129,7 +130,7 @@ void Brevanta::handleUpgradeInfoReply(const QByteArray& bytes)
     rules->parVIPlabel->setText(percentText);
     ui.parVIPlabel->setText(percentText);
 
-    const QJsonArray tiers = data.value(QStringLiteral("vipRules")).toArray();
+    const QJsonArray tiers = qob::listEntries(data.value(QStringLiteral("vipRules")));
     viprules* dialog = vipRules();
     for (int i = 0; i < tiers.size(); ++i) {
         const QString amounts = records::text(tiers.at(i).toObject(), QStringLiteral("singleRecharge"));

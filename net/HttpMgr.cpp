@@ -6,9 +6,11 @@
 #include "core/LazyInstance.h"
 #include "core/Logging.h"
 #include "core/WebAddress.h"
+#include "net/ReplyLists.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QNetworkAccessManager>
@@ -16,7 +18,10 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QTextCodec>
+#include <QThreadPool>
+#include <QTimer>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
@@ -33,6 +38,19 @@ constexpr int kBindingId = 1;
 // Our own reason for ending a reply, in place of the network layer's text.
 constexpr char kEndedBecause[] = "lumoraEndedBecause";
 constexpr char kRequestNumber[] = "lumoraRequestNumber";
+
+// A body parsed on a worker thread.
+struct ParsedBody
+{
+    QByteArray body;
+    QJsonDocument document;
+    QJsonParseError error{};
+};
+// The body being handed out with its parse, while it is (GUI thread only):
+// receivers that read those very bytes get the parse, its lists bounded.
+// Shared bytes never change, so the same data at the same size is the same
+// body.
+const ParsedBody* g_delivered = nullptr;
 
 // QObject's per-object user data is deprecated in Qt 5.15, but the picture
 // binding travels on the reply exactly that way.
@@ -140,8 +158,10 @@ void HttpMgr::setTransferBounds(const TransferBounds& bounds)
 }
 
 HttpMgr::HttpMgr()
-    : networkManager(new QNetworkAccessManager(this)), logger(std::make_shared<EasyLog>())
+    : networkManager(new QNetworkAccessManager(this)), parsing(std::make_unique<QThreadPool>()),
+      logger(std::make_shared<EasyLog>())
 {
+    parsing->setMaxThreadCount(1);
     qRegisterMetaType<qob::MessageCatetory>("qob::MessageCatetory");
     qRegisterMetaType<QObjectUserData*>("QObjectUserData*");
 }
@@ -181,6 +201,17 @@ QNetworkRequest HttpMgr::makeRequest(const QString& url) const
     // Counts inactivity: a long download that keeps moving is never cut.
     request.setTransferTimeout(g_bounds.inactivityMs);
     return request;
+}
+
+void HttpMgr::limitDuration(QNetworkReply* reply, int ms)
+{
+    QTimer::singleShot(ms, reply, [reply, ms] {
+        if (reply->isFinished())
+            return;
+        qCDebug(lcHttp) << "reply not complete within" << ms << "ms: ended";
+        reply->setProperty(kEndedBecause, QStringLiteral("Reply not complete within %1 ms").arg(ms));
+        reply->abort();
+    });
 }
 
 void HttpMgr::followSafeRedirects(QNetworkRequest& request)
@@ -251,10 +282,12 @@ QNetworkReply* HttpMgr::send(Verb verb, const QString& url, const std::optional<
     reply->setProperty(kRequestNumber, number);
     connect(reply, &QNetworkReply::finished, this, &HttpMgr::onFinished);
     connect(reply, &QNetworkReply::errorOccurred, this, &HttpMgr::onError);
-    if (category == MsgFileDownload)
+    if (category == MsgFileDownload) {
         connect(reply, &QNetworkReply::downloadProgress, this, &HttpMgr::updateDataReadProgress);
-    else
+    } else {
         limitBody(reply, g_bounds.replyBytes);
+        limitDuration(reply, g_bounds.totalMs);
+    }
     return reply;
 }
 
@@ -329,6 +362,7 @@ void HttpMgr::getPicture(const QString& url, CDatabind* binding)
     connect(reply, &QNetworkReply::finished, this, &HttpMgr::onPictureFinished);
     connect(reply, &QNetworkReply::errorOccurred, this, &HttpMgr::onPictureError);
     limitBody(reply, g_bounds.pictureBytes);
+    limitDuration(reply, g_bounds.totalMs);
 }
 
 int HttpMgr::downloadPicture(const QString& url, CDatabind* binding)
@@ -343,8 +377,12 @@ int HttpMgr::downloadPicture(const QString& url, CDatabind* binding)
 
 QJsonObject HttpMgr::toJsonObject(const QByteArray& bytes)
 {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    const bool handedOut = g_delivered && bytes.constData() == g_delivered->body.constData()
+                           && bytes.size() == g_delivered->body.size();
+    QJsonParseError error{};
+    const QJsonDocument doc = handedOut ? g_delivered->document : QJsonDocument::fromJson(bytes, &error);
+    if (handedOut)
+        error = g_delivered->error;
     if (error.error != QJsonParseError::NoError) {
         // The bytes themselves stay out of the debug stream: a body can hold a token.
         qCDebug(lcHttp) << "reply is not JSON:" << bytes.size() << "bytes," << error.errorString();
@@ -453,7 +491,6 @@ void HttpMgr::onFinished()
     }
     const MessageCatetory category = pendingReplies.value(reply, MessageCatetory(0));
     const QByteArray bytes = reply->readAll();
-    replyText(bytes);
     qCDebug(lcHttp) << "reply" << int(category) << bytes.size() << "bytes";
     if (category == MsgFileDownload) {
         const QString refusal = fileBodyRefusal(reply, bytes);
@@ -467,18 +504,47 @@ void HttpMgr::onFinished()
         }
     }
     if (category == MsgGatewayAuthLogin || category == MsgGatewayDesktopGetVmList ||
-        category == MsgGatewayDesktopLoginVm)
+        category == MsgGatewayDesktopLoginVm) {
         runGatewayStep(category, bytes, reply);
-    else {
-        const quint64 outer = std::exchange(delivering, reply->property(kRequestNumber).toULongLong());
-        const bool outerMarked = std::exchange(deliveringEndMarked, hasMarkedEnd(reply));
-        emit handleMessage(category, bytes);
-        delivering = outer;
-        deliveringEndMarked = outerMarked;
+        removePending(reply);
+    } else if (bytes.size() > kParseAsideBytes && category != MsgFileDownload) {
+        deliverParsedAside(reply, bytes);
+    } else {
+        deliver(reply, bytes);
     }
+}
+
+void HttpMgr::deliver(QNetworkReply* reply, const QByteArray& bytes)
+{
+    const MessageCatetory category = pendingReplies.value(reply, MessageCatetory(0));
+    const quint64 outer = std::exchange(delivering, reply->property(kRequestNumber).toULongLong());
+    const bool outerMarked = std::exchange(deliveringEndMarked, hasMarkedEnd(reply));
+    emit handleMessage(category, bytes);
+    delivering = outer;
+    deliveringEndMarked = outerMarked;
     dumpPending();
     removePending(reply);
-    dumpPending();
+}
+
+void HttpMgr::deliverParsedAside(QNetworkReply* reply, const QByteArray& bytes)
+{
+    qCDebug(lcHttp) << "reply parsed aside," << bytes.size() << "bytes";
+    // A child of the reply: a reply released meanwhile takes the delivery with it.
+    auto* watcher = new QFutureWatcher<ParsedBody>(reply);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, reply, watcher] {
+        const ParsedBody parsed = watcher->result();
+        const ParsedBody* outer = std::exchange(g_delivered, &parsed);
+        deliver(reply, parsed.body);
+        g_delivered = outer;
+    });
+    watcher->setFuture(QtConcurrent::run(parsing.get(), [bytes] {
+        ParsedBody parsed;
+        parsed.body = bytes;
+        // Only the bounded lists are parsed: the whole of 15 MB of short
+        // entries would take most of a second and some 80 MB.
+        parsed.document = QJsonDocument::fromJson(withBoundedLists(bytes), &parsed.error);
+        return parsed;
+    }));
 }
 
 void HttpMgr::onError(QNetworkReply::NetworkError errorCode)
@@ -526,7 +592,7 @@ void HttpMgr::onPictureFinished()
         return;
     }
     QObjectUserData* binding = bindingOf(reply);
-    replyText(bytes);
+    qCDebug(lcPicture) << "picture" << bytes.size() << "bytes";
     dumpPending();
     emit pictureMessage(binding, bytes);
     removePending(reply); // the binding goes with the reply

@@ -17,6 +17,7 @@
 
 class QNetworkAccessManager;
 class QNetworkConfigurationManager;
+class QThreadPool;
 class QObjectUserData;
 class CDatabind;
 class EasyLog;
@@ -35,6 +36,10 @@ public:
     // Ends a reply as a transport error once its body passes maxBytes: cut
     // off as it arrives, never buffered whole. Every download road uses it.
     static void limitBody(QNetworkReply* reply, qint64 maxBytes);
+    // Ends a reply as a transport error once it has taken longer than ms in
+    // all, however it moves: a peer that drips a byte now and then would
+    // otherwise keep its connection taken for good.
+    static void limitDuration(QNetworkReply* reply, int ms);
     // Downloads (the update, pictures) follow redirects only while they stay
     // on https, and at most kMaxRedirects of them.
     static constexpr int kMaxRedirects = 5;
@@ -48,6 +53,7 @@ public:
     struct TransferBounds
     {
         int inactivityMs = 30000;              // no byte moved for this long
+        int totalMs = 60000;                   // the whole web API request; file downloads (93) excepted
         qint64 replyBytes = 16 * 1024 * 1024;  // web API reply body; file downloads (93) excepted
         qint64 pictureBytes = kMaxPictureBytes;
     };
@@ -102,6 +108,12 @@ public:
     void getPicture(const QString& url, CDatabind* binding);
 
     // ---- conversions and bookkeeping ----
+    // Bodies above this are parsed on a worker thread before they are handed
+    // out, so that a large reply does not hold the GUI thread.
+    static constexpr int kParseAsideBytes = 64 * 1024;
+    // A reply body that is no JSON object reads as an empty object. The body
+    // being handed out gives its parse made aside (its lists bounded as in
+    // ReplyLists.h), not a second one.
     static QJsonObject toJsonObject(const QByteArray& bytes);
     static QByteArray toJson(const QJsonObject& object);
     static QString jsonToString(const QJsonObject& object);
@@ -337,12 +349,18 @@ private:
     int getProductUpdateBillModel(const QString& token, const QString& productId, const QString& type,
                                   MessageCatetory category);
     void dumpPending() const;
+    void deliver(QNetworkReply* reply, const QByteArray& bytes);
+    // Parses a large body on a worker thread, then delivers it; the reply
+    // stays pending until then.
+    void deliverParsedAside(QNetworkReply* reply, const QByteArray& bytes);
     // The chain's reply step for the gateway categories 1 to 3.
     void runGatewayStep(MessageCatetory category, const QByteArray& bytes, QNetworkReply* reply);
     void startCloudClient(const QString& address);
 
     QNetworkConfigurationManager* configManager = nullptr;
     QNetworkAccessManager* networkManager = nullptr;
+    // One large body parsed at a time: five at once would hold five parses.
+    std::unique_ptr<QThreadPool> parsing;
     QMap<QNetworkReply*, MessageCatetory> pendingReplies;
     quint64 requestCounter = 0;
     quint64 delivering = 0;

@@ -170,6 +170,7 @@ int HttpMgr::postFileSaveWinLog(int size, const char* bytes)
     QNetworkReply* reply = manager->post(request, body);
     connect(reply, &QNetworkReply::finished, this, &HttpMgr::onFileSendFinash);
     limitBody(reply, transferBounds().replyBytes);
+    limitDuration(reply, transferBounds().totalMs);
     return 0;
 }
 

@@ -180,6 +180,13 @@ Reply Reply::endlessStream()
     return r;
 }
 
+Reply Reply::drip(int everyMs)
+{
+    Reply r;
+    r.dripMs = everyMs;
+    return r;
+}
+
 static QByteArray pngChunk(const char* type, const QByteArray& data)
 {
     QByteArray out(4, '\0');
@@ -292,12 +299,19 @@ private:
     // cut: the link is closed where the last piece and the end would be.
     void writeChunks(QList<QByteArray> pieces, int delayMs, bool cut = false);
     void pumpEndless();
+    void pumpBody();
+    void dripOne(int everyMs);
     void closeWhenDone();
 
     StandIn* m_owner;
     QSslSocket* m_socket;
     QByteArray m_buffer;
     bool m_answered = false;
+    // A large answer goes out as the peer takes it, so the stand-in holds
+    // little of it at a time.
+    QByteArray m_unsent;
+    int m_sentUpTo = 0;
+    bool m_pumping = false;
 };
 
 void StandIn::Server::incomingConnection(qintptr descriptor)
@@ -443,6 +457,11 @@ void StandIn::Connection::answer(const Reply& reply)
         pumpEndless();
         return;
     }
+    if (reply.dripMs > 0) {
+        m_socket->write(head + "Transfer-Encoding: chunked\r\n\r\n");
+        dripOne(reply.dripMs);
+        return;
+    }
     if (reply.endByClose) {
         m_socket->write(head + "\r\n" + reply.body);
         m_socket->disconnectFromHost();
@@ -451,11 +470,16 @@ void StandIn::Connection::answer(const Reply& reply)
     if (reply.chunks <= 0) {
         const qint64 length = reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size();
         head += "Content-Length: " + QByteArray::number(length) + "\r\n\r\n";
-        m_socket->write(head + reply.body);
-        if (length > reply.body.size())
+        if (length > reply.body.size()) {
+            m_socket->write(head + reply.body);
             m_socket->disconnectFromHost(); // the cut is the point
-        else
-            closeWhenDone();
+            return;
+        }
+        m_socket->write(head);
+        m_unsent = reply.body;
+        m_pumping = true;
+        connect(m_socket, &QSslSocket::encryptedBytesWritten, this, [this] { pumpBody(); });
+        pumpBody();
         return;
     }
     head += "Transfer-Encoding: chunked\r\n\r\n";
@@ -512,6 +536,36 @@ void StandIn::Connection::pumpEndless()
     while (m_socket->state() == QAbstractSocket::ConnectedState
            && m_socket->encryptedBytesToWrite() + m_socket->bytesToWrite() < 4 * piece.size())
         m_socket->write(piece);
+}
+
+void StandIn::Connection::pumpBody()
+{
+    const int piece = 256 * 1024;
+    if (!m_pumping)
+        return;
+    while (m_sentUpTo < m_unsent.size() && m_socket->state() == QAbstractSocket::ConnectedState
+           && m_socket->encryptedBytesToWrite() + m_socket->bytesToWrite() < 4 * piece) {
+        const int size = qMin(piece, m_unsent.size() - m_sentUpTo);
+        m_socket->write(m_unsent.constData() + m_sentUpTo, size);
+        m_sentUpTo += size;
+    }
+    if (m_sentUpTo < m_unsent.size())
+        return;
+    m_pumping = false;
+    m_unsent = QByteArray();
+    closeWhenDone();
+}
+
+void StandIn::Connection::dripOne(int everyMs)
+{
+    if (m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    m_socket->write("1\r\n \r\n");
+    QPointer<QSslSocket> socket = m_socket;
+    QTimer::singleShot(everyMs, this, [this, socket, everyMs] {
+        if (socket)
+            dripOne(everyMs);
+    });
 }
 
 // ---- StandIn -------------------------------------------------------------

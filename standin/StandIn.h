@@ -55,6 +55,7 @@ struct Reply
     bool held = false;    // accept the request, answer when the test releases it
     bool drop = false;    // close the connection without an answer
     bool endless = false; // a chunked body that never ends, sent as fast as the peer reads
+    int dripMs = 0;       // > 0: a chunked body of one byte every dripMs that never ends
     qint64 announcedLength = -1; // >= 0: the Content-Length sent instead of the body's size
     bool endByClose = false; // no length, no chunks: the body ends where the link is closed
     bool cutChunks = false;  // chunked, but the link is closed before the last piece
@@ -70,6 +71,7 @@ struct Reply
     static Reply stalled();
     static Reply dropped();
     static Reply endlessStream();
+    static Reply drip(int everyMs);
     // "png", "jpg", "gif" or anything else for bytes that are no picture.
     static Reply picture(const QByteArray& format);
     // The payment service's answers to an order-state request: Paid is a

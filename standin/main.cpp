@@ -1,8 +1,10 @@
-// Runs the stand-in service on its own, for the demo.
+// Runs the stand-in service on its own, for the demo, and for tests whose
+// measure must not count the service's own memory and work.
 #include "StandIn.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 
 int main(int argc, char** argv)
@@ -12,10 +14,21 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.addOption({"port", "Port on 127.0.0.1 (0: any free port).", "port", "0"});
     parser.addOption({"cert-dir", "Folder for the generated CA (ca.pem) and server certificate.", "dir"});
+    parser.addOption({"answer", "Answers PATH with the bytes of FILE (a picture by its \".png\", else JSON).",
+                      "PATH=FILE"});
     parser.process(app);
 
     standin::StandIn service;
     QTextStream out(stdout);
+    for (const QString& answer : parser.values("answer")) {
+        QFile file(answer.section('=', 1));
+        if (!file.open(QIODevice::ReadOnly)) {
+            QTextStream(stderr) << "cannot read " << file.fileName() << '\n';
+            return 1;
+        }
+        const QByteArray type = file.fileName().endsWith(".png") ? "image/png" : "application/json";
+        service.script(answer.section('=', 0, 0).toUtf8(), standin::Reply::raw(file.readAll(), type));
+    }
     if (!service.start(quint16(parser.value("port").toUInt()), parser.value("cert-dir"))) {
         QTextStream(stderr) << "stand-in failed to start: " << service.errorString() << '\n';
         return 1;

@@ -1,6 +1,7 @@
 #include "dialogs/activities/SignInReplies.h"
 
 #include "dialogs/activities/SignInDialog.h"
+#include "net/ReplyLists.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -21,7 +22,7 @@ QList<int> signedDays(const QJsonObject& reply, int year, int month)
     QList<int> days;
     if (isFail(reply))
         return days;
-    const QJsonArray dates = reply.value(QStringLiteral("data")).toArray();
+    const QJsonArray dates = qob::listEntries(reply.value(QStringLiteral("data")));
     for (const QJsonValue& date : dates) {
         if (!date.isString())
             continue;

@@ -5,6 +5,7 @@
 #include "core/Logging.h"
 #include "dialogs/records/BalanceListDialog.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyLists.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -121,5 +122,5 @@ void applyRecordListReply(BalanceListDialog* dialog, qob::MessageCatetory catego
 
     const QJsonValue list = data.value(QLatin1String("list"));
     if (list.isArray())
-        fillRows(dialog, category, list.toArray(), pages, pageNum);
+        fillRows(dialog, category, qob::listEntries(list), pages, pageNum);
 }

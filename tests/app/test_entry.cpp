@@ -253,15 +253,24 @@ void TestEntry::realStartAsksTheService()
     // What went out, in sending order, is in the client's debug stream, and
     // none of Qt's warnings of a fault is (a late attribute, a slot named
     // like an automatic connection, a dropped colour, a missing signal).
+    // The first requests leave once the first frame is painted.
+    QByteArray errors;
     QStringList sent;
     QStringList faults;
-    for (const QByteArray& line : client->readAllStandardError().split('\n')) {
-        if (line.contains("request "))
-            sent << QString::fromLatin1(line.mid(line.indexOf("request ") + 8).split(' ').value(0));
-        if (testsupport::isFaultWarning(QString::fromUtf8(line)))
-            faults << QString::fromUtf8(line);
-    }
-    QCOMPARE(sent, QStringList({"42", "77", "101", "75"}));
+    const auto readErrors = [&] {
+        errors += client->readAllStandardError();
+        sent.clear();
+        faults.clear();
+        for (const QByteArray& line : errors.split('\n')) {
+            if (line.contains("request "))
+                sent << QString::fromLatin1(line.mid(line.indexOf("request ") + 8).split(' ').value(0));
+            if (testsupport::isFaultWarning(QString::fromUtf8(line)))
+                faults << QString::fromUtf8(line);
+        }
+        return sent.size();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(readErrors() >= 4, kStartMs);
+    QCOMPARE(sent.mid(0, 4), QStringList({"42", "77", "101", "75"}));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     // The web API requests only: the banner reply goes on to fetch its pictures.
     const auto apiPaths = [this] {

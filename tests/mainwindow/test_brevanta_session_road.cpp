@@ -27,6 +27,7 @@
 #include "ui_LoginDialog.h"
 #include "ui_LoginUseDialog.h"
 
+#include "GuiHold.h"
 #include "RecordingWindow.h"
 #include "TestSupport.h"
 #include "WindowManagerClose.h"
@@ -179,6 +180,8 @@ private:
     standin::MachineService machine;
     std::unique_ptr<testsupport::MessageCapture> capture;
     std::unique_ptr<RoadWindow> window;
+    // The GUI thread's longest hold at each step of the whole road.
+    std::unique_ptr<testsupport::GuiHold> hold;
     QTemporaryDir dir;
     QString programLog;
     qint64 clientNs = 0;
@@ -206,11 +209,16 @@ void TestBrevantaSessionRoad::initTestCase()
                         window.get(), nullptr);
     connect(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage, window.get(),
             [this](qob::MessageCatetory category, const QByteArray& bytes) {
-                static const QList<int> road{33, 63, 28, 58, 62, 68};
-                if (road.contains(int(category)))
-                    timed([&] { window->on_receiveUrlData(category, bytes); });
-                else
+                static const QMap<int, QString> road{{33, "price reply"},          {63, "balance reply"},
+                                                     {28, "distribution reply"},   {58, "bill-begin reply"},
+                                                     {62, "charge reply"},         {68, "leave reply"}};
+                if (!road.contains(int(category))) {
                     window->on_receiveUrlData(category, bytes);
+                    return;
+                }
+                if (hold)
+                    hold->step(road.value(int(category)));
+                timed([&] { window->on_receiveUrlData(category, bytes); });
             });
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -219,6 +227,7 @@ void TestBrevantaSessionRoad::initTestCase()
 void TestBrevantaSessionRoad::wholeRoad()
 {
     auto* state = qob::AsynMgr::instance();
+    hold = std::make_unique<testsupport::GuiHold>(QStringLiteral("sign-in"));
 
     // Sign in by phone.
     QVERIFY(testsupport::pressPhoneLogIn(window.get()));
@@ -227,9 +236,11 @@ void TestBrevantaSessionRoad::wholeRoad()
     QTRY_VERIFY_WITH_TIMEOUT(window->cardYearConfirm, 30000);
 
     // The standard zone, then its connect button.
+    hold->step(QStringLiteral("zone press"));
     window->ui.With_low_bt->click();
     QTRY_COMPARE_WITH_TIMEOUT(window->ui.stackedWidget_4->currentIndex(), 0, 30000);
     QCOMPARE(state->productId(), window->zoneProductIds[0]);
+    hold->step(QStringLiteral("connect press"));
     timed([&] { window->ui.Solvane_pushConnectWI->click(); });
 
     // Price, balance check, confirmation, the machine; the program links up
@@ -250,6 +261,7 @@ void TestBrevantaSessionRoad::wholeRoad()
 
     // A charge and its reply.
     DetailsDialog* panel = window->floatingWindow->details();
+    hold->step(QStringLiteral("charge"));
     timed([&] { emit panel->m_cancellation(); });
     QTRY_COMPARE_WITH_TIMEOUT(state->cost(), QStringLiteral("6"), 30000);
     QCOMPARE(operating("1"), 1);
@@ -258,6 +270,7 @@ void TestBrevantaSessionRoad::wholeRoad()
     QVERIFY(std::any_of(charged.begin(), charged.end(), [](const QString& line) { return line.endsWith(" - 6-12"); }));
 
     // Leave: the figures, the confirmation, the summary, the tear-down.
+    hold->step(QStringLiteral("leave press"));
     timed([&] { panel->ui->cancellation->click(); });
     QTRY_VERIFY_WITH_TIMEOUT(!window->floatingWindow, 30000);
     QCOMPARE(window->shown, (QStringList{"coin:标准配置区", "leave?", "summary:12|1小时15分钟9秒"}));
@@ -270,6 +283,7 @@ void TestBrevantaSessionRoad::wholeRoad()
     // A second tear-down asks for the products again, and nothing of the bill.
     QVERIFY(fixture.marker());
     const int products = fixture.service().requestsFor("/orvessa/product/products").size();
+    hold->step(QStringLiteral("second tear-down"));
     timed([&] { window->on_pushLogoutWI(); });
     QVERIFY(fixture.marker());
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/product/products").size(), products + 1,
@@ -286,9 +300,14 @@ void TestBrevantaSessionRoad::wholeRoad()
     for (const QString& line : capture->messages())
         QVERIFY2(!line.contains(kSessionToken) && !line.contains(kMachineToken), qPrintable(line));
 
-    qInfo("session road: the client's own time %.1f ms", clientNs / 1e6);
-    // Bounded loosely, for loaded and sanitized builds alike.
+    const std::unique_ptr<testsupport::GuiHold> road = std::move(hold);
+    qInfo("session road: the client's own time %.1f ms; the GUI thread's longest hold at each step:\n%s",
+          clientNs / 1e6, qPrintable(road->report()));
+    // Bounded loosely, for loaded and sanitized builds alike: every hold is
+    // under 100 ms on an idle machine.
     QVERIFY(clientNs < qint64(5) * 1000 * 1000 * 1000);
+    for (const auto& step : road->holds())
+        QVERIFY2(step.second < 1000, qPrintable(step.first + QStringLiteral(": %1 ms").arg(step.second)));
 }
 
 

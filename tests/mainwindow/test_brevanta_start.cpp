@@ -46,6 +46,26 @@ QStringList sentCategories(const testsupport::MessageCapture& capture)
     return sent;
 }
 
+// How many web API requests had been sent when the watched window painted its
+// first frame.
+class FirstFrameWatch : public QObject
+{
+public:
+    explicit FirstFrameWatch(const testsupport::MessageCapture& capture) : capture(capture) {}
+    int requestsAtFirstFrame = -1;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && requestsAtFirstFrame < 0)
+            requestsAtFirstFrame = capture.requestCategories().size();
+        return false;
+    }
+
+private:
+    const testsupport::MessageCapture& capture;
+};
+
 // Processes started by this process whose command is the web engine's helper.
 int webEngineChildren()
 {
@@ -83,7 +103,7 @@ private slots:
 
     void shownCentredOnTheHomePage();
     void sizeIsFixed();
-    void firstRequestsInOrder();
+    void firstRequestsAfterTheFirstFrame();
     void stacksStartOnTheirPages_data();
     void stacksStartOnTheirPages();
     void signedOutHomeHidesMemberButtons();
@@ -108,6 +128,9 @@ private:
     app::MainWindowKeys keys;
     QStringList sentAtStart;
     QStringList startMessages;
+    // Runs from construction to the end of the test case.
+    std::unique_ptr<testsupport::MessageCapture> startCapture;
+    std::unique_ptr<FirstFrameWatch> firstFrame;
     // Every stack's page right after construction: replies and timers turn
     // some of them as soon as the event loop runs.
     QMap<QString, int> pagesAtStart;
@@ -118,13 +141,15 @@ void TestBrevantaStart::initTestCase()
     platform::installFontSubstitutions();
     writeAgentFile();
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
-    testsupport::MessageCapture capture;
+    startCapture = std::make_unique<testsupport::MessageCapture>();
+    firstFrame = std::make_unique<FirstFrameWatch>(*startCapture);
     window = std::make_unique<Brevanta>();
     for (const QStackedWidget* stack : window->findChildren<QStackedWidget*>())
         pagesAtStart.insert(stack->objectName(), stack->currentIndex());
+    window->installEventFilter(firstFrame.get());
     keys = app::presentMainWindow(*window, QByteArray("/opt/lumora/bin/lumora"));
-    sentAtStart = sentCategories(capture);
-    startMessages = capture.messages();
+    sentAtStart = sentCategories(*startCapture);
+    startMessages = startCapture->messages();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
@@ -157,14 +182,14 @@ void TestBrevantaStart::sizeIsFixed()
     QCOMPARE(window->ui.centralWidget->size(), QSize(1280, 830));
 }
 
-void TestBrevantaStart::firstRequestsInOrder()
+void TestBrevantaStart::firstRequestsAfterTheFirstFrame()
 {
-    if (!qob::HttpMgr::instance()->isNetWorkOnline()) {
-        // Offline, nothing goes out until the network comes up.
-        QVERIFY(sentAtStart.isEmpty());
-        return;
-    }
-    QCOMPARE(sentAtStart, QStringList({"42", "77", "101", "75"}));
+    // Neither construction nor showing sends anything: the first frame comes first.
+    QVERIFY2(sentAtStart.isEmpty(), qPrintable(sentAtStart.join(' ')));
+    QVERIFY(qob::HttpMgr::instance()->isNetWorkOnline());
+    QTRY_VERIFY_WITH_TIMEOUT(startCapture->requestCategories().size() >= 4, 30000);
+    QCOMPARE(firstFrame->requestsAtFirstFrame, 0);
+    QCOMPARE(startCapture->requestCategories().mid(0, 4), QList<int>({42, 77, 101, 75}));
     // The web API requests only: the banner reply goes on to fetch its pictures.
     const auto apiRequests = [this] {
         int count = 0;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +41,10 @@ private slots:
     void replyBodyBound_data();
     void replyBodyBound();
     void endlessReplyEndsWithMemoryHeld();
+    void drippingReplyEndsAtTotalBound_data();
+    void drippingReplyEndsAtTotalBound();
+    void largeBodyParsedAside_data();
+    void largeBodyParsedAside();
     void toJsonObject_data();
     void toJsonObject();
     void fileDownloadReportsProgressThenBody();
@@ -407,6 +412,101 @@ void TestTransport::endlessReplyEndsWithMemoryHeld()
              qPrintable(QString::number(memory.growthKb()) + " kB"));
     QVERIFY(m_http->hasNoPending());
     QTRY_COMPARE(m_fixture.service().openConnections(), 0); // the stream was cut, not left running
+}
+
+void TestTransport::drippingReplyEndsAtTotalBound_data()
+{
+    QTest::addColumn<MessageCatetory>("category");
+    QTest::addColumn<bool>("ended");
+    QTest::newRow("web API request") << qob::MsgUserInfo << true;
+    QTest::newRow("posted with token") << qob::MsgBillOperating << true;
+    QTest::newRow("file download: silence bounds it, not time") << qob::MsgFileDownload << false;
+}
+
+// A byte every 200 ms is never silence: only the total bound ends such a
+// reply and frees its connection.
+void TestTransport::drippingReplyEndsAtTotalBound()
+{
+    QFETCH(MessageCatetory, category);
+    QFETCH(bool, ended);
+    HttpMgr::TransferBounds bounds;
+    bounds.inactivityMs = 1000;
+    bounds.totalMs = 2000;
+    HttpMgr::setTransferBounds(bounds);
+    m_fixture.service().script("/drip", standin::Reply::drip(200));
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    QElapsedTimer clock;
+    clock.start();
+    if (category == qob::MsgBillOperating)
+        m_http->postWithToken(url("/drip"), "tk", category);
+    else
+        m_http->get(url("/drip"), category);
+    if (ended) {
+        QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 30000);
+        // Qt's coarse timers may fire up to 5 % early.
+        QVERIFY2(clock.elapsed() >= 1900, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(errors.first().at(0).value<MessageCatetory>(), category);
+        QVERIFY2(errors.first().at(1).toString().contains("not complete within"),
+                 qPrintable(errors.first().at(1).toString()));
+    } else {
+        QTest::qWait(3 * bounds.totalMs);
+        QCOMPARE(errors.count(), 0);
+        QVERIFY(m_http->hasPending(category));
+        m_fixture.service().abortConnections();
+        QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 30000);
+    }
+    QCOMPARE(replies.count(), 0);
+    QVERIFY(m_http->hasNoPending());
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture.service().openConnections(), 0, 30000);
+}
+
+void TestTransport::largeBodyParsedAside_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("broken");
+    QTest::addColumn<bool>("aside");
+    const int bound = HttpMgr::kParseAsideBytes;
+    QTest::newRow("at the bound") << bound << false << false;
+    QTest::newRow("one byte over") << bound + 1 << false << true;
+    QTest::newRow("15 MB") << 15 * 1024 * 1024 << false << true;
+    QTest::newRow("over, broken") << 2 * bound << true << true;
+}
+
+// A large body reaches its receiver as any other does, once, by category and
+// with its request's number; reading it gives the same object as parsing it.
+void TestTransport::largeBodyParsedAside()
+{
+    QFETCH(int, size);
+    QFETCH(bool, broken);
+    QFETCH(bool, aside);
+    const QByteArray head = R"({"status":"success","code":200,"data":")";
+    QByteArray body = head + QByteArray(size - head.size() - 2, 'd') + "\"}";
+    QCOMPARE(body.size(), size);
+    if (broken)
+        body.chop(1);
+    m_fixture.service().script("/large", standin::Reply::raw(body, "application/json"));
+    MessageCapture capture;
+    QList<QPair<int, quint64>> delivered;
+    QJsonObject read;
+    const auto onReply = connect(m_http, &HttpMgr::handleMessage, this, [&](MessageCatetory c, const QByteArray& b) {
+        delivered.append({int(c), m_http->deliveringRequest()});
+        read = HttpMgr::toJsonObject(b);
+        QCOMPARE(read, QJsonDocument::fromJson(body).object());
+        QCOMPARE(b, body);
+    });
+    m_http->get(url("/large"), qob::MsgGameLibraryGames);
+    const quint64 number = m_http->lastRequest();
+    QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 1, 30000);
+    disconnect(onReply);
+    roundTripMarker();
+    QCOMPARE(delivered.size(), 1);
+    QCOMPARE(delivered.first(), qMakePair(int(qob::MsgGameLibraryGames), number));
+    QCOMPARE(read.isEmpty(), broken);
+    if (!broken)
+        QCOMPARE(read.value("data").toString().size(), size - head.size() - 2);
+    QCOMPARE(capture.contains("parsed aside"), aside);
+    QVERIFY(m_http->hasNoPending());
 }
 
 void TestTransport::toJsonObject_data()

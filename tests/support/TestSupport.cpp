@@ -153,6 +153,16 @@ qint64 PeakMemoryWatch::growthKb() const
     return statusKb("VmHWM") - m_startKb;
 }
 
+qint64 residentKb()
+{
+    return statusKb("VmRSS");
+}
+
+qint64 PeakMemoryWatch::peakKb() const
+{
+    return statusKb("VmHWM");
+}
+
 qint64 sanitizerHeldBackKb()
 {
 #ifdef LUMORA_TEST_ASAN

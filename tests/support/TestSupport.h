@@ -114,11 +114,16 @@ public:
     PeakMemoryWatch();
     bool valid() const { return m_valid; }
     qint64 growthKb() const;
+    // The most this process held at once since the watch began.
+    qint64 peakKb() const;
 
 private:
     qint64 m_startKb = 0;
     bool m_valid = false;
 };
+
+// This process's resident size now (VmRSS), in kB.
+qint64 residentKb();
 
 // What AddressSanitizer keeps of freed blocks to catch late uses (its
 // quarantine, 256 MB unless told otherwise) stays resident; 0 in a plain
