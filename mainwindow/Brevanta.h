@@ -129,8 +129,12 @@ public:
     void loadStyleSheet();
     void initConnect();
     void requestInitialData();
-    // The first requests wait for the first frame (paintEvent).
+    // The first requests wait for the first frame (paintEvent), at most
+    // initialRequestsLatestMs after the window is shown: a window that is
+    // never painted (mapped on another desktop, never exposed) still asks.
     bool initialRequestsDue = false;
+    int initialRequestsLatestMs = 3000;
+    void sendDueInitialRequests();
     // The length times the first screen's scale step (1, 1.25, 1.5, 1.75, 2).
     int screenScaled(int length);
     void resizeChildren(QWidget* widget);
@@ -1197,6 +1201,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 public:
     // ---- version check and self-update (BrevantaUpdate.cpp) ----

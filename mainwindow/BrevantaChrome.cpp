@@ -42,18 +42,30 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <utility>
+
 void Brevanta::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawPixmap(rect(), QPixmap(QStringLiteral(":/ui/bg_body.png")));
-    if (initialRequestsDue) {
-        initialRequestsDue = false;
-        // After this frame is flushed, not within it.
-        QTimer::singleShot(0, this, [this] {
-            if (qob::AsynMgr::instance()->isNetworkOnline())
-                requestInitialData();
-        });
-    }
+    // After this frame is flushed, not within it.
+    if (initialRequestsDue)
+        QTimer::singleShot(0, this, &Brevanta::sendDueInitialRequests);
+}
+
+void Brevanta::showEvent(QShowEvent* event)
+{
+    CFramelessWindow::showEvent(event);
+    if (initialRequestsDue)
+        QTimer::singleShot(initialRequestsLatestMs, this, &Brevanta::sendDueInitialRequests);
+}
+
+void Brevanta::sendDueInitialRequests()
+{
+    if (!std::exchange(initialRequestsDue, false))
+        return;
+    if (qob::AsynMgr::instance()->isNetworkOnline())
+        requestInitialData();
 }
 
 void Brevanta::on_btnMenu_Min_clicked()

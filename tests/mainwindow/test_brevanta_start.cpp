@@ -121,6 +121,7 @@ private slots:
     void vipRulesDialogMadeOnFirstUse();
     void vipRulesDialogSizedAsIfMadeAtStart_data();
     void vipRulesDialogSizedAsIfMadeAtStart();
+    void firstRequestsWithoutAFrame();
 
 private:
     testsupport::ServiceFixture fixture;
@@ -147,6 +148,8 @@ void TestBrevantaStart::initTestCase()
     for (const QStackedWidget* stack : window->findChildren<QStackedWidget*>())
         pagesAtStart.insert(stack->objectName(), stack->currentIndex());
     window->installEventFilter(firstFrame.get());
+    // The first frame, however slow the machine, comes before the bound.
+    window->initialRequestsLatestMs = 600000;
     keys = app::presentMainWindow(*window, QByteArray("/opt/lumora/bin/lumora"));
     sentAtStart = sentCategories(*startCapture);
     startMessages = startCapture->messages();
@@ -530,6 +533,23 @@ void TestBrevantaStart::vipRulesDialogSizedAsIfMadeAtStart()
     QCOMPARE(late.rescaleRatio, ratioBefore);
     if (!dpiChanges.isEmpty() && dpiChanges.last() != 96)
         QVERIFY(late.vipRules()->size() != viprules().size());
+}
+
+// A window that is shown but never painted (as on another desktop) still
+// asks for its first data.
+void TestBrevantaStart::firstRequestsWithoutAFrame()
+{
+    const QByteArray products("/orvessa/product/products");
+    const int before = fixture.service().requestsFor(products).size();
+    Brevanta unseen;
+    unseen.setAttribute(Qt::WA_DontShowOnScreen);
+    unseen.setUpdatesEnabled(false);
+    unseen.initialRequestsLatestMs = 200;
+    FirstFrameWatch frames(*startCapture);
+    unseen.installEventFilter(&frames);
+    unseen.show();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(products).size(), before + 1, 30000);
+    QCOMPARE(frames.requestsAtFirstFrame, -1);
 }
 
 QTEST_MAIN(TestBrevantaStart)
