@@ -17,6 +17,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QPointer>
 #include <QElapsedTimer>
 #include <QSystemTrayIcon>
@@ -143,6 +144,19 @@ public:
     // The VIP rules dialog, hidden, a child of the window; made on the first
     // call and sized as if it had lived through every DPI change before it.
     viprules* vipRules();
+    // What the replies of the VIP rules and the upgrade progress wrote to the
+    // dialog; kept until the dialog is first made, since making it holds the
+    // window longer than any reply should.
+    struct VipRulesFill
+    {
+        QMap<int, QStringList> levelRows;
+        QMap<int, QString> tiers;
+        std::optional<QString> level, needed, percent;
+        std::optional<int> bar;
+    };
+    // Writes fill to the dialog, or keeps it for when the dialog is made.
+    void fillVipRules(const VipRulesFill& fill);
+    VipRulesFill pendingVipRules;
 
     // The form, made with the window; only the files that use it include its
     // generated header (ui_Brevanta.h).
@@ -275,6 +289,11 @@ public:
     // The game library's tile rows, one layout per row of eight.
     QList<QHBoxLayout*> gameButtons;
     QList<GameButtonInfo> shownGames;
+    // Games of a reply whose tiles are still to be made, a few each loop turn,
+    // so that a long page never holds the window.
+    QList<GameButtonInfo> pendingGameTiles;
+    bool gameTilesTurnAsked = false;
+    void buildPendingGameTiles();
     QList<NodeInfo> nodes;
     QList<DeployInfo> deploys;
     ProductInfo productInfo;

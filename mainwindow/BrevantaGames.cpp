@@ -152,6 +152,7 @@ void Brevanta::resetGameList()
             delete item;
     }
     shownGames.clear();
+    pendingGameTiles.clear();
     gameButtons.clear();
 }
 
@@ -274,8 +275,10 @@ namespace {
 void appendGames(Brevanta& window, const QJsonValue& data)
 {
     const QList<GameButtonInfo> games = records::gamesFrom(data.toObject());
-    for (const GameButtonInfo& game : games)
-        window.buildGameList(game);
+    const bool building = !window.pendingGameTiles.isEmpty();
+    window.pendingGameTiles.append(games);
+    if (!building)
+        window.buildPendingGameTiles();
     window.expectedGameButtons = games.size();
 }
 
@@ -341,6 +344,20 @@ void Brevanta::buildGameList(GameButtonInfo record)
     // the whole list behind the loading animation.
     connect(tile, &GameButton::coverFailed, this, &Brevanta::on_game_finish);
     updateGameListHeight();
+}
+
+void Brevanta::buildPendingGameTiles()
+{
+    constexpr int kTilesPerTurn = 16;
+    for (int made = 0; made < kTilesPerTurn && !pendingGameTiles.isEmpty(); ++made)
+        buildGameList(pendingGameTiles.takeFirst());
+    if (pendingGameTiles.isEmpty() || gameTilesTurnAsked)
+        return;
+    gameTilesTurnAsked = true;
+    QTimer::singleShot(0, this, [this] {
+        gameTilesTurnAsked = false;
+        buildPendingGameTiles();
+    });
 }
 
 void Brevanta::updateGameListHeight()

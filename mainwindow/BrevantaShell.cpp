@@ -26,6 +26,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 QSize virtualDesktopSize()
@@ -473,6 +475,7 @@ viprules* Brevanta::vipRules()
         resizeChildren(vipRulesDialog);
     }
     rescaleRatio = currentRatio;
+    fillVipRules(std::exchange(pendingVipRules, VipRulesFill()));
     return vipRulesDialog;
 }
 

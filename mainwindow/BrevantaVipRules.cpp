@@ -16,7 +16,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -82,24 +84,63 @@ void Brevanta::on_viprulesbt_change2()
     vipRules()->ui->stackedWidget->setCurrentIndex(1);
 }
 
+// The dialog's rows and tiers past these are never shown.
+constexpr int kLevelRows = 12;
+constexpr int kTierSlots = 9;
+
+void Brevanta::fillVipRules(const VipRulesFill& fill)
+{
+    if (!vipRulesDialog) {
+        VipRulesFill& kept = pendingVipRules;
+        for (auto row = fill.levelRows.begin(); row != fill.levelRows.end(); ++row)
+            kept.levelRows.insert(row.key(), row.value());
+        for (auto tier = fill.tiers.begin(); tier != fill.tiers.end(); ++tier)
+            kept.tiers.insert(tier.key(), tier.value());
+        for (auto [text, from] : {std::pair{&kept.level, &fill.level}, std::pair{&kept.needed, &fill.needed},
+                                  std::pair{&kept.percent, &fill.percent}})
+            if (*from)
+                *text = *from;
+        if (fill.bar)
+            kept.bar = fill.bar;
+        return;
+    }
+    viprules* dialog = vipRulesDialog;
+    for (auto row = fill.levelRows.begin(); row != fill.levelRows.end(); ++row) {
+        const QStringList& cells = row.value();
+        dialog->setLevelRow(row.key(), cells.value(0), cells.value(1), cells.value(2), cells.value(3),
+                            cells.value(4));
+    }
+    for (auto tier = fill.tiers.begin(); tier != fill.tiers.end(); ++tier)
+        dialog->setOneOffTier(tier.key(), tier.value());
+    Ui_vip_rules* rules = dialog->ui;
+    if (fill.level)
+        rules->label_7->setText(*fill.level);
+    if (fill.needed)
+        rules->label_10->setText(*fill.needed);
+    if (fill.percent)
+        rules->parVIPlabel->setText(*fill.percent);
+    if (fill.bar)
+        rules->progressBar->setValue(*fill.bar);
+}
+
 void Brevanta::handleVipRulesReply(const QByteArray& bytes)
 {
     const std::optional<QJsonObject> reply = successfulReply(*this, bytes);
     if (!reply)
         return;
     const QJsonArray levels = qob::listEntries(reply->value(QStringLiteral("data")));
-    viprules* dialog = vipRules();
-    // The row follows the element's place, not its "vip"; the table has twelve
-    // rows, and the dialog ignores any index beyond them.
-    for (int i = 0; i < levels.size(); ++i) {
+    VipRulesFill fill;
+    // The row follows the element's place, not its "vip".
+    for (int i = 0; i < std::min(int(levels.size()), kLevelRows); ++i) {
         const QJsonObject level = levels.at(i).toObject();
-        dialog->setLevelRow(i, records::numberText(level, QStringLiteral("vip")),
-                            QString::number(level.value(QStringLiteral("discount")).toDouble(), 'f', 1)
-                                + QStringLiteral("折"),
-                            records::numberText(level, QStringLiteral("luckyDraw")),
-                            records::numberText(level, QStringLiteral("presentIntegral")),
-                            records::text(level, QStringLiteral("commodityName")));
+        fill.levelRows.insert(
+            i, {records::numberText(level, QStringLiteral("vip")),
+                QString::number(level.value(QStringLiteral("discount")).toDouble(), 'f', 1) + QStringLiteral("折"),
+                records::numberText(level, QStringLiteral("luckyDraw")),
+                records::numberText(level, QStringLiteral("presentIntegral")),
+                records::text(level, QStringLiteral("commodityName"))});
     }
+    fillVipRules(fill);
 }
 
 void Brevanta::handleUpgradeInfoReply(const QByteArray& bytes)
@@ -108,14 +149,12 @@ void Brevanta::handleUpgradeInfoReply(const QByteArray& bytes)
     if (!reply)
         return;
     const QJsonObject data = reply->value(QStringLiteral("data")).toObject();
-    Ui_vip_rules* rules = vipRules()->ui;
+    VipRulesFill fill;
 
-    const QString level = records::text(data, QStringLiteral("nowVipLevel"));
-    const QString needed = records::numberText(data, QStringLiteral("distanceAmount")) + QStringLiteral("元");
-    rules->label_7->setText(level);
-    rules->label_10->setText(needed);
-    ui.label_87->setText(level);
-    ui.label_86->setText(needed);
+    fill.level = records::text(data, QStringLiteral("nowVipLevel"));
+    fill.needed = records::numberText(data, QStringLiteral("distanceAmount")) + QStringLiteral("元");
+    ui.label_87->setText(*fill.level);
+    ui.label_86->setText(*fill.needed);
 
     const QString discount = QString::number(data.value(QStringLiteral("discount")).toDouble(), 'g', 6);
     ui.label_89->setText(discount == QLatin1String("0") ? QStringLiteral("无") : discount + QStringLiteral("折"));
@@ -123,17 +162,16 @@ void Brevanta::handleUpgradeInfoReply(const QByteArray& bytes)
     const double percent = progressPercent(data.value(QStringLiteral("percentage")).toDouble());
     // Out of 0 to 100 the bars stay as they were; the labels still tell.
     if (percent >= 0 && percent <= 100) {
-        rules->progressBar->setValue(int(percent));
+        fill.bar = int(percent);
         ui.progressBar->setValue(int(percent));
     }
-    const QString percentText = QString::number(percent, 'f', 0) + QStringLiteral("%");
-    rules->parVIPlabel->setText(percentText);
-    ui.parVIPlabel->setText(percentText);
+    fill.percent = QString::number(percent, 'f', 0) + QStringLiteral("%");
+    ui.parVIPlabel->setText(*fill.percent);
 
     const QJsonArray tiers = qob::listEntries(data.value(QStringLiteral("vipRules")));
-    viprules* dialog = vipRules();
-    for (int i = 0; i < tiers.size(); ++i) {
+    for (int i = 0; i < std::min(int(tiers.size()), kTierSlots); ++i) {
         const QString amounts = records::text(tiers.at(i).toObject(), QStringLiteral("singleRecharge"));
-        dialog->setOneOffTier(i, amounts.section(QLatin1Char(','), 0, 0));
+        fill.tiers.insert(i, amounts.section(QLatin1Char(','), 0, 0));
     }
+    fillVipRules(fill);
 }

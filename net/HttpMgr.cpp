@@ -28,6 +28,21 @@
 
 namespace qob {
 
+// What is kept of a web API reply's body as it arrives.
+struct ArrivingBody
+{
+    BoundedLists lists;
+    qint64 received = 0;
+};
+
+// A body parsed on a worker thread.
+struct ParsedBody
+{
+    QByteArray body;
+    QJsonDocument document;
+    QJsonParseError error{};
+};
+
 namespace {
 LazyInstance<HttpMgr> g_instance;
 QString g_originOverride;
@@ -38,18 +53,11 @@ constexpr int kBindingId = 1;
 // Our own reason for ending a reply, in place of the network layer's text.
 constexpr char kEndedBecause[] = "lumoraEndedBecause";
 constexpr char kRequestNumber[] = "lumoraRequestNumber";
+constexpr qint64 kArrivingBytes = 256 * 1024;
 
-// A body parsed on a worker thread.
-struct ParsedBody
-{
-    QByteArray body;
-    QJsonDocument document;
-    QJsonParseError error{};
-};
 // The body being handed out with its parse, while it is (GUI thread only):
-// receivers that read those very bytes get the parse, its lists bounded.
-// Shared bytes never change, so the same data at the same size is the same
-// body.
+// receivers that read those very bytes get that parse. Shared bytes never
+// change, so the same data at the same size is the same body.
 const ParsedBody* g_delivered = nullptr;
 
 // QObject's per-object user data is deprecated in Qt 5.15, but the picture
@@ -113,6 +121,34 @@ bool hasMarkedEnd(QNetworkReply* reply)
 {
     return reply->header(QNetworkRequest::ContentLengthHeader).isValid() ||
            reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
+}
+
+// Ends the reply as a transport error: emits the error and finished() at
+// once; the reply is released later.
+void endOverBound(QNetworkReply* reply, qint64 maxBytes)
+{
+    qCDebug(lcHttp) << "reply body over" << maxBytes << "bytes: ended";
+    reply->setProperty(kEndedBecause, QStringLiteral("Reply body larger than %1 bytes").arg(maxBytes));
+    reply->abort();
+}
+
+// Moves what has arrived out of the reply's buffer into body, so that only
+// what is kept of it stays; a body past maxBytes ends the reply. A GUI thread
+// held elsewhere can find megabytes waiting: they are taken a piece at each
+// turn of the event loop.
+void takeArrived(QNetworkReply* reply, const std::shared_ptr<ArrivingBody>& body, qint64 maxBytes)
+{
+    if (reply->isFinished())
+        return;
+    const QByteArray piece = reply->read(kArrivingBytes);
+    body->received += piece.size();
+    if (body->received > maxBytes || reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes) {
+        endOverBound(reply, maxBytes);
+        return;
+    }
+    body->lists.feed(piece);
+    if (reply->bytesAvailable() > 0)
+        QTimer::singleShot(0, reply, [reply, body, maxBytes] { takeArrived(reply, body, maxBytes); });
 }
 
 QString endedText(QNetworkReply* reply)
@@ -234,10 +270,7 @@ void HttpMgr::limitBody(QNetworkReply* reply, qint64 maxBytes)
         const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
         if (reply->isFinished() || (reply->bytesAvailable() <= maxBytes && announced <= maxBytes))
             return;
-        qCDebug(lcHttp) << "reply body over" << maxBytes << "bytes: ended";
-        reply->setProperty(kEndedBecause, QStringLiteral("Reply body larger than %1 bytes").arg(maxBytes));
-        // Emits the error and finished() at once; the reply is released later.
-        reply->abort();
+        endOverBound(reply, maxBytes);
     });
 }
 
@@ -280,14 +313,26 @@ QNetworkReply* HttpMgr::send(Verb verb, const QString& url, const std::optional<
     qCDebug(lcHttp) << "request" << int(category) << printable(request.url());
     addPending(reply, category);
     reply->setProperty(kRequestNumber, number);
-    connect(reply, &QNetworkReply::finished, this, &HttpMgr::onFinished);
     connect(reply, &QNetworkReply::errorOccurred, this, &HttpMgr::onError);
     if (category == MsgFileDownload) {
+        connect(reply, &QNetworkReply::finished, this, &HttpMgr::onFileFinished);
         connect(reply, &QNetworkReply::downloadProgress, this, &HttpMgr::updateDataReadProgress);
-    } else {
-        limitBody(reply, g_bounds.replyBytes);
-        limitDuration(reply, g_bounds.totalMs);
+        return reply;
     }
+    // Five replies of 15 MB held whole until their ends took most of the
+    // client's memory: each is cut as it comes, and the network thread reads
+    // on only as this side takes what came.
+    reply->setReadBufferSize(kArrivingBytes);
+    auto arriving = std::make_shared<ArrivingBody>();
+    const qint64 maxBytes = g_bounds.replyBytes;
+    connect(reply, &QNetworkReply::readyRead, this,
+            [reply, arriving, maxBytes] { takeArrived(reply, arriving, maxBytes); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, arriving] {
+        // onError has delivered the error and released the reply.
+        if (reply->error() == QNetworkReply::NoError)
+            receive(reply, arriving);
+    });
+    limitDuration(reply, g_bounds.totalMs);
     return reply;
 }
 
@@ -479,7 +524,7 @@ void HttpMgr::onIsNetWorkOnline(bool isonline)
 
 // ---- replies -------------------------------------------------------------
 
-void HttpMgr::onFinished()
+void HttpMgr::onFileFinished()
 {
     auto* reply = qobject_cast<QNetworkReply*>(sender());
     if (!reply)
@@ -489,28 +534,46 @@ void HttpMgr::onFinished()
         qCDebug(lcHttp) << "finished with error" << int(reply->error());
         return;
     }
-    const MessageCatetory category = pendingReplies.value(reply, MessageCatetory(0));
     const QByteArray bytes = reply->readAll();
-    qCDebug(lcHttp) << "reply" << int(category) << bytes.size() << "bytes";
-    if (category == MsgFileDownload) {
-        const QString refusal = fileBodyRefusal(reply, bytes);
-        if (!refusal.isEmpty()) {
-            qCDebug(lcHttp).noquote() << "download refused:" << refusal;
-            const quint64 outer = std::exchange(delivering, reply->property(kRequestNumber).toULongLong());
-            emit errorMessage(category, refusal);
-            delivering = outer;
-            removePending(reply);
-            return;
-        }
+    qCDebug(lcHttp) << "file" << bytes.size() << "bytes";
+    const QString refusal = fileBodyRefusal(reply, bytes);
+    if (!refusal.isEmpty()) {
+        qCDebug(lcHttp).noquote() << "download refused:" << refusal;
+        const quint64 outer = std::exchange(delivering, reply->property(kRequestNumber).toULongLong());
+        emit errorMessage(MsgFileDownload, refusal);
+        delivering = outer;
+        removePending(reply);
+        return;
     }
+    deliver(reply, bytes);
+}
+
+void HttpMgr::receive(QNetworkReply* reply, const std::shared_ptr<ArrivingBody>& arriving)
+{
+    if (reply->bytesAvailable() > kArrivingBytes) {
+        arriving->lists.feed(reply->read(kArrivingBytes));
+        QTimer::singleShot(0, reply, [this, reply, arriving] { receive(reply, arriving); });
+        return;
+    }
+    arriving->lists.feed(reply->readAll());
+    const QByteArray kept = arriving->lists.take();
+    const bool brokenWhereCut = arriving->lists.brokenWhereCut();
+    const MessageCatetory category = pendingReplies.value(reply, MessageCatetory(0));
+    qCDebug(lcHttp) << "reply" << int(category) << kept.size() << "bytes kept";
     if (category == MsgGatewayAuthLogin || category == MsgGatewayDesktopGetVmList ||
         category == MsgGatewayDesktopLoginVm) {
-        runGatewayStep(category, bytes, reply);
+        runGatewayStep(category, kept, reply);
         removePending(reply);
-    } else if (bytes.size() > kParseAsideBytes && category != MsgFileDownload) {
-        deliverParsedAside(reply, bytes);
+    } else if (brokenWhereCut) {
+        // What was kept may read as JSON; the body it was cut from did not.
+        ParsedBody parsed;
+        parsed.body = kept;
+        parsed.error.error = QJsonParseError::IllegalValue;
+        deliverParsed(reply, parsed);
+    } else if (kept.size() > kParseAsideBytes) {
+        deliverParsedAside(reply, kept);
     } else {
-        deliver(reply, bytes);
+        deliver(reply, kept);
     }
 }
 
@@ -526,23 +589,24 @@ void HttpMgr::deliver(QNetworkReply* reply, const QByteArray& bytes)
     removePending(reply);
 }
 
+void HttpMgr::deliverParsed(QNetworkReply* reply, const ParsedBody& parsed)
+{
+    const ParsedBody* outer = std::exchange(g_delivered, &parsed);
+    deliver(reply, parsed.body);
+    g_delivered = outer;
+}
+
 void HttpMgr::deliverParsedAside(QNetworkReply* reply, const QByteArray& bytes)
 {
     qCDebug(lcHttp) << "reply parsed aside," << bytes.size() << "bytes";
     // A child of the reply: a reply released meanwhile takes the delivery with it.
     auto* watcher = new QFutureWatcher<ParsedBody>(reply);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, reply, watcher] {
-        const ParsedBody parsed = watcher->result();
-        const ParsedBody* outer = std::exchange(g_delivered, &parsed);
-        deliver(reply, parsed.body);
-        g_delivered = outer;
-    });
+    connect(watcher, &QFutureWatcherBase::finished, this,
+            [this, reply, watcher] { deliverParsed(reply, watcher->result()); });
     watcher->setFuture(QtConcurrent::run(parsing.get(), [bytes] {
         ParsedBody parsed;
         parsed.body = bytes;
-        // Only the bounded lists are parsed: the whole of 15 MB of short
-        // entries would take most of a second and some 80 MB.
-        parsed.document = QJsonDocument::fromJson(withBoundedLists(bytes), &parsed.error);
+        parsed.document = QJsonDocument::fromJson(bytes, &parsed.error);
         return parsed;
     }));
 }

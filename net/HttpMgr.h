@@ -24,6 +24,9 @@ class EasyLog;
 
 namespace qob {
 
+struct ArrivingBody;
+struct ParsedBody;
+
 // The one web API client. Each request builder puts an address together and
 // hands it to a generic sender; the reply comes back by category through
 // handleMessage (or errorMessage on a transport error). No retries; a peer
@@ -112,8 +115,9 @@ public:
     // out, so that a large reply does not hold the GUI thread.
     static constexpr int kParseAsideBytes = 64 * 1024;
     // A reply body that is no JSON object reads as an empty object. The body
-    // being handed out gives its parse made aside (its lists bounded as in
-    // ReplyLists.h), not a second one.
+    // being handed out gives its parse made aside, not a second one. What is
+    // handed out of a web API reply is its body with its lists bounded as in
+    // ReplyLists.h.
     static QJsonObject toJsonObject(const QByteArray& bytes);
     static QByteArray toJson(const QJsonObject& object);
     static QString jsonToString(const QJsonObject& object);
@@ -317,7 +321,7 @@ signals:
 
 private slots:
     void onIsNetWorkOnline(bool isonline);
-    void onFinished();
+    void onFileFinished();
     void onError(QNetworkReply::NetworkError errorCode);
     void receiveSignal(qob::MessageCatetory category, QByteArray bytes);
     void onPictureFinished();
@@ -349,7 +353,12 @@ private:
     int getProductUpdateBillModel(const QString& token, const QString& productId, const QString& type,
                                   MessageCatetory category);
     void dumpPending() const;
+    // A web API reply's end: what was kept of its body goes to its receiver,
+    // once what is left in the reply's buffer has been taken.
+    void receive(QNetworkReply* reply, const std::shared_ptr<ArrivingBody>& arriving);
     void deliver(QNetworkReply* reply, const QByteArray& bytes);
+    // Delivers the body with its parse, which reading it then gives.
+    void deliverParsed(QNetworkReply* reply, const ParsedBody& parsed);
     // Parses a large body on a worker thread, then delivers it; the reply
     // stays pending until then.
     void deliverParsedAside(QNetworkReply* reply, const QByteArray& bytes);

@@ -119,6 +119,7 @@ private slots:
 
     void tilesEightToARow_data();
     void tilesEightToARow();
+    void listChosenWhileTilesAreMadeShowsOnlyItsOwn();
     void loadingShowsUntilEveryCoverEnded();
     void loadingEndsAtThePictureBound();
     void pagingUntilTheLastPage_data();
@@ -236,6 +237,7 @@ void TestBrevantaGames::openLibraryWith(const QByteArray& games)
     MessageCapture capture;
     window->on_jumpgamelibrary();
     QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 104 handleGamesPageReply"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->pendingGameTiles.isEmpty(), 30000);
 }
 
 void TestBrevantaGames::openingTheLibrary()
@@ -353,6 +355,30 @@ void TestBrevantaGames::tilesEightToARow()
         QCOMPARE(window->shownGames.last().gameId, QString::number(count));
         QCOMPARE(window->shownGames.last().marker, QStringLiteral("2"));
     }
+}
+
+// A long page's tiles are made over several loop turns; a list chosen
+// meanwhile must not receive the rest of the old one.
+void TestBrevantaGames::listChosenWhileTilesAreMadeShowsOnlyItsOwn()
+{
+    g_gameMenuId = QStringLiteral("12");
+    openLibraryWith(gamesReply(1));
+    window->handleGamesPageReply(gamesReply(64));
+    QVERIFY(tileCount() > 0 && tileCount() < 64);
+
+    fixture.service().script("/orvessa/game_library/games",
+                             standin::Reply::raw(gamesReply(5, 1, 100), "application/json"));
+    MessageCapture capture;
+    window->on_game_menu(true);
+    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 104 handleGamesPageReply"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->pendingGameTiles.isEmpty(), 30000);
+    settle();
+    QStringList ids;
+    for (int i = 0; i < 5 && window->gameButtonAt(0) && i < window->gameButtonAt(0)->count(); ++i)
+        ids << qobject_cast<GameButton*>(window->gameButtonAt(0)->itemAt(i)->widget())->gameId();
+    QCOMPARE(ids, (QStringList{"100", "101", "102", "103", "104"}));
+    QCOMPARE(tileCount(), 5);
+    QCOMPARE(window->shownGames.size(), 5);
 }
 
 // The covers of the demo's own games: three without an address, one whose

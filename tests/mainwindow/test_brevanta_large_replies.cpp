@@ -21,26 +21,43 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMORA_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMORA_UNDER_ASAN 1
+#endif
+#endif
+#ifndef LUMORA_UNDER_ASAN
+#define LUMORA_UNDER_ASAN 0
+#endif
+
 namespace {
 
 constexpr int kBodyBytes = 15 * 1024 * 1024;
 
-// A success envelope whose list repeats one entry ("@" its running number)
-// until the body is about 15 MB; the list is "data" itself, or the key of
-// that name inside it.
-QByteArray fifteenMegabytes(const QByteArray& entry, const QByteArray& listKey = QByteArray())
+// Writes a success envelope whose list repeats one entry ("@" its running
+// number) until the body is about 15 MB; the list is "data" itself, or the key
+// of that name inside it. Written a piece at a time: bodies built whole here
+// would stay in this process's heap and be counted as the client's.
+qint64 writeFifteenMegabytes(QFile& file, const QByteArray& entry, const QByteArray& listKey = QByteArray())
 {
-    QByteArray list;
-    list.reserve(kBodyBytes);
-    list += '[';
-    for (int i = 1; list.size() < kBodyBytes - 256; ++i) {
+    QByteArray piece = R"({"status":"success","code":200,"message":"ok","data":)";
+    if (!listKey.isEmpty())
+        piece += "{\"pages\":1,\"" + listKey + "\":";
+    piece += '[';
+    qint64 written = 0;
+    for (int i = 1; written + piece.size() < kBodyBytes - 256; ++i) {
         if (i > 1)
-            list += ',';
-        list += QByteArray(entry).replace('@', QByteArray::number(i));
+            piece += ',';
+        piece += QByteArray(entry).replace('@', QByteArray::number(i));
+        if (piece.size() > 64 * 1024) {
+            written += file.write(piece);
+            piece.clear();
+        }
     }
-    list += ']';
-    const QByteArray data = listKey.isEmpty() ? list : "{\"pages\":1,\"" + listKey + "\":" + list + '}';
-    return R"({"status":"success","code":200,"message":"ok","data":)" + data + '}';
+    piece += listKey.isEmpty() ? "]}" : "]}}";
+    return written + file.write(piece);
 }
 
 } // namespace
@@ -70,31 +87,28 @@ void TestBrevantaLargeReplies::initTestCase()
     const QString program = qEnvironmentVariable("LUMORA_STANDIN_EXE");
     QVERIFY2(!program.isEmpty(), "LUMORA_STANDIN_EXE names no stand-in program");
 
-    // The pictures' address is known once the stand-in runs: the bodies name
-    // a placeholder port, and the client is pointed at the real one below.
-    const QByteArray picture = "https://127.0.0.1:PORTNUMBER/cover.png";
-    const QList<QPair<QByteArray, QByteArray>> answers{
-        {"/orvessa/product/products", fifteenMegabytes(R"({"id":@,"status":1,"productName":"配置@"})", "list")},
-        {"/orvessa/game_library/first_directory",
-         fifteenMegabytes(R"({"id":@,"parentId":0,"directoryName":"目录@"})")},
-        {"/orvessa/index/index/banner",
-         fifteenMegabytes(R"({"bannerUrl":")" + picture + R"(","materialUrl":"https://www.lumora.example/a@"})")},
-        {"/orvessa/game_library/second_directory",
-         fifteenMegabytes(R"({"id":@,"parentId":1,"sort":@,"status":1,"directoryName":"分类@"})")},
-        {"/orvessa/game_library/games",
-         fifteenMegabytes(R"({"id":@,"gameName":"游戏@","iconImg":")" + picture
-                              + R"(","imageUrl":"","videoUrl":"","productId":26,"status":1})",
-                          "list")},
-    };
     // A port of its own, chosen here, so that the bodies can name it.
     const quint16 port = testsupport::closedPort();
+    const QByteArray picture = "https://127.0.0.1:" + QByteArray::number(port) + "/cover.png";
+    const QList<QPair<QByteArray, QPair<QByteArray, QByteArray>>> answers{
+        {"/orvessa/product/products", {R"({"id":@,"status":1,"productName":"配置@"})", "list"}},
+        {"/orvessa/game_library/first_directory", {R"({"id":@,"parentId":0,"directoryName":"目录@"})", {}}},
+        {"/orvessa/index/index/banner",
+         {R"({"bannerUrl":")" + picture + R"(","materialUrl":"https://www.lumora.example/a@"})", {}}},
+        {"/orvessa/game_library/second_directory",
+         {R"({"id":@,"parentId":1,"sort":@,"status":1,"directoryName":"分类@"})", {}}},
+        {"/orvessa/game_library/games",
+         {R"({"id":@,"gameName":"游戏@","iconImg":")" + picture
+              + R"(","imageUrl":"","videoUrl":"","productId":26,"status":1})",
+          "list"}},
+    };
     QStringList arguments{"--port", QString::number(port)};
     for (int i = 0; i < answers.size(); ++i) {
-        QByteArray body = answers[i].second;
-        body.replace("PORTNUMBER", QByteArray::number(port));
-        QVERIFY(body.size() > 14 * 1024 * 1024 && body.size() < qob::HttpMgr::transferBounds().replyBytes);
         QFile file(dir.filePath(QString::number(i) + ".json"));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(body) == body.size());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const qint64 size = writeFifteenMegabytes(file, answers[i].second.first, answers[i].second.second);
+        QVERIFY(size > 14 * 1024 * 1024 && size < qob::HttpMgr::transferBounds().replyBytes);
+        QCOMPARE(file.size(), size);
         arguments << "--answer" << QString::fromUtf8(answers[i].first) + '=' + file.fileName();
     }
     QFile cover(dir.filePath("cover.png"));
@@ -130,12 +144,6 @@ void TestBrevantaLargeReplies::startUpRepliesOfFifteenMegabytes()
 {
     testsupport::PeakMemoryWatch memory;
     QVERIFY(memory.valid());
-    // The resident size as a watcher of the process sees it, every 20 ms.
-    qint64 residentKb = 0;
-    QTimer sampler;
-    connect(&sampler, &QTimer::timeout, this,
-            [&residentKb] { residentKb = std::max(residentKb, testsupport::residentKb()); });
-    sampler.start(20);
     testsupport::GuiHold hold(QStringLiteral("window built"));
     // Connected before the window's own receiver: each reply's hold counts
     // for its own step.
@@ -160,11 +168,15 @@ void TestBrevantaLargeReplies::startUpRepliesOfFifteenMegabytes()
     QCOMPARE(window.zoneProductIds[0], 1);
     QCOMPARE(window.zoneProductIds[2], 3);
 
-    const qint64 peakMb = (memory.peakKb() - testsupport::sanitizerHeldBackKb()) / 1024;
-    const qint64 residentMb = (residentKb - testsupport::sanitizerHeldBackKb()) / 1024;
-    qInfo("large replies: resident at most %lld MB (peak %lld MB), longest GUI hold on a reply %lld ms\n%s",
-          residentMb, peakMb, replyHold, qPrintable(hold.report()));
-    QVERIFY2(residentMb < 300, qPrintable(QString::number(residentMb)));
+    // The most the process held resident at once.
+    const qint64 peakMb = memory.peakKb() / 1024;
+    qInfo("large replies: peak resident %lld MB, longest GUI hold on a reply %lld ms\n%s", peakMb, replyHold,
+          qPrintable(hold.report()));
+#if !LUMORA_UNDER_ASAN
+    // Measured at 160-175 MB. AddressSanitizer keeps freed blocks resident
+    // (256 MB of them) and pads every block: there the figure says nothing.
+    QVERIFY2(peakMb < 300, qPrintable(QString::number(peakMb)));
+#endif
     // Measured well under 100 ms on an idle machine; bounded loosely, so that
     // a loaded one passes, while a GUI thread that parses or builds whole
     // replies (seconds) fails.

@@ -99,6 +99,19 @@ public:
     std::function<void()> whileLeaveConfirm;
 };
 
+// Whether a widget has painted since this was made.
+class PaintSeen : public QObject
+{
+public:
+    explicit PaintSeen(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        seen |= event->type() == QEvent::Paint;
+        return false;
+    }
+    bool seen = false;
+};
+
 } // namespace
 
 class TestBrevantaSessionRoad : public QObject
@@ -182,6 +195,9 @@ private:
     std::unique_ptr<RoadWindow> window;
     // The GUI thread's longest hold at each step of the whole road.
     std::unique_ptr<testsupport::GuiHold> hold;
+    // Between the connect press and the price reply: each other reply is a
+    // step of its own.
+    bool lateReplies = false;
     QTemporaryDir dir;
     QString programLog;
     qint64 clientNs = 0;
@@ -212,10 +228,20 @@ void TestBrevantaSessionRoad::initTestCase()
                 static const QMap<int, QString> road{{33, "price reply"},          {63, "balance reply"},
                                                      {28, "distribution reply"},   {58, "bill-begin reply"},
                                                      {62, "charge reply"},         {68, "leave reply"}};
+                // The sign-in's late replies that land after the connect press.
+                static const QMap<int, QString> late{
+                    {17, "user-info reply"},      {22, "user-balance reply"},   {42, "products reply"},
+                    {44, "last-product reply"},   {45, "deploy-detail reply"},  {53, "points reply"},
+                    {72, "VIP-rules reply"},      {73, "user-message reply"},   {74, "upgrade-info reply"},
+                    {78, "invite-info reply"},    {82, "activity reply"},       {96, "sign-activity reply"},
+                    {100, "today-status reply"},  {104, "games reply"},         {122, "unread-count reply"}};
                 if (!road.contains(int(category))) {
+                    if (hold && lateReplies)
+                        hold->step(late.value(int(category), QStringLiteral("reply %1").arg(int(category))));
                     window->on_receiveUrlData(category, bytes);
                     return;
                 }
+                lateReplies = false;
                 if (hold)
                     hold->step(road.value(int(category)));
                 timed([&] { window->on_receiveUrlData(category, bytes); });
@@ -237,10 +263,14 @@ void TestBrevantaSessionRoad::wholeRoad()
 
     // The standard zone, then its connect button.
     hold->step(QStringLiteral("zone press"));
+    // Its page painted before the next press, as a user's eye would have it.
+    PaintSeen zonePage(window->ui.stackedWidget_4->widget(0));
     window->ui.With_low_bt->click();
     QTRY_COMPARE_WITH_TIMEOUT(window->ui.stackedWidget_4->currentIndex(), 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(zonePage.seen, 30000);
     QCOMPARE(state->productId(), window->zoneProductIds[0]);
     hold->step(QStringLiteral("connect press"));
+    lateReplies = true;
     timed([&] { window->ui.Solvane_pushConnectWI->click(); });
 
     // Price, balance check, confirmation, the machine; the program links up

@@ -87,6 +87,7 @@ private slots:
     void repliesThatChangeNothing_data();
     void repliesThatChangeNothing();
     void upgradeDataOfTheWrongType();
+    void repliesBeforeTheDialogIsMade();
     void failedRepliesGoToTheReplyCodes_data();
     void failedRepliesGoToTheReplyCodes();
     void openingPagesAndClosing();
@@ -312,6 +313,44 @@ void TestBrevantaVipRules::oneOffAmounts()
     QCOMPARE(QStringList({rules->label_16->text(), rules->label_18->text(), rules->label_19->text(),
                           rules->label_20->text()}),
              shown);
+}
+
+// The dialog is made when first needed; whatever replies came before show in
+// it as in one made from the start, later replies over earlier ones.
+void TestBrevantaVipRules::repliesBeforeTheDialogIsMade()
+{
+    window->vipRules();
+    Brevanta late;
+    QVERIFY(!late.vipRulesDialog);
+    const auto tiers = [](const QStringList& amounts) {
+        QJsonArray list;
+        for (const QString& amount : amounts)
+            list.append(QJsonObject{{"singleRecharge", amount}});
+        return list;
+    };
+    fetch(kRules, Reply::success(levels(1, 12)));
+    fetch(kRules, Reply::success(levels(7, 9)));
+    fetch(kUpgrade, Reply::success(QJsonObject{{"nowVipLevel", "3"}, {"distanceAmount", 20}, {"percentage", 0.4},
+                                               {"vipRules", tiers({"10", "x", "30", "x", "50", "x", "x", "x", "90"})}}));
+    fetch(kUpgrade, Reply::success(QJsonObject{{"nowVipLevel", "4"}, {"percentage", 1.5},
+                                               {"vipRules", tiers({"11", "x", "31"})}}));
+    QVERIFY(fixture.settle());
+    QVERIFY(!late.vipRulesDialog);
+
+    viprules* early = window->vipRules();
+    viprules* made = late.vipRules();
+    for (int r = 1; r <= 12; ++r)
+        QCOMPARE(row(made, r), row(early, r));
+    QCOMPARE(row(made, 1), QStringList({"7", "9.5折", "7", "700", "奖品7"}));
+    QCOMPARE(row(made, 4), QStringList({"4", "9.5折", "4", "400", "奖品4"}));
+    const auto shown = [](viprules* dialog) {
+        Ui_vip_rules* ui = dialog->ui;
+        return QStringList{ui->label_7->text(),  ui->label_10->text(), ui->parVIPlabel->text(),
+                           QString::number(ui->progressBar->value()), ui->label_16->text(), ui->label_18->text(),
+                           ui->label_19->text(), ui->label_20->text()};
+    };
+    QCOMPARE(shown(made), shown(early));
+    QCOMPARE(shown(made), QStringList({"4", "0元", "150%", "40", "11元", "31元", "50元", "90元"}));
 }
 
 void TestBrevantaVipRules::repliesThatChangeNothing_data()

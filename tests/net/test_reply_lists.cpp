@@ -34,6 +34,9 @@ class TestReplyLists : public QObject
 private slots:
     void boundedText_data();
     void boundedText();
+    void boundedTextInPieces_data() { boundedText_data(); }
+    void boundedTextInPieces();
+    void brokenWhereCut();
     void listEntries();
 };
 
@@ -63,6 +66,13 @@ void TestReplyLists::boundedText_data()
     QTest::newRow("mismatched: left whole") << mismatched << mismatched;
     const QByteArray openString = "[\"" + list(kMaxListEntries + 5, number) + ']';
     QTest::newRow("open string: left whole") << openString << openString;
+    const auto backslashes = [](int i) {
+        return R"({"a":")" + QByteArray(2 * (i % 4), '\\') + R"(\"]","b":"x\\"})";
+    };
+    QTest::newRow("runs of backslashes before quotes")
+        << list(kMaxListEntries + 9, backslashes) << list(kMaxListEntries, backslashes);
+    const QByteArray picture = "\x89PNG\r\n[" + QByteArray(300, ',') + "]\"{";
+    QTest::newRow("no JSON: kept whole") << picture << picture;
 }
 
 void TestReplyLists::boundedText()
@@ -78,6 +88,35 @@ void TestReplyLists::boundedText()
         QJsonDocument::fromJson(bounded, &error);
         QCOMPARE(error.error, QJsonParseError::NoError);
     }
+}
+
+// As it arrives, cut anywhere: in strings, escapes and runs of backslashes.
+void TestReplyLists::boundedTextInPieces()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QByteArray, expected);
+    for (const int pieceSize : {1, 2, 3, 7, 4096}) {
+        qob::BoundedLists lists;
+        for (int at = 0; at < json.size(); at += pieceSize)
+            lists.feed(json.mid(at, pieceSize));
+        const bool balanced = lists.balanced();
+        QCOMPARE(balanced ? lists.take() : json, expected);
+    }
+}
+
+// A bracket that closes the wrong thing among the entries left out: what is
+// kept, "[0,...,127]", would read as valid JSON.
+void TestReplyLists::brokenWhereCut()
+{
+    const QByteArray json = list(kMaxListEntries + 3, number).replace("]", "{]");
+    qob::BoundedLists lists;
+    lists.feed(json);
+    QVERIFY(lists.brokenWhereCut());
+    QVERIFY(!lists.balanced());
+    qob::BoundedLists brokenEarly;
+    brokenEarly.feed("[1,2}" + list(kMaxListEntries + 3, number));
+    QVERIFY(!brokenEarly.brokenWhereCut());
+    QVERIFY(!brokenEarly.balanced());
 }
 
 void TestReplyLists::listEntries()

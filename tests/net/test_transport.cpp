@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "net/HttpMgr.h"
+#include "net/ReplyLists.h"
 #include "net/TlsTrust.h"
 
 #include <QDir>
@@ -45,6 +46,8 @@ private slots:
     void drippingReplyEndsAtTotalBound();
     void largeBodyParsedAside_data();
     void largeBodyParsedAside();
+    void listsCutAsTheyArrive_data();
+    void listsCutAsTheyArrive();
     void toJsonObject_data();
     void toJsonObject();
     void fileDownloadReportsProgressThenBody();
@@ -506,6 +509,49 @@ void TestTransport::largeBodyParsedAside()
     if (!broken)
         QCOMPARE(read.value("data").toString().size(), size - head.size() - 2);
     QCOMPARE(capture.contains("parsed aside"), aside);
+    QVERIFY(m_http->hasNoPending());
+}
+
+void TestTransport::listsCutAsTheyArrive_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("handedOut");
+    QTest::addColumn<int>("entries"); // -1: reads as no object
+    QByteArray list = "[0";
+    for (int i = 1; list.size() < 4 * 1024 * 1024; ++i)
+        list += R"(,{"name":"a,b]\"[)" + QByteArray::number(i) + R"("})";
+    const QByteArray body = R"({"status":"success","data":{"list":)" + list + "]}}";
+    QTest::newRow("4 MB of entries") << body << qob::withBoundedLists(body) << qob::kMaxListEntries;
+    QByteArray wrong = body;
+    wrong.insert(wrong.size() - 3, '{');
+    QTest::newRow("bracket wrong among the entries left out") << wrong << QByteArray() << -1;
+    const QByteArray bytes = "GIF89a[" + QByteArray(200 * 1024, ',') + "]";
+    QTest::newRow("no JSON") << bytes << bytes << -1;
+}
+
+// A long list is cut as its reply arrives: what reaches the receiver is the
+// text with its lists bounded, never the whole body.
+void TestTransport::listsCutAsTheyArrive()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, handedOut);
+    QFETCH(int, entries);
+    standin::Reply reply = standin::Reply::raw(body, "application/json");
+    reply.chunks = 64;
+    m_fixture.service().script("/long", reply);
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    QJsonObject read;
+    const auto onReply = connect(m_http, &HttpMgr::handleMessage, this,
+                                 [&read](MessageCatetory, const QByteArray& b) { read = HttpMgr::toJsonObject(b); });
+    m_http->get(url("/long"), qob::MsgGameLibraryGames);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 1, 30000);
+    disconnect(onReply);
+    if (!handedOut.isNull())
+        QCOMPARE(replies.first().at(1).toByteArray(), handedOut);
+    if (entries < 0)
+        QVERIFY(read.isEmpty());
+    else
+        QCOMPARE(read.value("data").toObject().value("list").toArray().size(), entries);
     QVERIFY(m_http->hasNoPending());
 }
 
