@@ -1,5 +1,6 @@
 #include "core/DataMgr.h"
 #include "core/LazyInstance.h"
+#include "core/Logging.h"
 #include "core/ResourceWriter.h"
 #include "platform/AgentFile.h"
 
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <cstdio>
 #include <limits>
 
 namespace qob {
@@ -15,12 +15,11 @@ namespace qob {
 namespace {
 LazyInstance<DataMgr> g_dataMgr;
 
+// On the client's own category, so that logging rules can quiet it: a
+// missing agent file is the usual case on a user's machine.
 void printLine(const char *utf8)
 {
-    const QByteArray text = QString::fromUtf8(utf8).toLocal8Bit();
-    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    qCDebug(lcState).noquote() << QString::fromUtf8(utf8);
 }
 
 bool isSpace(char c)

@@ -83,9 +83,9 @@ void Brevanta::keepLoginToken(const QString& token)
 {
     userInfo[QStringLiteral("token")] = token;
     qob::AsynMgr::instance()->setSessionToken(token);
-    platform::keptToken::store(token, this, [](bool ok) {
-        if (!ok)
-            qCDebug(lcLogin) << "token not kept: no Secret Service answered";
+    platform::keptToken::store(token, this, [](platform::keptToken::Stored result) {
+        if (result != platform::keptToken::Stored::Kept)
+            qCDebug(lcLogin).noquote() << "token" << platform::keptToken::describe(result);
     });
 }
 

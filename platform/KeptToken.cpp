@@ -1,5 +1,9 @@
 #include "platform/KeptToken.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QPointer>
 #include <qt5keychain/keychain.h>
 
@@ -12,8 +16,7 @@ const QString kService = QStringLiteral("HideSolvane");
 const QString kKey = QStringLiteral("token");
 
 // Jobs delete themselves; QtKeychain runs them one at a time in the order made.
-template<typename Job>
-Job* makeJob()
+template <typename Job> Job* makeJob()
 {
     auto* job = new Job(kService);
     job->setKey(kKey);
@@ -23,8 +26,7 @@ Job* makeJob()
     return job;
 }
 
-template<typename Done>
-void whenFinished(QKeychain::Job* job, QObject* context, Done done)
+template <typename Done> void whenFinished(QKeychain::Job* job, QObject* context, Done done)
 {
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
@@ -35,19 +37,66 @@ void whenFinished(QKeychain::Job* job, QObject* context, Done done)
     });
 }
 
+// QtKeychain reports a dismissed prompt and an absent service alike; who owns
+// the service's name tells them apart.
+void classifyFailure(QObject* context, std::function<void(Stored)> done)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()) {
+        done(Stored::NoService);
+        return;
+    }
+    QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    auto* watcher = new QDBusPendingCallWatcher(bus.interface()->asyncCall(
+        QStringLiteral("NameHasOwner"), QStringLiteral("org.freedesktop.secrets")));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [=](QDBusPendingCallWatcher* call) {
+                         call->deleteLater();
+                         if (hasContext && !guard)
+                             return;
+                         const QDBusPendingReply<bool> owned = *call;
+                         done(owned.isValid() && owned.value() ? Stored::Refused : Stored::NoService);
+                     });
+}
+
 } // namespace
 
-void store(const QString& token, QObject* context, std::function<void(bool)> done)
+QString describe(Stored result)
+{
+    switch (result) {
+    case Stored::Kept:
+        return QStringLiteral("kept");
+    case Stored::Refused:
+        return QStringLiteral("not kept: the Secret Service refused");
+    case Stored::NoService:
+        break;
+    }
+    return QStringLiteral("not kept: no Secret Service answered");
+}
+
+void store(const QString& token, QObject* context, std::function<void(Stored)> done)
 {
     if (token.isEmpty()) {
-        remove(context, std::move(done));
+        remove(context, [context, done](bool ok) {
+            if (!done)
+                return;
+            if (ok)
+                done(Stored::Kept);
+            else
+                classifyFailure(context, done);
+        });
         return;
     }
     auto* job = makeJob<QKeychain::WritePasswordJob>();
     job->setTextData(token);
-    whenFinished(job, context, [done](QKeychain::Job* finished) {
-        if (done)
-            done(finished->error() == QKeychain::NoError);
+    whenFinished(job, context, [context, done](QKeychain::Job* finished) {
+        if (!done)
+            return;
+        if (finished->error() == QKeychain::NoError)
+            done(Stored::Kept);
+        else
+            classifyFailure(context, done);
     });
     job->start();
 }

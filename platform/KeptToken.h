@@ -15,8 +15,21 @@ namespace platform {
 // thread when it ends (not at all when `context` is gone by then).
 namespace keptToken {
 
-// An empty token removes the kept one.
-void store(const QString& token, QObject* context = nullptr, std::function<void(bool ok)> done = {});
+// How a store ended. A failure is the service's refusal (a declined prompt, a
+// locked keyring) when a Secret Service holds its name on the session bus.
+enum class Stored
+{
+    Kept,
+    Refused,
+    NoService
+};
+
+// "kept", "not kept: the Secret Service refused", "not kept: no Secret Service
+// answered".
+QString describe(Stored result);
+
+// An empty token removes the kept one (Kept: it is gone).
+void store(const QString& token, QObject* context = nullptr, std::function<void(Stored)> done = {});
 void remove(QObject* context = nullptr, std::function<void(bool ok)> done = {});
 // found is false, with an empty token, when nothing is kept or nothing answers.
 void read(QObject* context, std::function<void(bool found, const QString& token)> done);

@@ -3,15 +3,37 @@
 #   --road  runs the whole session road unattended instead: sign-in, a zone,
 #           connect, the streaming program, the bill, a charge, leaving, the
 #           summary and the tear-down, its questions answered by the test
-#           driver of the main window; exits 0 when the road held.
+#           driver of the main window; exits 0 when the road held. On the
+#           display there is, so that it can be watched; on an X server of its
+#           own where there is none.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ROAD=0
 [ "${1:-}" = "--road" ] && ROAD=1
 
 PORT="${LUMORA_DEMO_PORT:-18443}"
-CERT_DIR="$ROOT/build-demo/standin-certs"
 BUILD_DIR="$ROOT/build-demo"
+CERT_DIR="$BUILD_DIR/standin-certs"
+# Everything a run writes: the client's working folder (its log PipeLog.log,
+# a crash record), the stand-in's request log, the throw-away keyring.
+RUN_DIR="$BUILD_DIR/run"
+
+echo "== Lumora demo"
+echo "Builds, in ${BUILD_DIR#"$ROOT"/}/ (the first build takes many minutes; later ones only what changed):"
+echo "  the client (lumora), its web-engine module, the stand-in service and the stand-in streaming program"
+[ "$ROAD" -eq 0 ] || echo "  and the road's test, test_brevanta_session_road"
+if [ "$ROAD" -eq 1 ]; then
+    echo "Then runs the whole session road unattended, from the phone sign-in to the session's summary,"
+    if [ -n "${DISPLAY:-}" ]; then
+        echo "on this display ($DISPLAY), where it can be watched. It ends by itself."
+    else
+        echo "on an X server of its own (no DISPLAY here). It ends by itself."
+    fi
+else
+    echo "Then starts the stand-in service on https://127.0.0.1:$PORT and runs the client against it,"
+    echo "on a session bus of its own with a throw-away, unlocked keyring."
+fi
+echo
 
 install_missing
 # What the demo runs, and nothing of the test suite but the road's own test.
@@ -23,23 +45,102 @@ configure_and_build \
     -DLUMORA_STREAM_CLIENT="$BUILD_DIR/standin/lumora-streamclient-standin"
 
 if [ "$ROAD" -eq 1 ]; then
-    # The road's test brings its own stand-ins on free ports.
-    # On the display there is, if any, so that the road can be watched.
+    # The road's test brings its own stand-ins on free ports, its own bus and
+    # keyring.
     LUMORA_TEST_DISPLAY="${DISPLAY:-}" \
         ctest --test-dir "$BUILD_DIR" -R '^test_brevanta_session_road$' --output-on-failure -V
     exit $?
 fi
 
-"$BUILD_DIR/standin/lumora-standin" --port "$PORT" --cert-dir "$CERT_DIR" &
-STANDIN_PID=$!
-trap 'kill $STANDIN_PID 2>/dev/null' EXIT
-for _ in $(seq 50); do [ -f "$CERT_DIR/ca.pem" ] && break; sleep 0.1; done
+# Every process of this run carries the mark, those the client starts on its
+# own too (the streaming program, the web engine's helpers): at the end
+# whatever still carries it is ended.
+export LUMORA_DEMO_RUN="$$.$(date +%s%N)"
+started=()
+end_run() {
+    local pid environ
+    for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; done
+    for environ in /proc/[0-9]*/environ; do
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        [ "$pid" != "$$" ] || continue
+        grep -qzx "LUMORA_DEMO_RUN=$LUMORA_DEMO_RUN" "$environ" 2>/dev/null && kill "$pid" 2>/dev/null
+    done
+    rm -rf "$RUN_DIR/keyring"
+}
+trap end_run EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
-# The client, signed out, on its home page. A second start while one runs
-# ends at once (one instance per session). Web views need Chromium's sandbox
-# off when run as root.
+rm -rf "$RUN_DIR/keyring"
+mkdir -p "$RUN_DIR/client" "$RUN_DIR/keyring/data"
+mkdir -m 700 "$RUN_DIR/keyring/runtime"
+
+# A session bus that starts nothing on demand: no keyring is autolaunched to
+# ask for a password, nothing outlives the run.
+bus_address=$(dbus-daemon --config-file="$ROOT/scripts/session-bus.conf" --fork --print-address=1 --print-pid=3 \
+    3>"$RUN_DIR/keyring/bus.pid")
+started+=("$(cat "$RUN_DIR/keyring/bus.pid")")
+export DBUS_SESSION_BUS_ADDRESS="$bus_address"
+
+# The client's Secret Service, with a login keyring unlocked by a password
+# that guards only this run's throw-away keyring.
+printf 'lumora-demo' | XDG_DATA_HOME="$RUN_DIR/keyring/data" XDG_RUNTIME_DIR="$RUN_DIR/keyring/runtime" \
+    gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
+started+=($!)
+
+"$BUILD_DIR/standin/lumora-standin" --port "$PORT" --cert-dir "$CERT_DIR" >"$RUN_DIR/standin.log" 2>&1 &
+started+=($!)
+
+# Bounded waits: the stand-in reports "ready" once its CA is made and it
+# listens, the keyring once it owns its name.
+service_up() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q true
+}
+for _ in $(seq 300); do
+    grep -q '^ready ' "$RUN_DIR/standin.log" && service_up && break
+    sleep 0.1
+done
+if ! grep -q '^ready ' "$RUN_DIR/standin.log"; then
+    echo "The stand-in service did not start:" >&2
+    cat "$RUN_DIR/standin.log" >&2
+    exit 1
+fi
+service_up || echo "warning: the keyring did not come up; the client keeps no log-in token" >&2
+
+# The client's debug lines, its own categories and its uncategorised ones,
+# are off unless asked for.
+if [ -z "${QT_LOGGING_RULES:-}" ]; then
+    export QT_LOGGING_RULES="lumora.*.debug=false;default.debug=false"
+    debug_note="The client's debug lines are off; to see them:
+  QT_LOGGING_RULES='lumora.*.debug=true' bash scripts/demo.sh"
+else
+    debug_note="The client's debug lines follow QT_LOGGING_RULES=$QT_LOGGING_RULES."
+fi
+
+cat <<EOF
+
+== The client is starting (stand-in service: https://127.0.0.1:$PORT)
+Sign in: "登录" at the top left, then any 11-digit phone number, any picture code and
+any SMS code (the stand-in accepts them all), tick the agreement and press "登录".
+The account starts with 128 coins. A top-up counts as paid a few seconds after its QR code
+shows; a session charges one 6-minute step as it begins and one every 6 minutes after.
+To stop: end the client, and the demo ends with it:
+  the gear button at the top right (设置): choose "退出程序（同时退出云电脑）", confirm,
+  then close the window; or the tray icon's menu, "退出"; or Ctrl-C here.
+  (Closing the window with the default choice only hides it to the tray or the taskbar.)
+$debug_note
+Its log (PipeLog.log) and the stand-in's request log: ${RUN_DIR#"$ROOT"/}/
+
+EOF
+
+# A second start while one runs ends at once (one instance per session). Web
+# views need Chromium's sandbox off when run as root.
 [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
 run=("$BUILD_DIR/lumora")
 [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1920x1080x24" "${run[@]}")
-echo "Stand-in service: https://127.0.0.1:$PORT (CA: $CERT_DIR/ca.pem). Close the client or press Ctrl-C to stop."
-"${run[@]}"
+status=0
+(cd "$RUN_DIR/client" && exec "${run[@]}") || status=$?
+echo "The client ended (status $status); the demo ends."
+exit "$status"

@@ -26,7 +26,7 @@ static QJsonObject demoUser()
         {"vipLevel", 2},
         {"inviteCode", "LUM8000"},
         {"beInviteUserPhone", "13900139000"},
-        {"experienceTime", 30},
+        {"experienceTime", 0},
         {"totalRecharge", 200},
         {"mark", 1},
         {"bindCodeFlag", false},
@@ -86,17 +86,6 @@ static QJsonArray demoNodes()
     };
 }
 
-static QJsonObject pageOf(const QJsonArray& rows)
-{
-    return QJsonObject{{"total", rows.size()}, {"page", 1}, {"pageSize", 10}, {"list", rows}};
-}
-
-// The session's figures as bill/down_return gives them: 1 hour 15 minutes 9 seconds.
-static QJsonObject summary()
-{
-    return QJsonObject{{"cost", 12}, {"useDuration", 75}, {"mills", 9}, {"freeDuration", 0}};
-}
-
 // The QQ or WeChat scan page the log-in windows show: a page of this
 // service, so that the client's web view loads it over the trusted TLS.
 static QByteArray scanPage(const QByteArray& road)
@@ -151,8 +140,6 @@ Reply defaultReply(const Request& request)
         return Reply::success(demoUser());
     if (path == "user/user/verification-code")
         return Reply::raw(captchaPicture(), "image/png");
-    if (path == "user/user/balance")
-        return Reply::success(128);
 
     // machines and nodes
     if (path == "machine/cancel" || path == "machine/change-status" || path == "machine/remove-jump-tip")
@@ -163,8 +150,6 @@ Reply defaultReply(const Request& request)
         return Reply::success(QJsonObject{{"status", 1}, {"ipAddress", "127.0.0.1"}});
     if (path == "machine/reset-status")
         return Reply::success(QJsonObject{{"status", 0}});
-    if (path == "machine/price")
-        return Reply::success(QJsonObject{{"price", "6"}, {"type", "1"}});
     if (path == "machine/getNetWorkServer" || path == "game_library/game_node_id_info")
         return Reply::success(demoNodes());
     if (path == "machine/running_status")
@@ -172,35 +157,15 @@ Reply defaultReply(const Request& request)
     if (path == "machineNews/receiveNews")
         return Reply::success();
 
-    // billing and session
-    if (path == "bill/begin" || path == "bill/discount_begin")
-        return Reply::success(
-            QJsonObject{{"billNo", "B202612160001"}, {"billingDuration", 0}, {"cost", 0}, {"balance", 128}});
-    if (path == "bill/discount_operating" || path == "bill/discount_cut_begin" || path == "bill/operating")
-        return Reply::success(QJsonObject{{"billNo", "B202612160001"}, {"machineId", 2041}, {"productId", 26},
-                                          {"billingDuration", 6}, {"cost", 6}, {"balance", 122}});
-    if (path == "bill/sufficient")
-        return Reply::success(QJsonObject{{"sufficient", true}, {"balance", "128"}});
+    // billing and session (the bills themselves are the account's)
     if (path == "bill/relink" || path == "bill/restart")
         return Reply::success();
     if (path == "bill/getlimitDateTime")
         return Reply::success(QJsonObject{{"limit", false}});
     if (path == "bill/limitDateAdopt")
         return Reply::success();
-    if (path == "bill/down_return")
-        return Reply::success(summary());
     if (path == "bill/restart-status")
         return Reply::success(QJsonObject{{"status", 1}});
-    if (path == "bill/use_bill")
-        return Reply::success(pageOf({QJsonObject{{"orderNo", "XF202612150001"}, {"productName", "高配专区"},
-                                                  {"money", 12}, {"type", "按时计费"},
-                                                  {"consumeTime", "2026-12-15 20:00:00"},
-                                                  {"endTime", "2026-12-15 22:00:00"}}}));
-    if (path == "bill/bill_flows")
-        return Reply::success(pageOf({QJsonObject{{"productName", "高配专区"}, {"cardTypeString", "月卡"},
-                                                  {"billDuration", 120}, {"remainDuration", 5280},
-                                                  {"billBeginTime", "2026-12-14 10:00:00"},
-                                                  {"billEndTime", "2026-12-14 12:00:00"}}}));
     if (path == "file/save_win_log")
         return Reply::success();
 

@@ -1,6 +1,9 @@
 // Plausible answers for the catalogue of the service: zones, offers, account
-// pages, the game library, payments and activities.
+// pages, the game library and activities. What the account keeps (its
+// balance, orders, bills, records and claims) is answered by Account.
 #include "DefaultDataCatalogue.h"
+
+#include "Account.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -18,6 +21,8 @@ QJsonObject pageOf(const QJsonArray& rows, int pageSize = 10)
                        {"size", rows.size()}, {"isFirstPage", true}, {"isLastPage", true}, {"list", rows}};
 }
 
+} // namespace
+
 QJsonArray products()
 {
     return QJsonArray{
@@ -27,14 +32,16 @@ QJsonArray products()
     };
 }
 
+namespace {
+
 QJsonObject deployDetail(const QString& productId)
 {
     const int id = productId.toInt() > 0 ? productId.toInt() : 31;
     return QJsonObject{
         {"id", id},
-        {"price", 6},
-        {"discountPrice", 4},
-        {"originalPrice", 5},
+        {"price", Account::hourlyPrice(id)},
+        {"discountPrice", Account::hourlyPrice(id) / 2},
+        {"originalPrice", Account::hourlyPrice(id) + 20},
         {"discountBeginTime", "00:00"},
         {"discountEndTime", "08:00"},
         {"cardType", 0},
@@ -67,6 +74,8 @@ QJsonObject zoneDetail(const Request& request)
                        {"banner3List", banners(3)}};
 }
 
+} // namespace
+
 QJsonArray cycleCards()
 {
     return QJsonArray{
@@ -93,19 +102,7 @@ QJsonObject rechargeTiers()
     return QJsonObject{{"rechargeFlag", 0}, {"list", tiers}};
 }
 
-// A month card on its fifth day: days 1 and 3 signed, day 2 missed and open
-// to a make-up, day 4 made up, day 5 waiting; one reward to claim.
-QJsonObject signPanel()
-{
-    QJsonArray days;
-    const int types[] = {1, 3, 1, 4, 5};
-    for (int d = 1; d <= 30; ++d) {
-        const QString date = QDate(2026, 12, 12).addDays(d - 1).toString(QStringLiteral("yyyy-MM-dd"));
-        days.append(QJsonObject{{"number", d}, {"signDayTime", date}, {"signType", d <= 5 ? types[d - 1] : 6}});
-    }
-    return QJsonObject{{"signOrderId", 7310}, {"signDayCount", 3}, {"duration", 45}, {"signDayRepair", 1},
-                       {"taskCount", 1}, {"everyDayDetailed", days}};
-}
+namespace {
 
 // One-off VIP tiers of levels 1 to 9; the client shows those of 1, 3, 5 and 9.
 QJsonArray singleRechargeTiers()
@@ -200,9 +197,7 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
     if (path == "product/list" || path == "product/products")
         return Reply::success(QJsonObject{{"list", products()}});
     if (path == "product/discount-bill")
-        return Reply::success(QJsonObject{{"price", 4}, {"availableTime", 480}});
-    if (path == "product/last_product")
-        return Reply::success(QJsonObject{{"id", 32}, {"productName", "高配专区"}, {"productId", 32}, {"nodeId", 1}});
+        return Reply::success(QJsonObject{{"price", Account::hourlyPrice(31) / 2}, {"availableTime", 480}});
     if (path == "product/update_bill_model")
         return Reply::success(QJsonObject{{"type", request.queryValue("type").toInt()}, {"discountPrice", 4},
                                           {"discountBeginTime", "00:00"}, {"discountEndTime", "08:00"}});
@@ -222,16 +217,11 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
         return Reply::success(320);
     if (path == "recharge/single_rechage")
         return Reply::success(singleRechargeTiers());
-    if (path == "recharge/recharge_record")
-        return Reply::success(pageOf({QJsonObject{{"amount", 50}, {"useIntegral", 0}, {"actualPayAmount", 50},
-                                                  {"actualArrivalCurrency", 55}, {"rechargeWayString", "微信支付"},
-                                                  {"statusString", "已到账"},
-                                                  {"arrivalTimeString", "2026-12-15 19:32:10"}}}));
-    if (path == "recharge/cycle_card_purchase")
-        return Reply::success(pageOf({QJsonObject{{"sycleCardTypeStr", "月卡"}, {"exchangeCode", "YK7Q2M9D"},
-                                                  {"payPrice", 69}, {"bargainDuration", 90},
-                                                  {"payTime", "2026-12-01 10:00:00"},
-                                                  {"endTime", "2026-12-31 10:00:00"}}}));
+    if (path == "bill/bill_flows")
+        return Reply::success(pageOf({QJsonObject{{"productName", "专业配置区"}, {"cardTypeString", "月卡"},
+                                                  {"billDuration", 120}, {"remainDuration", 5280},
+                                                  {"billBeginTime", "2026-12-14 10:00:00"},
+                                                  {"billEndTime", "2026-12-14 12:00:00"}}}));
     if (path == "recharge/cycle_card_rules")
         return Reply::success(QJsonObject{{"content", "周期卡在有效期内按小时抵扣上机时长，过期未用时长自动失效。"}});
 
@@ -352,30 +342,11 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
     if (path == "game/archaive/list")
         return Reply::success(QJsonArray{QJsonObject{{"gameName", "原神"}, {"saveTime", "2026-12-15 21:00:00"}}});
 
-    // payments
-    // Every link request opens a new order; its state is "paid" at once.
-    if (path == "wxpay/card_status")
-        return Reply::orderState(Reply::Order::Paid, request.queryValue("orderNo"));
-    if (path.startsWith("wxpay/") || path.startsWith("alipay/")) {
-        static int issued = 0;
-        // The prefix goes in apart: "%1202612160" would read as placeholder %12.
-        const QString order = QLatin1Char(path.startsWith("wxpay/") ? 'W' : 'A')
-                              + QStringLiteral("202612160%1").arg(++issued, 3, 10, QLatin1Char('0'));
-        if (path.startsWith("wxpay/"))
-            return Reply::success(QJsonObject{{"codeUrl", "weixin://wxpay/bizpayurl?pr=" + order},
-                                              {"orderNo", order}});
-        // The Alipay top-up answers with the bare link.
-        if (path == "alipay/tradpay")
-            return Reply::success("https://qr.alipay.com/" + order.toLower());
-        return Reply::success(QJsonObject{{"qrCode", "https://qr.alipay.com/" + order.toLower()},
-                                          {"orderNo", order}});
-    }
-
     // coin movements, sign-in, tasks
     if (path == "balance/list")
-        return Reply::success(pageOf({QJsonObject{{"type", 1}, {"amount", -6}, {"consumeTime", "2026-12-15 21:00:00"},
+        return Reply::success(pageOf({QJsonObject{{"type", 1}, {"amount", -80}, {"consumeTime", "2026-12-15 20:58:41"},
                                                   {"productName", "专业配置区"}, {"billDuration", 60}},
-                                      QJsonObject{{"type", 2}, {"amount", 55}, {"consumeTime", "2026-12-15 19:32:10"},
+                                      QJsonObject{{"type", 2}, {"amount", 5200}, {"consumeTime", "2026-12-15 19:32:10"},
                                                   {"productName", ""}, {"billDuration", 0}}},
                                      5));
     if (path == "balance/type")
@@ -386,44 +357,10 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
         return Reply::success(QJsonObject{{"status", 1}});
     if (path == "sign/sign-days")
         return Reply::success(QJsonArray{"2026-12-01", "2026-12-02", "2026-12-03", "2026-12-05", "2026-12-08"});
-    if (path == "sign/sign-info")
-        return Reply::success(QJsonObject{{"continuousDays", 3}, {"signStatus", 0}, {"receiveCost", 1},
-                                          {"lastCost", 2}, {"signRole", "连续签到7天额外奖励5云币"}});
-    if (path == "sign/sign-today") {
-        const QJsonObject body{{"status", "success"},
-                               {"code", 200},
-                               {"message", "您已连续打卡4天,今日已获得5积分,继续加油!"},
-                               {"data", QJsonObject{{"receiveCost", 1}, {"continuousDays", 4}}}};
-        return Reply::raw(QJsonDocument(body).toJson(QJsonDocument::Compact), "application/json");
-    }
-    if (path == "sign/today-status")
-        return Reply::success(0);
-    if (path == "SignActivity/getSignPanelDetails")
-        return Reply::success(signPanel());
-    if (path == "SignActivity/insertNowSignData")
-        return Reply::success("签到成功");
     if (path == "SignActivity/getCloudCoinRecord")
         return Reply::success(pageOf({QJsonObject{{"amount", 1}, {"createTime", "2026-12-15 08:00:00"},
                                                   {"remark", "每日签到"}}},
                                      11));
-    if (path == "SignActivity/receiveSignTaskReward")
-        return Reply::success("领取成功");
-    if (path == "yundouTask/getCloudYundouTaskList")
-        return Reply::success(QJsonObject{
-            {"yunDou", 150},
-            {"yundouText", "云豆可在积分商城兑换上机时长和周边礼品，每日完成任务即可领取。"},
-            {"cloudYundouTaskVoList",
-             QJsonArray{QJsonObject{{"taskType", 1}, {"taskName", "每日上机60分钟"}, {"taskImg", ""},
-                                    {"taskYundou", 10}, {"taskUps", 60}, {"completeCount", 30},
-                                    {"duration", 30}, {"durationUps", 60}, {"isSeeDuration", 1},
-                                    {"taskStatus", 0}},
-                        QJsonObject{{"taskType", 2}, {"taskName", "首次充值"}, {"taskImg", ""},
-                                    {"taskYundou", 20}, {"taskUps", 1}, {"completeCount", 1},
-                                    {"duration", 0}, {"durationUps", 0}, {"isSeeDuration", 0},
-                                    {"taskStatus", 1}}}}});
-    if (path == "yundouTask/yundouReward")
-        return Reply::success("领取成功");
-
     *known = false;
     return Reply::httpError(404);
 }

@@ -1,6 +1,9 @@
 #pragma once
 #include "StandIn.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 namespace standin {
 
 // Default answers for products, top-up, account and home, games, payments,
@@ -11,5 +14,12 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
 // A file served under "/download/": a few kilobytes, sent in pieces so that a
 // client sees its progress.
 Reply downloadReply(const Request& request);
+
+// The three zones, as the product list gives them.
+QJsonArray products();
+// The top-up offers: six tiers in whole yuan.
+QJsonObject rechargeTiers();
+// The period cards on sale.
+QJsonArray cycleCards();
 
 } // namespace standin

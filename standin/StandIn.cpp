@@ -1,5 +1,6 @@
 #include "StandIn.h"
 
+#include "Account.h"
 #include "PushChannel.h"
 
 #include <QBuffer>
@@ -570,7 +571,7 @@ void StandIn::Connection::dripOne(int everyMs)
 
 // ---- StandIn -------------------------------------------------------------
 
-StandIn::StandIn(QObject* parent) : QObject(parent), m_push(new PushChannel(this))
+StandIn::StandIn(QObject* parent) : QObject(parent), m_push(new PushChannel(this)), m_account(new Account)
 {
     qRegisterMetaType<standin::Request>();
 }
@@ -754,21 +755,42 @@ Reply StandIn::answerFor(const Request& request)
     auto lasting = m_lasting.constFind(request.path);
     if (lasting != m_lasting.constEnd())
         return *lasting;
-    Reply restart;
-    if (restartAnswer(request, &restart))
-        return restart;
+    Reply answer;
+    if (restartAnswer(request, &answer))
+        return answer;
+    static const QByteArray base = "/orvessa/";
+    if (request.path.startsWith(base) && m_account->answer(request, request.path.mid(base.size()), &answer))
+        return answer;
     return withBalance(request, defaultReply(request));
+}
+
+void StandIn::resetAccount()
+{
+    m_account = std::make_unique<Account>();
+}
+
+void StandIn::setBalance(qint64 coins)
+{
+    m_account->setBalance(coins);
+}
+
+void StandIn::credit(qint64 coins)
+{
+    m_account->credit(coins);
+}
+
+qint64 StandIn::balance() const
+{
+    return m_account->balance();
 }
 
 Reply StandIn::withBalance(const Request& request, Reply reply) const
 {
-    if (request.path == "/orvessa/user/user/balance")
-        return Reply::success(double(m_balance));
     if (request.path != "/orvessa/user/user/info" && request.path != "/orvessa/user/user/nowinfo")
         return reply;
     QJsonObject body = QJsonDocument::fromJson(reply.body).object();
     QJsonObject user = body.value("data").toObject();
-    user.insert("balance", double(m_balance));
+    user.insert("balance", double(m_account->balance()));
     body.insert("data", user);
     reply.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
     return reply;

@@ -21,6 +21,7 @@ class QTemporaryDir;
 
 namespace standin {
 
+class Account;
 class PushChannel;
 
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
@@ -121,12 +122,17 @@ public:
     int heldFor(const QByteArray& path) const;
     void clearScripts();
 
-    // The user's balance in cloud coins, as the balance and user-information
-    // replies report it where no script answers (128 at the start). A test
-    // credits a payment when it decides that the user has paid.
-    void setBalance(qint64 coins) { m_balance = coins; }
-    void credit(qint64 coins) { m_balance += coins; }
-    qint64 balance() const { return m_balance; }
+    // The user's account, which answers the requests about its balance,
+    // orders, bills, records and claims where no script answers.
+    Account& account() { return *m_account; }
+    // The account as it was at the start: for tests whose cases each claim
+    // or pay as a first time.
+    void resetAccount();
+    // The balance in cloud coins (128 at the start). A test credits a
+    // payment of a scripted order when it decides that the user has paid.
+    void setBalance(qint64 coins);
+    void credit(qint64 coins);
+    qint64 balance() const;
 
     QList<Request> requests() const { return m_requests; }
     QList<Request> requestsFor(const QByteArray& path) const;
@@ -159,7 +165,7 @@ private:
     Reply answerFor(const Request& request);
     // True when the restart under way answers the request.
     bool restartAnswer(const Request& request, Reply* reply);
-    // The default answers that carry the balance, with the balance of now.
+    // The user information, with the balance of now.
     Reply withBalance(const Request& request, Reply reply) const;
     void keepHeld(const QByteArray& path, Connection* connection, const Reply& reply);
     void record(const Request& request);
@@ -182,7 +188,7 @@ private:
         Reply reply;
     };
     QHash<QByteArray, QQueue<Held>> m_held;
-    qint64 m_balance = 128;
+    std::unique_ptr<Account> m_account;
     int m_restartPolls = 2;
     QHash<QString, int> m_restartsUnderWay; // bill number -> "restarting" answers given so far
 };

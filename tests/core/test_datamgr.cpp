@@ -1,4 +1,5 @@
 #include "StdoutCapture.h"
+#include "TestSupport.h"
 #include "core/DataMgr.h"
 #include "platform/AgentFile.h"
 
@@ -25,8 +26,8 @@ private:
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(content);
     }
-    static QByteArray loadedText() { return QString::fromUtf8("正在加载代理商数据... !\n加载代理商数据成功 !\n").toLocal8Bit(); }
-    static QByteArray failedText() { return QString::fromUtf8("加载代理商数据失败 !\n").toLocal8Bit(); }
+    static QStringList loadedLines() { return {"正在加载代理商数据... !", "加载代理商数据成功 !"}; }
+    static QStringList failedLines() { return {"加载代理商数据失败 !"}; }
 
 private slots:
     void cleanup()
@@ -96,12 +97,28 @@ private slots:
             writeAgentFile(content);
         DataMgr *store = freshStore();
         StdoutCapture out;
+        testsupport::MessageCapture messages;
         store->loadAgentData();
-        QCOMPARE(out.text(), present ? loadedText() : failedText());
+        // Told on the client's debug stream, never straight to stdout.
+        QCOMPARE(out.text(), QByteArray());
+        QCOMPARE(messages.messages(), present ? loadedLines() : failedLines());
         QTEST(store->agentField0(), "field0");
         QTEST(store->agentProxyCode(), "proxy");
         QTEST(store->agentCustomizeId(), "customize");
         QTEST(store->agentField3(), "field3");
+    }
+
+    // The demo turns the client's debug lines off; a missing agent file then says nothing.
+    void agentLinesFollowTheLoggingRules()
+    {
+        DataMgr *store = freshStore();
+        StdoutCapture out;
+        testsupport::MessageCapture messages;
+        QLoggingCategory::setFilterRules(QStringLiteral("lumora.*.debug=false"));
+        store->loadAgentData();
+        QLoggingCategory::setFilterRules(QStringLiteral("lumora.*.debug=true"));
+        QCOMPARE(out.text(), QByteArray());
+        QCOMPARE(messages.messages(), QStringList());
     }
 
     void agentFileReadTwiceGivesNothing()

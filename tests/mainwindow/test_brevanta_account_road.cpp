@@ -3,6 +3,7 @@
 // daily clock-in, the mail box read through and marked read, the top-up and
 // consumption records. Afterwards the session token may be neither in the
 // pipe log nor in the debug output.
+#include "Account.h"
 #include "StandIn.h"
 #include "core/AsynMgr.h"
 #include "core/SelectionState.h"
@@ -87,6 +88,8 @@ private:
     }
 
     testsupport::ServiceFixture fixture;
+    // The service's clock: it moves only where a step says.
+    QDateTime serviceClock = QDateTime(QDate(2026, 12, 16), QTime(21, 0, 0));
     std::unique_ptr<testsupport::MessageCapture> capture;
     std::unique_ptr<RoadWindow> window;
 };
@@ -97,6 +100,7 @@ void TestBrevantaAccountRoad::initTestCase()
     platform::installFontSubstitutions();
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
     QFile::remove(QStringLiteral("PipeLog.log"));
+    fixture.service().account().setClock([this] { return serviceClock; });
 
     // The stand-in keeps the account's state the way the service does: a
     // clock-in is today's state, marking the mail read empties the unread
@@ -173,17 +177,19 @@ void TestBrevantaAccountRoad::topUp()
     QVERIFY(g_payResultTimer && g_payResultTimer->isActive());
 
     // The user scans and pays once the poll knows the balance before the
-    // payment: 100 yuan come in as 10000 coins.
+    // payment; the service sees it paid a few seconds after the order was
+    // made: 100 yuan and the tier's gift of 5 come in as 10500 coins.
     QTRY_VERIFY_WITH_TIMEOUT(window->rechargeBaselineFresh, 30000);
     QVERIFY(!window->shown.contains(QStringLiteral("message:充值成功")));
-    fixture.service().credit(10000);
+    QCOMPARE(fixture.service().balance(), qint64(128));
+    serviceClock = serviceClock.addSecs(4);
     // The window's own balance poll sees the rise and ends the payment.
     QTRY_VERIFY_WITH_TIMEOUT(window->shown.contains(QStringLiteral("message:充值成功")), 30000);
     QCOMPARE(window->shown.count(QStringLiteral("message:充值成功")), 1);
-    QCOMPARE(state->balance(), QStringLiteral("10128"));
+    QCOMPARE(state->balance(), QStringLiteral("10628"));
     QVERIFY(!g_payResultTimer->isActive());
     QVERIFY(!dialog->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(ui.user_money->text(), QStringLiteral("10128云币"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(ui.user_money->text(), QStringLiteral("10628云币"), 30000);
 }
 
 void TestBrevantaAccountRoad::clockIn()
@@ -263,12 +269,13 @@ void TestBrevantaAccountRoad::openRecords()
         int page;
         QMap<QString, QString> cells;
     };
-    // The stand-in's first top-up and first consumption record.
+    // The top-up just paid above the earlier one; the account's earlier session.
     const List lists[] = {
         {"pushButton_5", 0,
-         {{"Jiner1", "50"}, {"GetYunBi1", "55"}, {"ChongZhi1", "微信支付"}, {"ZhuangTai1", "已到账"},
-          {"DaoZhangTime1", "2026-12-15 19:32:10"}}},
-        {"pushButton_4", 1, {{"PeiZhi1", "高配专区"}, {"XiaoHaoYunBi1", "12"}, {"ShangJiTime1", "2026-12-15 20:00:00"}}},
+         {{"Jiner1", "100"}, {"ShiJiJin1", "98"}, {"GetYunBi1", "10500"}, {"ChongZhi1", "微信支付"},
+          {"ZhuangTai1", "已到账"}, {"DaoZhangTime1", "2026-12-16 21:00:04"}, {"Jiner2", "50"},
+          {"DaoZhangTime2", "2026-12-15 19:32:10"}}},
+        {"pushButton_4", 1, {{"PeiZhi1", "专业配置区"}, {"XiaoHaoYunBi1", "80"}, {"ShangJiTime1", "2026-12-15 20:00:00"}}},
     };
     for (const List& list : lists) {
         window->show_on_vipinit();

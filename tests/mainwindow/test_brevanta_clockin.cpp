@@ -128,6 +128,8 @@ void TestBrevantaClockIn::initTestCase()
 
 void TestBrevantaClockIn::init()
 {
+    // Each case meets the account as it starts: nothing clocked in or claimed yet.
+    fixture.service().resetAccount();
     auto* state = qob::AsynMgr::instance();
     state->setNetworkOnline(true);
     state->setLoggedIn(true);

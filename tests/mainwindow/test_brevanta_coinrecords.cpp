@@ -174,7 +174,7 @@ void TestBrevantaCoinRecords::openingAList_data()
 
     // The stand-in's first records.
     QTest::newRow("consumption") << true << kUseBill << "2" << 1 << "PeiZhi1"
-                                 << "高配专区";
+                                 << "专业配置区";
     QTest::newRow("top-up") << false << kRecharge << "3" << 0 << "ChongZhi1"
                             << "微信支付";
 }
@@ -214,9 +214,12 @@ void TestBrevantaCoinRecords::openingAList()
     QCOMPARE(lists.first().queryValue("pageSize"), QStringLiteral("10"));
     QCOMPARE(lists.first().header("token"), kLoginToken.toUtf8());
 
-    // The reply fills the first row of the list that was opened.
+    // The reply fills the first row of the list that was opened, and its
+    // page figures say that there are records.
     QTRY_COMPARE_WITH_TIMEOUT(recordCell(cell)->text(), shown, 30000);
     QCOMPARE(dialog->ui->stackedWidget->currentIndex(), page);
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        QVERIFY(!(label->isVisible() && label->text() == QStringLiteral("暂无数据")));
     for (const QString& message : capture.messages()) {
         QVERIFY2(!message.contains(kLoginToken), qPrintable(message));
         QVERIFY2(!message.contains(kSessionToken), qPrintable(message));
@@ -226,7 +229,7 @@ void TestBrevantaCoinRecords::openingAList()
 void TestBrevantaCoinRecords::openingWithoutTokenKeepsContent()
 {
     window->on_XiaoFei_record();
-    QTRY_COMPARE_WITH_TIMEOUT(recordCell("PeiZhi1")->text(), QStringLiteral("高配专区"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(recordCell("PeiZhi1")->text(), QStringLiteral("专业配置区"), 30000);
     window->balanceListDialog->hide();
     QVERIFY(fixture.settle());
 
@@ -239,7 +242,7 @@ void TestBrevantaCoinRecords::openingWithoutTokenKeepsContent()
     // The module report still goes out, as nobody's.
     QCOMPARE(fixture.service().requestsFor(kSaveModule).size(), 1);
     QCOMPARE(fixture.service().requestsFor(kSaveModule).first().header("token"), QByteArray("0000"));
-    QCOMPARE(recordCell("PeiZhi1")->text(), QStringLiteral("高配专区"));
+    QCOMPARE(recordCell("PeiZhi1")->text(), QStringLiteral("专业配置区"));
 }
 
 void TestBrevantaCoinRecords::centredThenClampedToTheDesktop()
@@ -350,12 +353,12 @@ void TestBrevantaCoinRecords::pagedReplies()
 void TestBrevantaCoinRecords::failedListReplyChangesNothing()
 {
     window->on_XiaoFei_record();
-    QTRY_COMPARE_WITH_TIMEOUT(recordCell("PeiZhi1")->text(), QStringLiteral("高配专区"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(recordCell("PeiZhi1")->text(), QStringLiteral("专业配置区"), 30000);
     QVERIFY(fixture.settle());
     const QRect table = window->balanceListDialog->ui->widget_2->geometry();
 
     reply(70, useBillPage(5, 5, 1, "fail"));
-    QCOMPARE(recordCell("PeiZhi1")->text(), QStringLiteral("高配专区"));
+    QCOMPARE(recordCell("PeiZhi1")->text(), QStringLiteral("专业配置区"));
     QCOMPARE(window->balanceListDialog->ui->widget_2->geometry(), table);
     // Dropped without a word.
     QCOMPARE(window->messages, QStringList());
@@ -396,7 +399,7 @@ void TestBrevantaCoinRecords::dialogsOwnTabsAndPagesAreFilled_data()
     QTest::newRow("card purchases") << "pushButton_11" << kCardPurchase << 2 << "Jiner1_2"
                                     << "月卡";
     QTest::newRow("card use") << "pushButton_7" << kBillFlows << 3 << "Jiner1_3"
-                              << "高配专区";
+                              << "专业配置区";
 }
 
 void TestBrevantaCoinRecords::dialogsOwnTabsAndPagesAreFilled()

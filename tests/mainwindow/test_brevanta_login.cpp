@@ -232,7 +232,7 @@ void TestBrevantaLogin::phoneLogInEndToEnd()
                             static_cast<QWidget*>(window->ui.RW_bt), static_cast<QWidget*>(window->ui.QianDaobt),
                             static_cast<QWidget*>(window->ui.DuiHuanbt), static_cast<QWidget*>(window->ui.pushButton_13)})
         QVERIFY(button->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(window->ui.label_20->text(), QStringLiteral("最近登录的配置:高配专区"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->ui.label_20->text(), QStringLiteral("最近登录的配置:专业配置区"), 30000);
     QCOMPARE(window->lastProductId, 32);
     QCOMPARE(window->getUserId(), QStringLiteral("10086"));
     QCOMPARE(state->balance(), QStringLiteral("128"));

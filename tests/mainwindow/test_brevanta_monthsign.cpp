@@ -147,6 +147,8 @@ void TestBrevantaMonthSign::initTestCase()
 
 void TestBrevantaMonthSign::init()
 {
+    // Each case meets the account as it starts: nothing clocked in or claimed yet.
+    fixture.service().resetAccount();
     auto* state = qob::AsynMgr::instance();
     state->setLoggedIn(true);
     state->setRealNameVerified(true);

@@ -8,11 +8,13 @@
 // streaming program that ends on its own, the machine link's sockets and the
 // session's windows closed from outside. Each ends in a state from which the
 // next connect press runs the road again.
+#include "Account.h"
 #include "MachineService.h"
 #include "PushChannel.h"
 #include "StandIn.h"
 #include "core/AsynMgr.h"
 #include "dialogs/notice/LoginUseDialog.h"
+#include "dialogs/records/BalanceListDialog.h"
 #include "framework/checkbtn.h"
 #include "mainwindow/Brevanta.h"
 #include "ui_Brevanta.h"
@@ -201,6 +203,8 @@ private:
     QTemporaryDir dir;
     QString programLog;
     qint64 clientNs = 0;
+    // The service's clock: it moves only where a step says.
+    QDateTime serviceClock = QDateTime(QDate(2026, 12, 16), QTime(20, 0, 0));
 };
 
 void TestBrevantaSessionRoad::initTestCase()
@@ -218,6 +222,7 @@ void TestBrevantaSessionRoad::initTestCase()
     qputenv("LUMORA_STREAMCLIENT_LATENCY", "12,15");
 
     fixture.service().script("/orvessa/machine/distribution", machineHandedOut());
+    fixture.service().account().setClock([this] { return serviceClock; });
 
     window = std::make_unique<RoadWindow>();
     // The road's replies go through the window's own dispatcher, timed.
@@ -279,7 +284,8 @@ void TestBrevantaSessionRoad::wholeRoad()
     QCOMPARE(window->shown, QStringList{"coin:标准配置区"});
     QVERIFY(state->isConnected());
     QCOMPARE(state->billNo(), QStringLiteral("B202612160001"));
-    QCOMPARE(state->balance(), QStringLiteral("128"));
+    // The first 6-minute step is charged as the bill begins.
+    QCOMPARE(state->balance(), QStringLiteral("122"));
     QTRY_VERIFY_WITH_TIMEOUT(fixture.service().push().texts().contains(kSessionToken + "_B202612160001"), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(machine.frames().size(), 2, 30000);
     QCOMPARE(machine.frames().at(0).type, quint16(72));
@@ -289,21 +295,26 @@ void TestBrevantaSessionRoad::wholeRoad()
     QCOMPARE(begin.queryValue("machineId"), QStringLiteral("17"));
     QCOMPARE(begin.queryValue("productId"), QStringLiteral("26"));
 
-    // A charge and its reply.
+    // Six minutes on, a charge and its reply: the service's count of minutes
+    // and the client's agree.
+    serviceClock = serviceClock.addSecs(6 * 60);
     DetailsDialog* panel = window->floatingWindow->details();
     hold->step(QStringLiteral("charge"));
     timed([&] { emit panel->m_cancellation(); });
-    QTRY_COMPARE_WITH_TIMEOUT(state->cost(), QStringLiteral("6"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(state->cost(), QStringLiteral("12"), 30000);
     QCOMPARE(operating("1"), 1);
-    QCOMPARE(state->billingDuration(), QStringLiteral("6"));
+    QCOMPARE(state->billingDuration(), QStringLiteral("12"));
+    QTRY_COMPARE_WITH_TIMEOUT(state->balance(), QStringLiteral("116"), 30000);
     const QStringList charged = testsupport::fileLines(QStringLiteral("PipeLog.log"));
-    QVERIFY(std::any_of(charged.begin(), charged.end(), [](const QString& line) { return line.endsWith(" - 6-12"); }));
+    QVERIFY(std::any_of(charged.begin(), charged.end(), [](const QString& line) { return line.endsWith(" - 12-12"); }));
 
-    // Leave: the figures, the confirmation, the summary, the tear-down.
+    // Leave after 7 minutes 9 seconds: the figures, the confirmation, the
+    // summary, the tear-down.
+    serviceClock = serviceClock.addSecs(69);
     hold->step(QStringLiteral("leave press"));
     timed([&] { panel->ui->cancellation->click(); });
     QTRY_VERIFY_WITH_TIMEOUT(!window->floatingWindow, 30000);
-    QCOMPARE(window->shown, (QStringList{"coin:标准配置区", "leave?", "summary:12|1小时15分钟9秒"}));
+    QCOMPARE(window->shown, (QStringList{"coin:标准配置区", "leave?", "summary:12|0小时7分钟9秒"}));
     QVERIFY(!state->isConnected());
     QVERIFY(!window->localServer && !window->pushChannel && !window->hangUpDialog);
     QTRY_COMPARE_WITH_TIMEOUT(operating("2"), 1, 30000);
@@ -321,6 +332,18 @@ void TestBrevantaSessionRoad::wholeRoad()
     QCOMPARE(operating("2"), 1);
     QCOMPARE(operating("1"), 1);
     QCOMPARE(fixture.service().requestsFor("/orvessa/bill/down_return").size(), 1);
+    // The session's consumption record carries the summary's figures.
+    window->on_XiaoFei_record();
+    QTRY_VERIFY_WITH_TIMEOUT(window->balanceListDialog && window->balanceListDialog->isVisible(), 30000);
+    const auto cell = [this](const char* name) {
+        const QLabel* label = window->balanceListDialog->findChild<QLabel*>(QLatin1String(name));
+        return label ? label->text() : QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(cell("XiaoHaoYunBi1"), QStringLiteral("12"), 30000);
+    QCOMPARE(cell("ShangJiTime1"), QStringLiteral("2026-12-16 20:00:00"));
+    QCOMPARE(cell("XiaJiTime1"), QStringLiteral("2026-12-16 20:07:09"));
+    QCOMPARE(state->balance(), QStringLiteral("116"));
+    window->balanceListDialog->hide();
 
     // Neither secret was written down.
     const QStringList log = testsupport::fileLines(QStringLiteral("PipeLog.log"));
@@ -361,6 +384,8 @@ void TestBrevantaSessionRoad::readyToConnect()
     QTRY_COMPARE_WITH_TIMEOUT(state->productId(), window->zoneProductIds[0], 30000);
     // Presses far apart: the double-click guard lets each one through.
     window->tickCount = [this] { return clickClock += 5000; };
+    // Every road charges its first step: enough coins for all of them.
+    fixture.service().setBalance(100000);
     QVERIFY(fixture.settle());
     machine.clear();
     window->shown.clear();
@@ -412,11 +437,14 @@ void TestBrevantaSessionRoad::connectsAgain()
     const int begun = fixture.service().requestsFor("/orvessa/bill/begin").size();
     ROAD_STEP(billedSession());
     QCOMPARE(fixture.service().requestsFor("/orvessa/bill/begin").size(), begun + 1);
-    QCOMPARE(qob::AsynMgr::instance()->billNo(), QStringLiteral("B202612160001"));
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.service().push().texts().contains(kSessionToken + "_B202612160001"), 30000);
+    // Every session has a bill of its own.
+    const QString billNo = qob::AsynMgr::instance()->billNo();
+    QVERIFY(billNo.startsWith(QLatin1String("B20261216")) && billNo != QLatin1String("B202612160001"));
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.service().push().texts().contains(kSessionToken + "_" + billNo), 30000);
     ROAD_STEP(leaveSession());
     ROAD_STEP(endsClean());
-    QCOMPARE(window->shown.mid(before.size()), (QStringList{"coin:标准配置区", "leave?", "summary:12|1小时15分钟9秒"}));
+    // Left at once: its first step, no time.
+    QCOMPARE(window->shown.mid(before.size()), (QStringList{"coin:标准配置区", "leave?", "summary:6|0小时0分钟0秒"}));
 }
 
 // The streaming program links up and fails while the bill-begin reply is

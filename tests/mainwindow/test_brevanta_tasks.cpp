@@ -113,6 +113,8 @@ void TestBrevantaTasks::initTestCase()
 
 void TestBrevantaTasks::init()
 {
+    // Each case meets the account as it starts: nothing clocked in or claimed yet.
+    fixture.service().resetAccount();
     auto* state = qob::AsynMgr::instance();
     state->setNetworkOnline(true);
     state->setLoggedIn(true);
@@ -270,6 +272,8 @@ void TestBrevantaTasks::claimShowsTheRowsRewardAndReloads()
     QVERIFY(fixture.settle());
     reply(116, envelope(listData(QJsonArray{task(QStringLiteral("签到"), 3, 1, 150), task(QStringLiteral("充值"), 9, 1, 20)})));
     fixture.service().script(kList, standin::Reply::success(listData(QJsonArray{task(QStringLiteral("签到"), 3, 2, 150)})));
+    // The tasks are this test's own, so is the answer to their claim.
+    fixture.service().script(kReward, standin::Reply::success("领取成功"));
 
     rowNamed(QStringLiteral("签到"))->ui->pushButton->click();
     QTRY_COMPARE_WITH_TIMEOUT(window->taskBox->ui->stackedWidget->currentIndex(), 32, 30000);

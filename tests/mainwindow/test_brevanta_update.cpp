@@ -284,7 +284,9 @@ void TestBrevantaUpdate::makeWindow(const QByteArray& versionReply)
 void TestBrevantaUpdate::keepToken(const QString& token)
 {
     bool kept = false;
-    platform::keptToken::store(token, this, [&](bool ok) { kept = ok; });
+    platform::keptToken::store(token, this, [&](platform::keptToken::Stored result) {
+        kept = result == platform::keptToken::Stored::Kept;
+    });
     QTRY_VERIFY_WITH_TIMEOUT(kept, 60000);
 }
 

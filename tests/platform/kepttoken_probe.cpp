@@ -1,6 +1,6 @@
 // A later start of the client, as far as the kept token goes:
 //   kepttoken_probe read          prints "found <token>" or "none"
-//   kepttoken_probe store <token> prints "ok" or "failed"
+//   kepttoken_probe store <token> prints how the store ended ("kept", "not kept: ...")
 //   kepttoken_probe remove        prints "ok" or "failed"
 #include "platform/KeptToken.h"
 
@@ -21,8 +21,9 @@ int main(int argc, char** argv)
             finish(found ? QStringLiteral("found ") + token : QStringLiteral("none"));
         });
     else if (args.value(0) == QLatin1String("store"))
-        platform::keptToken::store(args.value(1), &app,
-                                   [&](bool ok) { finish(ok ? QStringLiteral("ok") : QStringLiteral("failed")); });
+        platform::keptToken::store(args.value(1), &app, [&](platform::keptToken::Stored result) {
+            finish(platform::keptToken::describe(result));
+        });
     else if (args.value(0) == QLatin1String("remove"))
         platform::keptToken::remove(&app,
                                     [&](bool ok) { finish(ok ? QStringLiteral("ok") : QStringLiteral("failed")); });

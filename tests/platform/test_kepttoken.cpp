@@ -1,10 +1,16 @@
 // The kept log-in token: written to the user's Secret Service, read back by a
-// later process, removed, and never kept where no Secret Service answers.
+// later process, removed, and never kept where no Secret Service answers or
+// the service refuses.
 #include "platform/KeptToken.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDirIterator>
 #include <QProcess>
 #include <QtTest>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -28,15 +34,81 @@ ProbeResult runProbe(const QStringList& args, const QProcessEnvironment& environ
     return result;
 }
 
-// A store from this process; the result lands in *ok once *finished.
+// A store from this process; *ok tells whether it was kept once *finished.
 void storeHere(const QString& token, bool* finished, bool* ok)
 {
     *finished = false;
-    platform::keptToken::store(token, QCoreApplication::instance(), [=](bool result) {
-        *ok = result;
+    platform::keptToken::store(token, QCoreApplication::instance(), [=](platform::keptToken::Stored result) {
+        *ok = result == platform::keptToken::Stored::Kept;
         *finished = true;
     });
 }
+
+// A session bus of the test's own, which starts nothing on demand, and the
+// services the test puts on it; all of them end with it.
+class PrivateBus
+{
+public:
+    ~PrivateBus()
+    {
+        QDBusConnection::disconnectFromBus(connectionName());
+        for (auto& process : m_processes) {
+            process->kill();
+            process->waitForFinished(10000);
+        }
+    }
+
+    bool start()
+    {
+        QProcess* daemon = launch(QStringLiteral("dbus-daemon"),
+                                  {QStringLiteral("--config-file=" SESSION_BUS_CONFIG),
+                                   QStringLiteral("--nofork"), QStringLiteral("--print-address=1")},
+                                  QProcessEnvironment::systemEnvironment());
+        if (!QTest::qWaitFor([daemon] { return daemon->canReadLine(); }, 30000))
+            return false;
+        m_address = QString::fromUtf8(daemon->readLine()).trimmed();
+        return QDBusConnection::connectToBus(m_address, connectionName()).isConnected();
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+        return environment;
+    }
+
+    // Starts a service and waits until it owns its name.
+    QProcess* run(const QString& program, const QStringList& args, const QString& name,
+                  const QProcessEnvironment& environment)
+    {
+        QProcess* service = launch(program, args, environment);
+        const QDBusConnection bus(connectionName());
+        const bool owned = QTest::qWaitFor(
+            [&] {
+                return bus.interface()->isServiceRegistered(name).value() ||
+                       service->state() == QProcess::NotRunning;
+            },
+            30000);
+        return owned && service->state() != QProcess::NotRunning ? service : nullptr;
+    }
+
+private:
+    QString connectionName() const { return QStringLiteral("private-bus-") + m_address; }
+
+    QProcess* launch(const QString& program, const QStringList& args, const QProcessEnvironment& environment)
+    {
+        m_processes.push_back(std::make_unique<QProcess>());
+        QProcess* process = m_processes.back().get();
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(program, args);
+        process->waitForStarted(30000);
+        return process;
+    }
+
+    QString m_address;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
 
 // Every file under the test's own folders (settings, data, temporary files).
 QStringList filesHolding(const QString& text)
@@ -66,7 +138,8 @@ private slots:
     void keptTokenIsReadByALaterProcess();
     void removedTokenIsGoneForALaterProcess();
     void storingAnEmptyTokenRemovesTheKeptOne();
-    void withoutASecretServiceNothingIsKept();
+    void aTokenNobodyKeepsSaysWhy_data();
+    void aTokenNobodyKeepsSaysWhy();
 };
 
 void TestKeptToken::keptTokenIsReadByALaterProcess()
@@ -83,7 +156,7 @@ void TestKeptToken::keptTokenIsReadByALaterProcess()
 
 void TestKeptToken::removedTokenIsGoneForALaterProcess()
 {
-    QCOMPARE(runProbe({"store", kToken}).output, QStringLiteral("ok"));
+    QCOMPARE(runProbe({"store", kToken}).output, QStringLiteral("kept"));
     QCOMPARE(runProbe({"read"}).output, QStringLiteral("found ") + kToken);
     QCOMPARE(runProbe({"remove"}).output, QStringLiteral("ok"));
     QCOMPARE(runProbe({"read"}).output, QStringLiteral("none"));
@@ -103,15 +176,73 @@ void TestKeptToken::storingAnEmptyTokenRemovesTheKeptOne()
     QCOMPARE(runProbe({"read"}).output, QStringLiteral("none"));
 }
 
-void TestKeptToken::withoutASecretServiceNothingIsKept()
+// The bus each row runs the probe on.
+enum class Road
 {
+    NoBus,
+    NoService,
+    DismissedPrompt
+};
+Q_DECLARE_METATYPE(Road)
+
+void TestKeptToken::aTokenNobodyKeepsSaysWhy_data()
+{
+    QTest::addColumn<Road>("road");
+    QTest::addColumn<QString>("said");
+    const QString nobody = QStringLiteral("not kept: no Secret Service answered");
+    QTest::newRow("no session bus") << Road::NoBus << nobody;
+    QTest::newRow("nothing owns the service's name") << Road::NoService << nobody;
+    // gnome-keyring without a keyring asks for a password to make one.
+    QTest::newRow("the user dismisses the prompt")
+        << Road::DismissedPrompt << QStringLiteral("not kept: the Secret Service refused");
+}
+
+void TestKeptToken::aTokenNobodyKeepsSaysWhy()
+{
+    QFETCH(Road, road);
+    QFETCH(QString, said);
     QCOMPARE(runProbe({"remove"}).output, QStringLiteral("ok"));
-    QProcessEnvironment lonely = QProcessEnvironment::systemEnvironment();
-    lonely.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
-    const ProbeResult stored = runProbe({"store", kToken}, lonely);
+
+    PrivateBus bus;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=/nonexistent/bus"));
+    QProcess* prompter = nullptr;
+    if (road != Road::NoBus) {
+        QVERIFY(bus.start());
+        environment = bus.environment();
+    }
+    if (road == Road::DismissedPrompt) {
+        prompter = bus.run(QStringLiteral(SECRET_PROMPTER), {},
+                           QStringLiteral("org.gnome.keyring.SystemPrompter"), environment);
+        QVERIFY(prompter);
+        // An empty data folder: no keyring yet. Its own runtime folder, so
+        // that it meets no other daemon.
+        QProcessEnvironment keyring = environment;
+        const QString home = QDir::temp().filePath(QStringLiteral("dismissed-keyring"));
+        QDir(home).removeRecursively();
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/data")) &&
+                QDir().mkpath(home + QStringLiteral("/run")));
+        QFile(home + QStringLiteral("/run"))
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        keyring.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        keyring.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+        QVERIFY(bus.run(QStringLiteral("gnome-keyring-daemon"),
+                        {QStringLiteral("--foreground"), QStringLiteral("--components=secrets")},
+                        QStringLiteral("org.freedesktop.secrets"), keyring));
+    }
+
+    const ProbeResult stored = runProbe({"store", kToken}, environment);
     QVERIFY(stored.finished);
-    QCOMPARE(stored.output, QStringLiteral("failed"));
-    QCOMPARE(runProbe({"read"}, lonely).output, QStringLiteral("none"));
+    QCOMPARE(stored.output, said);
+    if (prompter) {
+        QByteArray prompts;
+        QVERIFY2(
+            QTest::qWaitFor(
+                [&] { return (prompts += prompter->readAllStandardOutput()).contains("dismissed"); }, 30000),
+            "the refusal came without a prompt");
+    }
+    QCOMPARE(runProbe({"read"}, environment).output, QStringLiteral("none"));
     // Nor did it land anywhere else, in the clear.
     QCOMPARE(runProbe({"read"}).output, QStringLiteral("none"));
     QVERIFY2(filesHolding(kToken).isEmpty(), qPrintable(filesHolding(kToken).join(", ")));

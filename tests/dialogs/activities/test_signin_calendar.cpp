@@ -106,6 +106,7 @@ void TestSignInCalendar::init()
     QTRY_VERIFY(qob::HttpMgr::instance()->hasNoPending());
     fixture.service().clearRequests();
     fixture.service().clearScripts();
+    fixture.service().resetAccount();
     qob::AsynMgr::instance()->setSessionToken(QStringLiteral("tok-sign"));
 }
 

@@ -1,0 +1,350 @@
+// The account's money: orders and their payment, the balance, the bills and
+// the two record lists that show them.
+#include "Account.h"
+
+#include "DefaultDataCatalogue.h"
+
+#include <QtMath>
+
+namespace standin {
+
+namespace {
+
+// The service's page of a record list, newest first; page counts from 1.
+QJsonObject pageOf(const QJsonArray& rows, const Request& request)
+{
+    const int pageSize = qMax(1, request.queryValue(QStringLiteral("pageSize")).toInt());
+    const int page = qMax(1, request.queryValue(QStringLiteral("page")).toInt());
+    const int pages = (rows.size() + pageSize - 1) / pageSize;
+    QJsonArray list;
+    for (int i = (page - 1) * pageSize; i < rows.size() && i < page * pageSize; ++i)
+        list.append(rows.at(i));
+    return QJsonObject{{"total", rows.size()}, {"pageNum", page},          {"pageSize", pageSize},
+                       {"pages", pages},       {"size", list.size()},      {"isFirstPage", page == 1},
+                       {"isLastPage", page >= pages}, {"list", list}};
+}
+
+QJsonObject zoneOf(int productId)
+{
+    for (const QJsonValue& zone : products())
+        if (zone.toObject().value("id").toInt() == productId)
+            return zone.toObject();
+    return QJsonObject();
+}
+
+// The gift of the offer tier the press named, in yuan; none for an own amount.
+double tierGift(double money, const QString& activityType)
+{
+    if (activityType.isEmpty())
+        return 0;
+    for (const QJsonValue& tier : rechargeTiers().value("list").toArray())
+        if (tier.toObject().value("rechargeMoney").toDouble() == money)
+            return tier.toObject().value("giftMoney").toDouble();
+    return 0;
+}
+
+double tierPaid(double money, const QString& activityType)
+{
+    if (activityType.isEmpty())
+        return money;
+    for (const QJsonValue& tier : rechargeTiers().value("list").toArray())
+        if (tier.toObject().value("rechargeMoney").toDouble() == money)
+            return tier.toObject().value("actualPayMoney").toDouble();
+    return money;
+}
+
+} // namespace
+
+Account::Account() : m_clock([] { return QDateTime::currentDateTime(); })
+{
+    // What the account did before this run.
+    m_consumption.append(QJsonObject{{"orderNo", "XF202612150001"}, {"productName", "专业配置区"},
+                                     {"money", 80}, {"type", "按时计费"},
+                                     {"consumeTime", "2026-12-15 20:00:00"}, {"endTime", "2026-12-15 20:58:41"}});
+    m_cardPurchases.append(QJsonObject{{"sycleCardTypeStr", "月卡"}, {"exchangeCode", "YK7Q2M9D"}, {"payPrice", 69},
+                                       {"bargainDuration", 90}, {"payTime", "2026-12-01 10:00:00"},
+                                       {"endTime", "2026-12-31 10:00:00"}});
+    Order earlier;
+    earlier.orderNo = "W202612150001";
+    earlier.way = "微信支付";
+    earlier.money = 50;
+    earlier.paid = 50;
+    earlier.coins = 5200;
+    earlier.made = QDateTime::fromString("2026-12-15 19:31:48", "yyyy-MM-dd HH:mm:ss");
+    earlier.settled = true;
+    earlier.settledAt = QDateTime::fromString("2026-12-15 19:32:10", "yyyy-MM-dd HH:mm:ss");
+    m_orders.append(earlier);
+
+    m_tasks = {
+        {1, "每日上机60分钟", 10, 60, 30, true, 0},
+        {2, "首次充值", 20, 1, 1, false, 1},
+    };
+}
+
+int Account::hourlyPrice(int productId)
+{
+    switch (productId) {
+    case 32:
+        return 80;
+    case 33:
+        return 120;
+    default:
+        return 60;
+    }
+}
+
+QString Account::stamp(const QDateTime& at) const
+{
+    return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+bool Account::answer(const Request& request, const QByteArray& path, Reply* reply)
+{
+    settleOrders();
+    return answerMoney(request, path, reply) || answerBill(request, path, reply)
+           || answerClaim(request, path, reply);
+}
+
+// ---- orders and the balance ----
+
+void Account::settleOrders()
+{
+    if (m_paymentDelayMs < 0)
+        return;
+    const QDateTime at = now();
+    for (Order& order : m_orders)
+        if (!order.settled && order.made.msecsTo(at) >= m_paymentDelayMs)
+            pay(order);
+}
+
+void Account::payOrders()
+{
+    for (Order& order : m_orders)
+        if (!order.settled)
+            pay(order);
+}
+
+void Account::pay(Order& order)
+{
+    order.settled = true;
+    order.settledAt = now();
+    m_balance += order.coins;
+    if (order.coins == 0)
+        return;
+    for (Task& task : m_tasks)
+        if (task.type == 2 && task.status == 0) {
+            task.done = task.target;
+            task.status = 1;
+        }
+}
+
+Reply Account::makeOrder(const Request& request, const QByteArray& path)
+{
+    const bool wechat = path.startsWith("wxpay/");
+    // The prefix goes in apart: "%1202612160" would read as placeholder %12.
+    Order order;
+    order.orderNo = QLatin1Char(wechat ? 'W' : 'A') + QStringLiteral("202612160%1").arg(++m_ordersMade, 3, 10, QLatin1Char('0'));
+    order.way = wechat ? QStringLiteral("微信支付") : QStringLiteral("支付宝");
+    order.money = request.queryValue(QStringLiteral("money")).toDouble();
+    order.made = now();
+    const QString activityType = request.queryValue(QStringLiteral("activityType"));
+    if (path.endsWith("/limitActivityPay")) {
+        // A period card: time, no coins.
+        order.paid = order.money;
+    } else {
+        order.paid = tierPaid(order.money, activityType);
+        order.coins = qRound64((order.money + tierGift(order.money, activityType)) * 100);
+    }
+    if (path.endsWith("/limitActivityPay")) {
+        const int cardType = request.queryValue(QStringLiteral("cardType")).toInt();
+        for (const QJsonValue& card : cycleCards()) {
+            if (card.toObject().value("cardType").toInt() != cardType)
+                continue;
+            static const char* const names[] = {"", "", "周卡", "月卡", "季卡"};
+            const int days[] = {0, 0, 7, 30, 90};
+            const int kind = qBound(0, cardType, 4);
+            m_cardPurchases.prepend(QJsonObject{
+                {"sycleCardTypeStr", names[kind]},
+                {"exchangeCode", "ZQ" + order.orderNo.right(6)},
+                {"payPrice", card.toObject().value("actualPrice")},
+                {"bargainDuration", card.toObject().value("bargainDuration")},
+                {"payTime", stamp(order.made)},
+                {"endTime", stamp(order.made.addDays(days[kind]))}});
+        }
+    }
+    m_orders.append(order);
+
+    const QString link = wechat ? "weixin://wxpay/bizpayurl?pr=" + order.orderNo
+                                : "https://qr.alipay.com/" + order.orderNo.toLower();
+    if (wechat)
+        return Reply::success(QJsonObject{{"codeUrl", link}, {"orderNo", order.orderNo}});
+    // The Alipay top-up answers with the bare link.
+    if (path == "alipay/tradpay")
+        return Reply::success(link);
+    return Reply::success(QJsonObject{{"qrCode", link}, {"orderNo", order.orderNo}});
+}
+
+Reply Account::orderState(const QString& orderNo) const
+{
+    for (const Order& order : m_orders)
+        if (order.orderNo == orderNo)
+            return Reply::orderState(order.settled ? Reply::Order::Paid : Reply::Order::Pending, orderNo);
+    // Not one of this account's: the order of a scripted link, taken as paid.
+    return Reply::orderState(Reply::Order::Paid, orderNo);
+}
+
+QJsonArray Account::topUpRows() const
+{
+    QJsonArray rows;
+    for (const Order& order : m_orders) {
+        if (order.coins == 0)
+            continue;
+        rows.prepend(QJsonObject{{"amount", order.money},
+                                 {"useIntegral", 0},
+                                 {"actualPayAmount", order.paid},
+                                 {"actualArrivalCurrency", order.coins},
+                                 {"rechargeWayString", order.way},
+                                 {"statusString", order.settled ? "已到账" : "待支付"},
+                                 {"arrivalTimeString", order.settled ? stamp(order.settledAt) : QString()}});
+    }
+    return rows;
+}
+
+bool Account::answerMoney(const Request& request, const QByteArray& path, Reply* reply)
+{
+    if (path == "user/user/balance")
+        *reply = Reply::success(double(m_balance));
+    else if (path == "wxpay/card_status")
+        *reply = orderState(request.queryValue(QStringLiteral("orderNo")));
+    else if (path.startsWith("wxpay/") || path.startsWith("alipay/"))
+        *reply = makeOrder(request, path);
+    else if (path == "recharge/recharge_record")
+        *reply = Reply::success(pageOf(topUpRows(), request));
+    else if (path == "recharge/cycle_card_purchase")
+        *reply = Reply::success(pageOf(m_cardPurchases, request));
+    else if (path == "bill/use_bill")
+        *reply = Reply::success(pageOf(m_consumption, request));
+    else if (path == "product/last_product")
+        *reply = Reply::success(QJsonObject{{"id", m_lastZone},
+                                            {"productId", m_lastZone},
+                                            {"productName", zoneOf(m_lastZone).value("name")},
+                                            {"nodeId", 1}});
+    else if (path == "machine/price")
+        *reply = Reply::success(QJsonObject{
+            {"price", QString::number(hourlyPrice(request.queryValue(QStringLiteral("productId")).toInt()))},
+            {"type", request.queryValue(QStringLiteral("type"))}});
+    else
+        return false;
+    return true;
+}
+
+// ---- bills ----
+
+bool Account::answerBill(const Request& request, const QByteArray& path, Reply* reply)
+{
+    if (path == "bill/begin" || path == "bill/discount_begin")
+        *reply = beginBill(request);
+    else if (path == "bill/operating" || path == "bill/discount_operating")
+        *reply = chargeBill(request, true);
+    else if (path == "bill/discount_cut_begin")
+        *reply = chargeBill(request, false);
+    else if (path == "bill/down_return")
+        *reply = summary(request.queryValue(QStringLiteral("billNo")));
+    else if (path == "bill/sufficient") {
+        const int step = stepPrice(request.queryValue(QStringLiteral("productId")).toInt());
+        if (m_balance < step)
+            *reply = Reply::fail(201, QStringLiteral("余额不足"));
+        else
+            *reply = Reply::success(QJsonObject{{"sufficient", true}, {"balance", QString::number(m_balance)}});
+    } else
+        return false;
+    return true;
+}
+
+// The first 6-minute step is charged as the bill begins.
+Reply Account::beginBill(const Request& request)
+{
+    const int productId = request.queryValue(QStringLiteral("productId")).toInt();
+    const int step = stepPrice(productId);
+    if (m_balance < step)
+        return Reply::fail(201, QStringLiteral("余额不足"));
+    Bill bill;
+    bill.billNo = QStringLiteral("B20261216%1").arg(++m_billsBegun, 4, 10, QLatin1Char('0'));
+    bill.machineId = request.queryValue(QStringLiteral("machineId")).toInt();
+    bill.productId = productId;
+    bill.begin = now();
+    bill.minutes = 6;
+    bill.cost = step;
+    m_balance -= step;
+    m_bills.insert(bill.billNo, bill);
+    if (!zoneOf(productId).isEmpty())
+        m_lastZone = productId;
+    return billFigures(bill);
+}
+
+Reply Account::billFigures(const Bill& bill) const
+{
+    return Reply::success(QJsonObject{{"billNo", bill.billNo},
+                                      {"machineId", bill.machineId},
+                                      {"productId", bill.productId},
+                                      {"billingDuration", bill.minutes},
+                                      {"cost", double(bill.cost)},
+                                      {"balance", double(m_balance)}});
+}
+
+// Status "1" charges the next step, "2" closes the bill; without act only
+// the bill's figures are told.
+Reply Account::chargeBill(const Request& request, bool act)
+{
+    const QString billNo = request.queryValue(QStringLiteral("billNo"));
+    auto found = m_bills.find(billNo);
+    if (found == m_bills.end()) {
+        // A bill this account never began (a test scripted its begin).
+        return Reply::success(QJsonObject{{"billNo", billNo}, {"machineId", 2041}, {"productId", 26},
+                                          {"billingDuration", 6}, {"cost", 6}, {"balance", double(m_balance)}});
+    }
+    Bill& bill = *found;
+    if (act && !bill.end.isValid()) {
+        if (request.queryValue(QStringLiteral("status")) == QLatin1String("2")) {
+            closeBill(bill);
+        } else {
+            const int step = stepPrice(bill.productId);
+            if (m_balance < step) {
+                closeBill(bill);
+                return Reply::fail(201, QStringLiteral("余额不足，已为您下机"));
+            }
+            m_balance -= step;
+            bill.cost += step;
+            bill.minutes += 6;
+        }
+    }
+    return billFigures(bill);
+}
+
+void Account::closeBill(Bill& bill)
+{
+    bill.end = now();
+    m_consumption.prepend(QJsonObject{{"orderNo", "XF" + bill.billNo.mid(1)},
+                                      {"productName", zoneOf(bill.productId).value("name").toString("云电脑")},
+                                      {"money", double(bill.cost)},
+                                      {"type", "按时计费"},
+                                      {"consumeTime", stamp(bill.begin)},
+                                      {"endTime", stamp(bill.end)}});
+}
+
+// The figures of the session so far: what it cost, and how long it has run
+// by the service's clock, in minutes and the seconds past them.
+Reply Account::summary(const QString& billNo) const
+{
+    const auto found = m_bills.constFind(billNo);
+    if (found == m_bills.constEnd())
+        return Reply::success(QJsonObject{{"cost", 12}, {"useDuration", 75}, {"mills", 9}, {"freeDuration", 0}});
+    const Bill& bill = *found;
+    const qint64 seconds = qMax<qint64>(0, bill.begin.secsTo(bill.end.isValid() ? bill.end : now()));
+    return Reply::success(QJsonObject{{"cost", double(bill.cost)},
+                                      {"useDuration", int(seconds / 60)},
+                                      {"mills", int(seconds % 60)},
+                                      {"freeDuration", 0}});
+}
+
+} // namespace standin

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "StandIn.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+
+#include <functional>
+
+namespace standin {
+
+// The one user's account as the service keeps it, so that a run's answers
+// tell one story: a paid order credits the balance and leaves a top-up
+// record; a bill charges its 6-minute steps to the balance, and its closing
+// leaves a consumption record with the bill's own figures; a claim changes
+// what the lists say afterwards. Only requests that no script answers reach
+// it, so a scripted answer changes nothing here.
+class Account
+{
+public:
+    using Clock = std::function<QDateTime()>;
+
+    Account();
+
+    // The service's clock: bills, orders and records read it. The system
+    // clock unless a test sets one.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    QDateTime now() const { return m_clock(); }
+
+    // An order counts as paid this long after it was made, by the clock;
+    // negative: only payOrders() pays it.
+    void setPaymentDelay(qint64 ms) { m_paymentDelayMs = ms; }
+    void payOrders();
+
+    qint64 balance() const { return m_balance; }
+    void setBalance(qint64 coins) { m_balance = coins; }
+    void credit(qint64 coins) { m_balance += coins; }
+
+    // The cloud coins one 6-minute step of the zone costs; a tenth of its
+    // hourly price.
+    static int hourlyPrice(int productId);
+    static int stepPrice(int productId) { return hourlyPrice(productId) / 10; }
+
+    // True when the account answers the request; path is the part after
+    // "/orvessa/".
+    bool answer(const Request& request, const QByteArray& path, Reply* reply);
+
+private:
+    struct Order
+    {
+        QString orderNo;
+        QString way; // as the top-up records name it
+        double money = 0;
+        double paid = 0;
+        qint64 coins = 0; // none for a period card
+        QDateTime made;
+        bool settled = false;
+        QDateTime settledAt;
+    };
+    struct Bill
+    {
+        QString billNo;
+        int machineId = 0;
+        int productId = 0;
+        QDateTime begin;
+        QDateTime end; // null while open
+        int minutes = 0;
+        qint64 cost = 0;
+    };
+
+    bool answerMoney(const Request& request, const QByteArray& path, Reply* reply);
+    bool answerBill(const Request& request, const QByteArray& path, Reply* reply);
+    bool answerClaim(const Request& request, const QByteArray& path, Reply* reply);
+
+    // Orders whose time has come are paid.
+    void settleOrders();
+    void pay(Order& order);
+    Reply makeOrder(const Request& request, const QByteArray& path);
+    Reply orderState(const QString& orderNo) const;
+    QJsonArray topUpRows() const;
+
+    Reply beginBill(const Request& request);
+    Reply chargeBill(const Request& request, bool act);
+    Reply billFigures(const Bill& bill) const;
+    Reply summary(const QString& billNo) const;
+    void closeBill(Bill& bill);
+
+    QJsonObject signPanel() const;
+    QJsonObject taskList() const;
+
+    QString stamp(const QDateTime& at) const;
+
+    Clock m_clock;
+    qint64 m_paymentDelayMs = 4000;
+    qint64 m_balance = 128;
+    QList<Order> m_orders;
+    int m_ordersMade = 0;
+    QHash<QString, Bill> m_bills;
+    int m_billsBegun = 0;
+    QJsonArray m_consumption; // newest first
+    QJsonArray m_cardPurchases;
+    int m_lastZone = 32;
+
+    // claims
+    int m_continuousDays = 3;
+    bool m_clockedInToday = false;
+    int m_signRewardsOpen = 1;
+    bool m_monthSignedToday = false;
+    int m_beans = 150;
+    struct Task
+    {
+        int type;
+        const char* name;
+        int reward;
+        int target;
+        int done;
+        bool byOnlineTime;
+        int status; // 0 not done, 1 to claim, 2 claimed
+    };
+    QList<Task> m_tasks;
+};
+
+} // namespace standin

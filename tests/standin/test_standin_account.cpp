@@ -1,0 +1,323 @@
+// The stand-in's account keeps one story over its HTTPS interface: a paid
+// order raises the balance and shows in the top-up records; a bill's charges
+// lower it, and its summary and consumption record carry the same figures
+// by the bill's own clock; a claim is granted once and the lists say so.
+#include "Account.h"
+#include "StandIn.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QtTest>
+
+namespace {
+
+const QString kToken = QStringLiteral("tok-account-1");
+
+QString stamp(const QDateTime& at)
+{
+    return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+} // namespace
+
+class TestStandInAccount : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void topUpPaysAfterItsDelay_data();
+    void topUpPaysAfterItsDelay();
+    void periodCardOrderPaysWithoutCoins();
+    void sessionFiguresAgree_data();
+    void sessionFiguresAgree();
+    void shortBalanceEndsTheBill();
+    void claimsAreGrantedOnce_data();
+    void claimsAreGrantedOnce();
+    void lastConfigurationIsAZone();
+
+private:
+    // One request as the client sends it; the reply's JSON envelope.
+    QJsonObject ask(const QByteArray& verb, const QString& pathAndQuery);
+    QJsonObject data(const QByteArray& verb, const QString& pathAndQuery)
+    {
+        return ask(verb, pathAndQuery).value("data").toObject();
+    }
+    qint64 balance() { return qint64(ask("GET", "user/user/balance").value("data").toDouble()); }
+    void advance(qint64 ms) { clock = clock.addMSecs(ms); }
+
+    std::unique_ptr<standin::StandIn> service;
+    QNetworkAccessManager network;
+    QDateTime clock;
+};
+
+void TestStandInAccount::initTestCase()
+{
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
+}
+
+// Each case meets a fresh account at 20:00:00 on the service's clock.
+void TestStandInAccount::init()
+{
+    service = std::make_unique<standin::StandIn>();
+    QVERIFY2(service->start(), qPrintable(service->errorString()));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificate(service->caCertificate());
+    QSslConfiguration::setDefaultConfiguration(tls);
+    clock = QDateTime(QDate(2026, 12, 16), QTime(20, 0, 0));
+    service->account().setClock([this] { return clock; });
+    service->account().setPaymentDelay(4000);
+}
+
+QJsonObject TestStandInAccount::ask(const QByteArray& verb, const QString& pathAndQuery)
+{
+    QNetworkRequest request(QUrl(service->origin() + "/orvessa/" + pathAndQuery));
+    request.setRawHeader("token", kToken.toUtf8());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    QNetworkReply* reply = network.sendCustomRequest(request, verb, QByteArray());
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!reply->isFinished() && !finished.wait(30000))
+        qWarning("no reply to %s", qPrintable(pathAndQuery));
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    return QJsonDocument::fromJson(body).object();
+}
+
+// ---- top-ups ----
+
+void TestStandInAccount::topUpPaysAfterItsDelay_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<qint64>("coins");
+    QTest::addColumn<double>("paid");
+    QTest::addColumn<QString>("way");
+    QTest::newRow("WeChat, the 100 tier and its gift")
+        << "wxpay/tradpay?money=100&worth=3&activityType=1&checkType=0" << qint64(10500) << 98.0 << "微信支付";
+    QTest::newRow("WeChat, the 30 tier") << "wxpay/tradpay?money=30&worth=1&activityType=0&checkType=0"
+                                         << qint64(3000) << 30.0 << "微信支付";
+    QTest::newRow("Alipay, an own amount") << "alipay/tradpay?money=45.50&worth=0&activityType=&checkType=0"
+                                           << qint64(4550) << 45.5 << "支付宝";
+    QTest::newRow("the month card") << "wxpay/signSeviceWxPay?money=30&cardCode=0" << qint64(3000) << 30.0
+                                    << "微信支付";
+}
+
+void TestStandInAccount::topUpPaysAfterItsDelay()
+{
+    QFETCH(QString, order);
+    QFETCH(qint64, coins);
+    QFETCH(double, paid);
+    QFETCH(QString, way);
+    QCOMPARE(balance(), qint64(128));
+
+    const QJsonObject made = ask("POST", order);
+    QCOMPARE(made.value("status").toString(), QString("success"));
+    const QDateTime madeAt = clock;
+    // Unpaid until its time: listed as waiting, nothing credited.
+    advance(3999);
+    QCOMPARE(balance(), qint64(128));
+    QJsonObject records = data("GET", "recharge/recharge_record?page=1&pageSize=10");
+    QCOMPARE(records.value("size").toInt(), 2);
+    QCOMPARE(records.value("list").toArray().first().toObject().value("statusString").toString(), QString("待支付"));
+
+    advance(1);
+    QCOMPARE(balance(), qint64(128) + coins);
+    QCOMPARE(qint64(data("GET", "user/user/info").value("balance").toDouble()), qint64(128) + coins);
+    records = data("GET", "recharge/recharge_record?page=1&pageSize=10");
+    QCOMPARE(records.value("total").toInt(), 2);
+    QCOMPARE(records.value("pages").toInt(), 1);
+    QCOMPARE(records.value("size").toInt(), 2);
+    const QJsonObject row = records.value("list").toArray().first().toObject();
+    QCOMPARE(qint64(row.value("actualArrivalCurrency").toDouble()), coins);
+    QCOMPARE(row.value("actualPayAmount").toDouble(), paid);
+    QCOMPARE(row.value("rechargeWayString").toString(), way);
+    QCOMPARE(row.value("statusString").toString(), QString("已到账"));
+    QCOMPARE(row.value("arrivalTimeString").toString(), stamp(madeAt.addMSecs(4000)));
+    // Paid once: later requests credit nothing more.
+    advance(60000);
+    QCOMPARE(balance(), qint64(128) + coins);
+
+    // Pages of one: the new record first, the earlier one on the second.
+    const QJsonObject second = data("GET", "recharge/recharge_record?page=2&pageSize=1");
+    QCOMPARE(second.value("pages").toInt(), 2);
+    QCOMPARE(second.value("size").toInt(), 1);
+    QCOMPARE(second.value("isLastPage").toBool(), true);
+    QCOMPARE(second.value("list").toArray().first().toObject().value("arrivalTimeString").toString(),
+             QString("2026-12-15 19:32:10"));
+}
+
+void TestStandInAccount::periodCardOrderPaysWithoutCoins()
+{
+    const QJsonObject made = data("POST", "wxpay/limitActivityPay?money=69.00&cardType=3");
+    const QString orderNo = made.value("orderNo").toString();
+    QVERIFY(!orderNo.isEmpty());
+    QVERIFY(made.value("codeUrl").toString().endsWith(orderNo));
+    QCOMPARE(ask("POST", "wxpay/card_status?orderNo=" + orderNo).value("status").toString(), QString("fail"));
+    advance(4000);
+    const QJsonObject state = ask("POST", "wxpay/card_status?orderNo=" + orderNo);
+    QCOMPARE(state.value("status").toString(), QString("success"));
+    QCOMPARE(state.value("data").toObject().value("orderNo").toString(), orderNo);
+    QCOMPARE(balance(), qint64(128));
+    const QJsonObject cards = data("GET", "recharge/cycle_card_purchase?page=1&pageSize=10");
+    QCOMPARE(cards.value("size").toInt(), 2);
+    const QJsonObject row = cards.value("list").toArray().first().toObject();
+    QCOMPARE(row.value("sycleCardTypeStr").toString(), QString("月卡"));
+    QCOMPARE(row.value("payTime").toString(), stamp(clock.addMSecs(-4000)));
+    // Top-up records list coins only.
+    QCOMPARE(data("GET", "recharge/recharge_record?page=1&pageSize=10").value("size").toInt(), 1);
+}
+
+// ---- a session ----
+
+void TestStandInAccount::sessionFiguresAgree_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<int>("charges");
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<int>("cost");
+    QTest::newRow("standard, left within the first step") << 31 << "标准配置区" << 0 << qint64(78) << 6;
+    QTest::newRow("professional, three steps") << 32 << "专业配置区" << 2 << qint64(14 * 60 + 5) << 24;
+    QTest::newRow("premium, an hour and a quarter") << 33 << "尊享配置区" << 12 << qint64(75 * 60 + 9) << 156;
+}
+
+void TestStandInAccount::sessionFiguresAgree()
+{
+    QFETCH(int, productId);
+    QFETCH(QString, zone);
+    QFETCH(int, charges);
+    QFETCH(qint64, seconds);
+    QFETCH(int, cost);
+    const int step = standin::Account::stepPrice(productId);
+    service->setBalance(1000);
+    QCOMPARE(ask("POST", QString("bill/sufficient?userId=10086&productId=%1&useType=1").arg(productId))
+                 .value("status")
+                 .toString(),
+             QString("success"));
+
+    const QDateTime began = clock;
+    const QJsonObject begun =
+        data("POST", QString("bill/begin?userId=10086&machineId=2041&productId=%1&useType=1&gameId=&beginMethod=1"
+                             "&ipAddress=127.0.0.1")
+                         .arg(productId));
+    const QString billNo = begun.value("billNo").toString();
+    QVERIFY(!billNo.isEmpty());
+    QCOMPARE(begun.value("billingDuration").toInt(), 6);
+    QCOMPARE(begun.value("cost").toInt(), step);
+    QCOMPARE(qint64(begun.value("balance").toDouble()), qint64(1000 - step));
+
+    for (int i = 1; i <= charges; ++i) {
+        const QJsonObject charged = data("POST", "bill/operating?billNo=" + billNo + "&status=1");
+        QCOMPARE(charged.value("billingDuration").toInt(), 6 * (i + 1));
+        QCOMPARE(charged.value("cost").toInt(), step * (i + 1));
+        QCOMPARE(charged.value("productId").toInt(), productId);
+        QCOMPARE(charged.value("machineId").toInt(), 2041);
+    }
+    advance(seconds * 1000);
+
+    const QJsonObject summary = data("POST", "bill/down_return?billNo=" + billNo);
+    QCOMPARE(summary.value("cost").toInt(), cost);
+    QCOMPARE(qint64(summary.value("useDuration").toInt()), seconds / 60);
+    QCOMPARE(qint64(summary.value("mills").toInt()), seconds % 60);
+    // The confirmation takes a moment; the bill ends when it is closed.
+    advance(2000);
+    const QJsonObject closed = data("POST", "bill/operating?billNo=" + billNo + "&status=2");
+    QCOMPARE(closed.value("cost").toInt(), cost);
+    QCOMPARE(balance(), qint64(1000 - cost));
+    QCOMPARE(qint64(data("GET", "user/user/nowinfo").value("balance").toDouble()), qint64(1000 - cost));
+
+    const QJsonObject records = data("GET", "bill/use_bill?page=1&pageSize=10");
+    QCOMPARE(records.value("size").toInt(), 2);
+    QCOMPARE(records.value("pages").toInt(), 1);
+    const QJsonObject row = records.value("list").toArray().first().toObject();
+    QCOMPARE(row.value("money").toInt(), cost);
+    QCOMPARE(row.value("productName").toString(), zone);
+    QCOMPARE(row.value("consumeTime").toString(), stamp(began));
+    QCOMPARE(row.value("endTime").toString(), stamp(clock));
+    QVERIFY(row.value("orderNo").toString().endsWith(billNo.mid(1)));
+
+    // A closed bill charges nothing more.
+    data("POST", "bill/operating?billNo=" + billNo + "&status=1");
+    QCOMPARE(balance(), qint64(1000 - cost));
+    QCOMPARE(data("GET", "bill/use_bill?page=1&pageSize=10").value("size").toInt(), 2);
+    // The next bill has a number of its own.
+    const QJsonObject next = data(
+        "POST", QString("bill/begin?userId=10086&machineId=2041&productId=%1&useType=1").arg(productId));
+    QVERIFY(next.value("billNo").toString() != billNo);
+}
+
+void TestStandInAccount::shortBalanceEndsTheBill()
+{
+    service->setBalance(7);
+    const QString billNo = data("POST", "bill/begin?userId=10086&machineId=2041&productId=31&useType=1")
+                               .value("billNo")
+                               .toString();
+    QCOMPARE(balance(), qint64(1));
+    QCOMPARE(ask("POST", "bill/sufficient?userId=10086&productId=31&useType=1").value("status").toString(),
+             QString("fail"));
+    advance(6 * 60 * 1000);
+    QCOMPARE(ask("POST", "bill/operating?billNo=" + billNo + "&status=1").value("status").toString(),
+             QString("fail"));
+    QCOMPARE(balance(), qint64(1));
+    const QJsonObject row = data("GET", "bill/use_bill?page=1&pageSize=10").value("list").toArray().first().toObject();
+    QCOMPARE(row.value("money").toInt(), 6);
+    QCOMPARE(row.value("endTime").toString(), stamp(clock));
+    QCOMPARE(ask("POST", "bill/begin?userId=10086&machineId=2041&productId=31&useType=1").value("status").toString(),
+             QString("fail"));
+}
+
+// ---- claims ----
+
+void TestStandInAccount::claimsAreGrantedOnce_data()
+{
+    QTest::addColumn<QString>("claim");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("countKey");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::newRow("the recharge task's beans")
+        << "yundouTask/yundouReward?taskType=2" << "yundouTask/getCloudYundouTaskList" << "yunDou" << 150 << 170;
+    QTest::newRow("the month card's reward") << "SignActivity/receiveSignTaskReward?signOrderId=7310"
+                                             << "SignActivity/getSignPanelDetails" << "taskCount" << 1 << 0;
+    QTest::newRow("the month card's day") << "SignActivity/insertNowSignData"
+                                          << "SignActivity/getSignPanelDetails" << "signDayCount" << 3 << 4;
+    QTest::newRow("the clock-in") << "sign/sign-today" << "sign/sign-info" << "continuousDays" << 3 << 4;
+}
+
+void TestStandInAccount::claimsAreGrantedOnce()
+{
+    QFETCH(QString, claim);
+    QFETCH(QString, list);
+    QFETCH(QString, countKey);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QCOMPARE(data("GET", list).value(countKey).toInt(), before);
+    QCOMPARE(ask("POST", claim).value("status").toString(), QString("success"));
+    QCOMPARE(data("GET", list).value(countKey).toInt(), after);
+    QCOMPARE(ask("POST", claim).value("status").toString(), QString("fail"));
+    QCOMPARE(data("GET", list).value(countKey).toInt(), after);
+}
+
+void TestStandInAccount::lastConfigurationIsAZone()
+{
+    const QJsonObject last = data("GET", "product/last_product");
+    bool found = false;
+    for (const QJsonValue& zone : data("POST", "product/products").value("list").toArray())
+        found |= zone.toObject().value("id").toInt() == last.value("id").toInt()
+                 && zone.toObject().value("name").toString() == last.value("productName").toString();
+    QVERIFY2(found, qPrintable(last.value("productName").toString()));
+
+    // The zone of the latest session becomes the last one.
+    data("POST", "bill/begin?userId=10086&machineId=2041&productId=33&useType=1");
+    QCOMPARE(data("GET", "product/last_product").value("productName").toString(), QString("尊享配置区"));
+}
+
+QTEST_GUILESS_MAIN(TestStandInAccount)
+#include "test_standin_account.moc"
