@@ -2,6 +2,7 @@
 // whole screen while each box is open.
 // Usage: popup_shots <output folder>
 #include "core/AsynMgr.h"
+#include "framework/TranslucentWindows.h"
 #include "mainwindow/Brevanta.h"
 
 #include "ModalDriver.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     prepareShotTool(argc, argv);
+    shapeTranslucentWindows();
 
     Brevanta window;
     if (!showForShots(window))
