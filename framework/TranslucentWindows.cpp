@@ -69,16 +69,18 @@ private:
                        QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
         rendering = false;
         const QRegion painted = paintedRegion(rendered);
-        if (painted.isEmpty()) {
-            if (panels.remove(window))
-                window->clearMask();
-            return;
-        }
         if (!panels.contains(window))
             connect(window, &QObject::destroyed, this, [this, window] {
                 panels.remove(window);
                 pending.remove(window);
             });
+        if (painted.isEmpty()) {
+            // An empty mask is no mask, the whole window black: cut it to a
+            // pixel outside itself, which shows nothing.
+            panels.insert(window, Qt::transparent);
+            window->setMask(QRegion(-1, -1, 1, 1));
+            return;
+        }
         panels.insert(window, panelColour(rendered));
         window->setMask(painted);
     }

@@ -217,6 +217,13 @@ void TranslucentWindowsTest::popupShowsItsPanelOverThePage_data()
     // Rounder corners: their outermost pixels are clear.
     QTest::newRow("membership box") << Factory([] { return new MessageYesNoVipDialog; }) << QRect(0, 0, 1, 1)
                                     << QRect(330, 100, 60, 30) << QColor(46, 44, 39) << 0.9;
+    // Paints nothing at all: an empty shape would be no shape, all black.
+    QTest::newRow("nothing painted") << Factory([] {
+        auto* blank = new QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool);
+        blank->setAttribute(Qt::WA_TranslucentBackground);
+        blank->resize(220, 110);
+        return blank;
+    }) << QRect(0, 0, 220, 110) << QRect() << QColor() << 0.0;
     QTest::newRow("opaque panel") << Factory([] { return new MessageDialog; }) << QRect()
                                   << QRect(60, 100, 120, 10) << QColor(0xf7, 0xf3, 0xea) << 1.0;
 }
@@ -241,17 +248,20 @@ void TranslucentWindowsTest::popupShowsItsPanelOverThePage()
     const QColor inside = composited ? over(panel, alpha * popup->windowOpacity()) : panel;
 
     QImage shown;
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        shareNear(shown = grabScreen(area), panelPart, inside) > 0.95,
-        qPrintable(QStringLiteral("%1 of the panel %2, at its middle %3")
-                       .arg(shareNear(shown, panelPart, inside))
-                       .arg(inside.name(), QColor(shown.pixel(panelPart.center())).name())),
-        30000);
+    if (!panelPart.isEmpty())
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            shareNear(shown = grabScreen(area), panelPart, inside) > 0.95,
+            qPrintable(QStringLiteral("%1 of the panel %2, at its middle %3")
+                           .arg(shareNear(shown, panelPart, inside))
+                           .arg(inside.name(), QColor(shown.pixel(panelPart.center())).name())),
+            30000);
     if (!clearPart.isEmpty())
-        QVERIFY2(shareNear(shown, clearPart, kBackdrop) == 1.0,
-                 qPrintable(QStringLiteral("%1 of the clear part shows the page, at its corner %2")
-                                .arg(shareNear(shown, clearPart, kBackdrop))
-                                .arg(QColor(shown.pixel(clearPart.topLeft())).name())));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            shareNear(shown = grabScreen(area), clearPart, kBackdrop) == 1.0,
+            qPrintable(QStringLiteral("%1 of the clear part shows the page, at its corner %2")
+                           .arg(shareNear(shown, clearPart, kBackdrop))
+                           .arg(QColor(shown.pixel(clearPart.topLeft())).name())),
+            30000);
     QCOMPARE(popup->mask().isEmpty(), composited);
 }
 

@@ -2,7 +2,6 @@
 // whole screen while each box is open.
 // Usage: popup_shots <output folder>
 #include "core/AsynMgr.h"
-#include "framework/TranslucentWindows.h"
 #include "mainwindow/Brevanta.h"
 
 #include "ModalDriver.h"
@@ -36,7 +35,6 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     prepareShotTool(argc, argv);
-    shapeTranslucentWindows();
 
     Brevanta window;
     if (!showForShots(window))
@@ -62,6 +60,9 @@ int main(int argc, char** argv)
     window.closeRestartDialog();
     window.showNoticeDialog({}, "验证码已发送");
     shootScreen("popup_notice");
+    // Its mask would dim every later shot once more.
+    if (auto* notice = window.findChild<QWidget*>(QStringLiteral("frmTest")))
+        notice->close();
     window.showBlankMessageBox();
     shootScreen("popup_blank");
     window.hideBlankMessageBox();
