@@ -2,6 +2,7 @@
 
 #include "app/ProcessGuard.h"
 #include "core/MyGlobalShortCut.h"
+#include "framework/TranslucentWindows.h"
 #include "mainwindow/Brevanta.h"
 #include "net/HttpMgr.h"
 #include "net/TlsTrust.h"
@@ -59,6 +60,7 @@ int runEntry(int& argc, char** argv, const EntryOptions& options)
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication application(argc, argv);
     platform::installFontSubstitutions();
+    shapeTranslucentWindows();
     qob::applyNetworkSettings();
     if (!options.serviceOrigin.isEmpty()) {
         qob::HttpMgr::setOriginForTesting(options.serviceOrigin);

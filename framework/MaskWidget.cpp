@@ -1,6 +1,8 @@
 #include "framework/MaskWidget.h"
 
 #include "core/LazyInstance.h"
+#include "framework/zhemuwidget.h"
+#include "platform/Compositing.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -55,15 +57,14 @@ bool MaskWidget::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::Show:
         if (dialogNames.contains(watched->objectName())) {
-            show();
-            activateWindow();
+            cover();
             if (auto* window = qobject_cast<QWidget*>(watched))
                 window->activateWindow();
         }
         break;
     case QEvent::Hide:
         if (dialogNames.contains(watched->objectName()))
-            hide();
+            uncover();
         break;
     case QEvent::WindowActivate:
         // An unnamed main widget would match every unnamed widget.
@@ -77,8 +78,43 @@ bool MaskWidget::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+bool MaskWidget::isCovering() const
+{
+    return isVisible() || (childLayer && childLayer->isVisible());
+}
+
+void MaskWidget::cover()
+{
+    if (platform::compositingManagerRuns()) {
+        if (childLayer)
+            childLayer->hide();
+        show();
+        activateWindow();
+        return;
+    }
+    hide();
+    if (!mainWidget)
+        return;
+    if (childLayer && childLayer->parentWidget() != mainWidget) {
+        childLayer->deleteLater();
+        childLayer = nullptr;
+    }
+    if (!childLayer)
+        childLayer = new zhemuwidget(mainWidget);
+    childLayer->coverParent();
+}
+
+void MaskWidget::uncover()
+{
+    hide();
+    if (childLayer)
+        childLayer->hide();
+}
+
 void MaskWidget::showEvent(QShowEvent*)
 {
     if (mainWidget)
         setGeometry(QRect(mainWidget->mapToGlobal(QPoint(0, 0)), mainWidget->size()));
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->virtualGeometry());
 }

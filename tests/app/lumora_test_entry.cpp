@@ -5,7 +5,10 @@
 //   LUMORA_TEST_AT_START  once the window shows: "segv" (a real fault),
 //                         "abort", "end:<status>" (the program's own ending), or
 //                         "tray" (hidden to the tray; it prints "in tray", and
-//                         "shown again" when the window next shows)
+//                         "shown again" when the window next shows), or
+//                         "translucent" (shows a translucent pop-up with a clear
+//                         margin; prints "pop-up cut to its panel" or
+//                         "pop-up whole")
 // It prints "window shown" when the window is up, then whether high-DPI
 // scaling is on.
 #include "app/Entry.h"
@@ -15,6 +18,8 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +62,18 @@ int main(int argc, char** argv)
             window.on_mian_minimize();
             window.installEventFilter(new ShowReporter(&window));
             std::printf("in tray\n");
+            std::fflush(stdout);
+        } else if (atStart == "translucent") {
+            auto* popup = new QWidget(&window, Qt::FramelessWindowHint | Qt::Tool);
+            popup->setAttribute(Qt::WA_TranslucentBackground);
+            auto* layout = new QVBoxLayout(popup);
+            layout->setContentsMargins(30, 30, 30, 30);
+            auto* panel = new QWidget;
+            panel->setStyleSheet(QStringLiteral("background: #2e2c27;"));
+            layout->addWidget(panel);
+            popup->resize(200, 150);
+            popup->show();
+            std::printf("pop-up %s\n", popup->mask().isEmpty() ? "whole" : "cut to its panel");
             std::fflush(stdout);
         } else if (atStart.startsWith("end:")) {
             endProcess(atStart.mid(4).toInt());

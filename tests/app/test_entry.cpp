@@ -5,6 +5,7 @@
 // stand-in; the shipped program, whose origin is built in, is started only
 // where it ends before asking anything.
 #include "app/Entry.h"
+#include "platform/Compositing.h"
 
 #include "TestSupport.h"
 #include "WarningGate.h"
@@ -113,6 +114,7 @@ private slots:
     void crashLeavesRecordInCurrentFolder_data();
     void crashLeavesRecordInCurrentFolder();
     void quitPathEndsProcessAtOnce();
+    void translucentPopUpsAreShaped();
     void realStartAsksTheService();
     void centredOnTheWholeDesktop_data();
     void centredOnTheWholeDesktop();
@@ -232,6 +234,20 @@ void TestEntry::quitPathEndsProcessAtOnce()
     QCOMPARE(client->exitStatus(), QProcess::NormalExit);
     QCOMPARE(client->exitCode(), 7);
     QVERIFY(client->readAllStandardOutput().contains("window shown"));
+}
+
+// The client's start sets up the shaping of translucent pop-ups: without a
+// compositing manager one is cut to its panel at once.
+void TestEntry::translucentPopUpsAreShaped()
+{
+    Session session(fixture.service());
+    QVERIFY(session.prepare());
+    auto client = session.start(TEST_ENTRY_EXE, {{"LUMORA_TEST_AT_START", "translucent"}});
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += client->readAllStandardOutput()).contains("pop-up "), kStartMs);
+    QVERIFY2(output.contains(platform::compositingManagerRuns() ? "pop-up whole" : "pop-up cut to its panel"),
+             output.constData());
+    stop(*client);
 }
 
 void TestEntry::realStartAsksTheService()

@@ -1,6 +1,7 @@
 #include "framework/MaskWidget.h"
 #include "framework/MessageDialog.h"
 #include "framework/zhemuwidget.h"
+#include "platform/Compositing.h"
 #include "ui_MessageDialog.h"
 
 #include <QDialog>
@@ -25,13 +26,37 @@ QRect virtualDesktop()
     return QGuiApplication::primaryScreen()->virtualGeometry();
 }
 
+// A shown stand-in for the main window.
+class MainWindow : public QWidget
+{
+public:
+    MainWindow()
+    {
+        setObjectName("BrevantaClass");
+        setGeometry(120, 80, 640, 480);
+        show();
+    }
+};
+
 } // namespace
 
+// The run tells whether a compositing manager runs: LUMORA_TEST_COMPOSITOR.
 class MaskTest : public QObject
 {
     Q_OBJECT
 
+    bool composited = false;
+
+    // Where no manager runs the mask dims the main window from inside it.
+    static zhemuwidget* childLayer(QWidget& main) { return main.findChild<zhemuwidget*>(); }
+
 private slots:
+    void initTestCase()
+    {
+        composited = qgetenv("LUMORA_TEST_COMPOSITOR") == "1";
+        QTRY_COMPARE_WITH_TIMEOUT(platform::compositingManagerRuns(), composited, 30000);
+    }
+
     void followsOnlyExactNames_data()
     {
         QTest::addColumn<QString>("name");
@@ -44,23 +69,22 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, follows);
+        MainWindow main;
         MaskWidget mask;
+        mask.setMainWidget(&main);
         mask.setDialogNames({"frmTest"});
         QDialog dialog;
         dialog.setObjectName(name);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QCOMPARE(mask.isVisible(), follows);
+        QCOMPARE(mask.isCovering(), follows);
         dialog.hide();
-        QVERIFY(!mask.isVisible());
+        QVERIFY(!mask.isCovering());
     }
 
     void coversTheMainWidgetAsItWasWhenShown()
     {
-        QWidget main;
-        main.setObjectName("BrevantaClass");
-        main.setGeometry(120, 80, 640, 480);
-        main.show();
+        MainWindow main;
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         MaskWidget mask;
         mask.setMainWidget(&main);
@@ -69,7 +93,25 @@ private slots:
         QDialog dialog;
         dialog.setObjectName("frmTest");
         dialog.show();
-        QTRY_VERIFY(mask.isVisible());
+        QTRY_VERIFY(mask.isCovering());
+        if (!composited) {
+            // No window of its own, which the server would show solid black.
+            QVERIFY(!mask.isVisible());
+            zhemuwidget* layer = childLayer(main);
+            QVERIFY(layer && layer->isVisible() && !layer->isWindow());
+            QCOMPARE(layer->geometry(), main.rect());
+            main.resize(500, 400);
+            QTRY_COMPARE(layer->geometry(), main.rect());
+            dialog.hide();
+            QVERIFY(layer->isHidden());
+            QVERIFY(!mask.isCovering());
+            // Shown again, the same layer.
+            dialog.show();
+            QTRY_VERIFY(layer->isVisible());
+            QCOMPARE(main.findChildren<zhemuwidget*>().size(), 1);
+            return;
+        }
+        QVERIFY(!childLayer(main));
         QCOMPARE(mask.geometry(), QRect(main.mapToGlobal(QPoint(0, 0)), main.size()));
         const QRect covered = mask.geometry();
         main.move(300, 200);
@@ -78,10 +120,7 @@ private slots:
 
     void activatingTheMainWidgetBringsTheMaskBack()
     {
-        QWidget main;
-        main.setObjectName("BrevantaClass");
-        main.setGeometry(120, 80, 640, 480);
-        main.show();
+        MainWindow main;
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         MaskWidget mask;
         mask.setMainWidget(&main);
@@ -89,13 +128,21 @@ private slots:
         QDialog dialog;
         dialog.setObjectName("frmTest");
         dialog.show();
-        QTRY_VERIFY(mask.isVisible());
+        QTRY_VERIFY(mask.isCovering());
         QTRY_COMPARE(QApplication::activeWindow(), &dialog);
 
         main.activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), &mask);
+        if (composited) {
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&mask));
+        } else {
+            // The layer is part of the main window: it stays over the page.
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&main));
+            QVERIFY(childLayer(main)->isVisible());
+        }
     }
 
+    // Without a manager a window over the desktop would black it out: then
+    // nothing is dimmed.
     void withoutMainWidgetCoversTheDesktop()
     {
         MaskWidget mask;
@@ -103,8 +150,11 @@ private slots:
         QDialog dialog;
         dialog.setObjectName("frmTest");
         dialog.show();
-        QTRY_VERIFY(mask.isVisible());
-        QCOMPARE(mask.geometry(), virtualDesktop());
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(mask.isVisible(), composited);
+        QCOMPARE(mask.isCovering(), composited);
+        if (composited)
+            QCOMPARE(mask.geometry(), virtualDesktop());
         QCOMPARE(mask.windowFlags(), Qt::FramelessWindowHint | Qt::Tool);
         QVERIFY(qAbs(mask.windowOpacity() - 0.7) < 0.01); // stored in 8 bits
         QCOMPARE(mask.palette().color(QPalette::Window), QColor(Qt::black));
@@ -112,16 +162,18 @@ private slots:
 
     void hidingEitherNamedWindowHidesTheMask()
     {
+        MainWindow main;
         MaskWidget mask;
+        mask.setMainWidget(&main);
         mask.setDialogNames({"frmTest", "frmPay"});
         QDialog first, second;
         first.setObjectName("frmTest");
         second.setObjectName("frmPay");
         first.show();
         second.show();
-        QTRY_VERIFY(mask.isVisible());
+        QTRY_VERIFY(mask.isCovering());
         second.hide();
-        QVERIFY(!mask.isVisible());
+        QVERIFY(!mask.isCovering());
         QVERIFY(first.isVisible());
     }
 
@@ -140,40 +192,46 @@ private slots:
     void deletedMainWidgetIsNeverTouched()
     {
         MaskWidget mask;
-        auto* main = new QWidget;
-        main->setObjectName("BrevantaClass");
-        main->setGeometry(100, 100, 300, 200);
+        auto* main = new MainWindow;
         mask.setMainWidget(main);
         mask.setDialogNames({"frmTest"});
+        QDialog dialog;
+        dialog.setObjectName("frmTest");
+        // Covered once: a child layer, if any, goes with the main widget.
+        dialog.show();
+        QTRY_VERIFY(mask.isCovering());
+        dialog.hide();
         delete main;
         QCOMPARE(mask.mainWidgetPointer(), nullptr);
 
-        QDialog dialog;
-        dialog.setObjectName("frmTest");
         dialog.show();
-        QTRY_VERIFY(mask.isVisible());
-        QCOMPARE(mask.geometry(), virtualDesktop());
+        QTRY_COMPARE(mask.isVisible(), composited);
+        QCOMPARE(mask.isCovering(), composited);
+        if (composited)
+            QCOMPARE(mask.geometry(), virtualDesktop());
         // An activation under the old main widget's name must not reach it.
         QWidget sameName;
         sameName.setObjectName("BrevantaClass");
         QEvent activate(QEvent::WindowActivate);
         QCoreApplication::sendEvent(&sameName, &activate);
         dialog.hide();
-        QVERIFY(!mask.isVisible());
+        QVERIFY(!mask.isCovering());
     }
 
     void noticeBoxNamedFrmTestTakesTheMaskAlong()
     {
+        MainWindow main;
         MaskWidget mask;
+        mask.setMainWidget(&main);
         mask.setDialogNames({"frmTest"});
         MessageDialog box;
         box.setObjectName("frmTest");
         box.showYes(QString(), QStringLiteral("提示"));
         box.show();
-        QTRY_VERIFY(mask.isVisible());
+        QTRY_VERIFY(mask.isCovering());
         QTest::mouseClick(box.form()->pushButton_ok1, Qt::LeftButton);
         QTRY_VERIFY(!box.isVisible());
-        QVERIFY(!mask.isVisible());
+        QVERIFY(!mask.isCovering());
     }
 
     void instanceIsOne()

@@ -60,6 +60,9 @@ int main(int argc, char** argv)
     window.closeRestartDialog();
     window.showNoticeDialog({}, "验证码已发送");
     shootScreen("popup_notice");
+    // Its mask would dim every later shot once more.
+    if (auto* notice = window.findChild<QWidget*>(QStringLiteral("frmTest")))
+        notice->close();
     window.showBlankMessageBox();
     shootScreen("popup_blank");
     window.hideBlankMessageBox();

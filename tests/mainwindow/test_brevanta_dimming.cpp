@@ -3,6 +3,7 @@
 // run tells which: LUMORA_TEST_COMPOSITOR). Pixels are read from a grab of
 // the whole screen, as a user would see them.
 #include "framework/Lackofbalance.h"
+#include "framework/MaskWidget.h"
 #include "framework/setwindow.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
@@ -79,10 +80,16 @@ private slots:
     void cleanup();
 
     void logInDialogDimsThePage();
+    void noticeDimsThePage();
     void accountDropDownHasNoBlackBox();
     void lowBalancePromptHasNoBlackBox();
 
 private:
+    // The title strip, above any dialog and fed by no reply, once it is still.
+    QRect titleStrip(QImage& still);
+    // 70 % black over the page leaves 30 % of every colour: dimmed, not black.
+    void expectDimmed(const QRect& strip, const QImage& before);
+
     bool composited = false;
     testsupport::ServiceFixture fixture;
     std::unique_ptr<Brevanta> window;
@@ -111,14 +118,33 @@ void TestBrevantaDimming::cleanup()
     window.reset();
 }
 
-void TestBrevantaDimming::logInDialogDimsThePage()
+QRect TestBrevantaDimming::titleStrip(QImage& still)
 {
-    // The title strip: above any dialog, and fed by no reply.
     QRect strip = onScreen(window.get());
     strip.setHeight(60);
+    [&] {
+        QTRY_VERIFY_WITH_TIMEOUT((still = grabScreen(strip)) == grabScreen(strip), 30000);
+        QVERIFY2(shareScaled(still, still, 1, 0) > 0, "nothing bright enough to tell dimmed from black");
+    }();
+    return strip;
+}
+
+void TestBrevantaDimming::expectDimmed(const QRect& strip, const QImage& before)
+{
+    QImage after;
+    QTRY_VERIFY2_WITH_TIMEOUT(shareScaled(before, after = grabScreen(strip), 0.3, 12) > 0.9,
+                              qPrintable(QStringLiteral("%1 of the page dimmed, %2 black")
+                                             .arg(shareScaled(before, after, 0.3, 12))
+                                             .arg(shareBlack(after))),
+                              30000);
+}
+
+void TestBrevantaDimming::logInDialogDimsThePage()
+{
     QImage before;
-    QTRY_VERIFY_WITH_TIMEOUT((before = grabScreen(strip)) == grabScreen(strip), 30000);
-    QVERIFY2(shareScaled(before, before, 1, 0) > 0, "nothing bright enough to tell dimmed from black");
+    const QRect strip = titleStrip(before);
+    if (QTest::currentTestFailed())
+        return;
 
     window->on_login_main();
     QVERIFY(window->phoneLoginWidget() && window->phoneLoginWidget()->isVisible());
@@ -128,13 +154,9 @@ void TestBrevantaDimming::logInDialogDimsThePage()
     QCOMPARE(window->windowMask->isChildLayer(), !composited);
     QCOMPARE(window->windowMask->isWindow(), composited);
 
-    // 70 % black over the page leaves 30 % of every colour: dimmed, not black.
-    QImage after;
-    QTRY_VERIFY2_WITH_TIMEOUT(shareScaled(before, after = grabScreen(strip), 0.3, 12) > 0.9,
-                              qPrintable(QStringLiteral("%1 of the page dimmed, %2 black")
-                                             .arg(shareScaled(before, after, 0.3, 12))
-                                             .arg(shareBlack(after))),
-                              30000);
+    expectDimmed(strip, before);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(grabScreen(onScreen(window.get())).save(QStringLiteral("dimmed.png")));
 
     // The layer follows the window's size, and goes once the dialog has.
@@ -142,6 +164,30 @@ void TestBrevantaDimming::logInDialogDimsThePage()
     QTRY_COMPARE(window->windowMask->size(), window->size());
     window->phoneLoginWidget()->hide();
     QTRY_VERIFY(window->windowMask->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(shareScaled(before, grabScreen(strip), 1, 12) > 0.9, 30000);
+}
+
+// The notice box brings the application's mask along, which dims the page as
+// the log-in dialog's layer does; bare, from inside the window.
+void TestBrevantaDimming::noticeDimsThePage()
+{
+    QImage before;
+    const QRect strip = titleStrip(before);
+    if (QTest::currentTestFailed())
+        return;
+
+    window->showNoticeDialog({}, QStringLiteral("验证码已发送"));
+    auto* notice = window->findChild<QWidget*>(QStringLiteral("frmTest"));
+    QVERIFY(notice && notice->isVisible());
+    MaskWidget* mask = MaskWidget::instance();
+    QVERIFY(mask->isCovering());
+    QCOMPARE(mask->isVisible(), composited);
+    expectDimmed(strip, before);
+    if (QTest::currentTestFailed())
+        return;
+
+    notice->close();
+    QTRY_VERIFY(!mask->isCovering());
     QTRY_VERIFY_WITH_TIMEOUT(shareScaled(before, grabScreen(strip), 1, 12) > 0.9, 30000);
 }
 

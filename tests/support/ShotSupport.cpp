@@ -1,5 +1,6 @@
 #include "ShotSupport.h"
 
+#include "framework/TranslucentWindows.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "session/DataReceive.h"
@@ -43,6 +44,7 @@ void setShotFolder(const QString& folder)
 void prepareShotTool(int argc, char** argv)
 {
     platform::installFontSubstitutions();
+    shapeTranslucentWindows();
     // A window made for a picture asks the service at once: the built-in
     // origins would be looked up off this machine. Nothing listens on the
     // discard port; a tool with a stand-in points at it afterwards.

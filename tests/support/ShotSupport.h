@@ -10,8 +10,10 @@ namespace testsupport {
 void setShotFolder(const QString& folder);
 QString shotPath(const QString& name);
 
-// The start of every screenshot tool, after its application is made: the
-// client's font names mapped, and the folder taken from the first argument.
+// The start of every screenshot tool, after its application is made, as the
+// client's own start: the client's font names mapped, translucent pop-ups
+// shaped where no compositing manager runs; and the folder taken from the
+// first argument.
 void prepareShotTool(int argc, char** argv);
 
 // Shows the window where every shot has it; false when it never shows.
