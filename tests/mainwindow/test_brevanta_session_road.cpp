@@ -333,6 +333,7 @@ void TestBrevantaSessionRoad::wholeRoad()
     QCOMPARE(operating("1"), 1);
     QCOMPARE(fixture.service().requestsFor("/orvessa/bill/down_return").size(), 1);
     // The session's consumption record carries the summary's figures.
+    hold->step(QStringLiteral("records opened"));
     window->on_XiaoFei_record();
     QTRY_VERIFY_WITH_TIMEOUT(window->balanceListDialog && window->balanceListDialog->isVisible(), 30000);
     const auto cell = [this](const char* name) {
