@@ -64,10 +64,13 @@ static QByteArray captchaPicture()
     return bytes;
 }
 
-static QJsonObject demoMachine()
+// The machine of the zone asked for: the bill that follows names both, and
+// the account charges by that zone's price.
+static QJsonObject demoMachine(const Request& request)
 {
     return QJsonObject{
-        {"machineId", "m-2041"},
+        {"machineId", 2041},
+        {"productId", request.queryValue("productId").toInt()},
         {"ipAddress", "127.0.0.1"},
         {"authToken", "machine-auth-5521"},
         {"port", 8777},
@@ -145,7 +148,7 @@ Reply defaultReply(const Request& request)
     if (path == "machine/cancel" || path == "machine/change-status" || path == "machine/remove-jump-tip")
         return Reply::success();
     if (path == "machine/distribution" || path == "machine/get-istribution")
-        return Reply::success(demoMachine());
+        return Reply::success(demoMachine(request));
     if (path == "machine/info")
         return Reply::success(QJsonObject{{"status", 1}, {"ipAddress", "127.0.0.1"}});
     if (path == "machine/reset-status")

@@ -39,9 +39,11 @@ QJsonObject deployDetail(const QString& productId)
     const int id = productId.toInt() > 0 ? productId.toInt() : 31;
     return QJsonObject{
         {"id", id},
-        {"price", Account::hourlyPrice(id)},
+        // "price" is the list price, struck through; "originalPrice" the one
+        // a session pays, the bills' price.
+        {"price", Account::hourlyPrice(id) + 20},
         {"discountPrice", Account::hourlyPrice(id) / 2},
-        {"originalPrice", Account::hourlyPrice(id) + 20},
+        {"originalPrice", Account::hourlyPrice(id)},
         {"discountBeginTime", "00:00"},
         {"discountEndTime", "08:00"},
         {"cardType", 0},

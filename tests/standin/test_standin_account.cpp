@@ -202,11 +202,24 @@ void TestStandInAccount::sessionFiguresAgree()
                  .toString(),
              QString("success"));
 
+    // The client reads the machine and the zone as numbers from the machine
+    // it is given, and bills with them; the zone page's price is the bill's.
+    const QJsonObject machine =
+        data("POST", QString("machine/distribution?productId=%1&gameId=&nodeId=1&useType=1&ip=").arg(productId));
+    const int machineId = machine.value("machineId").toInt();
+    QVERIFY(machineId > 0);
+    QCOMPARE(machine.value("productId").toInt(), productId);
+    QCOMPARE(data("GET", QString("product/product_deploy_detail?productId=%1").arg(productId))
+                 .value("originalPrice")
+                 .toInt(),
+             step * 10);
+
     const QDateTime began = clock;
     const QJsonObject begun =
-        data("POST", QString("bill/begin?userId=10086&machineId=2041&productId=%1&useType=1&gameId=&beginMethod=1"
+        data("POST", QString("bill/begin?userId=10086&machineId=%1&productId=%2&useType=1&gameId=&beginMethod=1"
                              "&ipAddress=127.0.0.1")
-                         .arg(productId));
+                         .arg(machineId)
+                         .arg(machine.value("productId").toInt()));
     const QString billNo = begun.value("billNo").toString();
     QVERIFY(!billNo.isEmpty());
     QCOMPARE(begun.value("billingDuration").toInt(), 6);
@@ -218,7 +231,7 @@ void TestStandInAccount::sessionFiguresAgree()
         QCOMPARE(charged.value("billingDuration").toInt(), 6 * (i + 1));
         QCOMPARE(charged.value("cost").toInt(), step * (i + 1));
         QCOMPARE(charged.value("productId").toInt(), productId);
-        QCOMPARE(charged.value("machineId").toInt(), 2041);
+        QCOMPARE(charged.value("machineId").toInt(), machineId);
     }
     advance(seconds * 1000);
 
