@@ -126,6 +126,8 @@ Sign in: "登录" at the top left, then any 11-digit phone number, any picture c
 any SMS code (the stand-in accepts them all), tick the agreement and press "登录".
 The account starts with 128 coins. A top-up counts as paid a few seconds after its QR code
 shows; a session charges one 6-minute step as it begins and one every 6 minutes after.
+While a session runs, the main window waits behind the streaming program's window ("qelvo");
+close that window for the leave box, then "注销下机" to end the session and see its summary.
 To stop: end the client, and the demo ends with it:
   the gear button at the top right (设置): choose "退出程序（同时退出云电脑）", confirm,
   then close the window; or the tray icon's menu, "退出"; or Ctrl-C here.

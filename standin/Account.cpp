@@ -131,6 +131,7 @@ void Account::pay(Order& order)
     m_balance += order.coins;
     if (order.coins == 0)
         return;
+    m_totalRecharge += order.paid;
     for (Task& task : m_tasks)
         if (task.type == 2 && task.status == 0) {
             task.done = task.target;

@@ -38,6 +38,8 @@ public:
     qint64 balance() const { return m_balance; }
     void setBalance(qint64 coins) { m_balance = coins; }
     void credit(qint64 coins) { m_balance += coins; }
+    // In yuan, what the user paid for coins over the account's life.
+    double totalRecharge() const { return m_totalRecharge; }
 
     // The cloud coins one 6-minute step of the zone costs; a tenth of its
     // hourly price.
@@ -96,6 +98,7 @@ private:
     Clock m_clock;
     qint64 m_paymentDelayMs = 4000;
     qint64 m_balance = 128;
+    double m_totalRecharge = 200;
     QList<Order> m_orders;
     int m_ordersMade = 0;
     QHash<QString, Bill> m_bills;

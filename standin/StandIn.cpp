@@ -791,6 +791,7 @@ Reply StandIn::withBalance(const Request& request, Reply reply) const
     QJsonObject body = QJsonDocument::fromJson(reply.body).object();
     QJsonObject user = body.value("data").toObject();
     user.insert("balance", double(m_account->balance()));
+    user.insert("totalRecharge", m_account->totalRecharge());
     body.insert("data", user);
     reply.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
     return reply;

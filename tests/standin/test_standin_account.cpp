@@ -123,13 +123,16 @@ void TestStandInAccount::topUpPaysAfterItsDelay()
     // Unpaid until its time: listed as waiting, nothing credited.
     advance(3999);
     QCOMPARE(balance(), qint64(128));
+    QCOMPARE(data("GET", "user/user/info").value("totalRecharge").toDouble(), 200.0);
     QJsonObject records = data("GET", "recharge/recharge_record?page=1&pageSize=10");
     QCOMPARE(records.value("size").toInt(), 2);
     QCOMPARE(records.value("list").toArray().first().toObject().value("statusString").toString(), QString("待支付"));
 
     advance(1);
     QCOMPARE(balance(), qint64(128) + coins);
-    QCOMPARE(qint64(data("GET", "user/user/info").value("balance").toDouble()), qint64(128) + coins);
+    const QJsonObject user = data("GET", "user/user/info");
+    QCOMPARE(qint64(user.value("balance").toDouble()), qint64(128) + coins);
+    QCOMPARE(user.value("totalRecharge").toDouble(), 200 + paid);
     records = data("GET", "recharge/recharge_record?page=1&pageSize=10");
     QCOMPARE(records.value("total").toInt(), 2);
     QCOMPARE(records.value("pages").toInt(), 1);
@@ -143,6 +146,7 @@ void TestStandInAccount::topUpPaysAfterItsDelay()
     // Paid once: later requests credit nothing more.
     advance(60000);
     QCOMPARE(balance(), qint64(128) + coins);
+    QCOMPARE(data("GET", "user/user/nowinfo").value("totalRecharge").toDouble(), 200 + paid);
 
     // Pages of one: the new record first, the earlier one on the second.
     const QJsonObject second = data("GET", "recharge/recharge_record?page=2&pageSize=1");
@@ -165,6 +169,7 @@ void TestStandInAccount::periodCardOrderPaysWithoutCoins()
     QCOMPARE(state.value("status").toString(), QString("success"));
     QCOMPARE(state.value("data").toObject().value("orderNo").toString(), orderNo);
     QCOMPARE(balance(), qint64(128));
+    QCOMPARE(data("GET", "user/user/info").value("totalRecharge").toDouble(), 200.0);
     const QJsonObject cards = data("GET", "recharge/cycle_card_purchase?page=1&pageSize=10");
     QCOMPARE(cards.value("size").toInt(), 2);
     const QJsonObject row = cards.value("list").toArray().first().toObject();
