@@ -43,17 +43,23 @@ run_ctest() {
     return "${PIPESTATUS[0]}"
 }
 
+# A test's own lines in ctest's log of the last run.
+test_section() {
+    awk -v name="$1" '
+        $0 ~ "^[0-9]+/[0-9]+ Test: " name "$" { inside = 1; next }
+        inside && /^[0-9]+\/[0-9]+ Test(ing)?: / { inside = 0 }
+        inside' Testing/Temporary/LastTest.log
+}
+
 # True when a failed test's whole fault is LeakSanitizer's own tracer dying
 # at exit (a known, intermittent fault of the runtime, not a leak): its
 # checks passed, and no sanitizer reported anything of the code.
 tracer_crash_only() {
-    awk -v name="$1" '
-        $0 ~ "^[0-9]+/[0-9]+ Test: " name "$" { inside = 1; next }
-        inside && /^[0-9]+\/[0-9]+ Test(ing)?: / { inside = 0 }
-        inside && /^Tracer caught signal/ { tracer = 1 }
-        inside && /FAIL!|QFATAL|ERROR: (Address|Leak|UndefinedBehavior)Sanitizer|runtime error:|Segmentation|Aborted|terminate called/ { other = 1 }
-        inside && /^Totals: .* [1-9][0-9]* failed/ { other = 1 }
-        END { exit !(tracer && !other) }' Testing/Temporary/LastTest.log
+    test_section "$1" | awk '
+        /^Tracer caught signal/ { tracer = 1 }
+        /FAIL!|QFATAL|ERROR: (Address|Leak|UndefinedBehavior)Sanitizer|runtime error:|Segmentation|Aborted|terminate called/ { other = 1 }
+        /^Totals: .* [1-9][0-9]* failed/ { other = 1 }
+        END { exit !(tracer && !other) }'
 }
 
 : > ctest-output.log
@@ -88,14 +94,11 @@ if [ "$status" -ne 0 ]; then
     while read -r failed; do
         name=${failed#*:}
         echo "== $name"
-        awk -v name="$name" '
-            $0 ~ "^[0-9]+/[0-9]+ Test: " name "$" { inside = 1; next }
-            inside && /^[0-9]+\/[0-9]+ Test(ing)?: / { inside = 0 }
-            inside && /^(-+|Test time = .*|Test (Passed|Failed)\.?|"[^"]*" (end time|time elapsed): .*|<end of output>|)$/ { next }
-            inside { tail[n++ % 6] = $0 }
-            inside && /FAIL!|Loc: |QFATAL|Sanitizer|Segmentation|Aborted|terminate called/ { print; shown++ }
-            END { if (!shown) for (i = n - 6; i < n; i++) if (i >= 0) print tail[i % 6] }' \
-            Testing/Temporary/LastTest.log | head -n 12
+        test_section "$name" | awk '
+            /^(-+|Test time = .*|Test (Passed|Failed)\.?|"[^"]*" (end time|time elapsed): .*|<end of output>|)$/ { next }
+            { tail[n++ % 6] = $0 }
+            /FAIL!|Loc: |QFATAL|Sanitizer|Segmentation|Aborted|terminate called/ { print; shown++ }
+            END { if (!shown) for (i = n - 6; i < n; i++) if (i >= 0) print tail[i % 6] }' | head -n 12
     done < Testing/Temporary/LastTestsFailed.log
     echo
     sed -n '/tests passed, /,$p' ctest-output.log
