@@ -4,6 +4,8 @@
 // signs in by phone, waits for the settle time, then reads the process's CPU
 // time (utime + stime of /proc/<pid>/stat) over the measured span and prints
 // "idle_cpu <percent> % of a core over <s> s". bench/idle_cpu.sh runs it.
+#include "cpu_share.h"
+
 #include "app/Entry.h"
 #include "core/AsynMgr.h"
 #include "dialogs/login/LoginPhoneDialog.h"
@@ -12,49 +14,18 @@
 #include "ui_LoginPhoneDialog.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
-
-// utime + stime in clock ticks; fields 14 and 15, counted after the
-// command name, which may hold spaces.
-long long cpuTicks()
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(getpid()));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1;
-}
 
 void fail(const char* why)
 {
     std::fprintf(stderr, "idle_cpu: %s\n", why);
     QCoreApplication::exit(1);
-}
-
-void measure(int measureS)
-{
-    auto* clock = new QElapsedTimer;
-    clock->start();
-    const long long before = cpuTicks();
-    QTimer::singleShot(measureS * 1000, [clock, before] {
-        const long long used = cpuTicks() - before;
-        const double seconds = clock->nsecsElapsed() / 1e9;
-        const double percent = 100.0 * double(used) / double(sysconf(_SC_CLK_TCK)) / seconds;
-        std::printf("idle_cpu %.2f %% of a core over %.1f s (%lld ticks)\n", percent, seconds, used);
-        std::fflush(stdout);
-        delete clock;
-        QCoreApplication::exit(0);
-    });
 }
 
 } // namespace
@@ -95,7 +66,7 @@ int main(int argc, char** argv)
                 delete waited;
                 std::printf("signed in; settling %d s\n", settleS);
                 std::fflush(stdout);
-                QTimer::singleShot(settleS * 1000, [measureS] { measure(measureS); });
+                QTimer::singleShot(settleS * 1000, [measureS] { measureCpuShare("idle_cpu", measureS); });
             });
             poll->start(100);
         });

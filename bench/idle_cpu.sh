@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the idle CPU benchmark (Release) and runs it under Xvfb against the
-# stand-in service, on a session bus of its own that starts no services.
+# stand-in service, on a session bus of its own that starts no services; then
+# the floor, a bare window with the main window's always-running timers.
 #   bash bench/idle_cpu.sh [settle s] [measure s]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build-bench}"
 cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target idle_cpu lumora-standin
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target idle_cpu idle_cpu_floor lumora-standin
 
 # Nothing may reach past this machine: the rest runs with loopback only.
 if [ -z "${IDLE_CPU_LOOPBACK_ONLY:-}" ]; then
@@ -34,3 +35,5 @@ XDG_CONFIG_HOME="$work/config" TMPDIR="$work/tmp" QTWEBENGINE_DISABLE_SANDBOX=1 
     xvfb-run -a -s "-screen 0 1920x1080x24" \
     dbus-run-session --config-file="$ROOT/scripts/session-bus.conf" -- \
     "$BUILD_DIR/bench/idle_cpu" "$origin" "$ca" "$@"
+XDG_CONFIG_HOME="$work/config" TMPDIR="$work/tmp" \
+    xvfb-run -a -s "-screen 0 1920x1080x24" "$BUILD_DIR/bench/idle_cpu_floor" "${@:1:2}"
