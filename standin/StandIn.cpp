@@ -786,11 +786,15 @@ qint64 StandIn::balance() const
 
 Reply StandIn::withBalance(const Request& request, Reply reply) const
 {
-    if (request.path != "/orvessa/user/user/info" && request.path != "/orvessa/user/user/nowinfo")
+    // The account box reads its total from the user's information, which
+    // carries no balance.
+    const bool information = request.path == "/orvessa/user/information";
+    if (!information && request.path != "/orvessa/user/user/info" && request.path != "/orvessa/user/user/nowinfo")
         return reply;
     QJsonObject body = QJsonDocument::fromJson(reply.body).object();
     QJsonObject user = body.value("data").toObject();
-    user.insert("balance", double(m_account->balance()));
+    if (!information)
+        user.insert("balance", double(m_account->balance()));
     user.insert("totalRecharge", m_account->totalRecharge());
     body.insert("data", user);
     reply.body = QJsonDocument(body).toJson(QJsonDocument::Compact);

@@ -147,6 +147,7 @@ void TestStandInAccount::topUpPaysAfterItsDelay()
     advance(60000);
     QCOMPARE(balance(), qint64(128) + coins);
     QCOMPARE(data("GET", "user/user/nowinfo").value("totalRecharge").toDouble(), 200 + paid);
+    QCOMPARE(data("GET", "user/information").value("totalRecharge").toDouble(), 200 + paid);
 
     // Pages of one: the new record first, the earlier one on the second.
     const QJsonObject second = data("GET", "recharge/recharge_record?page=2&pageSize=1");
