@@ -33,6 +33,7 @@ struct ArrivingBody
 {
     BoundedLists lists;
     qint64 received = 0;
+    qint64 maxBytes = 0;
 };
 
 // A body parsed on a worker thread.
@@ -123,12 +124,17 @@ bool hasMarkedEnd(QNetworkReply* reply)
            reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
 }
 
+QString overBoundText(qint64 maxBytes)
+{
+    return QStringLiteral("Reply body larger than %1 bytes").arg(maxBytes);
+}
+
 // Ends the reply as a transport error: emits the error and finished() at
 // once; the reply is released later.
 void endOverBound(QNetworkReply* reply, qint64 maxBytes)
 {
     qCDebug(lcHttp) << "reply body over" << maxBytes << "bytes: ended";
-    reply->setProperty(kEndedBecause, QStringLiteral("Reply body larger than %1 bytes").arg(maxBytes));
+    reply->setProperty(kEndedBecause, overBoundText(maxBytes));
     reply->abort();
 }
 
@@ -136,19 +142,20 @@ void endOverBound(QNetworkReply* reply, qint64 maxBytes)
 // what is kept of it stays; a body past maxBytes ends the reply. A GUI thread
 // held elsewhere can find megabytes waiting: they are taken a piece at each
 // turn of the event loop.
-void takeArrived(QNetworkReply* reply, const std::shared_ptr<ArrivingBody>& body, qint64 maxBytes)
+void takeArrived(QNetworkReply* reply, const std::shared_ptr<ArrivingBody>& body)
 {
     if (reply->isFinished())
         return;
     const QByteArray piece = reply->read(kArrivingBytes);
     body->received += piece.size();
-    if (body->received > maxBytes || reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes) {
-        endOverBound(reply, maxBytes);
+    if (body->received > body->maxBytes ||
+        reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > body->maxBytes) {
+        endOverBound(reply, body->maxBytes);
         return;
     }
     body->lists.feed(piece);
     if (reply->bytesAvailable() > 0)
-        QTimer::singleShot(0, reply, [reply, body, maxBytes] { takeArrived(reply, body, maxBytes); });
+        QTimer::singleShot(0, reply, [reply, body] { takeArrived(reply, body); });
 }
 
 QString endedText(QNetworkReply* reply)
@@ -324,9 +331,8 @@ QNetworkReply* HttpMgr::send(Verb verb, const QString& url, const std::optional<
     // on only as this side takes what came.
     reply->setReadBufferSize(kArrivingBytes);
     auto arriving = std::make_shared<ArrivingBody>();
-    const qint64 maxBytes = g_bounds.replyBytes;
-    connect(reply, &QNetworkReply::readyRead, this,
-            [reply, arriving, maxBytes] { takeArrived(reply, arriving, maxBytes); });
+    arriving->maxBytes = g_bounds.replyBytes;
+    connect(reply, &QNetworkReply::readyRead, this, [reply, arriving] { takeArrived(reply, arriving); });
     connect(reply, &QNetworkReply::finished, this, [this, reply, arriving] {
         // onError has delivered the error and released the reply.
         if (reply->error() == QNetworkReply::NoError)
@@ -550,12 +556,19 @@ void HttpMgr::onFileFinished()
 
 void HttpMgr::receive(QNetworkReply* reply, const std::shared_ptr<ArrivingBody>& arriving)
 {
-    if (reply->bytesAvailable() > kArrivingBytes) {
-        arriving->lists.feed(reply->read(kArrivingBytes));
+    // What was left when the reply finished counts against the bound too.
+    const QByteArray piece = reply->read(kArrivingBytes);
+    arriving->received += piece.size();
+    if (arriving->received > arriving->maxBytes) {
+        qCDebug(lcHttp) << "reply body over" << arriving->maxBytes << "bytes: refused";
+        deliverError(reply, overBoundText(arriving->maxBytes));
+        return;
+    }
+    arriving->lists.feed(piece);
+    if (reply->bytesAvailable() > 0) {
         QTimer::singleShot(0, reply, [this, reply, arriving] { receive(reply, arriving); });
         return;
     }
-    arriving->lists.feed(reply->readAll());
     const QByteArray kept = arriving->lists.take();
     const bool brokenWhereCut = arriving->lists.brokenWhereCut();
     const MessageCatetory category = pendingReplies.value(reply, MessageCatetory(0));
@@ -616,10 +629,15 @@ void HttpMgr::onError(QNetworkReply::NetworkError errorCode)
     auto* reply = qobject_cast<QNetworkReply*>(sender());
     if (!reply)
         return;
-    const MessageCatetory category = pendingReplies.value(reply, MessageCatetory(0));
-    const QString text = endedText(reply);
     // Only the code is printed; the text goes to the receiver.
-    qCDebug(lcHttp) << "transport error" << int(category) << "code" << int(errorCode);
+    qCDebug(lcHttp) << "transport error" << int(pendingReplies.value(reply, MessageCatetory(0))) << "code"
+                    << int(errorCode);
+    deliverError(reply, endedText(reply));
+}
+
+void HttpMgr::deliverError(QNetworkReply* reply, const QString& text)
+{
+    const MessageCatetory category = pendingReplies.value(reply, MessageCatetory(0));
     const quint64 outer = std::exchange(delivering, reply->property(kRequestNumber).toULongLong());
     emit errorMessage(category, text);
     delivering = outer;

@@ -357,6 +357,8 @@ private:
     // once what is left in the reply's buffer has been taken.
     void receive(QNetworkReply* reply, const std::shared_ptr<ArrivingBody>& arriving);
     void deliver(QNetworkReply* reply, const QByteArray& bytes);
+    // As a transport error: errorMessage, then the reply is released.
+    void deliverError(QNetworkReply* reply, const QString& text);
     // Delivers the body with its parse, which reading it then gives.
     void deliverParsed(QNetworkReply* reply, const ParsedBody& parsed);
     // Parses a large body on a worker thread, then delivers it; the reply

@@ -359,12 +359,19 @@ void TestTransport::replyBodyBound_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("chunks"); // 0: the length is announced
     QTest::addColumn<bool>("delivered");
+    QTest::addColumn<int>("bound");
     const int bound = 64 * 1024;
-    QTest::newRow("at the bound") << qob::MsgUserInfo << bound << 0 << true;
-    QTest::newRow("one byte over") << qob::MsgUserInfo << bound + 1 << 0 << false;
-    QTest::newRow("over, length not announced") << qob::MsgUserInfo << 4 * bound << 8 << false;
-    QTest::newRow("over, posted with token") << qob::MsgBillOperating << 2 * bound << 0 << false;
-    QTest::newRow("file download: silence bounds it, not size") << qob::MsgFileDownload << 4 * bound << 8 << true;
+    QTest::newRow("at the bound") << qob::MsgUserInfo << bound << 0 << true << bound;
+    QTest::newRow("one byte over") << qob::MsgUserInfo << bound + 1 << 0 << false << bound;
+    QTest::newRow("over, length not announced") << qob::MsgUserInfo << 4 * bound << 8 << false << bound;
+    QTest::newRow("over, posted with token") << qob::MsgBillOperating << 2 * bound << 0 << false << bound;
+    QTest::newRow("file download: silence bounds it, not size")
+        << qob::MsgFileDownload << 4 * bound << 8 << true << bound;
+    // A bound wider than one piece taken from the reply: the count runs
+    // across the pieces.
+    const int wide = 600 * 1024;
+    QTest::newRow("wide bound, at it, not announced") << qob::MsgUserInfo << wide << 1 << true << wide;
+    QTest::newRow("wide bound, one byte over, not announced") << qob::MsgUserInfo << wide + 1 << 1 << false << wide;
 }
 
 void TestTransport::replyBodyBound()
@@ -373,8 +380,9 @@ void TestTransport::replyBodyBound()
     QFETCH(int, size);
     QFETCH(int, chunks);
     QFETCH(bool, delivered);
+    QFETCH(int, bound);
     HttpMgr::TransferBounds bounds;
-    bounds.replyBytes = 64 * 1024;
+    bounds.replyBytes = bound;
     HttpMgr::setTransferBounds(bounds);
     const QByteArray body(size, 'b');
     standin::Reply reply = standin::Reply::raw(body, "application/json");
