@@ -75,6 +75,7 @@ class zhemuwidget;
 
 namespace qob {
 class DataReceive;
+struct ReplyEnvelope;
 class UpdateDialog;
 }
 
@@ -509,7 +510,7 @@ public:
     // runs now (a reply handed in directly counts as one).
     bool replyOfThisSession() const;
     // A bill-begin reply of an ended session: the bill it names is closed.
-    void closeLateBill(const QJsonObject& envelope);
+    void closeLateBill(const qob::ReplyEnvelope& envelope);
     // Those closing requests, sent while another session may run: their
     // replies are that session's no more than the bill is.
     QSet<quint64> lateBillClosings;

@@ -9,6 +9,7 @@
 #include "framework/VIPRadioButton.h"
 #include "mainwindow/BrevantaRecords.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 
@@ -19,13 +20,6 @@
 Q_LOGGING_CATEGORY(lcAccount, "lumora.account")
 
 namespace {
-
-// Only a "status" that is the text "success" counts; anything else is ignored.
-bool succeeded(const QJsonObject& reply)
-{
-    const QJsonValue status = reply.value(QStringLiteral("status"));
-    return status.isString() && status.toString() == QLatin1String("success");
-}
 
 QString intText(const QJsonObject& object, const char* key)
 {
@@ -65,12 +59,12 @@ void Brevanta::handleBalanceReply(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return;
-    const QJsonObject reply = qob::HttpMgr::toJsonObject(bytes);
-    if (!succeeded(reply))
+    // Only a status that is the text "success" counts; anything else is ignored.
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
+    if (!reply.succeeded)
         return;
     const QString key = QStringLiteral("user_balance");
-    const QJsonObject holder{{QStringLiteral("data"), reply.value(QStringLiteral("data"))}};
-    userInfo[key] = intText(holder, "data");
+    userInfo[key] = QString::number(records::number(reply.data));
     qCDebug(lcAccount).noquote() << "balance" << userInfo[key];
     if (userInfo[key].isEmpty())
         userInfo[key] = QStringLiteral("0");
@@ -80,9 +74,9 @@ void Brevanta::handleBalanceReply(const QByteArray& bytes)
 
 void Brevanta::handleNowInfoReply(const QByteArray& bytes)
 {
-    const QJsonObject reply = bytes.isEmpty() ? QJsonObject() : qob::HttpMgr::toJsonObject(bytes);
-    if (succeeded(reply)) {
-        const QJsonObject data = reply.value(QStringLiteral("data")).toObject();
+    const qob::ReplyEnvelope reply = bytes.isEmpty() ? qob::ReplyEnvelope() : qob::readEnvelope(bytes);
+    if (reply.succeeded) {
+        const QJsonObject data = reply.data.toObject();
         auto* state = qob::AsynMgr::instance();
         userInfo[QStringLiteral("vipLevel")] = intText(data, "vipLevel");
         const int bargainMinutes = records::number(data, QStringLiteral("bargainDuration"));

@@ -10,6 +10,7 @@
 #include "mainwindow/Brevanta.h"
 #include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "session/DataReceive.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
@@ -23,23 +24,6 @@
 #include <QJsonValue>
 
 namespace {
-
-bool hasStatus(const QJsonObject& envelope, const char* status)
-{
-    const QJsonValue value = envelope.value(QStringLiteral("status"));
-    return value.isString() && value.toString() == QLatin1String(status);
-}
-
-int codeOf(const QJsonObject& envelope)
-{
-    return envelope.value(QStringLiteral("code")).toInt();
-}
-
-QString messageOf(const QJsonObject& envelope)
-{
-    const QJsonValue value = envelope.value(QStringLiteral("message"));
-    return value.isString() ? value.toString() : QString();
-}
 
 // Cost and balance may carry cents; a value that is no number reads as 0.
 QString amountText(const QJsonObject& data, const char* key)
@@ -82,22 +66,22 @@ void Brevanta::handleBillBeginReply(const QByteArray& bytes)
 {
     qDebug() << "bill begin reply" << bytes.size() << "bytes";
     auto* state = qob::AsynMgr::instance();
-    const QJsonObject envelope = qob::HttpMgr::toJsonObject(bytes);
+    const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     if (!replyOfThisSession()) {
         closeLateBill(envelope);
         return;
     }
-    if (!envelope.value(QStringLiteral("status")).isString()) {
+    if (!envelope.statusIsText) {
         showMessageDialog(QString(), QStringLiteral("上机失败,请稍后再试"), QString());
         return;
     }
-    if (hasStatus(envelope, "fail")) {
-        handleReplyCode(codeOf(envelope), messageOf(envelope));
+    if (envelope.failed) {
+        handleReplyCode(envelope.code, envelope.message);
         on_pushLogoutWI();
         return;
     }
-    if (hasStatus(envelope, "success")) {
-        const BillFigures figures = billFigures(envelope.value(QStringLiteral("data")).toObject());
+    if (envelope.succeeded) {
+        const BillFigures figures = billFigures(envelope.data.toObject());
         storeBillFigures(figures);
         if (state->useType() == 2)
             userInfo[QStringLiteral("billingDuration")] = figures.billingDuration;
@@ -125,14 +109,13 @@ void Brevanta::handleBillBeginReply(const QByteArray& bytes)
     closeHangUpDialog(true);
 }
 
-void Brevanta::closeLateBill(const QJsonObject& envelope)
+void Brevanta::closeLateBill(const qob::ReplyEnvelope& envelope)
 {
     // Its session was torn down before the bill began: nothing opens, and
     // the bill the service began is closed at once.
-    const QJsonValue status = envelope.value(QStringLiteral("status"));
-    if (!status.isString() || status.toString() == QLatin1String("fail"))
+    if (!envelope.statusIsText || envelope.failed)
         return;
-    const QString billNo = records::text(envelope.value(QStringLiteral("data")).toObject(), QStringLiteral("billNo"));
+    const QString billNo = records::text(envelope.data.toObject(), QStringLiteral("billNo"));
     qDebug() << "bill begin reply of an ended session; its bill is closed";
     auto* http = qob::HttpMgr::instance();
     if (!billNo.isEmpty() && http->postBillOperating(getToken(), billNo, QStringLiteral("2")) == 0)
@@ -142,13 +125,13 @@ void Brevanta::closeLateBill(const QJsonObject& envelope)
 void Brevanta::handleDiscountCutBeginReply(const QByteArray& bytes)
 {
     qDebug() << "discount cut-begin reply" << bytes.size() << "bytes";
-    const QJsonObject envelope = qob::HttpMgr::toJsonObject(bytes);
-    if (hasStatus(envelope, "fail")) {
-        handleReplyCode(codeOf(envelope), messageOf(envelope));
+    const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
+    if (envelope.failed) {
+        handleReplyCode(envelope.code, envelope.message);
         return;
     }
-    if (hasStatus(envelope, "success"))
-        storeBillFigures(billFigures(envelope.value(QStringLiteral("data")).toObject()));
+    if (envelope.succeeded)
+        storeBillFigures(billFigures(envelope.data.toObject()));
 }
 
 void Brevanta::showFloatingWindow()
@@ -236,7 +219,7 @@ void Brevanta::handleBillOperatingReply(const QByteArray& bytes)
     if (state->isQuitting())
         close();
     qDebug() << "bill operating reply" << bytes.size() << "bytes";
-    const QJsonObject envelope = qob::HttpMgr::toJsonObject(bytes);
+    const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     auto* http = qob::HttpMgr::instance();
     http->getUserNowinfo(getToken());
     http->getProductLastProduct(getToken());
@@ -245,17 +228,17 @@ void Brevanta::handleBillOperatingReply(const QByteArray& bytes)
     // The closing of a bill whose session has ended, or a charge its
     // tear-down overtook: no bill of it becomes current again.
     if (lateBillClosings.remove(http->deliveringRequest()) || !replyOfThisSession()) {
-        if (hasStatus(envelope, "fail"))
-            handleReplyCode(codeOf(envelope), messageOf(envelope));
+        if (envelope.failed)
+            handleReplyCode(envelope.code, envelope.message);
         return;
     }
-    if (hasStatus(envelope, "fail")) {
-        handleReplyCode(codeOf(envelope), messageOf(envelope));
+    if (envelope.failed) {
+        handleReplyCode(envelope.code, envelope.message);
         on_pushLogoutWI();
         return;
     }
-    if (hasStatus(envelope, "success")) {
-        const QJsonObject data = envelope.value(QStringLiteral("data")).toObject();
+    if (envelope.succeeded) {
+        const QJsonObject data = envelope.data.toObject();
         if (records::number(data, QStringLiteral("machineId")) == 0
             || records::number(data, QStringLiteral("productId")) == 0) {
             state->setBillNo(QString());
@@ -350,7 +333,7 @@ void Brevanta::heartbeat_conn_fail()
 
 void Brevanta::handleReceiveNewsReply(const QByteArray& bytes)
 {
-    if (hasStatus(qob::HttpMgr::toJsonObject(bytes), "success"))
+    if (qob::readEnvelope(bytes).succeeded)
         receiveNewsFailures = 0;
     else
         ++receiveNewsFailures;

@@ -9,6 +9,7 @@
 #include "dialogs/activities/SignInReplies.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "ui_LoginUseDialog.h"
 
 #include <QDebug>
@@ -51,8 +52,7 @@ void Brevanta::on_show_clockin_therules()
 void Brevanta::handleSignTodayReply(const QByteArray& bytes)
 {
     qDebug() << "sign-today reply" << bytes.size() << "bytes";
-    const QJsonObject reply = qob::HttpMgr::toJsonObject(bytes);
-    const records::Envelope envelope = records::envelope(bytes);
+    const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     if (noticeDialog)
         noticeDialog->ui->label_78->setText(envelope.message);
     if (envelope.failed) {
@@ -60,7 +60,7 @@ void Brevanta::handleSignTodayReply(const QByteArray& bytes)
         return;
     }
     // Without a status the service has not said that today is done.
-    if (!reply.value(QStringLiteral("status")).isString())
+    if (!envelope.statusIsText)
         return;
     const QString session = qob::AsynMgr::instance()->sessionToken();
     qob::HttpMgr::instance()->getSignInfo(session);
@@ -71,7 +71,7 @@ void Brevanta::handleSignTodayReply(const QByteArray& bytes)
 void Brevanta::handleSignInfoReply(const QByteArray& bytes)
 {
     qDebug() << "sign-info reply" << bytes.size() << "bytes";
-    const records::Envelope envelope = records::envelope(bytes);
+    const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     if (envelope.failed) {
         handleReplyCode(envelope.code, envelope.message);
         return;
@@ -90,19 +90,19 @@ void Brevanta::handleSignInfoReply(const QByteArray& bytes)
 void Brevanta::handleTodayStatusReply(const QByteArray& bytes)
 {
     qDebug() << "today-status reply" << bytes.size() << "bytes";
-    const records::Envelope envelope = records::envelope(bytes);
+    const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     if (envelope.failed) {
         handleReplyCode(envelope.code, envelope.message);
         return;
     }
-    const bool clockedIn = records::number(qob::HttpMgr::toJsonObject(bytes), QStringLiteral("data")) == 1;
+    const bool clockedIn = records::number(envelope.data) == 1;
     ui.stackedWidget_10->setCurrentIndex(clockedIn ? 1 : 0);
 }
 
 void Brevanta::handleSignDaysReply(const QByteArray& bytes)
 {
     qDebug() << "sign-days reply" << bytes.size() << "bytes";
-    const records::Envelope envelope = records::envelope(bytes);
+    const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     if (envelope.failed) {
         handleReplyCode(envelope.code, envelope.message);
         return;

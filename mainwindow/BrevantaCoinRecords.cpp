@@ -11,6 +11,7 @@
 #include "mainwindow/Brevanta.h"
 #include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
 #include "ui_BalanceListDialog.h"
 #include "ui_ForgetWordDialog.h"
@@ -18,16 +19,6 @@
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonObject>
-
-namespace {
-
-bool statusIs(const QJsonObject& reply, const char* status)
-{
-    const QJsonValue value = reply.value(QLatin1String("status"));
-    return value.isString() && value.toString() == QLatin1String(status);
-}
-
-} // namespace
 
 void Brevanta::on_XiaoFei_record()
 {
@@ -102,10 +93,9 @@ void Brevanta::handleBillFlowsReply(const QByteArray& bytes)
 void Brevanta::handleBalanceListReply(const QByteArray& bytes)
 {
     qDebug() << "balance list reply," << bytes.size() << "bytes";
-    const QJsonObject reply = qob::HttpMgr::toJsonObject(bytes);
-    if (statusIs(reply, "fail")) {
-        handleReplyCode(reply.value(QLatin1String("code")).toInt(),
-                        reply.value(QLatin1String("message")).toString());
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
+    if (reply.failed) {
+        handleReplyCode(reply.code, reply.message);
         return;
     }
     if (balanceListDialog)
@@ -115,16 +105,15 @@ void Brevanta::handleBalanceListReply(const QByteArray& bytes)
 void Brevanta::handleBalanceTypeReply(const QByteArray& bytes)
 {
     qDebug() << "balance type reply," << bytes.size() << "bytes";
-    const QJsonObject reply = qob::HttpMgr::toJsonObject(bytes);
-    if (statusIs(reply, "fail")) {
-        handleReplyCode(reply.value(QLatin1String("code")).toInt(),
-                        reply.value(QLatin1String("message")).toString());
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
+    if (reply.failed) {
+        handleReplyCode(reply.code, reply.message);
         return;
     }
     if (!balanceListDialog)
         return;
     balanceListDialog->resetPagers();
-    for (const QJsonValue name : qob::listEntries(reply.value(QLatin1String("data"))))
+    for (const QJsonValue name : qob::listEntries(reply.data))
         if (name.isString())
             balanceListDialog->addSelectType(name.toString());
 }
@@ -156,19 +145,18 @@ void Brevanta::hide_YunQdao_dialog()
 void Brevanta::handleCloudCoinRecordReply(const QByteArray& bytes)
 {
     qDebug() << "cloud coin record reply," << bytes.size() << "bytes";
-    const QJsonObject reply = qob::HttpMgr::toJsonObject(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (coinRecordDialog)
         coinRecordDialog->clearRecords();
-    if (statusIs(reply, "fail")) {
-        handleReplyCode(reply.value(QLatin1String("code")).toInt(),
-                        reply.value(QLatin1String("message")).toString());
+    if (reply.failed) {
+        handleReplyCode(reply.code, reply.message);
         return;
     }
     // A late reply for a dialog dropped at a log-in has nothing to fill.
     if (!coinRecordDialog)
         return;
-    if (statusIs(reply, "success")) {
-        const QJsonObject data = reply.value(QLatin1String("data")).toObject();
+    if (reply.succeeded) {
+        const QJsonObject data = reply.data.toObject();
         const int pages = data.value(QLatin1String("pages")).toInt();
         const int pageNum = data.value(QLatin1String("pageNum")).toInt();
         const QJsonValue list = data.value(QLatin1String("list"));

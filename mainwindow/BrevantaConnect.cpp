@@ -7,6 +7,7 @@
 #include "mainwindow/Brevanta.h"
 #include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 #include "session/LoginDialog.h"
@@ -29,22 +30,6 @@ quint32 monotonicTicks()
     clock.start();
     // Wraps like a 32-bit tick count; the guard compares unsigned differences.
     return quint32(clock.msecsSinceReference());
-}
-
-bool isFail(const QJsonObject& envelope)
-{
-    const QJsonValue status = envelope.value(QStringLiteral("status"));
-    return status.isString() && status.toString() == QLatin1String("fail");
-}
-
-// A number read as an integer; a fraction, a string or a missing key is 0.
-int integerValue(const QJsonValue& value)
-{
-    if (!value.isDouble())
-        return 0;
-    const double number = value.toDouble();
-    const int whole = int(number);
-    return double(whole) == number ? whole : 0;
 }
 
 } // namespace
@@ -163,17 +148,17 @@ void Brevanta::on_pushConnectWI(bool)
 void Brevanta::handleMachinePriceReply(const QByteArray& bytes)
 {
     qDebug() << "machine price reply" << bytes.size() << "bytes";
-    const QJsonObject envelope = qob::HttpMgr::toJsonObject(bytes);
-    if (isFail(envelope))
+    const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
+    if (envelope.failed)
         return;
-    const QJsonObject data = envelope.value(QStringLiteral("data")).toObject();
-    qob::AsynMgr::instance()->setPrice(QString::number(integerValue(data.value(QStringLiteral("price")))));
+    const QJsonObject data = envelope.data.toObject();
+    qob::AsynMgr::instance()->setPrice(QString::number(records::number(data, QStringLiteral("price"))));
     on_pushConnectWI(false);
 }
 
 void Brevanta::handleLimitDateAdoptReply(const QByteArray& bytes)
 {
-    if (isFail(qob::HttpMgr::toJsonObject(bytes))) {
+    if (qob::readEnvelope(bytes).failed) {
         show_limitDate_box();
         return;
     }
@@ -184,7 +169,7 @@ void Brevanta::handleLimitDateAdoptReply(const QByteArray& bytes)
 
 void Brevanta::handleLimitDateTimeReply(const QByteArray& bytes)
 {
-    const int minutes = integerValue(qob::HttpMgr::toJsonObject(bytes).value(QStringLiteral("data")));
+    const int minutes = records::number(qob::readEnvelope(bytes).data);
     if (minutes > 0 && floatingWindow && floatingWindow->details())
         floatingWindow->details()->setRemainingMinutes(minutes);
 }
@@ -202,8 +187,7 @@ void Brevanta::handleBillSufficientReply(const QByteArray& bytes)
 {
     qDebug() << "bill sufficient reply" << bytes.size() << "bytes";
     auto* state = qob::AsynMgr::instance();
-    const QJsonObject envelope = qob::HttpMgr::toJsonObject(bytes);
-    const bool shortfall = isFail(envelope) && !state->isConnected();
+    const bool shortfall = qob::readEnvelope(bytes).failed && !state->isConnected();
     if (shortfall && ((state->useType() == 1 && state->freeMinutes() <= 0) || state->useType() == 2)) {
         if (showYesNoDialog(QString(), QStringLiteral("很抱歉,您的余额不足,"), QStringLiteral("请充值后使用该服务"),
                             QStringLiteral("充值")) == 1) {

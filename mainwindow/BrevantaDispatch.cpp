@@ -10,6 +10,7 @@
 #include "dialogs/vip/viprulesInfo.h"
 #include "framework/BannaControl.h"
 #include "mainwindow/ProcessEnd.h"
+#include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
 #include "update/UpdateDialog.h"
 
@@ -343,7 +344,7 @@ void Brevanta::handleReplyCode(int code, const QString& message)
 
 std::optional<QJsonObject> Brevanta::replyObject(const QByteArray& bytes)
 {
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         handleReplyCode(reply.code, reply.message);
         return std::nullopt;
@@ -357,7 +358,7 @@ void Brevanta::handleBannerReply(const QByteArray& bytes)
 {
     // The body stays out of the debug stream, like every reply's.
     qCDebug(lcDispatch) << "banner reply," << bytes.size() << "bytes";
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         handleReplyCode(reply.code, reply.message);
         return;
@@ -373,7 +374,7 @@ void Brevanta::handleBannerReply(const QByteArray& bytes)
 
 void Brevanta::handleIndexNoticeReply(const QByteArray& bytes)
 {
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed)
         handleReplyCode(reply.code, reply.message);
 }

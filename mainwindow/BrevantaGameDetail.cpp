@@ -10,6 +10,7 @@
 #include "framework/GameLabel.h"
 #include "framework/WebViewSlot.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
 
 #include <QFileInfo>
@@ -35,8 +36,7 @@ bool isWebAddress(const QString& text)
 // Only an exact "success" counts; these replies never reach the shared reply codes.
 bool succeeded(const QByteArray& bytes)
 {
-    return qob::HttpMgr::toJsonObject(bytes).value(QStringLiteral("status")).toString() ==
-           QLatin1String("success");
+    return qob::readEnvelope(bytes).succeeded;
 }
 
 int decimalOrZero(const QString& text)
@@ -141,7 +141,7 @@ void Brevanta::handleGameDetailReply(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return;
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed)
         return;
     const QJsonObject data = reply.data.toObject();

@@ -10,6 +10,7 @@
 #include "framework/LevelOnemenubt.h"
 #include "framework/LevelTwomenubt.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
 
 #include <QGridLayout>
@@ -42,7 +43,7 @@ void Brevanta::handleFirstDirectoryReply(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return;
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         handleReplyCode(reply.code, reply.message);
         return;
@@ -85,7 +86,7 @@ void Brevanta::handleSecondDirectoryReply(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return;
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         handleReplyCode(reply.code, reply.message);
         return;
@@ -288,7 +289,7 @@ void Brevanta::handleGamesReply(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return;
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         handleReplyCode(reply.code, reply.message);
         return;
@@ -305,7 +306,7 @@ void Brevanta::handleGamesPageReply(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return;
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     // The page count is taken before the status, so a failed page stops the paging.
     gamePageCount = records::number(reply.data.toObject(), QStringLiteral("pages"));
     if (reply.failed) {

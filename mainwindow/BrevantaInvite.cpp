@@ -9,6 +9,7 @@
 #include "core/AsynMgr.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "platform/WebBrowser.h"
 #include "ui_LoginUseDialog.h"
 
@@ -74,12 +75,12 @@ void Brevanta::show_reward_mian()
 void Brevanta::handleExchangeRewardInfoReply(const QByteArray& bytes)
 {
     qCDebug(lcInvite) << "exchange reward info reply," << bytes.size() << "bytes";
-    const QJsonObject reply = qob::HttpMgr::toJsonObject(bytes);
-    const QString message = records::text(reply, QStringLiteral("message"));
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
+    const QString message = reply.message;
     // A reply with no popup to show it in (none opened yet) has nowhere to go.
     if (!noticeDialog)
         return;
-    if (records::text(reply, QStringLiteral("status")) == QLatin1String("success")) {
+    if (reply.succeeded) {
         noticeDialog->ui->label_85->setText(message);
         show_reward_mian();
         return;
@@ -91,15 +92,15 @@ void Brevanta::handleExchangeRewardInfoReply(const QByteArray& bytes)
 void Brevanta::handleExchangeRewardReply(const QByteArray& bytes)
 {
     qCDebug(lcInvite) << "exchange reward reply," << bytes.size() << "bytes";
-    const QJsonObject reply = qob::HttpMgr::toJsonObject(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (noticeDialog)
         noticeDialog->hide();
-    if (records::text(reply, QStringLiteral("status")) == QLatin1String("success")) {
+    if (reply.succeeded) {
         showMessageDialog(QString(), QStringLiteral("兑换成功"), QString());
         on_time_update();
         return;
     }
-    showMessageDialog(QString(), records::text(reply, QStringLiteral("message")), QString());
+    showMessageDialog(QString(), reply.message, QString());
 }
 
 void Brevanta::on_invitation_url()
@@ -152,7 +153,7 @@ void Brevanta::on_binding_yaoqing()
 void Brevanta::handleBindInviteCodeReply(const QByteArray& bytes)
 {
     qCDebug(lcInvite) << "bind invite code reply," << bytes.size() << "bytes";
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         ui.zhece_error_label->setText(reply.message);
         ui.zhece_error_label->show();
@@ -166,7 +167,7 @@ void Brevanta::handleBindInviteCodeReply(const QByteArray& bytes)
 void Brevanta::handleInviteCodeReply(const QByteArray& bytes)
 {
     qCDebug(lcInvite) << "invite code reply," << bytes.size() << "bytes";
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed)
         return;
     inviteLinkCode = reply.data.toString();
@@ -175,7 +176,7 @@ void Brevanta::handleInviteCodeReply(const QByteArray& bytes)
 void Brevanta::handleInviteInfoReply(const QByteArray& bytes)
 {
     qCDebug(lcInvite) << "invite info reply," << bytes.size() << "bytes";
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         handleReplyCode(reply.code, reply.message);
         return;
@@ -188,9 +189,8 @@ void Brevanta::handleInviteInfoReply(const QByteArray& bytes)
 
 void Brevanta::handleSaveModuleReply(const QByteArray& bytes)
 {
-    const QJsonObject reply = qob::HttpMgr::toJsonObject(bytes);
     qCDebug(lcInvite) << "usage report reply," << bytes.size() << "bytes, status"
-                      << records::text(reply, QStringLiteral("status"));
+                      << qob::readEnvelope(bytes).status;
 }
 
 void Brevanta::on_show_mall()

@@ -7,6 +7,7 @@
 #include "mainwindow/Brevanta.h"
 #include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 #include "session/LoginDialog.h"
@@ -90,15 +91,12 @@ void Brevanta::handleDownReturnReply(const QByteArray& bytes)
     nowInfoFlag = false;
     qob::HttpMgr::instance()->getProductDeployDetail(QString::number(state->productId()), state->sessionToken());
     qDebug() << "down return reply" << bytes.size() << "bytes";
-    const QJsonObject envelope = qob::HttpMgr::toJsonObject(bytes);
-    const QJsonValue status = envelope.value(QStringLiteral("status"));
-    if (status.isString() && status.toString() == QLatin1String("fail")) {
-        const QJsonValue message = envelope.value(QStringLiteral("message"));
-        handleReplyCode(envelope.value(QStringLiteral("code")).toInt(),
-                        message.isString() ? message.toString() : QString());
+    const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
+    if (envelope.failed) {
+        handleReplyCode(envelope.code, envelope.message);
         return;
     }
-    const QJsonObject data = envelope.value(QStringLiteral("data")).toObject();
+    const QJsonObject data = envelope.data.toObject();
     const QJsonValue cost = data.value(QStringLiteral("cost"));
     const QString costText = formatAmount(cost.isDouble() ? cost.toDouble() : 0);
     const int useDuration = records::number(data, QStringLiteral("useDuration"));

@@ -18,6 +18,7 @@
 #include "framework/setwindow.h"
 #include "mainwindow/BrevantaRecords.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "platform/KeptToken.h"
 #include "platform/UserSettings.h"
 #include "ui_ForgetpwdDialog.h"
@@ -43,11 +44,11 @@ QString agentText(const QByteArray& bytes)
 
 // The log-in token of a reply: the text of "data" on a "success" reply. A
 // token of any other shape signs nobody in.
-QString replyToken(const QJsonObject& reply)
+QString replyToken(const qob::ReplyEnvelope& reply)
 {
-    if (reply.value(QStringLiteral("status")).toString() != QLatin1String("success"))
+    if (!reply.succeeded)
         return QString();
-    return reply.value(QStringLiteral("data")).toString();
+    return reply.data.toString();
 }
 
 } // namespace
@@ -387,7 +388,7 @@ void Brevanta::completeLogin(LoginRoad road)
 void Brevanta::handleLoginReply(const QByteArray& bytes)
 {
     qCDebug(lcLogin) << "log-in reply," << bytes.size() << "bytes";
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         handleReplyCode(reply.code, reply.message);
         return;
@@ -396,7 +397,7 @@ void Brevanta::handleLoginReply(const QByteArray& bytes)
     if (state->isLoggedIn())
         return;
     // Only a token signs a user in; a reply without one leaves the dialog open.
-    if (replyToken(parseJsonObject(bytes)).isEmpty()) {
+    if (replyToken(reply).isEmpty()) {
         showLoginPhoneError(QStringLiteral("登陆失败"));
         return;
     }
@@ -408,7 +409,7 @@ void Brevanta::handleLoginReply(const QByteArray& bytes)
 void Brevanta::handleAutoLoginReply(const QByteArray& bytes)
 {
     qCDebug(lcLogin) << "automatic log-in reply," << bytes.size() << "bytes";
-    if (records::envelope(bytes).failed) {
+    if (qob::readEnvelope(bytes).failed) {
         // The kept token was refused: it must not be tried again.
         userInfo.remove(QStringLiteral("token"));
         qob::AsynMgr::instance()->setSessionToken(QString());
@@ -422,7 +423,7 @@ void Brevanta::handleAutoLoginReply(const QByteArray& bytes)
 void Brevanta::handleAuthBindReply(const QByteArray& bytes)
 {
     qCDebug(lcLogin) << "phone binding reply," << bytes.size() << "bytes";
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         handleReplyCode(reply.code, reply.message);
         return;
@@ -430,7 +431,7 @@ void Brevanta::handleAuthBindReply(const QByteArray& bytes)
     auto* state = qob::AsynMgr::instance();
     if (state->isLoggedIn())
         return;
-    const bool signedIn = !replyToken(parseJsonObject(bytes)).isEmpty();
+    const bool signedIn = !replyToken(reply).isEmpty();
     if (signedIn) {
         storeLoginToken(bytes);
         state->setLoggedIn(true);
@@ -455,14 +456,13 @@ void Brevanta::handleAuthBindReply(const QByteArray& bytes)
 
 void Brevanta::handlePhoneCodeReply(const QByteArray& bytes)
 {
-    const QJsonObject object = parseJsonObject(bytes);
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         handleReplyCode(reply.code, reply.message);
         qob::HttpMgr::instance()->getUserVerificationCode();
         return;
     }
-    if (object.value(QStringLiteral("status")).toString() == QLatin1String("success") && phoneLoginDialog)
+    if (reply.succeeded && phoneLoginDialog)
         phoneLoginDialog->startSmsCountdown();
 }
 
@@ -484,12 +484,12 @@ void Brevanta::handleCaptchaReply(const QByteArray& bytes)
 
 void Brevanta::handleLastProductReply(const QByteArray& bytes)
 {
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         handleReplyCode(reply.code, reply.message);
         return;
     }
-    if (parseJsonObject(bytes).value(QStringLiteral("status")).toString() != QLatin1String("success"))
+    if (!reply.succeeded)
         return;
     const QJsonObject data = reply.data.toObject();
     lastProductId = records::number(data, QStringLiteral("id"));

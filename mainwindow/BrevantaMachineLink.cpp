@@ -4,6 +4,7 @@
 #include "core/AsynMgr.h"
 #include "mainwindow/Brevanta.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 #include "session/TesselFrame.h"
@@ -165,8 +166,7 @@ void Brevanta::send_heart_callback_read_data()
     heartbeatSocket->close();
     heartbeatSocket->deleteLater();
     heartbeatSocket = nullptr;
-    const QJsonObject object = QJsonDocument::fromJson(answer).object();
-    qDebug() << "heartbeat answer" << object.value(QStringLiteral("status")).toString();
+    qDebug() << "heartbeat answer" << qob::readEnvelope(QJsonDocument::fromJson(answer).object()).status;
 }
 
 void Brevanta::send_heart_callback_error_data()

@@ -10,6 +10,7 @@
 #include "dialogs/activities/mailDialog.h"
 #include "dialogs/activities/mailbtui.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
 #include "ui_mailDialog.h"
 #include "ui_mailbtui.h"
@@ -40,10 +41,10 @@ void emptyList(QVBoxLayout* layout)
 
 // The opening every mail reply shares: a failed reply goes to the shared
 // reply-code handling and ends there.
-bool opened(Brevanta* window, const char* name, const QByteArray& bytes, records::Envelope& reply)
+bool opened(Brevanta* window, const char* name, const QByteArray& bytes, qob::ReplyEnvelope& reply)
 {
     qCDebug(lcMail) << name << "reply," << bytes.size() << "bytes";
-    reply = records::envelope(bytes);
+    reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         window->handleReplyCode(reply.code, reply.message);
         return false;
@@ -105,7 +106,7 @@ void Brevanta::handleNoticesReply(const QByteArray& bytes)
     // Page 1 replaces the list, even when it fails.
     if (noticePage == 1 && noticeListLayout)
         emptyList(noticeListLayout);
-    records::Envelope reply;
+    qob::ReplyEnvelope reply;
     if (!opened(this, "notices", bytes, reply))
         return;
     const QJsonObject data = reply.data.toObject();
@@ -149,7 +150,7 @@ void Brevanta::get_MailNoticeDetail()
 
 void Brevanta::handleNoticeDetailReply(const QByteArray& bytes)
 {
-    records::Envelope reply;
+    qob::ReplyEnvelope reply;
     if (!opened(this, "notice detail", bytes, reply))
         return;
     const QJsonObject data = reply.data.toObject();
@@ -172,7 +173,7 @@ void Brevanta::handleActivitiesReply(const QByteArray& bytes)
 {
     if (activityListLayout)
         emptyList(activityListLayout);
-    records::Envelope reply;
+    qob::ReplyEnvelope reply;
     if (!opened(this, "activities", bytes, reply))
         return;
     const QJsonObject data = reply.data.toObject();
@@ -222,7 +223,7 @@ void Brevanta::get_MailActivitys2()
 
 void Brevanta::handleOneButtonReadReply(const QByteArray& bytes)
 {
-    records::Envelope reply;
+    qob::ReplyEnvelope reply;
     if (!opened(this, "mark all read", bytes, reply))
         return;
     noticePage = 1;
@@ -234,7 +235,7 @@ void Brevanta::handleOneButtonReadReply(const QByteArray& bytes)
 
 void Brevanta::handleUnreadCountReply(const QByteArray& bytes)
 {
-    records::Envelope reply;
+    qob::ReplyEnvelope reply;
     if (!opened(this, "unread count", bytes, reply))
         return;
     const bool unread = records::number(reply.data) > 0;

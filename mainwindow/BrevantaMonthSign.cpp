@@ -10,6 +10,7 @@
 #include "ui_Brevanta.h"
 #include "mainwindow/BrevantaRecords.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "ui_LoginUseDialog.h"
 #include "ui_Qiandao.h"
 
@@ -31,8 +32,7 @@ const char* const kOrangeButton = "color:#FFFFFF;border-radius: 8px;background:#
 // the user that coins arrived.
 bool succeeded(const QByteArray& bytes)
 {
-    const QJsonValue status = qob::HttpMgr::toJsonObject(bytes).value(QLatin1String("status"));
-    return status.isString() && status.toString() == QLatin1String("success");
+    return qob::readEnvelope(bytes).succeeded;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/AsynMgr.h"
 #include "core/SelectionState.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
 
 #include <QComboBox>
@@ -67,7 +68,7 @@ void Brevanta::fillNodeNames(QComboBox* selector, const QByteArray& bytes)
         return;
     // Cleared before anything is read: a failed reply leaves it empty.
     selector->clear();
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         handleReplyCode(reply.code, reply.message);
         return;
@@ -93,7 +94,7 @@ void Brevanta::chooseNode(QComboBox* selector, const QByteArray& bytes, bool gam
 {
     if (bytes.isEmpty())
         return;
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         handleReplyCode(reply.code, reply.message);
         return;

@@ -12,6 +12,7 @@
 #include "dialogs/payment/TaobaoDialog.h"
 #include "dialogs/payment/WeixinDialog.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "ui_LoginUseDialog.h"
 #include "ui_TaobaoDialog.h"
 #include "ui_WeixinDialog.h"
@@ -81,7 +82,7 @@ void openPayLink(Brevanta& window, const QByteArray& bytes, const LinkReply& kin
         return;
     }
     press.linkRequest = 0;
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         dropBalancePoll(window, kind.road);
         window.handleReplyCode(reply.code, reply.message);
@@ -303,11 +304,11 @@ void Brevanta::handleUnderAgeMoneyReply(const QByteArray& bytes)
         return;
     }
     payPress.minorsRequest = 0;
-    const QJsonObject body = qob::HttpMgr::toJsonObject(bytes);
-    const QJsonObject data = body.value(QLatin1String("data")).toObject();
+    const qob::ReplyEnvelope body = qob::readEnvelope(bytes);
+    const QJsonObject data = body.data.toObject();
     const QString code = data.value(QLatin1String("code")).toString();
     const QString error = data.value(QLatin1String("error")).toString();
-    if (body.value(QLatin1String("status")).toString() != QLatin1String("success") || code == QLatin1String("200")) {
+    if (!body.succeeded || code == QLatin1String("200")) {
         // The press decides, not the view shown by now.
         if (payPress.road == PayRoad::MonthCard) {
             if (sendMonthCardPayment())
@@ -567,12 +568,12 @@ void Brevanta::handleWxCardStatusReply(const QByteArray& bytes)
         qCDebug(lcPayment) << "not an answer about the polled order";
         return;
     }
-    const QJsonObject body = qob::HttpMgr::toJsonObject(bytes);
+    const qob::ReplyEnvelope body = qob::readEnvelope(bytes);
     // The service need not name the order; one that names another is not
     // this purchase. A failed or broken answer leaves the poll running.
-    const QJsonValue named = body.value(QLatin1String("data")).toObject().value(QLatin1String("orderNo"));
+    const QJsonValue named = body.data.toObject().value(QLatin1String("orderNo"));
     const bool namesNone = named.isUndefined() || named.isNull() || named == QJsonValue(QString());
-    if (body.value(QLatin1String("status")).toString() != QLatin1String("success") || orderNo.isEmpty()
+    if (!body.succeeded || orderNo.isEmpty()
         || (!namesNone && named != QJsonValue(orderNo))) {
         qCDebug(lcPayment) << "order not paid yet";
         return;

@@ -6,6 +6,7 @@
 #include "core/Amount.h"
 #include "core/AsynMgr.h"
 #include "core/StatusMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
 
 #include <QJsonArray>
@@ -66,7 +67,7 @@ void Brevanta::handleProductDetailReply(const QByteArray& bytes)
 
 void Brevanta::handleDiscountBillReply(const QByteArray& bytes)
 {
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         handleReplyCode(reply.code, reply.message);
         return;
@@ -83,7 +84,7 @@ void Brevanta::handleDiscountBillReply(const QByteArray& bytes)
 void Brevanta::handleProductGameDetailReply(const QByteArray& bytes)
 {
     // Nothing shows a game's detail by product: only a failure has an effect.
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed)
         handleReplyCode(reply.code, reply.message);
 }

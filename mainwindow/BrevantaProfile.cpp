@@ -15,6 +15,7 @@
 #include "dialogs/vip/viprulesInfo.h"
 #include "mainwindow/BrevantaRecords.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "ui_ForgetpwdDialog.h"
 #include "ui_LoginUseDialog.h"
 #include "ui_vip_rules_info.h"
@@ -24,12 +25,6 @@
 namespace {
 
 const QString kOnPrefectInfo = QStringLiteral("onPrefectInfo");
-
-bool statusIs(const QJsonObject& reply, const char* status)
-{
-    const QJsonValue value = reply.value(QStringLiteral("status"));
-    return value.isString() && value.toString() == QLatin1String(status);
-}
 
 } // namespace
 
@@ -46,14 +41,14 @@ void Brevanta::show_on_vipinit()
 
 void Brevanta::handleUserInformationReply(QByteArray bytes)
 {
-    const QJsonObject reply = qob::HttpMgr::toJsonObject(bytes);
-    if (statusIs(reply, "fail")) {
-        handleReplyCode(records::number(reply, QStringLiteral("code")), records::text(reply, QStringLiteral("message")));
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
+    if (reply.failed) {
+        handleReplyCode(reply.code, reply.message);
         return;
     }
-    if (!statusIs(reply, "success"))
+    if (!reply.succeeded)
         return;
-    const QJsonObject data = reply.value(QStringLiteral("data")).toObject();
+    const QJsonObject data = reply.data.toObject();
     Ui_ForgetpwdDialog* panel = accountInfoDialog ? accountInfoDialog->ui : nullptr;
     if (panel) {
         // Fixed notation: the default format turns a million into "1e+06".
@@ -211,11 +206,11 @@ void Brevanta::on_push_viprulesInfobt2()
 
 void Brevanta::handlePrefectInfoReply(const QByteArray& bytes)
 {
-    const QJsonObject reply = qob::HttpMgr::toJsonObject(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     auto* state = qob::AsynMgr::instance();
-    if (statusIs(reply, "fail")) {
+    if (reply.failed) {
         state->flagMap[kOnPrefectInfo] = false;
-        handleReplyCode(records::number(reply, QStringLiteral("code")), records::text(reply, QStringLiteral("message")));
+        handleReplyCode(reply.code, reply.message);
         return;
     }
     on_vip_close2();

@@ -8,6 +8,7 @@
 #include "mainwindow/Brevanta.h"
 #include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
 
 #include <QDebug>
@@ -19,18 +20,6 @@
 namespace {
 
 constexpr int kQueuePollMs = 10000;
-
-QString textOf(const QJsonObject& object, const char* key)
-{
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isString() ? value.toString() : QString();
-}
-
-// Numbers only: a number sent as text, null or a fraction reads as 0.
-int numberOf(const QJsonObject& object, const char* key)
-{
-    return object.value(QLatin1String(key)).toInt();
-}
 
 } // namespace
 
@@ -51,14 +40,14 @@ QByteArray Brevanta::buildStartMessage(const QString& gamePath, const QString& p
 QString Brevanta::storeAssignment(const QJsonObject& data)
 {
     auto* state = qob::AsynMgr::instance();
-    machineAddress = textOf(data, "ipAddress");
-    machineToken = textOf(data, "authToken");
-    startPort = QString::number(numberOf(data, "port") - 8);
-    servicePort = numberOf(data, "servicePort");
+    machineAddress = records::text(data, QStringLiteral("ipAddress"));
+    machineToken = records::text(data, QStringLiteral("authToken"));
+    startPort = QString::number(records::number(data, QStringLiteral("port")) - 8);
+    servicePort = records::number(data, QStringLiteral("servicePort"));
     state->setMachineAuthToken(machineToken);
-    const QString gamePath = textOf(data, "gamePath");
+    const QString gamePath = records::text(data, QStringLiteral("gamePath"));
     machineStartMessage = buildStartMessage(gamePath, userInfo.value(QStringLiteral("phone")), state->sessionToken());
-    machineId = QString::number(numberOf(data, "machineId"));
+    machineId = QString::number(records::number(data, QStringLiteral("machineId")));
     return gamePath;
 }
 
@@ -71,25 +60,24 @@ void Brevanta::handleDistributionReply(const QByteArray& bytes)
 {
     // The reply holds the machine token: its size only.
     qDebug() << "distribution reply" << bytes.size() << "bytes";
-    const QJsonObject envelope = qob::HttpMgr::toJsonObject(bytes);
-    const QJsonValue status = envelope.value(QStringLiteral("status"));
+    const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     const QString distributionFlag = QStringLiteral("onMachineDistribution");
-    if (!status.isString()) {
+    if (!envelope.statusIsText) {
         flagMap[distributionFlag] = false;
         showMessageDialog(QString(), QStringLiteral("服务器发生错误！请重新连接！"), QString());
         return;
     }
-    if (status.toString() == QLatin1String("fail")) {
+    if (envelope.failed) {
         flagMap[distributionFlag] = false;
-        handleReplyCode(numberOf(envelope, "code"), textOf(envelope, "message"));
+        handleReplyCode(envelope.code, envelope.message);
         return;
     }
-    const QJsonValue dataValue = envelope.value(QStringLiteral("data"));
+    const QJsonValue dataValue = envelope.data;
     if (dataValue.isObject()) {
         auto* state = qob::AsynMgr::instance();
         const QJsonObject data = dataValue.toObject();
-        const int needQueue = numberOf(data, "needQueue");
-        state->setQueuePosition(numberOf(data, "queueNum"));
+        const int needQueue = records::number(data, QStringLiteral("needQueue"));
+        state->setQueuePosition(records::number(data, QStringLiteral("queueNum")));
         if (needQueue != 0) {
             show_new_wait_dialog();
             startQueueTimer();
@@ -99,7 +87,7 @@ void Brevanta::handleDistributionReply(const QByteArray& bytes)
             if (!gamePath.isEmpty() && machineLinkPossible())
                 connectPathSocket(machineStartMessage);
             qob::HttpMgr::instance()->getIndexSaveModule(state->sessionToken(), moduleCode);
-            state->setDetailId(QString::number(numberOf(data, "productId")));
+            state->setDetailId(QString::number(records::number(data, QStringLiteral("productId"))));
             state->setMachineId(machineId);
             launchStreamClient();
         }
@@ -165,23 +153,22 @@ void Brevanta::handleQueueStatusReply(const QByteArray& bytes)
 {
     qDebug() << "queue status reply" << bytes.size() << "bytes";
     auto* state = qob::AsynMgr::instance();
-    const QJsonObject envelope = qob::HttpMgr::toJsonObject(bytes);
-    const QJsonValue status = envelope.value(QStringLiteral("status"));
-    if (!status.isString())
+    const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
+    if (!envelope.statusIsText)
         return;
-    if (status.toString() == QLatin1String("fail")) {
+    if (envelope.failed) {
         stopQueueTimer();
         state->setQueueMachineId(QString());
         on_wait_cancelMessageBox();
         returnToMainView();
-        handleReplyCode(numberOf(envelope, "code"), textOf(envelope, "message"));
+        handleReplyCode(envelope.code, envelope.message);
         return;
     }
-    const QJsonValue dataValue = envelope.value(QStringLiteral("data"));
+    const QJsonValue dataValue = envelope.data;
     if (!dataValue.isObject())
         return;
     const QJsonObject data = dataValue.toObject();
-    const int needQueue = numberOf(data, "needQueue");
+    const int needQueue = records::number(data, QStringLiteral("needQueue"));
     const QJsonArray notices = qob::listEntries(data.value(QStringLiteral("jumpQueue")));
     if (notices.isEmpty()) {
         if (queueDialog)
@@ -196,7 +183,7 @@ void Brevanta::handleQueueStatusReply(const QByteArray& bytes)
                                                               QString::number(state->nodeId()));
         }
     }
-    const int queueNum = numberOf(data, "queueNum");
+    const int queueNum = records::number(data, QStringLiteral("queueNum"));
     state->setQueuePosition(queueNum);
     if (queueDialog)
         queueDialog->showQueuePage(QString::number(queueNum));
@@ -211,7 +198,7 @@ void Brevanta::handleQueueStatusReply(const QByteArray& bytes)
         if (entered != 1)
             return;
         const QString gamePath = storeAssignment(data);
-        state->setDetailId(QString::number(numberOf(data, "productId")));
+        state->setDetailId(QString::number(records::number(data, QStringLiteral("productId"))));
         state->setMachineId(machineId);
         if (!state->isConnected()) {
             if (machineLinkPossible() && !gamePath.isEmpty())
@@ -226,8 +213,7 @@ void Brevanta::handleQueueStatusReply(const QByteArray& bytes)
 
 void Brevanta::handleRemoveJumpTipReply(const QByteArray& bytes)
 {
-    const QJsonObject envelope = qob::HttpMgr::toJsonObject(bytes);
-    qDebug() << "remove jump tip reply" << envelope.value(QStringLiteral("status")).toString();
+    qDebug() << "remove jump tip reply" << qob::readEnvelope(bytes).status;
 }
 
 void Brevanta::on_wait_cancelMessageBox()

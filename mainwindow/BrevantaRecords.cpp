@@ -1,12 +1,11 @@
 #include "mainwindow/BrevantaRecords.h"
 
-#include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
 
 #include <QJsonArray>
 
 #include <cmath>
-#include <limits>
 
 namespace records {
 
@@ -49,10 +48,7 @@ int number(const QJsonObject& object, const QString& key)
 
 int number(const QJsonValue& value)
 {
-    double whole = 0;
-    if (!wholeValue(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), &whole))
-        return 0;
-    return static_cast<int>(whole);
+    return qob::wholeNumber(value);
 }
 
 bool flag(const QJsonObject& object, const QString& key)
@@ -142,18 +138,6 @@ QList<NodeInfo> nodesFrom(const QJsonValue& data)
     for (const QJsonValue& element : qob::listEntries(data))
         nodes << nodeFrom(element.toObject());
     return nodes;
-}
-
-Envelope envelope(const QByteArray& body)
-{
-    const QJsonObject object = qob::HttpMgr::toJsonObject(body);
-    Envelope reply;
-    const QJsonValue status = object.value(QStringLiteral("status"));
-    reply.failed = status.isString() && status.toString() == QLatin1String("fail");
-    reply.code = number(object, QStringLiteral("code"));
-    reply.message = text(object, QStringLiteral("message"));
-    reply.data = object.value(QStringLiteral("data"));
-    return reply;
 }
 
 } // namespace records

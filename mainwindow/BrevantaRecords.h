@@ -64,7 +64,6 @@ struct ProductInfo
     QString useEndTime;
 };
 
-#include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -95,16 +94,5 @@ QList<GameButtonInfo> gamesFrom(const QJsonObject& data);
 QList<DeployInfo> deploysFrom(const QJsonObject& data);
 // One record per element of the node replies' "data" array.
 QList<NodeInfo> nodesFrom(const QJsonValue& data);
-
-// The reply envelope as every handler reads it: a body that is no JSON
-// object reads as an empty one, which is never a failed reply.
-struct Envelope
-{
-    bool failed = false;
-    int code = 0;
-    QString message;
-    QJsonValue data;
-};
-Envelope envelope(const QByteArray& body);
 
 } // namespace records

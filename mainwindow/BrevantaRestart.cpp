@@ -7,6 +7,7 @@
 #include "mainwindow/Brevanta.h"
 #include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 #include "ui_LoginUseDialog.h"
@@ -24,12 +25,6 @@ constexpr int kRestartStatusPollMs = 1000;
 constexpr int kRestartProgressPage = 4;
 
 const QString kRestartNotice = QStringLiteral("重启需要一至两分钟,请稍后再试!");
-
-QString statusOf(const QJsonObject& envelope)
-{
-    const QJsonValue status = envelope.value(QStringLiteral("status"));
-    return status.isString() ? status.toString() : QString();
-}
 
 // The codes whose shared handling ends the session; they show nothing.
 bool endsSession(int code)
@@ -81,12 +76,11 @@ void Brevanta::handleRestartReply(const QByteArray& bytes)
         qDebug() << "restart reply of an ended session passed over";
         return;
     }
-    const QJsonObject envelope = qob::HttpMgr::toJsonObject(bytes);
-    if (statusOf(envelope) == QLatin1String("fail")) {
+    const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
+    if (envelope.failed) {
         // Nothing would ever end a restart the service refused.
         abandonRestart();
-        restartRoadReplyCode(envelope.value(QStringLiteral("code")).toInt(),
-                             envelope.value(QStringLiteral("message")).toString());
+        restartRoadReplyCode(envelope.code, envelope.message);
         offerReconnect();
         return;
     }
@@ -121,20 +115,18 @@ void Brevanta::handleRestartStatusReply(const QByteArray& bytes)
         return;
     }
     auto* state = qob::AsynMgr::instance();
-    const QJsonObject envelope = qob::HttpMgr::toJsonObject(bytes);
-    const QString status = statusOf(envelope);
-    if (status == QLatin1String("fail")) {
+    const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
+    if (envelope.failed) {
         const bool wasRestarting = state->isRestarting();
-        restartRoadReplyCode(envelope.value(QStringLiteral("code")).toInt(),
-                             envelope.value(QStringLiteral("message")).toString());
+        restartRoadReplyCode(envelope.code, envelope.message);
         // The codes that end the session end the restart with it.
         if (wasRestarting && !state->isRestarting())
             closeRestartDialog();
         return;
     }
-    if (status != QLatin1String("success"))
+    if (!envelope.succeeded)
         return;
-    const QJsonObject data = envelope.value(QStringLiteral("data")).toObject();
+    const QJsonObject data = envelope.data.toObject();
     machineAddress = records::text(data, QStringLiteral("ipAddress"));
     machineToken = records::text(data, QStringLiteral("authToken"));
     state->setMachineAuthToken(machineToken);
@@ -156,12 +148,11 @@ void Brevanta::handleRelinkReply(const QByteArray& bytes)
         return;
     }
     auto* state = qob::AsynMgr::instance();
-    const QJsonObject envelope = qob::HttpMgr::toJsonObject(bytes);
-    if (statusOf(envelope) == QLatin1String("fail")) {
+    const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
+    if (envelope.failed) {
         // The progress has run out and sent this request: it is done with.
         closeRestartDialog();
-        restartRoadReplyCode(envelope.value(QStringLiteral("code")).toInt(),
-                             envelope.value(QStringLiteral("message")).toString());
+        restartRoadReplyCode(envelope.code, envelope.message);
         offerReconnect();
         return;
     }

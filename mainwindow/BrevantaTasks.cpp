@@ -9,6 +9,7 @@
 #include "dialogs/notice/LoginUseDialog.h"
 #include "framework/setwindow.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
 #include "ui_LoginUseDialog.h"
 
@@ -61,10 +62,10 @@ void Brevanta::handleYundouTaskListReply(const QByteArray& bytes)
         taskRowsPlaced = 0;
     }
 
-    const QJsonObject reply = qob::HttpMgr::toJsonObject(bytes);
-    if (records::text(reply, QStringLiteral("status")) != QLatin1String("success"))
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
+    if (!reply.succeeded)
         return;
-    const QJsonObject data = reply.value(QStringLiteral("data")).toObject();
+    const QJsonObject data = reply.data.toObject();
     taskBox->ui->RW_yundou->setText(records::numberText(data, QStringLiteral("yunDou")));
     beanNoteText = records::text(data, QStringLiteral("yundouText"));
 
@@ -104,8 +105,7 @@ void Brevanta::handleYundouRewardReply(const QByteArray& bytes)
 {
     qDebug() << "task reward reply" << bytes.size() << "bytes";
     RW_Dialog::claimAnswered();
-    const QJsonObject reply = qob::HttpMgr::toJsonObject(bytes);
-    if (records::text(reply, QStringLiteral("status")) != QLatin1String("success") || !taskBox)
+    if (!qob::readEnvelope(bytes).succeeded || !taskBox)
         return;
     taskBox->ui->label_153->setText(QStringLiteral("%1云豆").arg(qob::AsynMgr::instance()->claimedReward()));
     on_RW_lingqu();

@@ -14,6 +14,7 @@
 #include "framework/mylineedit.h"
 #include "mainwindow/BrevantaRecords.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 
@@ -237,7 +238,7 @@ void Brevanta::timeoutslot()
 void Brevanta::handleRechargeVerificationReply(const QByteArray& bytes)
 {
     qCDebug(lcTopUp) << "points verification reply," << bytes.size() << "bytes";
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         handleReplyCode(reply.code, reply.message);
         return;
@@ -275,7 +276,7 @@ void Brevanta::handleRechargeVerificationReply(const QByteArray& bytes)
 void Brevanta::handleUserIntegralReply(const QByteArray& bytes)
 {
     qCDebug(lcTopUp) << "points reply," << bytes.size() << "bytes";
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         handleReplyCode(reply.code, reply.message);
         return;

@@ -5,6 +5,7 @@
 #include "core/AsynMgr.h"
 #include "framework/setwindow.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "platform/KeptToken.h"
 #include "session/TesselServer.h"
 #include "update/UpdateDialog.h"
@@ -28,10 +29,10 @@ const QString kDownloadFailed = QStringLiteral("下载更新安装包失败");
 
 void Brevanta::handleVersionReply(const QByteArray& bytes)
 {
-    const QJsonObject reply = qob::HttpMgr::toJsonObject(bytes);
-    if (reply.value(QStringLiteral("status")).toString() == QLatin1String("fail"))
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
+    if (reply.failed)
         return;
-    const QJsonObject data = reply.value(QStringLiteral("data")).toObject();
+    const QJsonObject data = reply.data.toObject();
     // Addresses stay out of the trace: they may carry a query.
     qCDebug(lcUpdate) << "version record: build" << records::number(data, QStringLiteral("versionNum"))
                       << "forced" << records::flag(data, QStringLiteral("forced")) << "updateType"

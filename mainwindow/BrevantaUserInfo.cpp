@@ -10,6 +10,7 @@
 #include "dialogs/login/LoginResources.h"
 #include "mainwindow/BrevantaRecords.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "ui_ForgetpwdDialog.h"
 
 #include <QNetworkAccessManager>
@@ -52,7 +53,7 @@ void Brevanta::applyUserInfo(const QByteArray& bytes, const char* nameKey, const
                              const char* unionKey)
 {
     using namespace records;
-    const Envelope reply = envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed)
         return;
     ensureLoginResources();

@@ -9,7 +9,7 @@
 #include "dialogs/vip/viprules.h"
 #include "framework/VIPpar.h"
 #include "mainwindow/BrevantaRecords.h"
-#include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
 #include "ui_vip_rules.h"
 
@@ -22,18 +22,16 @@
 
 namespace {
 
-// The reply's object when its status is "success"; a "fail" goes to the
-// window's reply codes. Anything else: nothing.
-std::optional<QJsonObject> successfulReply(Brevanta& window, const QByteArray& bytes)
+// The reply when its status is "success"; a "fail" goes to the window's
+// reply codes. Anything else: nothing.
+std::optional<qob::ReplyEnvelope> successfulReply(Brevanta& window, const QByteArray& bytes)
 {
-    const QJsonObject reply = qob::HttpMgr::toJsonObject(bytes);
-    const QJsonValue status = reply.value(QStringLiteral("status"));
-    if (status == QJsonValue(QStringLiteral("fail"))) {
-        window.handleReplyCode(records::number(reply, QStringLiteral("code")),
-                               records::text(reply, QStringLiteral("message")));
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
+    if (reply.failed) {
+        window.handleReplyCode(reply.code, reply.message);
         return std::nullopt;
     }
-    if (status != QJsonValue(QStringLiteral("success")))
+    if (!reply.succeeded)
         return std::nullopt;
     return reply;
 }
@@ -125,10 +123,10 @@ void Brevanta::fillVipRules(const VipRulesFill& fill)
 
 void Brevanta::handleVipRulesReply(const QByteArray& bytes)
 {
-    const std::optional<QJsonObject> reply = successfulReply(*this, bytes);
+    const std::optional<qob::ReplyEnvelope> reply = successfulReply(*this, bytes);
     if (!reply)
         return;
-    const QJsonArray levels = qob::listEntries(reply->value(QStringLiteral("data")));
+    const QJsonArray levels = qob::listEntries(reply->data);
     VipRulesFill fill;
     // The row follows the element's place, not its "vip".
     for (int i = 0; i < std::min(int(levels.size()), kLevelRows); ++i) {
@@ -145,10 +143,10 @@ void Brevanta::handleVipRulesReply(const QByteArray& bytes)
 
 void Brevanta::handleUpgradeInfoReply(const QByteArray& bytes)
 {
-    const std::optional<QJsonObject> reply = successfulReply(*this, bytes);
+    const std::optional<qob::ReplyEnvelope> reply = successfulReply(*this, bytes);
     if (!reply)
         return;
-    const QJsonObject data = reply->value(QStringLiteral("data")).toObject();
+    const QJsonObject data = reply->data.toObject();
     VipRulesFill fill;
 
     fill.level = records::text(data, QStringLiteral("nowVipLevel"));

@@ -11,6 +11,7 @@
 #include "dialogs/weblogin/weixintest.h"
 #include "mainwindow/BrevantaRecords.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "platform/UserSettings.h"
 #include "ui_LoginPhoneDialog.h"
 
@@ -50,7 +51,7 @@ void Brevanta::openWebLoginPage(bool qq, const QByteArray& bytes)
     auto* state = qob::AsynMgr::instance();
     // Any answer ends the request, so the dialog's two buttons work again.
     state->setThirdPartyLoginPending(false);
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         handleReplyCode(reply.code, reply.message);
         return;
@@ -156,7 +157,7 @@ void Brevanta::handleWebLoginState(bool qq, const QByteArray& bytes)
     qCDebug(lcWebLogin) << roadName(qq) << "log-in state reply," << bytes.size() << "bytes";
     QTimer* poll = qq ? qqLoginPollTimer : wechatLoginPollTimer;
     QWidget* window = qq ? static_cast<QWidget*>(qqLoginWindow) : static_cast<QWidget*>(wechatLoginWindow);
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         // The window stays until the user leaves it by one of its buttons.
         if (poll)

@@ -6,6 +6,7 @@
 
 #include "core/AsynMgr.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -116,7 +117,7 @@ void Brevanta::getBaoShition()
 
 void Brevanta::handleProductListReply(const QByteArray& bytes)
 {
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         handleReplyCode(reply.code, reply.message);
         return;
@@ -333,7 +334,7 @@ void Brevanta::handleUpdateBillModelReply(const QByteArray& bytes)
 void Brevanta::handleUpdateBillModelReply2(const QByteArray& bytes)
 {
     auto* state = qob::AsynMgr::instance();
-    const records::Envelope reply = records::envelope(bytes);
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         // Code 0 with the message "0": the package cannot be had in this period.
         if (reply.code != 0 || reply.message != QLatin1String("0")) {

@@ -1,6 +1,7 @@
 #include "dialogs/activities/SignInReplies.h"
 
 #include "dialogs/activities/SignInDialog.h"
+#include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
 
 #include <QJsonArray>
@@ -8,21 +9,13 @@
 
 namespace signin {
 
-namespace {
-
-bool isFail(const QJsonObject& reply)
-{
-    return reply.value(QStringLiteral("status")).toString() == QLatin1String("fail");
-}
-
-} // namespace
-
 QList<int> signedDays(const QJsonObject& reply, int year, int month)
 {
     QList<int> days;
-    if (isFail(reply))
+    const qob::ReplyEnvelope envelope = qob::readEnvelope(reply);
+    if (envelope.failed)
         return days;
-    const QJsonArray dates = qob::listEntries(reply.value(QStringLiteral("data")));
+    const QJsonArray dates = qob::listEntries(envelope.data);
     for (const QJsonValue& date : dates) {
         if (!date.isString())
             continue;
@@ -49,9 +42,10 @@ void markSignedDays(SignInDialog& calendar, const QJsonObject& reply)
 
 std::optional<SignInfo> signInfo(const QJsonObject& reply)
 {
-    if (isFail(reply))
+    const qob::ReplyEnvelope envelope = qob::readEnvelope(reply);
+    if (envelope.failed)
         return std::nullopt;
-    const QJsonObject data = reply.value(QStringLiteral("data")).toObject();
+    const QJsonObject data = envelope.data.toObject();
     SignInfo info;
     info.signStatus = data.value(QStringLiteral("signStatus")).toInt();
     info.continuousDays = data.value(QStringLiteral("continuousDays")).toInt();
@@ -72,10 +66,10 @@ void showSignInfo(SignInDialog& calendar, const QJsonObject& reply)
 MonthCardDays monthCardDays(const QJsonObject& reply)
 {
     MonthCardDays days;
-    if (isFail(reply))
+    const qob::ReplyEnvelope envelope = qob::readEnvelope(reply);
+    if (envelope.failed)
         return days;
-    const QJsonArray detail =
-        reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("everyDayDetailed")).toArray();
+    const QJsonArray detail = envelope.data.toObject().value(QStringLiteral("everyDayDetailed")).toArray();
     const int count = qMin(int(detail.size()), Qiandao::DayCount);
     for (int i = 0; i < count; ++i) {
         const QJsonObject day = detail.at(i).toObject();

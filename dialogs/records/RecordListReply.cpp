@@ -4,7 +4,7 @@
 
 #include "core/Logging.h"
 #include "dialogs/records/BalanceListDialog.h"
-#include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
 
 #include <QJsonArray>
@@ -85,12 +85,10 @@ void applyRecordListReply(BalanceListDialog* dialog, qob::MessageCatetory catego
         return;
     }
 
-    const QJsonObject reply = qob::HttpMgr::toJsonObject(bytes);
-    const QJsonValue status = reply.value(QLatin1String("status"));
-    const QJsonObject data = reply.value(QLatin1String("data")).toObject();
-    qCDebug(lcHttp) << "record list reply" << int(category) << bytes.size() << "bytes, code"
-                    << reply.value(QLatin1String("code")).toInt();
-    if (status.isString() && status.toString() == QLatin1String("fail"))
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
+    const QJsonObject data = reply.data.toObject();
+    qCDebug(lcHttp) << "record list reply" << int(category) << bytes.size() << "bytes, code" << reply.code;
+    if (reply.failed)
         return;
 
     const int pageNum = data.value(QLatin1String("pageNum")).toInt();

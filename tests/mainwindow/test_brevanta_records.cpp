@@ -1,5 +1,4 @@
-// How reply keys become the fields of the main window's records, and how a
-// reply envelope reads.
+// How reply keys become the fields of the main window's records.
 #include "mainwindow/BrevantaRecords.h"
 
 #include <QJsonArray>
@@ -25,8 +24,6 @@ private slots:
     void gameRecord();
     void nodeRecord();
     void deployListAndProduct();
-    void envelope_data();
-    void envelope();
 };
 
 void TestBrevantaRecords::fieldRules_data()
@@ -139,32 +136,6 @@ void TestBrevantaRecords::deployListAndProduct()
     QVERIFY(product.productName.isEmpty());
     QCOMPARE(product.price, QStringLiteral("0"));
     QCOMPARE(product.cardType, 0);
-}
-
-void TestBrevantaRecords::envelope_data()
-{
-    QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<bool>("failed");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("fail") << QByteArray(R"({"status":"fail","code":50001,"message":"余额不足"})") << true << 50001
-                          << "余额不足";
-    QTest::newRow("negative code") << QByteArray(R"({"status":"fail","code":-1,"message":"m"})") << true << -1 << "m";
-    QTest::newRow("string code") << QByteArray(R"({"status":"fail","code":"50001"})") << true << 0 << "";
-    QTest::newRow("fraction code") << QByteArray(R"({"status":"fail","code":2.5,"message":3})") << true << 0 << "";
-    QTest::newRow("success") << QByteArray(R"({"status":"success","code":200})") << false << 200 << "";
-    QTest::newRow("status not a string") << QByteArray(R"({"status":1,"code":7})") << false << 7 << "";
-    QTest::newRow("not JSON") << QByteArray("<html>") << false << 0 << "";
-    QTest::newRow("array") << QByteArray(R"(["fail"])") << false << 0 << "";
-}
-
-void TestBrevantaRecords::envelope()
-{
-    QFETCH(QByteArray, body);
-    const records::Envelope reply = records::envelope(body);
-    QTEST(reply.failed, "failed");
-    QTEST(reply.code, "code");
-    QTEST(reply.message, "message");
 }
 
 QTEST_MAIN(TestBrevantaRecords)
