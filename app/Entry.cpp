@@ -33,8 +33,9 @@ MainWindowKeys presentMainWindow(Brevanta& window, const QByteArray& programPath
     MainWindowKeys keys;
     keys.restoreKey = std::make_unique<MyGlobalShortCut>(QStringLiteral("Ctrl+Alt+R"), &window);
     keys.leaveKey = std::make_unique<MyGlobalShortCut>(QStringLiteral("ctrl+/"), &window);
-    QObject::connect(keys.restoreKey.get(), SIGNAL(activated()), &window, SLOT(activated()));
-    QObject::connect(keys.leaveKey.get(), SIGNAL(activated()), &window, SLOT(on_pushleaveWI()));
+    QObject::connect(keys.restoreKey.get(), &MyGlobalShortCut::activated, &window, &Brevanta::activated);
+    QObject::connect(keys.leaveKey.get(), &MyGlobalShortCut::activated, &window,
+                     [&window] { window.on_pushleaveWI(); });
 
     window.setWindowIcon(QIcon(QStringLiteral(":/ui/logo.png")));
     window.setWindowTitle(QStringLiteral("Lumora"));

@@ -14,7 +14,7 @@ CFramelessDialog::~CFramelessDialog()
 void CFramelessDialog::setTitleBar(QWidget* titlebar)
 {
     if (setTitleBarWidget(titlebar))
-        connect(titlebar, SIGNAL(destroyed(QObject*)), this, SLOT(onTitleBarDestroyed()));
+        connect(titlebar, &QObject::destroyed, this, &CFramelessDialog::onTitleBarDestroyed);
 }
 
 void CFramelessDialog::showFullScreen()

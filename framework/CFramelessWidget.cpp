@@ -14,7 +14,7 @@ CFramelessWidget::~CFramelessWidget()
 void CFramelessWidget::setTitleBar(QWidget* titlebar)
 {
     if (setTitleBarWidget(titlebar))
-        connect(titlebar, SIGNAL(destroyed(QObject*)), this, SLOT(onTitleBarDestroyed()));
+        connect(titlebar, &QObject::destroyed, this, &CFramelessWidget::onTitleBarDestroyed);
 }
 
 void CFramelessWidget::showFullScreen()

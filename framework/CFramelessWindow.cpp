@@ -24,7 +24,7 @@ void CFramelessWindow::setResizeable(bool resizeable)
 void CFramelessWindow::setTitleBar(QWidget* titlebar)
 {
     if (setTitleBarWidget(titlebar))
-        connect(titlebar, SIGNAL(destroyed(QObject*)), this, SLOT(onTitleBarDestroyed()));
+        connect(titlebar, &QObject::destroyed, this, &CFramelessWindow::onTitleBarDestroyed);
 }
 
 void CFramelessWindow::showFullScreen()

@@ -37,7 +37,7 @@ Lackofbalance::Lackofbalance(QString text, int msec, QWidget* parent)
 
     closeTimer = new QTimer(this);
     closeTimer->setInterval(msec);
-    connect(closeTimer, SIGNAL(timeout()), this, SLOT(myclose()));
+    connect(closeTimer, &QTimer::timeout, this, &Lackofbalance::myclose);
     closeTimer->start(msec);
 }
 

@@ -83,7 +83,7 @@ void QCustomCalendarWidget::buildHeaderBar()
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
 
     for (QPushButton* button : {prevYearButton, prevMonthButton, nextYearButton, nextMonthButton})
-        connect(button, SIGNAL(clicked()), this, SLOT(onbtnClicked()));
+        connect(button, &QAbstractButton::clicked, this, &QCustomCalendarWidget::onbtnClicked);
     updateMonthLabel(selectedDate().year(), selectedDate().month());
 }
 

@@ -12,7 +12,7 @@ Windowanimation::Windowanimation(QWidget* parent)
 {
     auto* timer = new QTimer(this);
     timer->setInterval(50);
-    connect(timer, SIGNAL(timeout()), this, SLOT(myrun()));
+    connect(timer, &QTimer::timeout, this, &Windowanimation::myrun);
     timer->start(50);
 }
 

@@ -14,7 +14,7 @@ labelnote::labelnote(QWidget* parent)
     : QLabel(parent)
     , noteTimer(new QTimer(this))
 {
-    connect(noteTimer, SIGNAL(timeout()), this, SLOT(myrun()));
+    connect(noteTimer, &QTimer::timeout, this, &labelnote::myrun);
     noteTimer->start(2000);
 }
 

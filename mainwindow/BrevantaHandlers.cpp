@@ -102,8 +102,10 @@ void Brevanta::on_pushSetup()
 {
     if (!accountPopup) {
         accountPopup = new setwindow(this);
-        connect(accountPopup->ui.pushButton, SIGNAL(clicked()), this, SLOT(on_login_check_Clicked()));
-        connect(accountPopup->ui.pushButton_2, SIGNAL(clicked()), this, SLOT(on_login_out_Clicked()));
+        connect(accountPopup->ui.pushButton, &QAbstractButton::clicked, this,
+                &Brevanta::on_login_check_Clicked);
+        connect(accountPopup->ui.pushButton_2, &QAbstractButton::clicked, this,
+                &Brevanta::on_login_out_Clicked);
     }
     accountPopup->move(besideArrow(*this, QPoint(15, 40)));
     accountPopup->show();

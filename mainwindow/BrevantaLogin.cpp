@@ -110,12 +110,13 @@ void Brevanta::showPhoneLoginDialog()
     delete phoneLoginDialog;
     phoneLoginDialog = new LoginPhoneDialog(nullptr);
     LoginPhoneDialog* dialog = phoneLoginDialog;
-    connect(dialog->ui->btnCode, SIGNAL(clicked(bool)), this, SLOT(on_Get_Login_Code_Clicked(bool)));
-    connect(dialog->ui->btnCode_5, SIGNAL(clicked(bool)), this, SLOT(on_Get_Login_Code_Clicked2(bool)));
-    connect(dialog->ui->btnPhoneLogin, SIGNAL(clicked(bool)), this, SLOT(on_login_phone_Clicked(bool)));
-    connect(dialog->ui->btnPhoneLogin_2, SIGNAL(clicked(bool)), this, SLOT(on_login_Access_phone_Clicked(bool)));
-    connect(dialog->ui->agreementbtn, SIGNAL(clicked(bool)), this, SLOT(on_pushagreement2()));
-    connect(dialog, SIGNAL(userKeyPress()), this, SLOT(onPhoneLogin_KeyPress()));
+    using Button = QAbstractButton;
+    connect(dialog->ui->btnCode, &Button::clicked, this, &Brevanta::on_Get_Login_Code_Clicked);
+    connect(dialog->ui->btnCode_5, &Button::clicked, this, &Brevanta::on_Get_Login_Code_Clicked2);
+    connect(dialog->ui->btnPhoneLogin, &Button::clicked, this, &Brevanta::on_login_phone_Clicked);
+    connect(dialog->ui->btnPhoneLogin_2, &Button::clicked, this, &Brevanta::on_login_Access_phone_Clicked);
+    connect(dialog->ui->agreementbtn, &Button::clicked, this, &Brevanta::on_pushagreement2);
+    connect(dialog, &LoginPhoneDialog::userKeyPress, this, &Brevanta::onPhoneLogin_KeyPress);
     // The dialog sends the QQ and WeChat page requests; a transport error of
     // one must free its two buttons again.
     connect(qob::HttpMgr::instance(), &qob::HttpMgr::errorMessage, this, &Brevanta::on_webLoginAuthError,
@@ -379,7 +380,7 @@ void Brevanta::completeLogin(LoginRoad road)
     delete userInfoTimer;
     userInfoTimer = new QTimer(this);
     userInfoTimer->setInterval(kUserInfoRefreshMs);
-    connect(userInfoTimer, SIGNAL(timeout()), this, SLOT(on_time_update()));
+    connect(userInfoTimer, &QTimer::timeout, this, &Brevanta::on_time_update);
     userInfoTimer->start();
 }
 

@@ -224,8 +224,9 @@ void Brevanta::show_Shiming()
 {
     if (!realNameBox) {
         realNameBox = new LoginUseDialog(this);
-        connect(realNameBox->ui->pushButton_37, SIGNAL(clicked()), this, SLOT(show_on_viprulesbt2()));
-        connect(realNameBox->ui->pushButton_39, SIGNAL(clicked()), this, SLOT(hide_ShiMing()));
+        connect(realNameBox->ui->pushButton_37, &QAbstractButton::clicked, this,
+                &Brevanta::show_on_viprulesbt2);
+        connect(realNameBox->ui->pushButton_39, &QAbstractButton::clicked, this, &Brevanta::hide_ShiMing);
     }
     realNameBox->ui->stackedWidget->setCurrentIndex(23);
     showMask();

@@ -272,9 +272,9 @@ void Brevanta::initUi()
     customAmountEdit->setFont(font16);
     customAmountEdit->setPlaceholderText(QStringLiteral("其他金额"));
 
-    connect(ui.radioButton, SIGNAL(clicked()), this, SLOT(onRadioClickFruits()));
-    connect(customAmountEdit, SIGNAL(clicked()), this, SLOT(onEditClickFruits()));
-    connect(customAmountEdit, SIGNAL(textEdited(const QString&)), this, SLOT(onEditChanged(const QString&)));
+    connect(ui.radioButton, &QAbstractButton::clicked, this, &Brevanta::onRadioClickFruits);
+    connect(customAmountEdit, &mylineedit::clicked, this, &Brevanta::onEditClickFruits);
+    connect(customAmountEdit, &QLineEdit::textEdited, this, &Brevanta::onEditChanged);
 
     ui.widget_20->hide();
     ui.free_time_label->hide();
@@ -325,10 +325,10 @@ void Brevanta::initConnect()
     connect(ui.pushTopupx_2, &Button::clicked, this, &Brevanta::on_show_sign_today);
     connect(ui.pushButton_13, &Button::clicked, this, &Brevanta::on_show_mail2);
     connect(ui.Fandedbt, &Button::clicked, this, &Brevanta::game_fanded_box);
-    connect(ui.pushButton_7, SIGNAL(clicked()), this, SLOT(on_beforLogoutWI()));
-    connect(ui.pushButton_8, SIGNAL(clicked()), this, SLOT(on_mian_minimize()));
-    connect(ui.pushButton_9, SIGNAL(clicked()), this, SLOT(on_pushConnectWI_1()));
-    connect(ui.Solvane_pushConnectWI_3, SIGNAL(clicked()), this, SLOT(on_pushConnectWI_1()));
+    connect(ui.pushButton_7, &Button::clicked, this, &Brevanta::on_beforLogoutWI);
+    connect(ui.pushButton_8, &Button::clicked, this, &Brevanta::on_mian_minimize);
+    connect(ui.pushButton_9, &Button::clicked, this, &Brevanta::on_pushConnectWI_1);
+    connect(ui.Solvane_pushConnectWI_3, &Button::clicked, this, &Brevanta::on_pushConnectWI_1);
     connect(ui.game_library_bt, &Button::clicked, this, &Brevanta::on_jumpgamelibrary);
     connect(ui.radioButton_5, &Button::clicked, this, &Brevanta::on_game_select);
     connect(ui.btnMenu_Min, &Button::clicked, this, &Brevanta::on_hidden_main);
@@ -349,41 +349,40 @@ void Brevanta::initConnect()
     connect(ui.radioButton_9, &Button::clicked, this, &Brevanta::on_CheckBtn2);
     connect(ui.my_game, &Button::clicked, this, &Brevanta::Collection_game);
     connect(ui.delete_my_game, &Button::clicked, this, &Brevanta::Delete_collection_game);
-    connect(ui.comboBox, SIGNAL(currentIndexChanged(QString)), this, SLOT(on_setSelectType()));
-    connect(ui.comboBox_2, SIGNAL(currentIndexChanged(QString)), this, SLOT(on_setSelectTypeTwo()));
+    // The text overload is deprecated; the index one comes with it on every change.
+    connect(ui.comboBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &Brevanta::on_setSelectType);
+    connect(ui.comboBox_2, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &Brevanta::on_setSelectTypeTwo);
 
     qob::HttpMgr* http = qob::HttpMgr::instance();
-    connect(http, SIGNAL(handleMessage(qob::MessageCatetory, const QByteArray&)), this,
-            SLOT(on_receiveUrlData(qob::MessageCatetory, const QByteArray&)));
-    connect(http, SIGNAL(pictureMessage(QObjectUserData*, const QByteArray&)), this,
-            SLOT(on_pictureMessage(QObjectUserData*, const QByteArray&)));
-    connect(http, SIGNAL(pictureErrorMessage(QObjectUserData*, const QString&)), this,
-            SLOT(on_pictureError(QObjectUserData*, const QString&)));
-    connect(http, SIGNAL(restartnet()), this, SLOT(on_restartNetWork()));
-    connect(http, SIGNAL(restartnet2()), this, SLOT(on_restartNetWork2()));
-    connect(qob::AsynMgr::instance(), SIGNAL(changeBalance()), this, SLOT(changeBalanceUpdate()));
+    connect(http, &qob::HttpMgr::handleMessage, this, &Brevanta::on_receiveUrlData);
+    connect(http, &qob::HttpMgr::pictureMessage, this, &Brevanta::on_pictureMessage);
+    connect(http, &qob::HttpMgr::pictureErrorMessage, this, &Brevanta::on_pictureError);
+    connect(http, &qob::HttpMgr::restartnet, this, &Brevanta::on_restartNetWork);
+    connect(http, &qob::HttpMgr::restartnet2, this, &Brevanta::on_restartNetWork2);
+    connect(qob::AsynMgr::instance(), &qob::AsynMgr::changeBalance, this, &Brevanta::changeBalanceUpdate);
 
     queuePollTimer = new QTimer(this);
-    connect(queuePollTimer, SIGNAL(timeout()), this, SLOT(handleWaitTimeout()));
+    connect(queuePollTimer, &QTimer::timeout, this, &Brevanta::handleWaitTimeout);
     restartPollTimer = new QTimer(this);
-    connect(restartPollTimer, SIGNAL(timeout()), this, SLOT(handleBillrestartTimeout()));
+    connect(restartPollTimer, &QTimer::timeout, this, &Brevanta::handleBillrestartTimeout);
     balanceTimer = new QTimer(this);
-    connect(balanceTimer, SIGNAL(timeout()), this, SLOT(show_balance()));
+    connect(balanceTimer, &QTimer::timeout, this, &Brevanta::show_balance);
     showRequest = new platform::WatchedUserValue(QStringLiteral("test"), QStringLiteral("error"), this);
     maskCheckTimer = new QTimer(this);
-    connect(maskCheckTimer, SIGNAL(timeout()), this, SLOT(chek_hide_zheZhao()));
+    connect(maskCheckTimer, &QTimer::timeout, this, &Brevanta::chek_hide_zheZhao);
     maskCheckTimer->start(11);
     gameTableCheckTimer = new QTimer(this);
-    connect(gameTableCheckTimer, SIGNAL(timeout()), this, SLOT(chek_hide_zheZhao_gameTable()));
+    connect(gameTableCheckTimer, &QTimer::timeout, this, &Brevanta::chek_hide_zheZhao_gameTable);
     gameTableCheckTimer->start(11);
     gameListPageTimer = new QTimer(this);
-    connect(gameListPageTimer, SIGNAL(timeout()), this, SLOT(m_ScrollBar_Mix()));
+    connect(gameListPageTimer, &QTimer::timeout, this, &Brevanta::m_ScrollBar_Mix);
     gameListPageTimer->start(1000);
     mailListPageTimer = new QTimer(this);
-    connect(mailListPageTimer, SIGNAL(timeout()), this, SLOT(m_Email_Mix()));
+    connect(mailListPageTimer, &QTimer::timeout, this, &Brevanta::m_Email_Mix);
     mailListPageTimer->start(1000);
     errorLabelTimer = new QTimer(this);
-    connect(errorLabelTimer, SIGNAL(timeout()), this, SLOT(m_phoneErro()));
+    connect(errorLabelTimer, &QTimer::timeout, this, &Brevanta::m_phoneErro);
     errorLabelTimer->start(1000);
 
     connect(ui.Confirmprepaid, &Button::clicked, this, &Brevanta::onPayAmountClicked);
@@ -393,13 +392,11 @@ void Brevanta::initConnect()
     connect(ui.pushButton_yueka, &Button::clicked, this, &Brevanta::showCycleCardPage);
     connect(ui.QianDaobt, &Button::clicked, this, &Brevanta::show_Qiandaoyueke);
     connect(ui.pushButton_yuekashuoming, &Button::clicked, this, &Brevanta::show_Qdao_shuoming);
-    connect(streamProcess, SIGNAL(started()), this, SLOT(onGame_started()));
-    connect(streamProcess, SIGNAL(finished(int, QProcess::ExitStatus)), this,
-            SLOT(onGame_finished(int, QProcess::ExitStatus)));
-    connect(streamProcess, SIGNAL(stateChanged(QProcess::ProcessState)), this,
-            SLOT(onGame_stateChanged(QProcess::ProcessState)));
-    connect(http, SIGNAL(getFileMessage(qlonglong, qlonglong)), this,
-            SLOT(updateDataReadProgress(qlonglong, qlonglong)));
+    connect(streamProcess, &QProcess::started, this, &Brevanta::onGame_started);
+    connect(streamProcess, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+            &Brevanta::onGame_finished);
+    connect(streamProcess, &QProcess::stateChanged, this, &Brevanta::onGame_stateChanged);
+    connect(http, &qob::HttpMgr::getFileMessage, this, &Brevanta::updateDataReadProgress);
     // The package's transfer failing in the network ends the update road too.
     connect(http, &qob::HttpMgr::errorMessage, this, &Brevanta::handleUpdateDownloadError);
 }

@@ -29,11 +29,12 @@ void Brevanta::makeTaskBox()
 {
     taskBox = new LoginUseDialog(this);
     const Ui_LoginUseDialog* form = taskBox->ui;
-    connect(form->RW_X, SIGNAL(clicked()), this, SLOT(hide_RW_box()));
-    connect(form->pushButton_45, SIGNAL(clicked()), this, SLOT(show_YD_SM()));
-    connect(form->pushButton_46, SIGNAL(clicked()), this, SLOT(on_RW_OK()));
-    connect(form->RW_X_2, SIGNAL(clicked()), this, SLOT(hide_RW_box()));
-    connect(form->pushButton_43, SIGNAL(clicked()), this, SLOT(game_fankui()));
+    using Button = QAbstractButton;
+    connect(form->RW_X, &Button::clicked, this, &Brevanta::hide_RW_box);
+    connect(form->pushButton_45, &Button::clicked, this, &Brevanta::show_YD_SM);
+    connect(form->pushButton_46, &Button::clicked, this, &Brevanta::on_RW_OK);
+    connect(form->RW_X_2, &Button::clicked, this, &Brevanta::hide_RW_box);
+    connect(form->pushButton_43, &Button::clicked, this, &Brevanta::game_fankui);
 }
 
 void Brevanta::on_RW_list()

@@ -162,7 +162,7 @@ void Brevanta::handleRechargeGiftReply(const QByteArray& bytes)
     if (!g_payResultTimer) {
         g_payResultTimer = new QTimer(this);
         g_payResultTimer->setInterval(1000);
-        connect(g_payResultTimer, SIGNAL(timeout()), this, SLOT(timeoutslot3()));
+        connect(g_payResultTimer, &QTimer::timeout, this, &Brevanta::timeoutslot3);
     }
 
     ui.radioButton_50->rechargeMark = rechargeFlag != 0;

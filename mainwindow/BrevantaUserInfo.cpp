@@ -177,10 +177,11 @@ void Brevanta::makeAccountInfoDialog()
     if (accountInfoDialog)
         return;
     accountInfoDialog = new ForgetpwdDialog(this);
-    connect(accountInfoDialog->ui->pushButton, SIGNAL(clicked()), this, SLOT(show_on_viprulesbt2()));
-    connect(accountInfoDialog->ui->pushButton_3, SIGNAL(clicked()), this, SLOT(on_Integral_description()));
-    connect(accountInfoDialog->ui->pushButton_4, SIGNAL(clicked()), this, SLOT(on_XiaoFei_record()));
-    connect(accountInfoDialog->ui->pushButton_5, SIGNAL(clicked()), this, SLOT(on_ChongZhi_record()));
+    using Button = QAbstractButton;
+    connect(accountInfoDialog->ui->pushButton, &Button::clicked, this, &Brevanta::show_on_viprulesbt2);
+    connect(accountInfoDialog->ui->pushButton_3, &Button::clicked, this, &Brevanta::on_Integral_description);
+    connect(accountInfoDialog->ui->pushButton_4, &Button::clicked, this, &Brevanta::on_XiaoFei_record);
+    connect(accountInfoDialog->ui->pushButton_5, &Button::clicked, this, &Brevanta::on_ChongZhi_record);
 }
 
 void Brevanta::loadAvatar(const QString& url)

@@ -90,14 +90,14 @@ void Brevanta::openWebLoginWindow(bool qq, const QString& authUrl)
         connect(qqLoginWindow->ui.pushButton, &QPushButton::clicked, this, &Brevanta::on_qqLogin_close);
         window = qqLoginWindow;
         qqLoginPollTimer = poll;
-        connect(poll, SIGNAL(timeout()), this, SLOT(handleLoginQQWaitTimeout()));
+        connect(poll, &QTimer::timeout, this, &Brevanta::handleLoginQQWaitTimeout);
     } else {
         wechatLoginWindow = new weixintest(authUrl);
         connect(wechatLoginWindow->ui.btnPhoneLogin, &QPushButton::clicked, this, &Brevanta::on_wechatLogin_switch);
         connect(wechatLoginWindow->ui.pushButton, &QPushButton::clicked, this, &Brevanta::on_wechatLogin_close);
         window = wechatLoginWindow;
         wechatLoginPollTimer = poll;
-        connect(poll, SIGNAL(timeout()), this, SLOT(handleLoginWXWaitTimeout()));
+        connect(poll, &QTimer::timeout, this, &Brevanta::handleLoginWXWaitTimeout);
     }
     flagMap[QStringLiteral("zhemu")] = true;
     showMask();

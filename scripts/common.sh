@@ -1,4 +1,4 @@
-# Shared by test.sh and demo.sh: install what is missing, configure and build.
+# Shared by the scripts: install what is missing, configure and build.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,9 +13,11 @@ PACKAGES=(
     7zip iproute2 util-linux
 )
 
+# install_missing [PACKAGE...]: the packages named, PACKAGES when none are.
 install_missing() {
-    local missing=()
-    for p in "${PACKAGES[@]}"; do
+    local wanted=("$@") missing=()
+    [ ${#wanted[@]} -gt 0 ] || wanted=("${PACKAGES[@]}")
+    for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     if [ ${#missing[@]} -gt 0 ]; then

@@ -1028,11 +1028,16 @@ panel_icon "$MAIN/net_icon3.png" 67 65 -fill none -stroke "$GOLD" -strokewidth 2
 # their small captions' icons. The codes are a drawing, not a scannable link.
 code_picture() {
     local out="$1" seed="$2" word="$3" draw
-    draw=$(awk -v seed="$seed" 'BEGIN {
-        srand(seed); n = 25; s = 4; o = 10
+    # A generator of its own (Park and Miller's, exact in any awk's numbers):
+    # rand() differs between awks, and a rerun must give the same picture.
+    draw=$(awk -v seed="$seed" '
+    function next_bit() { state = (state * 16807) % 2147483647; return state < 1073741824 }
+    BEGIN {
+        state = seed; n = 25; s = 4; o = 10
+        for (i = 0; i < 8; i++) next_bit()
         for (y = 0; y < n; y++) for (x = 0; x < n; x++) {
             corner = (x < 8 && y < 8) || (x >= n - 8 && y < 8) || (x < 8 && y >= n - 8)
-            if (!corner && rand() < 0.5)
+            if (!corner && next_bit())
                 printf "rectangle %d,%d %d,%d ", o + x * s, o + y * s, o + x * s + s - 1, o + y * s + s - 1
         }
     }')

@@ -23,7 +23,7 @@ RW_Dialog::RW_Dialog(QWidget* parent)
 {
     ensureActivitiesResources();
     ui->setupUi(this);
-    connect(ui->pushButton, SIGNAL(clicked()), this, SLOT(RW_lingqu()));
+    connect(ui->pushButton, &QAbstractButton::clicked, this, &RW_Dialog::RW_lingqu);
     setAttribute(Qt::WA_TranslucentBackground);
 }
 

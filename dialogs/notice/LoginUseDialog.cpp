@@ -245,11 +245,11 @@ void LoginUseDialog::setScrollTexts(QStringList lines)
 
 // Timers belong to the dialog and are released with deleteLater, so a tick
 // that ends its own sequence never deletes the timer under its own feet.
-QTimer* LoginUseDialog::makeTimer(int intervalMs, const char* slot)
+QTimer* LoginUseDialog::makeTimer(int intervalMs, void (LoginUseDialog::*slot)())
 {
     auto* timer = new QTimer(this);
     timer->setInterval(intervalMs);
-    connect(timer, SIGNAL(timeout()), this, slot);
+    connect(timer, &QTimer::timeout, this, slot);
     timer->start();
     return timer;
 }
@@ -267,7 +267,7 @@ void LoginUseDialog::startRestartProgress()
 {
     ui->progressBar->setValue(restartCounter);
     if (!restartTimer)
-        restartTimer = makeTimer(RestartTickMs, SLOT(on_time_update()));
+        restartTimer = makeTimer(RestartTickMs, &LoginUseDialog::on_time_update);
 }
 
 void LoginUseDialog::stopRestartProgress()
@@ -296,7 +296,7 @@ void LoginUseDialog::startCloseCountdown()
 {
     if (!closeTimer) {
         closeSeconds = RestartDoneSeconds;
-        closeTimer = makeTimer(CountdownTickMs, SLOT(on_update_timer()));
+        closeTimer = makeTimer(CountdownTickMs, &LoginUseDialog::on_update_timer);
     }
     ui->label_24->setText(decimal(closeSeconds));
 }
@@ -331,7 +331,7 @@ void LoginUseDialog::startWaitCountdown()
     waitSeconds = QueueReadySeconds;
     ui->label_29->setText(decimal(waitSeconds));
     if (!waitTimer)
-        waitTimer = makeTimer(CountdownTickMs, SLOT(on_update_timer_wait()));
+        waitTimer = makeTimer(CountdownTickMs, &LoginUseDialog::on_update_timer_wait);
 }
 
 void LoginUseDialog::stopWaitTimer()
@@ -459,7 +459,7 @@ void LoginUseDialog::loadImage(QString url)
     }
     if (!pictureManager) {
         pictureManager = new QNetworkAccessManager(this);
-        connect(pictureManager, SIGNAL(finished(QNetworkReply*)), this, SLOT(replyFinished(QNetworkReply*)));
+        connect(pictureManager, &QNetworkAccessManager::finished, this, &LoginUseDialog::replyFinished);
     }
     QNetworkReply* reply = qob::WidgetPictureDownload::get(pictureManager, address);
     latestPictureReply = reply;

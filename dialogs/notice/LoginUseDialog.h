@@ -88,7 +88,7 @@ private:
     void finishRestart();
     void startWaitCountdown();
     void placeTitleBar();
-    QTimer* makeTimer(int intervalMs, const char* slot);
+    QTimer* makeTimer(int intervalMs, void (LoginUseDialog::*slot)());
     static void releaseTimer(QTimer*& timer);
 
     QString activityLink;

@@ -208,8 +208,8 @@ void TestBrevantaBilling::initTestCase()
     QVERIFY(machine.start());
     QVERIFY(dir.isValid());
     window = std::make_unique<BillingWindow>();
-    QObject::disconnect(qob::HttpMgr::instance(), SIGNAL(handleMessage(qob::MessageCatetory, const QByteArray&)),
-                        window.get(), nullptr);
+    QVERIFY(QObject::disconnect(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage, window.get(),
+                                &Brevanta::on_receiveUrlData));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }

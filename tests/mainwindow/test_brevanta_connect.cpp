@@ -209,8 +209,8 @@ void TestBrevantaConnect::initTestCase()
     window = std::make_unique<ConnectWindow>();
     // Each test hands the window the replies it means; the stand-in's own
     // answers would run the road on by themselves.
-    QObject::disconnect(qob::HttpMgr::instance(), SIGNAL(handleMessage(qob::MessageCatetory, const QByteArray&)),
-                        window.get(), nullptr);
+    QVERIFY(QObject::disconnect(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage, window.get(),
+                                &Brevanta::on_receiveUrlData));
     window->tickCount = [this] { return now; };
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

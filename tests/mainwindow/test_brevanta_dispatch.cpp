@@ -164,8 +164,8 @@ void TestBrevantaDispatch::initTestCase()
     window->tickCount = [] { return quint32(0); };
     // The network coming online re-sends the start-up requests (the chrome's
     // tests cover it); here their replies would mix with those under test.
-    QVERIFY(QObject::disconnect(qob::HttpMgr::instance(), SIGNAL(restartnet()), window.get(),
-                                SLOT(on_restartNetWork())));
+    QVERIFY(QObject::disconnect(qob::HttpMgr::instance(), &qob::HttpMgr::restartnet, window.get(),
+                                &Brevanta::on_restartNetWork));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     // The start-up replies land now: a late one would take the place of a

@@ -558,7 +558,7 @@ void TestBrevantaMail::markAllRead()
     QVERIFY(!box()->ui->pushTopupx->isVisible());
     QVERIFY(marker());
     QVERIFY(marker());
-    disconnect(watch);
+    QVERIFY(disconnect(watch));
 
     const QList<standin::Request> marked = sent(kReadAll);
     QCOMPARE(marked.size(), 1);

@@ -189,8 +189,8 @@ void TestBrevantaRestart::initTestCase()
     window = std::make_unique<RestartWindow>();
     // The window's start-up replies would mix with those under test: only the
     // restart road's replies are relayed, and only where a test asks.
-    QObject::disconnect(qob::HttpMgr::instance(), SIGNAL(handleMessage(qob::MessageCatetory, const QByteArray&)),
-                        window.get(), nullptr);
+    QVERIFY(QObject::disconnect(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage, window.get(),
+                                &Brevanta::on_receiveUrlData));
     connect(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage, this,
             [this](qob::MessageCatetory category, const QByteArray& bytes) {
                 if (relay && (category == qob::MsgBillRestart || category == qob::MsgBillRestartStatus ||

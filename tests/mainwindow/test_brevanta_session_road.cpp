@@ -226,8 +226,8 @@ void TestBrevantaSessionRoad::initTestCase()
 
     window = std::make_unique<RoadWindow>();
     // The road's replies go through the window's own dispatcher, timed.
-    QObject::disconnect(qob::HttpMgr::instance(), SIGNAL(handleMessage(qob::MessageCatetory, const QByteArray&)),
-                        window.get(), nullptr);
+    QVERIFY(QObject::disconnect(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage, window.get(),
+                                &Brevanta::on_receiveUrlData));
     connect(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage, window.get(),
             [this](qob::MessageCatetory category, const QByteArray& bytes) {
                 static const QMap<int, QString> road{{33, "price reply"},          {63, "balance reply"},

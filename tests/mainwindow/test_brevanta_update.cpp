@@ -274,8 +274,8 @@ void TestBrevantaUpdate::makeWindow(const QByteArray& versionReply)
     MessageCapture capture;
     window = std::make_unique<Brevanta>();
     // A network change would ask for the version again.
-    QObject::disconnect(qob::HttpMgr::instance(), SIGNAL(restartnet()), window.get(),
-                        SLOT(on_restartNetWork()));
+    QVERIFY(QObject::disconnect(qob::HttpMgr::instance(), &qob::HttpMgr::restartnet, window.get(),
+                                &Brevanta::on_restartNetWork));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTRY_VERIFY_WITH_TIMEOUT(capture.contains(QStringLiteral("dispatch 77 ")), 30000);

@@ -154,7 +154,7 @@ void TestBrevantaVipRules::fetch(const QByteArray& path)
     else
         http->getUserUpgradeInfo(kToken);
     QTRY_VERIFY(arrived);
-    QObject::disconnect(connection);
+    QVERIFY(QObject::disconnect(connection));
 }
 
 void TestBrevantaVipRules::defaultLevelsFillTheTable()

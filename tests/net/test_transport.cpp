@@ -134,8 +134,8 @@ void TestTransport::answersNameTheirRequest()
     QTRY_COMPARE(service.heldFor("/first"), 1);
     QVERIFY(service.release("/first"));
     QTRY_COMPARE(answered.size(), 3);
-    disconnect(onReply);
-    disconnect(onError);
+    QVERIFY(disconnect(onReply));
+    QVERIFY(disconnect(onError));
     QCOMPARE(answered.last(), qMakePair(QStringLiteral("first"), first));
     QVERIFY(answered.contains(qMakePair(QStringLiteral("second"), second)));
     QVERIFY(answered.contains(qMakePair(QStringLiteral("error"), third)));
@@ -509,7 +509,7 @@ void TestTransport::largeBodyParsedAside()
     m_http->get(url("/large"), qob::MsgGameLibraryGames);
     const quint64 number = m_http->lastRequest();
     QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 1, 30000);
-    disconnect(onReply);
+    QVERIFY(disconnect(onReply));
     roundTripMarker();
     QCOMPARE(delivered.size(), 1);
     QCOMPARE(delivered.first(), qMakePair(int(qob::MsgGameLibraryGames), number));
@@ -553,7 +553,7 @@ void TestTransport::listsCutAsTheyArrive()
                                  [&read](MessageCatetory, const QByteArray& b) { read = HttpMgr::toJsonObject(b); });
     m_http->get(url("/long"), qob::MsgGameLibraryGames);
     QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 1, 30000);
-    disconnect(onReply);
+    QVERIFY(disconnect(onReply));
     if (!handedOut.isNull())
         QCOMPARE(replies.first().at(1).toByteArray(), handedOut);
     if (entries < 0)

@@ -346,7 +346,7 @@ void TestNoticePicture::silentTransferEnds()
     QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 20000);
     QCOMPARE(errors.first(), QNetworkReply::OperationCanceledError);
     QCOMPARE(pictureSheet(dialog), QString());
-    disconnect(manager, nullptr, this, nullptr);
+    QVERIFY(disconnect(manager, nullptr, this, nullptr));
 
     // The dialog still takes the next picture.
     m_fixture.service().script("/after", standin::Reply::picture("png"));

@@ -32,9 +32,11 @@ void provoke()
         Named named;
         QMetaObject::connectSlotsByName(&named);
     } else if (warning == "signal") {
-        QObject::connect(&sender, SIGNAL(nothing()), &receiver, SLOT(deleteLater()));
+        // Signatures as the string macros would write them ("2" a signal, "1"
+        // a slot): only a connection by name can miss at run time.
+        QObject::connect(&sender, "2nothing()", &receiver, "1deleteLater()");
     } else if (warning == "slot") {
-        QObject::connect(&sender, SIGNAL(destroyed()), &receiver, SLOT(nothing()));
+        QObject::connect(&sender, "2destroyed()", &receiver, "1nothing()");
     } else if (warning == "colour") {
         QWidget widget;
         widget.setStyleSheet(QStringLiteral("background: rgb(10, 20, 30, 1)"));
