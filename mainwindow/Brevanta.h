@@ -3,6 +3,7 @@
 #include "framework/CFramelessWindow.h"
 #include "mainwindow/BrevantaRecords.h"
 #include "mainwindow/NodeChoice.h"
+#include "mainwindow/PaymentPolls.h"
 #include "mainwindow/RechargeOffer.h"
 #include "net/MessageCatetory.h"
 
@@ -19,7 +20,6 @@
 #include <QString>
 #include <QStringList>
 #include <QPointer>
-#include <QElapsedTimer>
 #include <QSystemTrayIcon>
 
 #include <array>
@@ -77,6 +77,11 @@ namespace qob {
 class DataReceive;
 class UpdateDialog;
 }
+
+// The top-up and month-card balance poll (1000 ms) and the period-card order
+// poll; each made on first use and owned by the main window.
+extern QPointer<QTimer> g_payResultTimer;
+extern QPointer<QTimer> g_orderPollTimer;
 
 // The main window. One class, its code split by feature:
 //   BrevantaShell.cpp     construction, widget set-up, connections, first requests, scaling
@@ -1083,21 +1088,15 @@ public:
 
 public:
     // ---- QR payment and order polling (BrevantaPayment.cpp) ----
-    // The purchase a payment belongs to: it decides what closing its QR dialog
-    // stops and which success ends it.
-    enum class PayRoad { None, TopUp, PeriodCard, MonthCard };
+    using PayRoad = PaymentPolls::Road;
     // "1" when the points box was ticked at the top-up press.
     QString checkType = QStringLiteral("0");
     // The order of the latest period-card link; only its state is polled.
     QString orderNo;
     PayRoad weChatPayRoad = PayRoad::None;
     PayRoad alipayRoad = PayRoad::None;
-    // Whose balance rise the balance poll waits for.
-    PayRoad balancePollRoad = PayRoad::None;
-    // A poll gives up this long after it started; tests shorten it.
-    qint64 payPollLimitMs = 30 * 60 * 1000;
-    QElapsedTimer balancePollClock;
-    QElapsedTimer orderPollClock;
+    // The balance and order polls, on the timers the window makes.
+    PaymentPolls payPolls{g_payResultTimer, g_orderPollTimer};
     void showWeChatPayDialog();
     void showAlipayDialog();
     // The provider's trade payment of the top-up page; true when it was sent.
@@ -1124,21 +1123,12 @@ public:
     };
     PayPress payPress;
     void beginPayPress(PayRoad road);
+    // Each makes its timer first where there is none.
     void startBalancePoll(PayRoad road);
     void startOrderPoll(int intervalMs);
-    // A top-up's result is read from the balance, which names no payment: the
-    // baseline comes from a balance reply to a request sent after the poll
-    // started, and a top-up counts only a rise of at least what it asks the
-    // user to pay (in coins).
-    quint64 balancePollSince = 0;
-    bool rechargeBaselineFresh = false;
-    qint64 rechargeMinRise = 1;
     // The balance reply's part in the poll: the first one after its start
     // gives the baseline.
     void takeRechargeBaseline();
-    // Order-state replies to requests sent before the current order was kept
-    // are about another order.
-    quint64 orderPollSince = 0;
     // Closes the QR dialogs of that road (None: every one).
     void closePayDialogs(PayRoad road);
     // Log-out and account switch: every poll stopped, every QR dialog gone.
@@ -1255,8 +1245,3 @@ private:
 
 // n letters and digits, names of saved pictures.
 QString randomString(int n);
-
-// The top-up and month-card balance poll (1000 ms) and the period-card order
-// poll; each made on first use and owned by the main window.
-extern QPointer<QTimer> g_payResultTimer;
-extern QPointer<QTimer> g_orderPollTimer;
