@@ -2,6 +2,7 @@
 
 #include "framework/CFramelessWindow.h"
 #include "mainwindow/BrevantaRecords.h"
+#include "mainwindow/MachineLink.h"
 #include "mainwindow/NodeChoice.h"
 #include "mainwindow/PaymentPolls.h"
 #include "mainwindow/RechargeOffer.h"
@@ -58,7 +59,6 @@ class QMenu;
 class QNetworkAccessManager;
 class QObjectUserData;
 class QPaintEvent;
-class QTcpSocket;
 class QTimer;
 class QUrl;
 class SignInDialog;
@@ -534,23 +534,16 @@ public:
     static QString summaryTimeText(int useDuration, int mills);
 
     // ---- link to the assigned machine (BrevantaMachineLink.cpp) ----
-    QTcpSocket* machineLinkSocket = nullptr;
-    // Every socket of the session's start, user-token and token messages.
-    QList<QPointer<QTcpSocket>> machineLinkSockets;
-    // The session's machine sockets closed and released, the heartbeat's too.
-    void releaseMachineLink();
-    QTcpSocket* heartbeatSocket = nullptr;
-    QTimer* runningStatusTimer = nullptr;
-    QTimer* heartbeatConnectTimer = nullptr;
+    // The connections, the heartbeat and the running-status poll; its
+    // signals reach the slots below, wired once by wireMachineLink().
+    MachineLink machineLink;
+    void wireMachineLink();
     bool downReturnSent = false;
-    // The heartbeat's connect wait, 30000 ms; tests shorten it.
-    int heartbeatConnectWait = 30000;
     void connectPathSocket(QByteArray startMessage);
     void sendUserTokenToMachine(QByteArray body);
     void sendTokenToMachine(QString text);
     void sendHeartbeat();
-    void stopRunningStatusPoll();
-    // Frames a message and writes it on a new connection to the machine.
+    // To the current assignment's machine, when its port can be used.
     void sendMachineMessage(quint16 type, const QByteArray& body);
 
     // ---- restart and relink (BrevantaRestart.cpp) ----
