@@ -6,6 +6,7 @@
 #include "mainwindow/NodeChoice.h"
 #include "mainwindow/PaymentPolls.h"
 #include "mainwindow/RechargeOffer.h"
+#include "mainwindow/WebLoginAttempts.h"
 #include "net/MessageCatetory.h"
 
 #include <QByteArray>
@@ -221,11 +222,6 @@ public:
     QPointer<LoginDialog> hangUpDialog;
     QPointer<LoginUseDialog> queueDialog;
     QPointer<LoginUseDialog> restartDialog;
-    QPointer<qqtest> qqLoginWindow;
-    QPointer<weixintest> wechatLoginWindow;
-    // The poll of the latest QQ or WeChat attempt; owned by the window.
-    QTimer* qqLoginPollTimer = nullptr;
-    QTimer* wechatLoginPollTimer = nullptr;
     QPointer<Floatingwindow> floatingWindow;
     TesselServer* localServer = nullptr;
     QSystemTrayIcon* trayIcon = nullptr;
@@ -351,6 +347,13 @@ public:
     // Virtual as the popups are: the window loads the web engine, which a
     // harness feeding replies by the million keeps unloaded.
     virtual void openWebLoginWindow(bool qq, const QString& authUrl);
+    WebLoginAttempts<qqtest, weixintest> webLogin;
+    // The QQ and WeChat log-in calls the latest attempts' windows and polls
+    // by these names; the polls are owned by the window.
+    QPointer<qqtest>& qqLoginWindow = webLogin.qqWindow;
+    QPointer<weixintest>& wechatLoginWindow = webLogin.wechatWindow;
+    QTimer*& qqLoginPollTimer = webLogin.qqPoll;
+    QTimer*& wechatLoginPollTimer = webLogin.wechatPoll;
 
     // ---- replies (BrevantaDispatch.cpp) ----
     void savePicture(QByteArray bytes, CDatabind* binding);
@@ -1224,9 +1227,7 @@ private:
     // ---- QQ and WeChat log-in (BrevantaWebLogin.cpp); qq false: WeChat ----
     void openWebLoginPage(bool qq, const QByteArray& bytes);
     void handleWebLoginState(bool qq, const QByteArray& bytes);
-    // Stops the polls and drops the windows of earlier attempts.
-    void endWebLoginAttempts();
-    void leaveWebLoginWindow(QWidget* window, QTimer* poll, bool backToPhone);
+    void leaveWebLoginWindow(bool qq, bool backToPhone);
     // The steps of the three user-information replies, which differ in the
     // keys of the display name, the avatar (null: none) and the union id.
     void applyUserInfo(const QByteArray& bytes, const char* nameKey, const char* avatarKey, const char* unionKey);
