@@ -90,6 +90,7 @@ extern QPointer<QTimer> g_orderPollTimer;
 //   BrevantaPopups.cpp    message boxes, confirmations and page setters over the mask
 //   BrevantaLogin.cpp     phone, QQ and WeChat log-in, token, log-out
 //   BrevantaWebLogin.cpp  QQ and WeChat log-in pages, their poll and their windows' buttons
+//                         (WebLoginAttempts.h: each road's latest attempt)
 //   BrevantaUserInfo.cpp  user-information replies, follow-up requests, avatar
 //   BrevantaLogout.cpp    log-out and session clearing
 //   BrevantaChrome.cpp    painting, minimise, tray, close, network changes, mask checks
@@ -102,7 +103,8 @@ extern QPointer<QTimer> g_orderPollTimer;
 //   BrevantaQueue.cpp     machine distribution and the queue
 //   BrevantaLaunch.cpp    the streaming program's start and watch
 //   BrevantaMachineLink.cpp  the TCP link to the machine, its token frame and heartbeat
-//   BrevantaPayment.cpp   QR payment and order polling
+//                         (MachineLink.cpp: the connections and timers themselves)
+//   BrevantaPayment.cpp   QR payment and order polling (PaymentPolls.cpp: what a poll waits for)
 //   BrevantaPeriodCards.cpp  period-card offers and purchase
 //   BrevantaRecords.cpp   value records filled from game and configuration replies
 //   BrevantaBilling.cpp   the billed session: bill begin, charges, the panel's signals
@@ -879,20 +881,25 @@ public slots:
 public:
     // ---- daily clock-in, tasks and game feedback, pop-up activity
     // (BrevantaClockIn.cpp, BrevantaTasks.cpp, BrevantaPopupActivity.cpp) ----
-    // The clock-in calendar; made by on_pushSignInList only.
+    // The clock-in calendar; made by on_pushSignInList only. The clock-in
+    // calls it signCalendar, the window's construction and mask check signInDialog.
     QPointer<SignInDialog>& signCalendar = signInDialog;
-    // The box of the daily tasks, their reward and the game wish.
+    // The box of the daily tasks, their reward and the game wish. The tasks
+    // call it taskBox, the mask check taskNoticeDialog.
     QPointer<LoginUseDialog>& taskBox = taskNoticeDialog;
     QPointer<QGridLayout> taskGrid;
     // Rows placed since the grid was last emptied.
     int taskRowsPlaced = 0;
     QString beanNoteText;
+    // The tasks call it rulesPopup, the account drop-down and the mask check signRulesPopup.
     setwindow*& rulesPopup = signRulesPopup;
     void makeTaskBox();
     void buildTaskRows(QString name, int reward, int progress, int target, int taskType, int taskStatus,
                        QString picture);
-    // The pop-up activity and its floating icon.
+    // The pop-up activity and its floating icon. The pop-up activity and the
+    // period cards call the box activityNotice, the mask check activityDialog.
     QPointer<LoginUseDialog>& activityNotice = activityDialog;
+    // The pop-up activity calls the icon activityFloatIcon, the chrome floatingActivity.
     QPointer<Floating_activity>& activityFloatIcon = floatingActivity;
     bool activityFloatsBack = true;
     QString currentActivityLink;
@@ -995,7 +1002,8 @@ public slots:
 
 public:
     // ---- account panel and refresh (BrevantaAccountPanel.cpp) ----
-    // The period-card minutes as the account strip shows them.
+    // The period-card minutes as the account strip shows them. The account
+    // panel calls them cardMinutesText, the user-information replies cycleCardMinutesText.
     QString& cardMinutesText = cycleCardMinutesText;
     // Lets the below-29-minutes special-price warning show once per session.
     bool specialPriceWarningArmed = true;
@@ -1012,17 +1020,24 @@ public:
     // ---- top-up page and offers (BrevantaTopUp.cpp) ----
     static constexpr int kOfferSlots = 10;
     RechargeOffer offers[kOfferSlots];
+    // The top-up page calls it activityBadges, the window's construction firstTopupBadges.
     QMap<int, QLabel*>& activityBadges = firstTopupBadges;
     QLabel* firstChargeBadge = nullptr;
     // Lies over the second tier button and takes its clicks while shown.
     QLabel* secondTierCover = nullptr;
     QLabel* coinIcon = nullptr;
+    // The top-up page calls it ownAmountEdit, the window's construction customAmountEdit.
     mylineedit*& ownAmountEdit = customAmountEdit;
+    // The top-up page calls it ownAmountUnitLabel, the window's construction customAmountUnitLabel.
     QLabel*& ownAmountUnitLabel = customAmountUnitLabel;
     int userPoints = 0;
     bool usePointsState = false;
     QTimer* amountWatchTimer = nullptr;
+    // The top-up page calls it labelResetTimer, the window's construction and
+    // the small handlers topupLabelTimer.
     QTimer*& labelResetTimer = topupLabelTimer;
+    // The top-up page and the QR payment call it monthCardPageRequested, the
+    // window's construction topupPageMode.
     int& monthCardPageRequested = topupPageMode;
     // True when money may be paid partly with points: 25 points suffice.
     bool UserIntegral(int money) const;
