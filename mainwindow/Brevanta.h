@@ -2,8 +2,11 @@
 
 #include "framework/CFramelessWindow.h"
 #include "mainwindow/BrevantaRecords.h"
+#include "mainwindow/MachineLink.h"
 #include "mainwindow/NodeChoice.h"
+#include "mainwindow/PaymentPolls.h"
 #include "mainwindow/RechargeOffer.h"
+#include "mainwindow/WebLoginAttempts.h"
 #include "net/MessageCatetory.h"
 
 #include <QByteArray>
@@ -19,7 +22,6 @@
 #include <QString>
 #include <QStringList>
 #include <QPointer>
-#include <QElapsedTimer>
 #include <QSystemTrayIcon>
 
 #include <array>
@@ -58,7 +60,6 @@ class QMenu;
 class QNetworkAccessManager;
 class QObjectUserData;
 class QPaintEvent;
-class QTcpSocket;
 class QTimer;
 class QUrl;
 class SignInDialog;
@@ -79,12 +80,18 @@ struct ReplyEnvelope;
 class UpdateDialog;
 }
 
+// The top-up and month-card balance poll (1000 ms) and the period-card order
+// poll; each made on first use and owned by the main window.
+extern QPointer<QTimer> g_payResultTimer;
+extern QPointer<QTimer> g_orderPollTimer;
+
 // The main window. One class, its code split by feature:
 //   BrevantaShell.cpp     construction, widget set-up, connections, first requests, scaling
 //   BrevantaDispatch.cpp  reply dispatcher, pictures, shared reply codes, home banners
 //   BrevantaPopups.cpp    message boxes, confirmations and page setters over the mask
 //   BrevantaLogin.cpp     phone, QQ and WeChat log-in, token, log-out
 //   BrevantaWebLogin.cpp  QQ and WeChat log-in pages, their poll and their windows' buttons
+//                         (WebLoginAttempts.h: each road's latest attempt)
 //   BrevantaUserInfo.cpp  user-information replies, follow-up requests, avatar
 //   BrevantaLogout.cpp    log-out and session clearing
 //   BrevantaChrome.cpp    painting, minimise, tray, close, network changes, mask checks
@@ -97,7 +104,8 @@ class UpdateDialog;
 //   BrevantaQueue.cpp     machine distribution and the queue
 //   BrevantaLaunch.cpp    the streaming program's start and watch
 //   BrevantaMachineLink.cpp  the TCP link to the machine, its token frame and heartbeat
-//   BrevantaPayment.cpp   QR payment and order polling
+//                         (MachineLink.cpp: the connections and timers themselves)
+//   BrevantaPayment.cpp   QR payment and order polling (PaymentPolls.cpp: what a poll waits for)
 //   BrevantaPeriodCards.cpp  period-card offers and purchase
 //   BrevantaRecords.cpp   value records filled from game and configuration replies
 //   BrevantaBilling.cpp   the billed session: bill begin, charges, the panel's signals
@@ -217,11 +225,6 @@ public:
     QPointer<LoginDialog> hangUpDialog;
     QPointer<LoginUseDialog> queueDialog;
     QPointer<LoginUseDialog> restartDialog;
-    QPointer<qqtest> qqLoginWindow;
-    QPointer<weixintest> wechatLoginWindow;
-    // The poll of the latest QQ or WeChat attempt; owned by the window.
-    QTimer* qqLoginPollTimer = nullptr;
-    QTimer* wechatLoginPollTimer = nullptr;
     QPointer<Floatingwindow> floatingWindow;
     TesselServer* localServer = nullptr;
     QSystemTrayIcon* trayIcon = nullptr;
@@ -347,6 +350,13 @@ public:
     // Virtual as the popups are: the window loads the web engine, which a
     // harness feeding replies by the million keeps unloaded.
     virtual void openWebLoginWindow(bool qq, const QString& authUrl);
+    WebLoginAttempts<qqtest, weixintest> webLogin;
+    // The QQ and WeChat log-in calls the latest attempts' windows and polls
+    // by these names; the polls are owned by the window.
+    QPointer<qqtest>& qqLoginWindow = webLogin.qqWindow;
+    QPointer<weixintest>& wechatLoginWindow = webLogin.wechatWindow;
+    QTimer*& qqLoginPollTimer = webLogin.qqPoll;
+    QTimer*& wechatLoginPollTimer = webLogin.wechatPoll;
 
     // ---- replies (BrevantaDispatch.cpp) ----
     void savePicture(QByteArray bytes, CDatabind* binding);
@@ -530,23 +540,16 @@ public:
     static QString summaryTimeText(int useDuration, int mills);
 
     // ---- link to the assigned machine (BrevantaMachineLink.cpp) ----
-    QTcpSocket* machineLinkSocket = nullptr;
-    // Every socket of the session's start, user-token and token messages.
-    QList<QPointer<QTcpSocket>> machineLinkSockets;
-    // The session's machine sockets closed and released, the heartbeat's too.
-    void releaseMachineLink();
-    QTcpSocket* heartbeatSocket = nullptr;
-    QTimer* runningStatusTimer = nullptr;
-    QTimer* heartbeatConnectTimer = nullptr;
+    // The connections, the heartbeat and the running-status poll; its
+    // signals reach the slots below, wired once by wireMachineLink().
+    MachineLink machineLink;
+    void wireMachineLink();
     bool downReturnSent = false;
-    // The heartbeat's connect wait, 30000 ms; tests shorten it.
-    int heartbeatConnectWait = 30000;
     void connectPathSocket(QByteArray startMessage);
     void sendUserTokenToMachine(QByteArray body);
     void sendTokenToMachine(QString text);
     void sendHeartbeat();
-    void stopRunningStatusPoll();
-    // Frames a message and writes it on a new connection to the machine.
+    // To the current assignment's machine, when its port can be used.
     void sendMachineMessage(quint16 type, const QByteArray& body);
 
     // ---- restart and relink (BrevantaRestart.cpp) ----
@@ -879,20 +882,25 @@ public slots:
 public:
     // ---- daily clock-in, tasks and game feedback, pop-up activity
     // (BrevantaClockIn.cpp, BrevantaTasks.cpp, BrevantaPopupActivity.cpp) ----
-    // The clock-in calendar; made by on_pushSignInList only.
+    // The clock-in calendar; made by on_pushSignInList only. The clock-in
+    // calls it signCalendar, the window's construction and mask check signInDialog.
     QPointer<SignInDialog>& signCalendar = signInDialog;
-    // The box of the daily tasks, their reward and the game wish.
+    // The box of the daily tasks, their reward and the game wish. The tasks
+    // call it taskBox, the mask check taskNoticeDialog.
     QPointer<LoginUseDialog>& taskBox = taskNoticeDialog;
     QPointer<QGridLayout> taskGrid;
     // Rows placed since the grid was last emptied.
     int taskRowsPlaced = 0;
     QString beanNoteText;
+    // The tasks call it rulesPopup, the account drop-down and the mask check signRulesPopup.
     setwindow*& rulesPopup = signRulesPopup;
     void makeTaskBox();
     void buildTaskRows(QString name, int reward, int progress, int target, int taskType, int taskStatus,
                        QString picture);
-    // The pop-up activity and its floating icon.
+    // The pop-up activity and its floating icon. The pop-up activity and the
+    // period cards call the box activityNotice, the mask check activityDialog.
     QPointer<LoginUseDialog>& activityNotice = activityDialog;
+    // The pop-up activity calls the icon activityFloatIcon, the chrome floatingActivity.
     QPointer<Floating_activity>& activityFloatIcon = floatingActivity;
     bool activityFloatsBack = true;
     QString currentActivityLink;
@@ -995,7 +1003,8 @@ public slots:
 
 public:
     // ---- account panel and refresh (BrevantaAccountPanel.cpp) ----
-    // The period-card minutes as the account strip shows them.
+    // The period-card minutes as the account strip shows them. The account
+    // panel calls them cardMinutesText, the user-information replies cycleCardMinutesText.
     QString& cardMinutesText = cycleCardMinutesText;
     // Lets the below-29-minutes special-price warning show once per session.
     bool specialPriceWarningArmed = true;
@@ -1012,17 +1021,24 @@ public:
     // ---- top-up page and offers (BrevantaTopUp.cpp) ----
     static constexpr int kOfferSlots = 10;
     RechargeOffer offers[kOfferSlots];
+    // The top-up page calls it activityBadges, the window's construction firstTopupBadges.
     QMap<int, QLabel*>& activityBadges = firstTopupBadges;
     QLabel* firstChargeBadge = nullptr;
     // Lies over the second tier button and takes its clicks while shown.
     QLabel* secondTierCover = nullptr;
     QLabel* coinIcon = nullptr;
+    // The top-up page calls it ownAmountEdit, the window's construction customAmountEdit.
     mylineedit*& ownAmountEdit = customAmountEdit;
+    // The top-up page calls it ownAmountUnitLabel, the window's construction customAmountUnitLabel.
     QLabel*& ownAmountUnitLabel = customAmountUnitLabel;
     int userPoints = 0;
     bool usePointsState = false;
     QTimer* amountWatchTimer = nullptr;
+    // The top-up page calls it labelResetTimer, the window's construction and
+    // the small handlers topupLabelTimer.
     QTimer*& labelResetTimer = topupLabelTimer;
+    // The top-up page and the QR payment call it monthCardPageRequested, the
+    // window's construction topupPageMode.
     int& monthCardPageRequested = topupPageMode;
     // True when money may be paid partly with points: 25 points suffice.
     bool UserIntegral(int money) const;
@@ -1084,21 +1100,15 @@ public:
 
 public:
     // ---- QR payment and order polling (BrevantaPayment.cpp) ----
-    // The purchase a payment belongs to: it decides what closing its QR dialog
-    // stops and which success ends it.
-    enum class PayRoad { None, TopUp, PeriodCard, MonthCard };
+    using PayRoad = PaymentPolls::Road;
     // "1" when the points box was ticked at the top-up press.
     QString checkType = QStringLiteral("0");
     // The order of the latest period-card link; only its state is polled.
     QString orderNo;
     PayRoad weChatPayRoad = PayRoad::None;
     PayRoad alipayRoad = PayRoad::None;
-    // Whose balance rise the balance poll waits for.
-    PayRoad balancePollRoad = PayRoad::None;
-    // A poll gives up this long after it started; tests shorten it.
-    qint64 payPollLimitMs = 30 * 60 * 1000;
-    QElapsedTimer balancePollClock;
-    QElapsedTimer orderPollClock;
+    // The balance and order polls, on the timers the window makes.
+    PaymentPolls payPolls{g_payResultTimer, g_orderPollTimer};
     void showWeChatPayDialog();
     void showAlipayDialog();
     // The provider's trade payment of the top-up page; true when it was sent.
@@ -1125,21 +1135,12 @@ public:
     };
     PayPress payPress;
     void beginPayPress(PayRoad road);
+    // Each makes its timer first where there is none.
     void startBalancePoll(PayRoad road);
     void startOrderPoll(int intervalMs);
-    // A top-up's result is read from the balance, which names no payment: the
-    // baseline comes from a balance reply to a request sent after the poll
-    // started, and a top-up counts only a rise of at least what it asks the
-    // user to pay (in coins).
-    quint64 balancePollSince = 0;
-    bool rechargeBaselineFresh = false;
-    qint64 rechargeMinRise = 1;
     // The balance reply's part in the poll: the first one after its start
     // gives the baseline.
     void takeRechargeBaseline();
-    // Order-state replies to requests sent before the current order was kept
-    // are about another order.
-    quint64 orderPollSince = 0;
     // Closes the QR dialogs of that road (None: every one).
     void closePayDialogs(PayRoad road);
     // Log-out and account switch: every poll stopped, every QR dialog gone.
@@ -1242,9 +1243,7 @@ private:
     // ---- QQ and WeChat log-in (BrevantaWebLogin.cpp); qq false: WeChat ----
     void openWebLoginPage(bool qq, const QByteArray& bytes);
     void handleWebLoginState(bool qq, const QByteArray& bytes);
-    // Stops the polls and drops the windows of earlier attempts.
-    void endWebLoginAttempts();
-    void leaveWebLoginWindow(QWidget* window, QTimer* poll, bool backToPhone);
+    void leaveWebLoginWindow(bool qq, bool backToPhone);
     // The steps of the three user-information replies, which differ in the
     // keys of the display name, the avatar (null: none) and the union id.
     void applyUserInfo(const QByteArray& bytes, const char* nameKey, const char* avatarKey, const char* unionKey);
@@ -1256,8 +1255,3 @@ private:
 
 // n letters and digits, names of saved pictures.
 QString randomString(int n);
-
-// The top-up and month-card balance poll (1000 ms) and the period-card order
-// poll; each made on first use and owned by the main window.
-extern QPointer<QTimer> g_payResultTimer;
-extern QPointer<QTimer> g_orderPollTimer;

@@ -50,28 +50,6 @@ quint64 answeredRequest()
     return qob::HttpMgr::instance()->deliveringRequest();
 }
 
-// Coins of an amount in yuan ("45.50" is 4550); an amount that cannot be read
-// asks for no more than a rise.
-qint64 coinsOf(const QString& yuan)
-{
-    bool ok = false;
-    const double value = yuan.toDouble(&ok);
-    if (!ok || !(value > 0) || value > 1e12)
-        return 1;
-    return qMax<qint64>(1, qRound64(value * 100));
-}
-
-// No payment follows a reply without a link: a balance rise seen later is
-// not this payment's.
-void dropBalancePoll(Brevanta& window, Brevanta::PayRoad road)
-{
-    if (road == Brevanta::PayRoad::PeriodCard || window.balancePollRoad != road)
-        return;
-    if (g_payResultTimer)
-        g_payResultTimer->stop();
-    window.balancePollRoad = Brevanta::PayRoad::None;
-}
-
 void openPayLink(Brevanta& window, const QByteArray& bytes, const LinkReply& kind)
 {
     qCDebug(lcPayment) << "link reply," << bytes.size() << "bytes";
@@ -84,7 +62,7 @@ void openPayLink(Brevanta& window, const QByteArray& bytes, const LinkReply& kin
     press.linkRequest = 0;
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
-        dropBalancePoll(window, kind.road);
+        window.payPolls.dropBalance(kind.road);
         window.handleReplyCode(reply.code, reply.message);
         return;
     }
@@ -98,13 +76,12 @@ void openPayLink(Brevanta& window, const QByteArray& bytes, const LinkReply& kin
                                         : data.value(QLatin1String(kind.wechat ? "codeUrl" : "qrCode")).toString();
     if (link.isEmpty()) {
         qCDebug(lcPayment) << "link reply without a link";
-        dropBalancePoll(window, kind.road);
+        window.payPolls.dropBalance(kind.road);
         return;
     }
     (kind.wechat ? g_wxPayCode : g_aliPayCode) = link;
     if (kind.road == Brevanta::PayRoad::PeriodCard) {
         window.orderNo = data.value(QLatin1String("orderNo")).toString();
-        window.orderPollSince = lastRequest();
         window.startOrderPoll(kind.wechat ? 3000 : 1000);
     }
     // The amount of the press, whatever the page shows by now.
@@ -143,7 +120,7 @@ void Brevanta::beginPayPress(PayRoad road)
     // A press still waiting for its answers has shown nothing yet: its poll
     // would count a payment that cannot have been made.
     if (payPress.minorsRequest != 0 || payPress.linkRequest != 0)
-        dropBalancePoll(*this, payPress.road);
+        payPolls.dropBalance(payPress.road);
     payPress = PayPress();
     payPress.road = road;
 }
@@ -442,10 +419,7 @@ static void leavePayDialog(Brevanta& window, QDialog* dialog, Brevanta::PayRoad 
         window.changeBalanceUpdate();
         window.userInfo[QStringLiteral("g_szChargMoneyDate")] = QStringLiteral("0");
         window.showTopUpPage();
-        if (window.balancePollRoad == road && g_payResultTimer) {
-            g_payResultTimer->stop();
-            window.balancePollRoad = Brevanta::PayRoad::None;
-        }
+        window.payPolls.dropBalance(road);
     }
     if (dialog)
         dialog->close();
@@ -478,21 +452,15 @@ void Brevanta::startBalancePoll(PayRoad road)
         g_payResultTimer = new QTimer(this);
         connect(g_payResultTimer, &QTimer::timeout, this, &Brevanta::timeoutslot3);
     }
-    balancePollRoad = road;
-    balancePollSince = lastRequest();
-    rechargeBaselineFresh = false;
-    rechargeMinRise = road == PayRoad::TopUp ? coinsOf(payPress.amountText) : 1;
-    balancePollClock.start();
-    g_payResultTimer->start(1000);
+    payPolls.startBalance(road, lastRequest(), payPress.amountText);
 }
 
 void Brevanta::takeRechargeBaseline()
 {
-    if (balancePollRoad == PayRoad::None || rechargeBaselineFresh || answeredRequest() <= balancePollSince)
+    if (!payPolls.takesBaseline(answeredRequest()))
         return;
     auto* state = qob::AsynMgr::instance();
     state->setRechargeBaseline(state->balance());
-    rechargeBaselineFresh = true;
 }
 
 void Brevanta::startOrderPoll(int intervalMs)
@@ -501,23 +469,16 @@ void Brevanta::startOrderPoll(int intervalMs)
         g_orderPollTimer = new QTimer(this);
         connect(g_orderPollTimer, &QTimer::timeout, this, &Brevanta::timecycle);
     }
-    if (orderNo.isEmpty()) {
-        g_orderPollTimer->stop();
-        return;
-    }
-    orderPollClock.start();
-    g_orderPollTimer->start(intervalMs);
+    payPolls.startOrder(lastRequest(), !orderNo.isEmpty(), intervalMs);
 }
 
 void Brevanta::timeoutslot3()
 {
-    const PayRoad road = balancePollRoad;
-    if (road == PayRoad::None || !balancePollClock.isValid() || balancePollClock.elapsed() >= payPollLimitMs) {
+    const PayRoad road = payPolls.balanceRoad();
+    if (!payPolls.balanceInTime()) {
         qCDebug(lcPayment) << "balance poll ended without a rise";
-        if (g_payResultTimer)
-            g_payResultTimer->stop();
+        payPolls.stopBalance();
         closePayDialogs(road);
-        balancePollRoad = PayRoad::None;
         return;
     }
     auto* state = qob::AsynMgr::instance();
@@ -527,17 +488,15 @@ void Brevanta::timeoutslot3()
     repaint();
     // The balance reply of this tick is seen at the next one; the balance at
     // the press may be older than an earlier payment's credit.
-    if (!rechargeBaselineFresh || !state->checkRechargeDone(state->balance()))
+    if (!payPolls.baselineFresh() || !state->checkRechargeDone(state->balance()))
         return;
     const qint64 rise = state->balance().toLongLong() - state->rechargeBaseline().toLongLong();
-    if (rise < rechargeMinRise) {
+    if (!payPolls.riseCounts(rise)) {
         qCDebug(lcPayment) << "balance rose by less than this payment";
         return;
     }
     // Stopped before the modal message, so that no later tick shows a second one.
-    if (g_payResultTimer)
-        g_payResultTimer->stop();
-    balancePollRoad = PayRoad::None;
+    payPolls.stopBalance();
     closePayDialogs(road);
     http->getRechargeUserIntegral(getToken());
     state->setRechargeBaseline(state->balance());
@@ -551,10 +510,9 @@ void Brevanta::timeoutslot3()
 
 void Brevanta::timecycle()
 {
-    if (!orderPollClock.isValid() || orderPollClock.elapsed() >= payPollLimitMs) {
+    if (!payPolls.orderInTime()) {
         qCDebug(lcPayment) << "order poll ended without a payment";
-        if (g_orderPollTimer)
-            g_orderPollTimer->stop();
+        payPolls.stopOrder();
         closePayDialogs(PayRoad::PeriodCard);
         return;
     }
@@ -564,7 +522,7 @@ void Brevanta::timecycle()
 void Brevanta::handleWxCardStatusReply(const QByteArray& bytes)
 {
     qCDebug(lcPayment) << "order state reply," << bytes.size() << "bytes";
-    if (!g_orderPollTimer || !g_orderPollTimer->isActive() || answeredRequest() <= orderPollSince) {
+    if (!payPolls.answersOrder(answeredRequest())) {
         qCDebug(lcPayment) << "not an answer about the polled order";
         return;
     }
@@ -578,7 +536,7 @@ void Brevanta::handleWxCardStatusReply(const QByteArray& bytes)
         qCDebug(lcPayment) << "order not paid yet";
         return;
     }
-    g_orderPollTimer->stop();
+    payPolls.stopOrder();
     closePayDialogs(PayRoad::PeriodCard);
     qob::HttpMgr::instance()->getRechargeCycleCard(qob::AsynMgr::instance()->sessionToken());
     if (purchaseMessageArmed) {
@@ -589,17 +547,11 @@ void Brevanta::handleWxCardStatusReply(const QByteArray& bytes)
 
 void Brevanta::stopPayments()
 {
-    if (g_payResultTimer)
-        g_payResultTimer->stop();
-    if (g_orderPollTimer)
-        g_orderPollTimer->stop();
-    balancePollRoad = PayRoad::None;
+    // Answers still on their way belong to the user who has gone.
+    payPolls.reset(lastRequest());
     weChatPayRoad = PayRoad::None;
     alipayRoad = PayRoad::None;
-    // Answers still on their way belong to the user who has gone.
     payPress = PayPress();
-    rechargeBaselineFresh = false;
-    orderPollSince = lastRequest();
     verificationRequest = 0;
     orderNo.clear();
     g_wxPayCode.clear();

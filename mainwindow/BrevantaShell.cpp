@@ -139,6 +139,7 @@ Brevanta::Brevanta(QWidget* parent)
     inviteLabelTimer = new QTimer(this);
     connect(inviteLabelTimer, &QTimer::timeout, this, &Brevanta::bing_yaoqing_label);
     inviteLabelTimer->start(4000);
+    wireMachineLink();
 
     cleanUpLeftovers();
     uploadCrashDump();

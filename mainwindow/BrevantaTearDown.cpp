@@ -42,11 +42,11 @@ void Brevanta::on_pushLogoutWI()
         pushChannel = nullptr;
     }
     stopStreamClient();
-    stopRunningStatusPoll();
+    machineLink.stopStatusPoll();
     // A restart ends with its session: its progress would otherwise count on
     // and relink whatever bill is current when it reaches 100.
     abandonRestart();
-    releaseMachineLink();
+    machineLink.release();
     ui.stackedWidget_5->setCurrentIndex(0);
     ui.stackedWidget_17->setCurrentIndex(0);
     sessionEnded = true;

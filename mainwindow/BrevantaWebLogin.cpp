@@ -23,9 +23,6 @@ Q_LOGGING_CATEGORY(lcWebLogin, "lumora.weblogin")
 
 namespace {
 
-constexpr int kQqPollMs = 500;
-constexpr int kWechatPollMs = 1000;
-
 const char* roadName(bool qq)
 {
     return qq ? "QQ" : "WeChat";
@@ -76,49 +73,31 @@ void Brevanta::openWebLoginPage(bool qq, const QByteArray& bytes)
     state->setAuthUrl(authUrl);
     // One attempt at a time: an earlier one, of either road, would poll with
     // this attempt's access key.
-    endWebLoginAttempts();
+    webLogin.end();
     openWebLoginWindow(qq, authUrl);
 }
 
 void Brevanta::openWebLoginWindow(bool qq, const QString& authUrl)
 {
     CFramelessWindow* window = nullptr;
-    QTimer* poll = new QTimer(this);
+    QTimer* poll = webLogin.makePoll(qq, this);
     if (qq) {
         qqLoginWindow = new qqtest(authUrl);
         connect(qqLoginWindow->ui.btnPhoneLogin, &QPushButton::clicked, this, &Brevanta::on_qqLogin_switch);
         connect(qqLoginWindow->ui.pushButton, &QPushButton::clicked, this, &Brevanta::on_qqLogin_close);
         window = qqLoginWindow;
-        qqLoginPollTimer = poll;
         connect(poll, &QTimer::timeout, this, &Brevanta::handleLoginQQWaitTimeout);
     } else {
         wechatLoginWindow = new weixintest(authUrl);
         connect(wechatLoginWindow->ui.btnPhoneLogin, &QPushButton::clicked, this, &Brevanta::on_wechatLogin_switch);
         connect(wechatLoginWindow->ui.pushButton, &QPushButton::clicked, this, &Brevanta::on_wechatLogin_close);
         window = wechatLoginWindow;
-        wechatLoginPollTimer = poll;
         connect(poll, &QTimer::timeout, this, &Brevanta::handleLoginWXWaitTimeout);
     }
     flagMap[QStringLiteral("zhemu")] = true;
     showMask();
     window->show();
-    poll->start(qq ? kQqPollMs : kWechatPollMs);
-}
-
-void Brevanta::endWebLoginAttempts()
-{
-    delete qqLoginPollTimer;
-    qqLoginPollTimer = nullptr;
-    delete wechatLoginPollTimer;
-    wechatLoginPollTimer = nullptr;
-    for (QWidget* window : {static_cast<QWidget*>(qqLoginWindow), static_cast<QWidget*>(wechatLoginWindow)}) {
-        if (!window)
-            continue;
-        window->hide();
-        window->deleteLater();
-    }
-    qqLoginWindow = nullptr;
-    wechatLoginWindow = nullptr;
+    poll->start();
 }
 
 void Brevanta::on_webLoginAuthError(qob::MessageCatetory category, const QString&)
@@ -155,12 +134,10 @@ void Brevanta::handleWebLoginState(bool qq, const QByteArray& bytes)
 {
     // The body never reaches the debug stream: it may carry the token.
     qCDebug(lcWebLogin) << roadName(qq) << "log-in state reply," << bytes.size() << "bytes";
-    QTimer* poll = qq ? qqLoginPollTimer : wechatLoginPollTimer;
-    QWidget* window = qq ? static_cast<QWidget*>(qqLoginWindow) : static_cast<QWidget*>(wechatLoginWindow);
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         // The window stays until the user leaves it by one of its buttons.
-        if (poll)
+        if (QTimer* poll = webLogin.poll(qq))
             poll->stop();
         handleReplyCode(reply.code, reply.message);
         return;
@@ -174,12 +151,9 @@ void Brevanta::handleWebLoginState(bool qq, const QByteArray& bytes)
     if (status == -1)
         return;
     if (status == 0) {
-        if (window) {
+        if (webLogin.window(qq))
             flagMap[QStringLiteral("zhemu")] = false;
-            window->hide();
-        }
-        if (poll)
-            poll->stop();
+        webLogin.leave(qq);
         return;
     }
     if (status != 1)
@@ -188,12 +162,9 @@ void Brevanta::handleWebLoginState(bool qq, const QByteArray& bytes)
     auto* state = qob::AsynMgr::instance();
     state->setLoginType(qq ? 2 : 1);
     state->setThirdPartyLoginPending(false);
-    if (poll)
-        poll->stop();
-    if (window) {
+    if (webLogin.window(qq))
         flagMap[QStringLiteral("zhemu")] = false;
-        window->hide();
-    }
+    webLogin.leave(qq);
     if (needBind == 1) {
         // The binding request carries this attempt's access key and its
         // reply signs the user in.
@@ -215,33 +186,30 @@ void Brevanta::handleWebLoginState(bool qq, const QByteArray& bytes)
 
 void Brevanta::on_qqLogin_switch()
 {
-    leaveWebLoginWindow(qqLoginWindow, qqLoginPollTimer, true);
+    leaveWebLoginWindow(true, true);
 }
 
 void Brevanta::on_qqLogin_close()
 {
-    leaveWebLoginWindow(qqLoginWindow, qqLoginPollTimer, false);
+    leaveWebLoginWindow(true, false);
 }
 
 void Brevanta::on_wechatLogin_switch()
 {
-    leaveWebLoginWindow(wechatLoginWindow, wechatLoginPollTimer, true);
+    leaveWebLoginWindow(false, true);
 }
 
 void Brevanta::on_wechatLogin_close()
 {
-    leaveWebLoginWindow(wechatLoginWindow, wechatLoginPollTimer, false);
+    leaveWebLoginWindow(false, false);
 }
 
-void Brevanta::leaveWebLoginWindow(QWidget* window, QTimer* poll, bool backToPhone)
+void Brevanta::leaveWebLoginWindow(bool qq, bool backToPhone)
 {
     flagMap[QStringLiteral("zhemu")] = false;
-    if (window)
-        window->hide();
+    webLogin.leave(qq);
     if (backToPhone && phoneLoginDialog)
         phoneLoginDialog->show();
-    if (poll)
-        poll->stop();
 }
 
 // Slots kept from the time the log-in ran in a program of its own; nothing

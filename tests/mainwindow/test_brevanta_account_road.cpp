@@ -179,7 +179,7 @@ void TestBrevantaAccountRoad::topUp()
     // The user scans and pays once the poll knows the balance before the
     // payment; the service sees it paid a few seconds after the order was
     // made: 100 yuan and the tier's gift of 5 come in as 10500 coins.
-    QTRY_VERIFY_WITH_TIMEOUT(window->rechargeBaselineFresh, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->payPolls.baselineFresh(), 30000);
     QVERIFY(!window->shown.contains(QStringLiteral("message:充值成功")));
     QCOMPARE(fixture.service().balance(), qint64(128));
     serviceClock = serviceClock.addSecs(4);

@@ -260,7 +260,7 @@ void TestBrevantaConnect::init()
     window->answer = 1;
     window->queueReadyAnswer = 1;
     window->clientWaitInterval = 30000;
-    window->heartbeatConnectWait = 30000;
+    window->machineLink.heartbeatConnectWait = 30000;
     window->moduleCode = QStringLiteral("7");
     now += 5000;
     programLog = dir.filePath(QStringLiteral("program-%1.log").arg(now));
@@ -277,7 +277,7 @@ void TestBrevantaConnect::cleanup()
     window->stopStreamClient();
     window->streamProcess->waitForFinished(30000);
     window->queuePollTimer->stop();
-    window->stopRunningStatusPoll();
+    window->machineLink.stopStatusPoll();
     if (window->queueDialog)
         window->queueDialog->hide();
 }
@@ -644,8 +644,8 @@ void TestBrevantaConnect::immediateAssignment()
     const QList<standin::Request> reports = requests("/orvessa/index/save_module");
     QCOMPARE(reports.size(), 1);
     QCOMPARE(reports.first().queryValue("moduleType"), QStringLiteral("8"));
-    QVERIFY(window->runningStatusTimer && window->runningStatusTimer->isActive());
-    QCOMPARE(window->runningStatusTimer->interval(), 3000);
+    QVERIFY(window->machineLink.statusPoll().isActive());
+    QCOMPARE(window->machineLink.statusPoll().interval(), 3000);
     // A start slower than a few milliseconds is no failure.
     QCOMPARE(window->streamProcess->state(), QProcess::Running);
     QVERIFY(window->shown.isEmpty());
@@ -658,7 +658,7 @@ void TestBrevantaConnect::assignmentWithoutGamePathSendsNoStartMessage()
 {
     window->startConnectionServer();
     reply(28, envelope("success", assignment("", 9008, machine.port())));
-    QVERIFY(!window->runningStatusTimer);
+    QVERIFY(!window->machineLink.statusPoll().isActive());
     QTRY_VERIFY_WITH_TIMEOUT(!logLines(programLog).isEmpty(), 30000);
     QVERIFY(frames().isEmpty());
     QVERIFY(marker());
@@ -716,7 +716,7 @@ void TestBrevantaConnect::portsOutOfRange()
     window->startConnectionServer();
     const int service = servicePort == -2 ? int(machine.port()) : servicePort;
     reply(28, envelope("success", assignment("g.exe", port, service)));
-    QCOMPARE(bool(window->runningStatusTimer), link);
+    QCOMPARE(window->machineLink.statusPoll().isActive(), link);
     if (link)
         QTRY_COMPARE_WITH_TIMEOUT(frames().size(), 1, 30000);
     if (launch)
@@ -814,7 +814,7 @@ void TestBrevantaConnect::queueReady()
     QVERIFY(qob::AsynMgr::instance()->queueMachineId().isEmpty());
     QVERIFY(!window->queueDialog->isVisible());
     QCOMPARE(window->machineId, answer == 1 ? QStringLiteral("17") : QString());
-    QCOMPARE(bool(window->runningStatusTimer), launched);
+    QCOMPARE(window->machineLink.statusPoll().isActive(), launched);
     if (launched)
         QTRY_VERIFY_WITH_TIMEOUT(!logLines(programLog).isEmpty(), 30000);
     else
@@ -970,11 +970,11 @@ void TestBrevantaConnect::runningStatus()
 
     // State 5 outside a session: nothing, the poll goes on.
     reply(38, envelope("success", "5"));
-    QVERIFY(window->runningStatusTimer);
+    QVERIFY(window->machineLink.statusPoll().isActive());
     qob::AsynMgr::instance()->setConnected(true);
     reply(38, envelope("success", "5"));
     reply(38, envelope("success", "5"));
-    QVERIFY(!window->runningStatusTimer);
+    QVERIFY(!window->machineLink.statusPoll().isActive());
     QVERIFY(marker());
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/bill/down_return"), 1, 30000);
     QCOMPARE(requests("/orvessa/bill/down_return").first().queryValue("billNo"), kSessionToken);
@@ -1031,14 +1031,14 @@ void TestBrevantaConnect::heartbeat()
     qob::AsynMgr::instance()->setRestarting(true);
     window->send_heart_slot();
     qob::AsynMgr::instance()->setRestarting(false);
-    QVERIFY(!window->heartbeatSocket);
+    QVERIFY(!window->machineLink.heartbeatOpen());
 
     window->send_heart_slot();
     QTRY_COMPARE_WITH_TIMEOUT(machine.frames().size(), 1, 30000);
     QCOMPARE(machine.frames().first().type, quint16(68));
     QCOMPARE(machine.frames().first().body, QByteArray(R"({"data":{"isOutGame":"Running"},"status":true})"));
     // The answer is read and the connection closed; nothing else happens.
-    QTRY_VERIFY_WITH_TIMEOUT(!window->heartbeatSocket, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->machineLink.heartbeatOpen(), 30000);
     QVERIFY(window->shown.isEmpty());
 }
 
@@ -1060,7 +1060,7 @@ void TestBrevantaConnect::heartbeatWithoutConnectionEndsTheSession()
     QVERIFY(pending.isValid());
     window->servicePort = refused ? testsupport::closedPort() : pending.port();
     window->machineAddress = QStringLiteral("127.0.0.1");
-    window->heartbeatConnectWait = wait;
+    window->machineLink.heartbeatConnectWait = wait;
     window->startConnectionServer();
     qob::AsynMgr::instance()->setQueueMachineId(QStringLiteral("31"));
     QElapsedTimer clock;
@@ -1077,14 +1077,14 @@ void TestBrevantaConnect::heartbeatWithoutConnectionEndsTheSession()
     else
         // A coarse timer may fire up to 5 % early.
         QVERIFY2(ended >= wait * 95 / 100, qPrintable(QString::number(ended)));
-    QVERIFY(!window->heartbeatSocket);
+    QVERIFY(!window->machineLink.heartbeatOpen());
     QVERIFY(!window->localServer);
     QVERIFY(qob::AsynMgr::instance()->queueMachineId().isEmpty());
     QVERIFY(marker());
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/machine/cancel"), 1, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/bill/down_return"), 0, 30000);
     // Nothing is left to report the failure again when the wait would end.
-    QVERIFY(!window->heartbeatConnectTimer || !window->heartbeatConnectTimer->isActive());
+    QVERIFY(!window->machineLink.heartbeatConnecting());
 }
 
 QTEST_MAIN(TestBrevantaConnect)

@@ -297,7 +297,7 @@ void TestBrevantaPayment::init()
     window->cardYearConfirm = true;
     window->purchaseMessageArmed = true;
     window->topupPageMode = 0;
-    window->payPollLimitMs = 30 * 60 * 1000;
+    window->payPolls.limitMs = 30 * 60 * 1000;
     window->messages.clear();
     window->resultPopups.clear();
     QVERIFY(fixture.marker());
@@ -768,7 +768,7 @@ void TestBrevantaPayment::pollsEndAfterTheirLimit()
     g_orderPollTimer->start(3600000);
     settle(kBalance, 22);
     settle(kCardStatus, 88);
-    window->payPollLimitMs = 0;
+    window->payPolls.limitMs = 0;
     qob::AsynMgr::instance()->setBalance("999");
     const int balanceRequests = service.requestsFor(kBalance).size();
     const int statusRequests = service.requestsFor(kCardStatus).size();

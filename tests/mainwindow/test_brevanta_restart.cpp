@@ -259,7 +259,7 @@ void TestBrevantaRestart::cleanup()
     window->streamProcess->waitForFinished(30000);
     window->stopBillRestartTimer();
     window->closeRestartDialog();
-    window->stopRunningStatusPoll();
+    window->machineLink.stopStatusPoll();
     if (window->closeOptionsDialog)
         window->closeOptionsDialog->hide();
     delete window->floatingWindow;
@@ -371,7 +371,7 @@ void TestBrevantaRestart::restartThroughRelink()
     if (startFrames) {
         QCOMPARE(machine.frames().first().type, quint16(72));
         QCOMPARE(machine.frames().first().body, storedStart);
-        QVERIFY(window->runningStatusTimer && window->runningStatusTimer->isActive());
+        QVERIFY(window->machineLink.statusPoll().isActive());
     }
     QVERIFY(window->shown.size() == 1);
     for (const QString& line : capture.messages()) {

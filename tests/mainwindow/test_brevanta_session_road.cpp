@@ -422,7 +422,7 @@ void TestBrevantaSessionRoad::endsClean()
     auto* state = qob::AsynMgr::instance();
     QVERIFY(window->sessionEnded);
     QVERIFY(!window->floatingWindow && !window->localServer && !window->pushChannel && !window->hangUpDialog);
-    QVERIFY(!window->runningStatusTimer);
+    QVERIFY(!window->machineLink.statusPoll().isActive());
     QVERIFY(!state->isConnected());
     QTRY_COMPARE_WITH_TIMEOUT(window->streamProcess->state(), QProcess::NotRunning, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(machine.openConnections(), 0, 30000);
@@ -597,7 +597,7 @@ void TestBrevantaSessionRoad::machineSocketsEndWithTheSession()
         QTRY_COMPARE_WITH_TIMEOUT(machine.openConnections(), 2, 30000);
         window->sendHeartbeat();
         QTRY_COMPARE_WITH_TIMEOUT(machine.frames().size(), 3, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->heartbeatSocket, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->machineLink.heartbeatOpen(), 30000);
         ROAD_STEP(leaveSession());
         ROAD_STEP(endsClean());
         machine.clear();
