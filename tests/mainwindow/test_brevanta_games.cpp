@@ -155,15 +155,9 @@ private:
     {
         window->on_receiveUrlData(qob::MessageCatetory(category), bytes);
     }
-    // A request nothing under test sends: once it arrived, those before it have too.
-    void settle()
-    {
-        const QByteArray path = "/orvessa/machine/cancel";
-        const int before = fixture.service().requestsFor(path).size();
-        qob::HttpMgr::instance()->postMachineCancel(QStringLiteral("marker"), QStringLiteral("0"),
-                                                    QStringLiteral("0"));
-        QVERIFY(QTest::qWaitFor([&] { return fixture.service().requestsFor(path).size() > before; }, 30000));
-    }
+    // Every reply of a case is in before the next starts: a late game detail
+    // would turn the next case's page.
+    void settle() { QVERIFY(fixture.marker()); }
     QList<standin::Request> sent(const QByteArray& path)
     {
         return fixture.service().requestsFor("/orvessa/" + path);
