@@ -188,6 +188,7 @@ bool Brevanta::dispatchReply(int category, const QByteArray& bytes)
         return false;
     }
     qCDebug(lcDispatch).noquote() << "dispatch" << category << route->name << bytes.size() << "bytes";
+    emit replyDispatched(route->category, QString::fromLatin1(route->name));
     route->handler(this, bytes);
     return true;
 }

@@ -138,6 +138,8 @@ public:
     // of one category an answer belongs to.
     quint64 lastRequest() const { return requestCounter; }
     quint64 deliveringRequest() const { return delivering; }
+    // How many reply bodies have been parsed off the GUI thread so far.
+    quint64 parsedAside() const { return parsedAsideCount; }
     // While a file download (MsgFileDownload) is handed out: whether its body's end was
     // marked (a length it had, or the chunked end) rather than being only
     // the close of the connection, which a cut transfer looks like too.
@@ -318,6 +320,9 @@ signals:
     void getFileMessage(qlonglong bytesRead, qlonglong totalBytes);
     void restartnet();
     void restartnet2();
+    // A web API request has left, in sending order (which parallel links do
+    // not keep on the way to the service).
+    void requestSent(qob::MessageCatetory category);
 
 private slots:
     void onIsNetWorkOnline(bool isonline);
@@ -374,6 +379,7 @@ private:
     QMap<QNetworkReply*, MessageCatetory> pendingReplies;
     quint64 requestCounter = 0;
     quint64 delivering = 0;
+    quint64 parsedAsideCount = 0;
     bool deliveringEndMarked = false;
     std::shared_ptr<EasyLog> logger;
     QString gatewayUserName;
