@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2)
         return 0;
-    const int category = 4 + data[0] % 119;
+    const int routable = qob::MsgIndexUnreadCount - qob::MsgUserBindInviteCode + 1;
+    const int category = qob::MsgUserBindInviteCode + data[0] % routable;
     window->setAnswers(data[1]);
     const QByteArray body(reinterpret_cast<const char*>(data + 2), int(size - 2));
     window->userInfo.remove(QStringLiteral("versionName"));

@@ -368,6 +368,12 @@ public:
     // has none or the reply is dropped.
     bool dispatchReply(int category, const QByteArray& bytes);
 
+signals:
+    // A reply handed to its handler (named as in the route table), just
+    // before the handler runs.
+    void replyDispatched(qob::MessageCatetory category, const QString& handler);
+
+public:
     // ---- log-in (BrevantaLogin.cpp) ----
     QString getToken();
     QString getUserId();

@@ -1,5 +1,6 @@
 // The VIP rules dialog and the upgrade progress: its opening and pages, the
-// level table (reply 72) and the progress to the next level (reply 74), shown
+// level table (MsgUserViprules) and the progress to the next level
+// (MsgUserUpgradeInfo), shown
 // in the dialog and on the main window's VIP panel.
 
 #include "mainwindow/Brevanta.h"

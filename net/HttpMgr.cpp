@@ -318,6 +318,7 @@ QNetworkReply* HttpMgr::send(Verb verb, const QString& url, const std::optional<
     case Verb::Delete: reply = networkManager->deleteResource(request); break;
     }
     qCDebug(lcHttp) << "request" << int(category) << printable(request.url());
+    emit requestSent(category);
     addPending(reply, category);
     reply->setProperty(kRequestNumber, number);
     connect(reply, &QNetworkReply::errorOccurred, this, &HttpMgr::onError);
@@ -612,6 +613,7 @@ void HttpMgr::deliverParsed(QNetworkReply* reply, const ParsedBody& parsed)
 void HttpMgr::deliverParsedAside(QNetworkReply* reply, const QByteArray& bytes)
 {
     qCDebug(lcHttp) << "reply parsed aside," << bytes.size() << "bytes";
+    ++parsedAsideCount;
     // A child of the reply: a reply released meanwhile takes the delivery with it.
     auto* watcher = new QFutureWatcher<ParsedBody>(reply);
     connect(watcher, &QFutureWatcherBase::finished, this,

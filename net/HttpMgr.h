@@ -56,8 +56,8 @@ public:
     struct TransferBounds
     {
         int inactivityMs = 30000;              // no byte moved for this long
-        int totalMs = 60000;                   // the whole web API request; file downloads (93) excepted
-        qint64 replyBytes = 16 * 1024 * 1024;  // web API reply body; file downloads (93) excepted
+        int totalMs = 60000;                   // the whole web API request; file downloads excepted
+        qint64 replyBytes = 16 * 1024 * 1024;  // web API reply body; file downloads excepted
         qint64 pictureBytes = kMaxPictureBytes;
     };
     static TransferBounds transferBounds();
@@ -138,7 +138,9 @@ public:
     // of one category an answer belongs to.
     quint64 lastRequest() const { return requestCounter; }
     quint64 deliveringRequest() const { return delivering; }
-    // While a file download (93) is handed out: whether its body's end was
+    // How many reply bodies have been parsed off the GUI thread so far.
+    quint64 parsedAside() const { return parsedAsideCount; }
+    // While a file download (MsgFileDownload) is handed out: whether its body's end was
     // marked (a length it had, or the chunked end) rather than being only
     // the close of the connection, which a cut transfer looks like too.
     bool deliveringMarkedEnd() const { return deliveringEndMarked; }
@@ -318,6 +320,9 @@ signals:
     void getFileMessage(qlonglong bytesRead, qlonglong totalBytes);
     void restartnet();
     void restartnet2();
+    // A web API request has left, in sending order (which parallel links do
+    // not keep on the way to the service).
+    void requestSent(qob::MessageCatetory category);
 
 private slots:
     void onIsNetWorkOnline(bool isonline);
@@ -364,7 +369,8 @@ private:
     // Parses a large body on a worker thread, then delivers it; the reply
     // stays pending until then.
     void deliverParsedAside(QNetworkReply* reply, const QByteArray& bytes);
-    // The chain's reply step for the gateway categories 1 to 3.
+    // The chain's reply step for the gateway categories (MsgGatewayAuthLogin to
+    // MsgGatewayDesktopLoginVm).
     void runGatewayStep(MessageCatetory category, const QByteArray& bytes, QNetworkReply* reply);
     void startCloudClient(const QString& address);
 
@@ -375,6 +381,7 @@ private:
     QMap<QNetworkReply*, MessageCatetory> pendingReplies;
     quint64 requestCounter = 0;
     quint64 delivering = 0;
+    quint64 parsedAsideCount = 0;
     bool deliveringEndMarked = false;
     std::shared_ptr<EasyLog> logger;
     QString gatewayUserName;

@@ -22,7 +22,7 @@ int HttpMgr::getGamePage(const QString& portType)
 int HttpMgr::downloadFile(const QString& url)
 {
     // The address comes from the service: the sender refuses one that is no
-    // web address as a transport error of category 93.
+    // web address as a transport error of MsgFileDownload.
     if (url.isEmpty())
         return 1;
     get(url, MsgFileDownload);

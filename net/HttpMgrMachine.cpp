@@ -20,8 +20,8 @@ int HttpMgr::postMachineChangeStatus(const QString& machineId)
     return 0;
 }
 
-// Distribution (28) asks for a machine; the same keys on get-istribution (29)
-// poll the queue.
+// Distribution (MsgMachineDistribution) asks for a machine; the same keys on
+// get-istribution (MsgMachineGetIstribution) poll the queue.
 int HttpMgr::postMachineDistribution(const QString& token, const QString& productId, const QString& gameId,
                                      const QString& nodeId, const QString& useType, const QString& ip)
 {
@@ -82,7 +82,8 @@ int HttpMgr::postMachinePrice(const QString& token, const QString& productId, co
     return 0;
 }
 
-// 34 reads the full node list, 35 only ids and names; the request is the same.
+// MsgMachineNetWorkServer reads the full node list, MsgMachineNetWorkServerNames
+// only ids and names; the request is the same.
 int HttpMgr::postMachineGetNetWorkServer(const QString& productId)
 {
     if (productId.isEmpty())

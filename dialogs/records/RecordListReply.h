@@ -6,8 +6,9 @@
 
 class BalanceListDialog;
 
-// What the dialog's owner does with a record-list reply (categories 55, 56,
-// 70 and 71; others are ignored): a "fail" reply changes nothing; otherwise
+// What the dialog's owner does with a record-list reply (MsgRechargeRecord,
+// MsgRechargeCycleCardPurchase, MsgBillUseBill and MsgBillFlows; others are
+// ignored): a "fail" reply changes nothing; otherwise
 // the list's page comes to the front, its table is cut to the rows the reply
 // holds, its pager bar shows while there are pages, the no-data label follows
 // "size", the coin lists show only their own tab, and every element of

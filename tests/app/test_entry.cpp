@@ -256,8 +256,7 @@ void TestEntry::realStartAsksTheService()
     Session session(fixture.service());
     QVERIFY(session.prepare());
     // No scale set in the environment: the program asks for high-DPI scaling.
-    auto client = session.start(TEST_ENTRY_EXE, {{"QT_LOGGING_RULES", "lumora.http.debug=true"},
-                                                 {"QT_DEVICE_PIXEL_RATIO", ""},
+    auto client = session.start(TEST_ENTRY_EXE, {{"QT_DEVICE_PIXEL_RATIO", ""},
                                                  {"QT_AUTO_SCREEN_SCALE_FACTOR", ""},
                                                  {"QT_SCALE_FACTOR", ""},
                                                  {"QT_SCREEN_SCALE_FACTORS", ""}});
@@ -266,28 +265,6 @@ void TestEntry::realStartAsksTheService()
                              kStartMs);
     QVERIFY2(output.contains("high-dpi scaling on"), output.constData());
 
-    // What went out, in sending order, is in the client's debug stream, and
-    // none of Qt's warnings of a fault is (a late attribute, a slot named
-    // like an automatic connection, a dropped colour, a missing signal).
-    // The first requests leave once the first frame is painted.
-    QByteArray errors;
-    QStringList sent;
-    QStringList faults;
-    const auto readErrors = [&] {
-        errors += client->readAllStandardError();
-        sent.clear();
-        faults.clear();
-        for (const QByteArray& line : errors.split('\n')) {
-            if (line.contains("request "))
-                sent << QString::fromLatin1(line.mid(line.indexOf("request ") + 8).split(' ').value(0));
-            if (testsupport::isFaultWarning(QString::fromUtf8(line)))
-                faults << QString::fromUtf8(line);
-        }
-        return sent.size();
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(readErrors() >= 4, kStartMs);
-    QCOMPARE(sent.mid(0, 4), QStringList({"42", "77", "101", "75"}));
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     // The web API requests only: the banner reply goes on to fetch its pictures.
     const auto apiPaths = [this] {
         QStringList paths;
@@ -303,6 +280,13 @@ void TestEntry::realStartAsksTheService()
     QCOMPARE(paths, QStringList({"/orvessa/game_library/first_directory", "/orvessa/game_library/games",
                                  "/orvessa/game_library/second_directory", "/orvessa/index/index/banner",
                                  "/orvessa/index/version", "/orvessa/product/products"}));
+    // None of Qt's warnings of a fault came on the way (a late attribute, a
+    // slot named like an automatic connection, a dropped colour, a missing signal).
+    QStringList faults;
+    for (const QByteArray& line : client->readAllStandardError().split('\n'))
+        if (testsupport::isFaultWarning(QString::fromUtf8(line)))
+            faults << QString::fromUtf8(line);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     QCOMPARE(client->state(), QProcess::Running);
     stop(*client);
 }

@@ -5,10 +5,26 @@
 
 #include <QFile>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using qob::DataMgr;
+
+namespace {
+QLoggingCategory::CategoryFilter g_outerFilter = nullptr;
+
+// The demo's rules ("lumora.*.debug=false;default.debug=false"), ranked above
+// whatever the environment's say.
+void demoRules(QLoggingCategory *category)
+{
+    if (g_outerFilter)
+        g_outerFilter(category);
+    const char *name = category->categoryName();
+    if (qstrcmp(name, "default") == 0 || qstrncmp(name, "lumora.", 7) == 0)
+        category->setEnabled(QtDebugMsg, false);
+}
+} // namespace
 
 class TestDataMgr : public QObject
 {
@@ -114,9 +130,9 @@ private slots:
         DataMgr *store = freshStore();
         StdoutCapture out;
         testsupport::MessageCapture messages;
-        QLoggingCategory::setFilterRules(QStringLiteral("lumora.*.debug=false"));
+        g_outerFilter = QLoggingCategory::installFilter(demoRules);
         store->loadAgentData();
-        QLoggingCategory::setFilterRules(QStringLiteral("lumora.*.debug=true"));
+        QLoggingCategory::installFilter(g_outerFilter);
         QCOMPARE(out.text(), QByteArray());
         QCOMPARE(messages.messages(), QStringList());
     }

@@ -32,7 +32,9 @@ int main(int argc, char** argv)
     state->setSessionToken(QStringLiteral("shot-token"));
     state->setUseType(1);
     window.cardYearConfirm = true;
-    window.dispatchReply(58, R"({"status":"success","data":{"billNo":"B1","billingDuration":0,"cost":18,"balance":120}})");
+    window.dispatchReply(
+        qob::MsgBillBegin,
+        R"({"status":"success","data":{"billNo":"B1","billingDuration":0,"cost":18,"balance":120}})");
     DetailsDialog* panel = window.floatingWindow->details();
     panel->show();
     shootScreen("billing_floating_panel", 400);

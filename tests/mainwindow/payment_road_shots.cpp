@@ -20,12 +20,12 @@ using namespace testsupport;
 
 namespace {
 
-bool waitReply(int category)
+bool waitReply(qob::MessageCatetory category)
 {
     bool arrived = false;
-    QMetaObject::Connection connection =
-        QObject::connect(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage,
-                         [&](qob::MessageCatetory c, const QByteArray&) { arrived = arrived || int(c) == category; });
+    QMetaObject::Connection connection = QObject::connect(
+        qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage,
+        [&](qob::MessageCatetory c, const QByteArray&) { arrived = arrived || c == category; });
     const bool ok = QTest::qWaitFor([&] { return arrived; }, 30000);
     QObject::disconnect(connection);
     return ok;
@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     window.cardYearConfirm = true;
 
     window.on_jumpCycle_card();
-    if (!waitReply(49))
+    if (!waitReply(qob::MsgRechargeCycleCard))
         return 1;
     QTest::qWait(200);
     window.grab().save(shotPath("period_cards"));
@@ -62,14 +62,14 @@ int main(int argc, char** argv)
     QTest::mouseClick(window.ui.radioButton_4, Qt::LeftButton);
     window.ui.checkbottn_4->ticked = true;
     window.ui.Confirmprepaid_2->click();
-    if (!waitReply(86))
+    if (!waitReply(qob::MsgWxpayLimitActivityPay))
         return 1;
     shootScreen("period_card_wechat_qr");
     window.stopPayments();
 
     window.ui.radioButton_zhifubao_2->setChecked(true);
     window.ui.Confirmprepaid_2->click();
-    if (!waitReply(90))
+    if (!waitReply(qob::MsgAlipayLimitActivityPay))
         return 1;
     shootScreen("period_card_alipay_qr");
     window.stopPayments();
@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     window.ui.radioButton_zhifubao->setChecked(true);
     window.ui.checkbottn->ticked = true;
     window.ui.Confirmprepaid->click();
-    if (!waitReply(89))
+    if (!waitReply(qob::MsgAlipayTradpay))
         return 1;
     shootScreen("topup_alipay_qr");
     window.stopPayments();

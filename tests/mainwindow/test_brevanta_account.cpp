@@ -13,6 +13,7 @@
 #include "session/Floatingwindow.h"
 #include "ui_DetailsDialog.h"
 
+#include "ClientWatch.h"
 #include "PictureSamples.h"
 #include "StandIn.h"
 #include "TestSupport.h"
@@ -89,13 +90,11 @@ private:
     QString balanceShownOnTheViews();
 
     testsupport::ServiceFixture fixture;
-    std::unique_ptr<testsupport::MessageCapture> capture;
     std::unique_ptr<Brevanta> window;
 };
 
 void TestBrevantaAccount::initTestCase()
 {
-    capture = std::make_unique<testsupport::MessageCapture>();
     platform::installFontSubstitutions();
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
     window = std::make_unique<Brevanta>();
@@ -414,9 +413,16 @@ void TestBrevantaAccount::refreshRequestsByLogInType_data()
     QTest::addColumn<QString>("token");
     QTest::addColumn<QList<int>>("categories");
     QTest::addColumn<QString>("nickName"); // as the user-information reply of that road fills it
-    QTest::newRow("phone") << 0 << kToken << QList<int>{17, 23, 53} << "云玩家8000";
-    QTest::newRow("WeChat") << 1 << kToken << QList<int>{19, 23, 53} << "微信玩家8000";
-    QTest::newRow("QQ") << 2 << kToken << QList<int>{20, 23, 53} << "QQ玩家8000";
+    QTest::newRow("phone") << 0 << kToken
+                           << QList<int>{qob::MsgUserInfo, qob::MsgUserNowinfo, qob::MsgRechargeUserIntegral}
+                           << "云玩家8000";
+    QTest::newRow("WeChat") << 1 << kToken
+                            << QList<int>{qob::MsgUserInfoWechat, qob::MsgUserNowinfo,
+                                          qob::MsgRechargeUserIntegral}
+                            << "微信玩家8000";
+    QTest::newRow("QQ") << 2 << kToken
+                        << QList<int>{qob::MsgUserInfoQq, qob::MsgUserNowinfo, qob::MsgRechargeUserIntegral}
+                        << "QQ玩家8000";
     QTest::newRow("nobody") << -1 << kToken << QList<int>{} << "";
     QTest::newRow("unknown type") << 3 << kToken << QList<int>{} << "";
     QTest::newRow("no token") << 0 << QString() << QList<int>{} << "";
@@ -434,9 +440,9 @@ void TestBrevantaAccount::refreshRequestsByLogInType()
     window->userInfo["token"] = token;
     window->ui.label_15->clear();
 
-    capture->clear();
+    const testsupport::SentRequests sent;
     window->on_time_update();
-    QCOMPARE(capture->requestCategories(), categories);
+    QCOMPARE(sent.categories(), categories);
 
     if (categories.isEmpty())
         return;

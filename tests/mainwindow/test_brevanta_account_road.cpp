@@ -26,6 +26,7 @@
 #include "ui_mailDialog.h"
 #include "ui_mailbtui.h"
 
+#include "ClientWatch.h"
 #include "MailRows.h"
 #include "RecordingWindow.h"
 #include "TestSupport.h"
@@ -92,6 +93,7 @@ private:
     QDateTime serviceClock = QDateTime(QDate(2026, 12, 16), QTime(21, 0, 0));
     std::unique_ptr<testsupport::MessageCapture> capture;
     std::unique_ptr<RoadWindow> window;
+    std::unique_ptr<testsupport::DispatchedReplies> dispatched;
 };
 
 void TestBrevantaAccountRoad::initTestCase()
@@ -126,6 +128,7 @@ void TestBrevantaAccountRoad::initTestCase()
     });
 
     window = std::make_unique<RoadWindow>();
+    dispatched = std::make_unique<testsupport::DispatchedReplies>(window.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
@@ -323,7 +326,7 @@ void TestBrevantaAccountRoad::wholeRoad()
     QCOMPARE(window->shown, QStringList{QStringLiteral("message:充值成功")});
 
     // The debug output saw the road's replies, and never the token.
-    QVERIFY(capture->contains(QStringLiteral("handleBalanceReply")));
+    QVERIFY(dispatched->count(qob::MsgUserBalance) > 0);
     const QStringList messages = capture->messages();
     QVERIFY(!messages.isEmpty());
     for (const QString& line : messages)

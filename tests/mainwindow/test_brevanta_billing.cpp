@@ -156,9 +156,9 @@ private slots:
     void tearDownWhileQueued();
 
 private:
-    void reply(int category, const QByteArray& bytes)
+    void reply(qob::MessageCatetory category, const QByteArray& bytes)
     {
-        window->on_receiveUrlData(qob::MessageCatetory(category), bytes);
+        window->on_receiveUrlData(category, bytes);
     }
     QList<standin::Request> requests(const QByteArray& path)
     {
@@ -181,7 +181,7 @@ private:
     void beginSession()
     {
         window->startConnectionServer();
-        reply(58, envelope("success", beginData(kBillNo)));
+        reply(qob::MsgBillBegin, envelope("success", beginData(kBillNo)));
         QVERIFY(window->floatingWindow);
     }
     void launchProgram()
@@ -300,7 +300,7 @@ void TestBrevantaBilling::billBeginStartsTheSession()
     window->cardYearConfirm = adult;
     window->nowInfoFlag = false;
     window->startConnectionServer();
-    reply(58, envelope("success", beginData(kBillNo, 0, 0, 120)));
+    reply(qob::MsgBillBegin, envelope("success", beginData(kBillNo, 0, 0, 120)));
 
     QCOMPARE(state->billNo(), kBillNo);
     QCOMPARE(state->balance(), QStringLiteral("120"));
@@ -360,7 +360,7 @@ void TestBrevantaBilling::billBeginOtherReplies()
     QFETCH(QStringList, shown);
     auto* state = qob::AsynMgr::instance();
     window->startConnectionServer();
-    reply(58, bytes);
+    reply(qob::MsgBillBegin, bytes);
     QCOMPARE(window->shown, shown);
     QCOMPARE(state->isConnected(), connected);
     // No bill figure is taken from anything but a success.
@@ -383,7 +383,7 @@ void TestBrevantaBilling::secondBillBeginReplacesOnlyTheChannel()
     beginSession();
     QPointer<qob::DataReceive> first = window->pushChannel;
     QPointer<Floatingwindow> button = window->floatingWindow;
-    reply(58, envelope("success", beginData(kBillNo, 0, 0, 110)));
+    reply(qob::MsgBillBegin, envelope("success", beginData(kBillNo, 0, 0, 110)));
     QVERIFY(window->pushChannel && window->pushChannel != first);
     QTRY_VERIFY_WITH_TIMEOUT(!first, 30000);
     QCOMPARE(window->floatingWindow.data(), button.data());
@@ -407,7 +407,7 @@ void TestBrevantaBilling::lateBillBeginMakesNoButton()
 
     // The reply of a bill-begin sent before the tear-down: nothing opens,
     // and the bill it names is closed.
-    reply(58, envelope("success", beginData(late)));
+    reply(qob::MsgBillBegin, envelope("success", beginData(late)));
     QVERIFY(!window->floatingWindow && !window->pushChannel);
     QVERIFY(!state->isConnected());
     QVERIFY(state->billNo().isEmpty());
@@ -421,8 +421,8 @@ void TestBrevantaBilling::lateBillBeginMakesNoButton()
     QCOMPARE(count("/orvessa/product/products"), 1);
 
     // One that begins no bill closes nothing and shows nothing.
-    reply(58, R"({"status":"fail","code":4711,"message":"计费失败"})");
-    reply(58, "<html>");
+    reply(qob::MsgBillBegin, R"({"status":"fail","code":4711,"message":"计费失败"})");
+    reply(qob::MsgBillBegin, "<html>");
     QVERIFY(fixture.marker());
     QCOMPARE(operating("2"), 2);
     QVERIFY(window->shown.isEmpty());
@@ -456,7 +456,7 @@ void TestBrevantaBilling::closingReplyKeepsTheBillClosed()
     QTRY_COMPARE_WITH_TIMEOUT(operating("2"), 1, 30000);
     window->productRefreshTimer->stop();
 
-    reply(62, bytes);
+    reply(qob::MsgBillOperating, bytes);
     QCOMPARE(window->shown, shown);
     QVERIFY(state->billNo().isEmpty());
     QCOMPARE(state->balance(), QStringLiteral("120"));
@@ -501,7 +501,7 @@ void TestBrevantaBilling::clockOfEachBillingCase()
     state->setFreeMinutes(freeMinutes);
     window->cycleCardDuration = cardMinutes;
     window->startConnectionServer();
-    reply(58, envelope("success", beginData(kBillNo, 120, 3, 50)));
+    reply(qob::MsgBillBegin, envelope("success", beginData(kBillNo, 120, 3, 50)));
     QCOMPARE(runningClock(window->floatingWindow->details()), clock);
     // A card's minutes are used once.
     QCOMPARE(window->cycleCardDuration, clock == 3 ? QStringLiteral("0") : cardMinutes);
@@ -531,7 +531,7 @@ void TestBrevantaBilling::chargesAndTheirReplies()
     QCOMPARE(count("/orvessa/user/user/nowinfo"), 3);
     QVERIFY(fixture.settle());
 
-    reply(62, envelope("success", chargeData(2041, 26, 19, 18, 12)));
+    reply(qob::MsgBillOperating, envelope("success", chargeData(2041, 26, 19, 18, 12)));
     auto* state = qob::AsynMgr::instance();
     QCOMPARE(state->billingDuration(), QStringLiteral("19"));
     QCOMPARE(state->cost(), QStringLiteral("18"));
@@ -576,7 +576,7 @@ void TestBrevantaBilling::chargeRepliesThatEndTheSession()
     QFETCH(int, closing);
     QFETCH(QStringList, shown);
     beginSession();
-    reply(62, bytes);
+    reply(qob::MsgBillOperating, bytes);
     QCOMPARE(window->shown, shown);
     QVERIFY(!window->floatingWindow);
     QVERIFY(!window->localServer);
@@ -595,12 +595,12 @@ void TestBrevantaBilling::chargeReplyRestartsTheCardClock()
     DetailsDialog* panel = window->floatingWindow->details();
     QCOMPARE(runningClock(panel), 0);
     window->cycleCardDuration = QStringLiteral("240");
-    reply(62, envelope("success", chargeData(2041, 26, 6, 6, 24)));
+    reply(qob::MsgBillOperating, envelope("success", chargeData(2041, 26, 6, 6, 24)));
     // The card clock joins the running one; the card's minutes are used up.
     QVERIFY(panel->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly).at(3)->isActive());
     QCOMPARE(window->cycleCardDuration, QStringLiteral("0"));
     // Another status text keeps the figures and still restarts the clock.
-    reply(62, R"({"status":"busy","data":{"billNo":"Z","machineId":0}})");
+    reply(qob::MsgBillOperating, R"({"status":"busy","data":{"billNo":"Z","machineId":0}})");
     QCOMPARE(qob::AsynMgr::instance()->billNo(), kBillNo);
     QVERIFY(window->floatingWindow);
 }
@@ -676,26 +676,26 @@ void TestBrevantaBilling::fallbackReportFailures()
     const QString networkError = QStringLiteral("message:抱歉，连接失败，网络异常。");
     beginSession();
     for (int i = 0; i < 4; ++i)
-        reply(39, fail);
+        reply(qob::MsgMachineNewsReceiveNews, fail);
     QVERIFY(window->floatingWindow);
-    reply(39, "not json");
+    reply(qob::MsgMachineNewsReceiveNews, "not json");
     QCOMPARE(window->shown, QStringList{networkError});
     QVERIFY(!window->floatingWindow);
     QVERIFY(!qob::AsynMgr::instance()->isConnected());
     QVERIFY(fixture.marker());
     QTRY_COMPARE_WITH_TIMEOUT(operating("2"), 1, 30000);
     // A sixth failure counts on silently.
-    reply(39, fail);
+    reply(qob::MsgMachineNewsReceiveNews, fail);
     QCOMPARE(window->shown.size(), 1);
     QCOMPARE(window->receiveNewsFailures, 6);
 
     // A success starts the count again: five more end the next session.
-    reply(39, success);
+    reply(qob::MsgMachineNewsReceiveNews, success);
     beginSession();
     for (int i = 0; i < 4; ++i)
-        reply(39, fail);
+        reply(qob::MsgMachineNewsReceiveNews, fail);
     QCOMPARE(window->shown.size(), 1);
-    reply(39, fail);
+    reply(qob::MsgMachineNewsReceiveNews, fail);
     QCOMPARE(window->shown, (QStringList{networkError, networkError}));
     QVERIFY(!window->floatingWindow);
 }
@@ -811,7 +811,8 @@ void TestBrevantaBilling::leaveAndSummary()
     state->setRestarting(restarting);
     window->leaveAnswer = answer;
     window->nowInfoFlag = true;
-    reply(68, envelope("success", R"({"cost":15,"useDuration":75,"mills":9,"freeDuration":0})"));
+    reply(qob::MsgBillDownReturn,
+          envelope("success", R"({"cost":15,"useDuration":75,"mills":9,"freeDuration":0})"));
     QVERIFY(!window->nowInfoFlag);
     QTRY_COMPARE_WITH_TIMEOUT(window->streamProcess->state(), QProcess::NotRunning, 30000);
     if (answer == 1) {
@@ -839,7 +840,7 @@ void TestBrevantaBilling::leaveAndSummary()
 void TestBrevantaBilling::downReturnFailKeepsTheSession()
 {
     beginSession();
-    reply(68, R"({"status":"fail","code":4713,"message":"结算失败"})");
+    reply(qob::MsgBillDownReturn, R"({"status":"fail","code":4713,"message":"结算失败"})");
     QCOMPARE(window->shown, QStringList{"message:结算失败"});
     QVERIFY(qob::AsynMgr::instance()->isConnected());
     QVERIFY(!qob::AsynMgr::instance()->isClientClosing());
@@ -875,13 +876,13 @@ void TestBrevantaBilling::buttonOpensThePanelAtOnceAfterADeclinedLeave()
     QVERIFY(!panel->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/bill/down_return"), 1, 30000);
     window->leaveAnswer = 0;
-    reply(68, envelope("success", R"({"cost":15,"useDuration":75,"mills":9})"));
+    reply(qob::MsgBillDownReturn, envelope("success", R"({"cost":15,"useDuration":75,"mills":9})"));
     QVERIFY(window->hangUpDialog && window->hangUpDialog->isVisible());
     window->hangUpDialog->ui->pushButton_3->click();
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/machine/price"), 1, 30000);
-    reply(33, envelope("success", R"({"price":6})"));
+    reply(qob::MsgMachinePrice, envelope("success", R"({"price":6})"));
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/bill/sufficient"), 1, 30000);
-    reply(63, envelope("success", R"({"sufficient":true})"));
+    reply(qob::MsgBillSufficient, envelope("success", R"({"sufficient":true})"));
     QCOMPARE(window->shown, (QStringList{"leave?", "message:回到云电脑桌面？"}));
     QVERIFY(!state->isClientClosing());
     QVERIFY(!window->hangUpDialog);

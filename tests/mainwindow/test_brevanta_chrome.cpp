@@ -19,6 +19,7 @@
 #include "update/UpdateDialog.h"
 #include "ui_MessageYesNoVipDialog.h"
 
+#include "ClientWatch.h"
 #include "ModalDriver.h"
 #include "SiteSettings.h"
 #include "TestSupport.h"
@@ -527,24 +528,17 @@ void TestBrevantaChrome::networkChanges()
     QTRY_COMPARE_WITH_TIMEOUT(window->streamProcess->state(), QProcess::NotRunning, 30000);
 
     // Coming back re-sends the first requests only when really online.
-    const auto sent = [](const testsupport::MessageCapture& capture) {
-        QStringList categories;
-        for (const QString& line : capture.messages())
-            if (line.startsWith(QLatin1String("request ")))
-                categories << line.section(QLatin1Char(' '), 1, 1);
-        return categories;
-    };
     const bool online = qob::HttpMgr::instance()->isNetWorkOnline();
-    {
-        testsupport::MessageCapture capture;
-        emit qob::HttpMgr::instance()->restartnet();
-        QCOMPARE(qob::AsynMgr::instance()->isNetworkOnline(), online);
-        QCOMPARE(sent(capture), online ? QStringList({"42", "77", "101", "75"}) : QStringList());
-    }
-    // "Online" again while online changes nothing: no second round of requests.
-    testsupport::MessageCapture capture;
+    testsupport::SentRequests sent;
     emit qob::HttpMgr::instance()->restartnet();
-    QCOMPARE(sent(capture), QStringList());
+    QCOMPARE(qob::AsynMgr::instance()->isNetworkOnline(), online);
+    const QList<int> firstRequests{qob::MsgProductProducts, qob::MsgIndexVersion,
+                                   qob::MsgGameLibraryFirstDirectory, qob::MsgIndexBanner};
+    QCOMPARE(sent.categories(), online ? firstRequests : QList<int>());
+    // "Online" again while online changes nothing: no second round of requests.
+    sent.clear();
+    emit qob::HttpMgr::instance()->restartnet();
+    QCOMPARE(sent.categories(), QList<int>());
 }
 
 void TestBrevantaChrome::hotKeyTogglesFloatingButton()

@@ -12,6 +12,7 @@
 #include "ui_LoginUseDialog.h"
 #include "ui_SignInDialog.h"
 
+#include "ClientWatch.h"
 #include "RecordingWindow.h"
 #include "TestSupport.h"
 
@@ -21,8 +22,6 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QtTest>
-
-using testsupport::MessageCapture;
 
 namespace {
 
@@ -99,9 +98,9 @@ private:
                                              && !http->hasPending(qob::MsgSignTodayStatus); }, 30000)
             && fixture.settle();
     }
-    void reply(int category, const QByteArray& bytes)
+    void reply(qob::MessageCatetory category, const QByteArray& bytes)
     {
-        window->on_receiveUrlData(qob::MessageCatetory(category), bytes);
+        window->on_receiveUrlData(category, bytes);
     }
     QList<int> categoriesSentBy(const std::function<void()>& action);
     bool nothingSentTo(const QByteArray& path)
@@ -110,13 +109,11 @@ private:
     }
 
     testsupport::ServiceFixture fixture;
-    std::unique_ptr<MessageCapture> capture;
     std::unique_ptr<ClockInWindow> window;
 };
 
 void TestBrevantaClockIn::initTestCase()
 {
-    capture = std::make_unique<MessageCapture>();
     platform::installFontSubstitutions();
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
     SignInDialog::setTodayForTesting(QDate(2026, 12, 16)); // December 2026 begins on a Tuesday
@@ -152,9 +149,9 @@ void TestBrevantaClockIn::cleanup()
 
 QList<int> TestBrevantaClockIn::categoriesSentBy(const std::function<void()>& action)
 {
-    capture->clear();
+    const testsupport::SentRequests sent;
     action();
-    return capture->requestCategories();
+    return sent.categories();
 }
 
 void TestBrevantaClockIn::clockInPressSendsInOrderAndShowsTheResult_data()
@@ -174,7 +171,7 @@ void TestBrevantaClockIn::clockInPressSendsInOrderAndShowsTheResult()
     window->ui.pushButton_2->setStyleSheet(QStringLiteral("border-image: url(:/ui/icon_home_message.png);"));
 
     const QList<int> sent = categoriesSentBy([&] { window->ui.pushTopupx_2->click(); });
-    QCOMPARE(sent, (QList<int>{99, 100, 23}));
+    QCOMPARE(sent, (QList<int>{qob::MsgSignToday, qob::MsgSignTodayStatus, qob::MsgUserNowinfo}));
     QVERIFY(window->noticeDialog && window->noticeDialog->isVisible());
     QCOMPARE(window->noticeDialog->ui->stackedWidget->currentIndex(), 11);
     QCOMPARE(window->noticeDialog->pos(),
@@ -225,7 +222,7 @@ void TestBrevantaClockIn::signTodayReplies()
     window->ui.stackedWidget_10->setCurrentIndex(0);
     window->noticeDialog->ui->label_78->setText(QStringLiteral("before"));
 
-    reply(99, body);
+    reply(qob::MsgSignToday, body);
     QCOMPARE(window->noticeDialog->ui->label_78->text(), shown);
     QCOMPARE(window->messages, messages);
     QCOMPARE(window->ui.stackedWidget_10->currentIndex(), done ? 1 : 0);
@@ -242,7 +239,7 @@ void TestBrevantaClockIn::signTodayReplies()
 void TestBrevantaClockIn::sessionExpiryOnClockIn()
 {
     QVERIFY(pressClockIn());
-    reply(99, fail(-1, QStringLiteral("登录已过期，请重新登录")));
+    reply(qob::MsgSignToday, fail(-1, QStringLiteral("登录已过期，请重新登录")));
     QCOMPARE(window->noticeDialog->ui->label_78->text(), QStringLiteral("登录已过期，请重新登录"));
     QCOMPARE(window->messages, QStringList{QStringLiteral("登录已过期，请重新登录")});
     QVERIFY(!qob::AsynMgr::instance()->isLoggedIn());
@@ -272,7 +269,7 @@ void TestBrevantaClockIn::todayStatusReplies()
     for (int before : {0, 1}) {
         window->ui.stackedWidget_10->setCurrentIndex(before);
         window->messages.clear();
-        reply(100, body);
+        reply(qob::MsgSignTodayStatus, body);
         QCOMPARE(window->ui.stackedWidget_10->currentIndex(), page < 0 ? before : page);
         QCOMPARE(window->messages, messages);
     }
@@ -287,7 +284,7 @@ void TestBrevantaClockIn::rulesPageShowsTheServiceRules()
                                                                              {"lastCost", 4},
                                                                              {"signRole", rules}}));
     const QList<int> sent = categoriesSentBy([&] { window->ui.clockin_therules->click(); });
-    QCOMPARE(sent, QList<int>{98});
+    QCOMPARE(sent, QList<int>{qob::MsgSignInfo});
     QVERIFY(window->noticeDialog->isVisible());
     QCOMPARE(window->noticeDialog->ui->stackedWidget->currentIndex(), 13);
     QTRY_COMPARE_WITH_TIMEOUT(window->noticeDialog->ui->label_69->text(), rules, 30000);
@@ -300,8 +297,8 @@ void TestBrevantaClockIn::failedRulesAndDaysGoToTheReplyCodes()
     window->on_show_clockin_therules();
     QVERIFY(fixture.settle());
     window->noticeDialog->ui->label_69->setText(QStringLiteral("kept"));
-    reply(98, fail(500, QStringLiteral("规则暂不可用")));
-    reply(97, fail(501, QStringLiteral("日历暂不可用")));
+    reply(qob::MsgSignInfo, fail(500, QStringLiteral("规则暂不可用")));
+    reply(qob::MsgSignDays, fail(501, QStringLiteral("日历暂不可用")));
     QCOMPARE(window->noticeDialog->ui->label_69->text(), QStringLiteral("kept"));
     QCOMPARE(window->messages, (QStringList{QStringLiteral("规则暂不可用"), QStringLiteral("日历暂不可用")}));
 }
@@ -316,7 +313,7 @@ void TestBrevantaClockIn::calendarMarksDaysAndShowsFigures()
                                                                              {"lastCost", 12.5},
                                                                              {"signRole", "每日打卡送积分"}}));
     const QList<int> sent = categoriesSentBy([&] { window->on_pushSignInList(); });
-    QCOMPARE(sent, (QList<int>{97, 98, 100}));
+    QCOMPARE(sent, (QList<int>{qob::MsgSignDays, qob::MsgSignInfo, qob::MsgSignTodayStatus}));
     QPointer<SignInDialog> calendar = window->signCalendar;
     QVERIFY(calendar && calendar->isVisible());
     QCOMPARE(calendar->parentWidget(), static_cast<QWidget*>(window.get()));
@@ -341,12 +338,12 @@ void TestBrevantaClockIn::calendarGoneAfterLogOutIsLeftAlone()
     QVERIFY(fixture.settle());
     QPointer<SignInDialog> calendar = window->signCalendar;
     QVERIFY(calendar);
-    reply(99, fail(-2, QStringLiteral("账号在别处登录")));
+    reply(qob::MsgSignToday, fail(-2, QStringLiteral("账号在别处登录")));
     QVERIFY(!calendar);
     QVERIFY(!window->signCalendar);
     // Late replies of the calendar find none and touch nothing.
-    reply(97, success(QJsonArray{"2026-12-03"}));
-    reply(98, success(QJsonObject{{"continuousDays", 1}, {"signRole", "x"}}));
+    reply(qob::MsgSignDays, success(QJsonArray{"2026-12-03"}));
+    reply(qob::MsgSignInfo, success(QJsonObject{{"continuousDays", 1}, {"signRole", "x"}}));
     QVERIFY(!window->signCalendar);
 }
 
@@ -401,17 +398,11 @@ void TestBrevantaClockIn::lateMonthRepliesMarkOnlyTheMonthOnScreen()
     QCOMPARE(calendar->ui->label_14->text(), title);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().heldFor(days), 2, 30000);
 
-    auto handled = [this] {
-        int n = 0;
-        for (const QString& line : capture->messages())
-            n += line.startsWith(QLatin1String("sign-days reply"));
-        return n;
-    };
-    capture->clear();
+    const testsupport::DispatchedReplies handled(window.get());
     for (int i = 0; i < releaseOrder.size(); ++i) {
         // One at a time, so that the replies reach the window in this order.
         QVERIFY(fixture.service().release(days, releaseOrder.at(i)));
-        QTRY_COMPARE_WITH_TIMEOUT(handled(), i + 1, 30000);
+        QVERIFY(handled.wait(qob::MsgSignDays, i + 1));
     }
     QCOMPARE(markedCells(calendar), marked);
     QCOMPARE(calendar->ui->label_14->text(), title);

@@ -122,9 +122,9 @@ private:
         return window->coinRecordDialog->findChild<QLabel*>(QLatin1String(column) + QString::number(row))
             ->text();
     }
-    void reply(int category, const QByteArray& bytes)
+    void reply(qob::MessageCatetory category, const QByteArray& bytes)
     {
-        window->on_receiveUrlData(qob::MessageCatetory(category), bytes);
+        window->on_receiveUrlData(category, bytes);
     }
     // The month-card sign-in dialog as the month-card feature makes it.
     void makeSignDialog()
@@ -273,7 +273,7 @@ void TestBrevantaCoinRecords::centredThenClampedToTheDesktop()
 
 void TestBrevantaCoinRecords::pagedReplies_data()
 {
-    QTest::addColumn<int>("category");
+    QTest::addColumn<qob::MessageCatetory>("category");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("table");
@@ -284,37 +284,37 @@ void TestBrevantaCoinRecords::pagedReplies_data()
     QTest::addColumn<QString>("tabShown"); // the one tab button left, or "" when all stay
 
     QTest::newRow("consumption, none")
-        << 70 << useBillPage(0, 0, 0) << 1 << "widget_2" << QRect(15, 10, 792, 50) << "widget_3" << false
-        << true << "pushButton_6";
+        << qob::MsgBillUseBill << useBillPage(0, 0, 0) << 1 << "widget_2" << QRect(15, 10, 792, 50)
+        << "widget_3" << false << true << "pushButton_6";
     QTest::newRow("consumption, three")
-        << 70 << useBillPage(3, 3, 1) << 1 << "widget_2" << QRect(15, 10, 792, 200) << "widget_3" << true
-        << false << "pushButton_6";
+        << qob::MsgBillUseBill << useBillPage(3, 3, 1) << 1 << "widget_2" << QRect(15, 10, 792, 200)
+        << "widget_3" << true << false << "pushButton_6";
     QTest::newRow("four rows, no pages")
-        << 70 << useBillPage(4, 4, 0) << 1 << "widget_2" << QRect(15, 10, 792, 250) << "widget_3" << false
-        << false << "pushButton_6";
-    QTest::newRow("top-up") << 55
+        << qob::MsgBillUseBill << useBillPage(4, 4, 0) << 1 << "widget_2" << QRect(15, 10, 792, 250)
+        << "widget_3" << false << false << "pushButton_6";
+    QTest::newRow("top-up") << qob::MsgRechargeRecord
                             << body(QJsonObject{
                                    {"status", "success"},
                                    {"data", QJsonObject{{"pageNum", 2}, {"pages", 3}, {"size", 2}}}})
                             << 0 << "widget" << QRect(15, 10, 792, 150) << "widget_4" << true << false
                             << "pushButton_10";
-    QTest::newRow("card purchase") << 56
+    QTest::newRow("card purchase") << qob::MsgRechargeCycleCardPurchase
                                    << body(QJsonObject{{"data", QJsonObject{{"pages", 1}, {"size", 1}}}}) << 2
                                    << "widget_9" << QRect(15, 10, 800, 100) << "widget_6" << true << false
                                    << "";
-    QTest::newRow("card use") << 71
+    QTest::newRow("card use") << qob::MsgBillFlows
                               << body(QJsonObject{{"status", "success"},
                                                   {"data", QJsonObject{{"pages", 2}, {"size", 10}}}})
                               << 3 << "widget_8" << QRect(15, 10, 800, 550) << "widget_7" << true << false
                               << "";
     // No status and no data: a reply without rows.
-    QTest::newRow("not JSON") << 70 << QByteArray("<html>busy</html>") << 1 << "widget_2"
+    QTest::newRow("not JSON") << qob::MsgBillUseBill << QByteArray("<html>busy</html>") << 1 << "widget_2"
                               << QRect(15, 10, 792, 50) << "widget_3" << false << true << "pushButton_6";
 }
 
 void TestBrevantaCoinRecords::pagedReplies()
 {
-    QFETCH(int, category);
+    QFETCH(qob::MessageCatetory, category);
     QFETCH(QByteArray, reply);
     QFETCH(int, page);
     QFETCH(QString, table);
@@ -357,7 +357,7 @@ void TestBrevantaCoinRecords::failedListReplyChangesNothing()
     QVERIFY(fixture.settle());
     const QRect table = window->balanceListDialog->ui->widget_2->geometry();
 
-    reply(70, useBillPage(5, 5, 1, "fail"));
+    reply(qob::MsgBillUseBill, useBillPage(5, 5, 1, "fail"));
     QCOMPARE(recordCell("PeiZhi1")->text(), QStringLiteral("专业配置区"));
     QCOMPARE(window->balanceListDialog->ui->widget_2->geometry(), table);
     // Dropped without a word.
@@ -381,9 +381,10 @@ void TestBrevantaCoinRecords::moneyReadOnlyAsWholeNumber()
     window->on_XiaoFei_record();
     QVERIFY(fixture.settle());
     const QJsonArray list{QJsonObject{{"orderNo", "X1"}, {"productName", "p"}, {"money", money}}};
-    reply(70, body(QJsonObject{
-                  {"status", "success"},
-                  {"data", QJsonObject{{"pageNum", 1}, {"pages", 1}, {"size", 1}, {"list", list}}}}));
+    reply(
+        qob::MsgBillUseBill,
+        body(QJsonObject{{"status", "success"},
+                         {"data", QJsonObject{{"pageNum", 1}, {"pages", 1}, {"size", 1}, {"list", list}}}}));
     QCOMPARE(recordCell("PeiZhi1")->text(), QStringLiteral("p"));
     QCOMPARE(recordCell("XiaoHaoYunBi1")->text(), shown);
 }
@@ -421,7 +422,7 @@ void TestBrevantaCoinRecords::dialogsOwnTabsAndPagesAreFilled()
     QCOMPARE(fixture.service().requestsFor(path).first().queryValue("pageSize"), QStringLiteral("10"));
 
     // A second page asked by the dialog's pager comes back to the window as well.
-    const int category = page == 2 ? 56 : 71;
+    const qob::MessageCatetory category = page == 2 ? qob::MsgRechargeCycleCardPurchase : qob::MsgBillFlows;
     const QJsonArray one{QJsonObject{{"sycleCardTypeStr", "p1"}, {"productName", "p1"}}};
     reply(category,
           body(QJsonObject{{"status", "success"},
@@ -494,7 +495,7 @@ void TestBrevantaCoinRecords::receiptReplies()
         receipts->setRecords(row, 2, 1, "old", "old");
     window->signDialog->show();
 
-    this->reply(114, reply);
+    this->reply(qob::MsgSignActivityCloudCoinRecord, reply);
     for (int row = 1; row <= 11; ++row) {
         const bool isFilled = row <= filled;
         QCOMPARE(receiptCell("Yun_", row), isFilled ? QString::number(179 + row) : QStringLiteral("/"));
@@ -518,7 +519,8 @@ void TestBrevantaCoinRecords::receiptFailureGoesToReplyCodes()
     window->coinRecordDialog->setRecords(0, 1, 1, "old", "old");
     window->signDialog->show();
 
-    reply(114, body(QJsonObject{{"status", "fail"}, {"code", 50001}, {"message", "x"}}));
+    reply(qob::MsgSignActivityCloudCoinRecord,
+          body(QJsonObject{{"status", "fail"}, {"code", 50001}, {"message", "x"}}));
     // The shared reply-code handling ran; the dialogs stay as they were.
     QCOMPARE(window->messages, QStringList{QStringLiteral("很抱歉,您的余额不足,")});
     QCOMPARE(receiptCell("Yun_", 1), QStringLiteral("/"));
@@ -539,7 +541,7 @@ void TestBrevantaCoinRecords::receiptPagesAndClose()
                                  {"pageNum", 2},
                                  {"pages", 2},
                                  {"list", QJsonArray{QJsonObject{{"amount", 600}, {"createTime", "t2"}}}}}));
-    reply(114, receiptPage(11, 2, 1));
+    reply(qob::MsgSignActivityCloudCoinRecord, receiptPage(11, 2, 1));
     window->coinRecordDialog->ui->Anniu2->click();
     QTRY_COMPARE_WITH_TIMEOUT(receiptCell("Yun_", 1), QStringLiteral("600"), 30000);
     QCOMPARE(fixture.service().requestsFor(kCoinRecord).last().queryValue("page"), QStringLiteral("2"));

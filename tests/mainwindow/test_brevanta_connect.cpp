@@ -158,9 +158,9 @@ private slots:
     void heartbeatWithoutConnectionEndsTheSession();
 
 private:
-    void reply(int category, const QByteArray& bytes)
+    void reply(qob::MessageCatetory category, const QByteArray& bytes)
     {
-        window->on_receiveUrlData(qob::MessageCatetory(category), bytes);
+        window->on_receiveUrlData(category, bytes);
     }
     // Sent last: once it has arrived, every request sent before it has too.
     bool marker()
@@ -414,7 +414,7 @@ void TestBrevantaConnect::adultAndMinorRoads()
 
 void TestBrevantaConnect::limitReply()
 {
-    reply(67, R"({"status":"fail","code":1,"message":"x"})");
+    reply(qob::MsgBillLimitDateAdopt, R"({"status":"fail","code":1,"message":"x"})");
     QVERIFY(window->signBox && window->signBox->isVisible());
     QCOMPARE(window->signBox->ui->stackedWidget->currentIndex(), 27);
     window->signBox->ui->pushButton_36->click();
@@ -422,7 +422,7 @@ void TestBrevantaConnect::limitReply()
     QVERIFY(marker());
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/machine/price"), 0, 30000);
 
-    reply(67, envelope("success", "null"));
+    reply(qob::MsgBillLimitDateAdopt, envelope("success", "null"));
     QVERIFY(marker());
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/machine/price"), 1, 30000);
 }
@@ -445,7 +445,7 @@ void TestBrevantaConnect::priceReply()
     QFETCH(QString, price);
     QFETCH(int, sufficient);
     qob::AsynMgr::instance()->setPrice(QStringLiteral("keep"));
-    reply(33, bytes);
+    reply(qob::MsgMachinePrice, bytes);
     QCOMPARE(qob::AsynMgr::instance()->price(), price);
     QVERIFY(marker());
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/bill/sufficient"), sufficient, 30000);
@@ -486,7 +486,7 @@ void TestBrevantaConnect::sufficiencyReply()
     window->userInfo[QStringLiteral("experienceTime")] = QStringLiteral("45");
     window->ui.label_59->setText(QStringLiteral("8:00-10:00"));
     window->answer = 0;
-    reply(63, envelope(status, "null"));
+    reply(qob::MsgBillSufficient, envelope(status, "null"));
     QCOMPARE(window->shown, QStringList{popup});
     QVERIFY(marker());
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/machine/distribution"), 0, 30000);
@@ -496,7 +496,7 @@ void TestBrevantaConnect::confirmationSendsTheMachineRequest()
 {
     auto* state = qob::AsynMgr::instance();
     state->setProductId(32);
-    reply(63, envelope("success", "null"));
+    reply(qob::MsgBillSufficient, envelope("success", "null"));
     QVERIFY(window->localServer);
     QCOMPARE(state->localServerPort(), int(window->localServer->findChild<QTcpServer*>()->serverPort()));
     QVERIFY(window->flagMap.value("onMachineDistribution"));
@@ -516,8 +516,8 @@ void TestBrevantaConnect::confirmationSendsTheMachineRequest()
 
 void TestBrevantaConnect::secondConfirmIsBlockedWhileOneIsOut()
 {
-    reply(63, envelope("success", "null"));
-    reply(63, envelope("success", "null"));
+    reply(qob::MsgBillSufficient, envelope("success", "null"));
+    reply(qob::MsgBillSufficient, envelope("success", "null"));
     QCOMPARE(window->shown.size(), 1);
     // A second confirmation already open when the first one sent its request.
     window->flagMap["onMachineDistribution"] = false;
@@ -527,18 +527,18 @@ void TestBrevantaConnect::secondConfirmIsBlockedWhileOneIsOut()
     QVERIFY(marker());
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/machine/distribution"), 2, 30000);
     // The reply, whatever it says, frees the road again.
-    reply(28, R"({"status":"fail","code":7,"message":"busy"})");
+    reply(qob::MsgMachineDistribution, R"({"status":"fail","code":7,"message":"busy"})");
     QVERIFY(!window->flagMap.value("onMachineDistribution"));
 }
 
 void TestBrevantaConnect::lostMachineRequestReleasesTheNextConnect()
 {
     fixture.service().script("/orvessa/machine/distribution", standin::Reply::dropped());
-    reply(63, envelope("success", "null"));
+    reply(qob::MsgBillSufficient, envelope("success", "null"));
     QTRY_VERIFY_WITH_TIMEOUT(!window->flagMap.value("onMachineDistribution"), 30000);
     fixture.service().script("/orvessa/machine/distribution", standin::Reply::success(QJsonValue()));
     window->shown.clear();
-    reply(63, envelope("success", "null"));
+    reply(qob::MsgBillSufficient, envelope("success", "null"));
     QCOMPARE(window->shown.size(), 1);
     QVERIFY(window->flagMap.value("onMachineDistribution"));
 }
@@ -572,7 +572,7 @@ void TestBrevantaConnect::sufficiencyDuringASession()
     state->setClientClosing(closing);
     window->answer = answer;
     // A shortfall while connected is no shortfall: the user goes back.
-    reply(63, R"({"status":"fail","code":1,"message":"m"})");
+    reply(qob::MsgBillSufficient, R"({"status":"fail","code":1,"message":"m"})");
     QCOMPARE(window->shown, popups);
     QCOMPARE(state->isClientClosing(), closingAfter);
     if (launched)
@@ -611,7 +611,8 @@ void TestBrevantaConnect::immediateAssignment()
     window->startConnectionServer();
     window->moduleCode = QStringLiteral("8");
     window->flagMap["onMachineDistribution"] = true;
-    reply(28, envelope("success", assignment("C:/games/g.exe", 9008, machine.port())));
+    reply(qob::MsgMachineDistribution,
+          envelope("success", assignment("C:/games/g.exe", 9008, machine.port())));
 
     QVERIFY(!window->flagMap.value("onMachineDistribution"));
     QCOMPARE(window->startPort, QStringLiteral("9000"));
@@ -657,7 +658,7 @@ void TestBrevantaConnect::immediateAssignment()
 void TestBrevantaConnect::assignmentWithoutGamePathSendsNoStartMessage()
 {
     window->startConnectionServer();
-    reply(28, envelope("success", assignment("", 9008, machine.port())));
+    reply(qob::MsgMachineDistribution, envelope("success", assignment("", 9008, machine.port())));
     QVERIFY(!window->machineLink.statusPoll().isActive());
     QTRY_VERIFY_WITH_TIMEOUT(!logLines(programLog).isEmpty(), 30000);
     QVERIFY(frames().isEmpty());
@@ -687,7 +688,7 @@ void TestBrevantaConnect::assignmentErrors()
     QFETCH(QString, machineId);
     window->machineId.clear();
     window->flagMap["onMachineDistribution"] = true;
-    reply(28, bytes);
+    reply(qob::MsgMachineDistribution, bytes);
     QVERIFY(!window->flagMap.value("onMachineDistribution"));
     QCOMPARE(window->shown, popup.isEmpty() ? QStringList() : QStringList{popup});
     QCOMPARE(window->machineId, machineId);
@@ -715,7 +716,7 @@ void TestBrevantaConnect::portsOutOfRange()
     QFETCH(bool, launch);
     window->startConnectionServer();
     const int service = servicePort == -2 ? int(machine.port()) : servicePort;
-    reply(28, envelope("success", assignment("g.exe", port, service)));
+    reply(qob::MsgMachineDistribution, envelope("success", assignment("g.exe", port, service)));
     QCOMPARE(window->machineLink.statusPoll().isActive(), link);
     if (link)
         QTRY_COMPARE_WITH_TIMEOUT(frames().size(), 1, 30000);
@@ -731,7 +732,7 @@ void TestBrevantaConnect::portsOutOfRange()
 void TestBrevantaConnect::queuePageAndPolls()
 {
     qob::AsynMgr::instance()->setProductId(26);
-    reply(28, envelope("success", R"({"needQueue":1,"queueNum":5})"));
+    reply(qob::MsgMachineDistribution, envelope("success", R"({"needQueue":1,"queueNum":5})"));
     QVERIFY(window->queueDialog->isVisible());
     QCOMPARE(qob::AsynMgr::instance()->queueMachineId(), QStringLiteral("26"));
     QCOMPARE(qob::AsynMgr::instance()->queuePosition(), 5);
@@ -773,8 +774,9 @@ void TestBrevantaConnect::queuePageAndPolls()
 
 void TestBrevantaConnect::queueJumpNotices()
 {
-    reply(28, envelope("success", R"({"needQueue":1,"queueNum":5})"));
-    reply(29, envelope("success", R"({"needQueue":1,"queueNum":3,"jumpQueue":["A","B"]})"));
+    reply(qob::MsgMachineDistribution, envelope("success", R"({"needQueue":1,"queueNum":5})"));
+    reply(qob::MsgMachineGetIstribution,
+          envelope("success", R"({"needQueue":1,"queueNum":3,"jumpQueue":["A","B"]})"));
     QCOMPARE(qob::AsynMgr::instance()->queuePosition(), 3);
     QVERIFY(marker());
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/machine/remove-jump-tip"), 2, 30000);
@@ -805,10 +807,10 @@ void TestBrevantaConnect::queueReady()
     QFETCH(bool, launched);
     window->startConnectionServer();
     window->machineId.clear();
-    reply(28, envelope("success", R"({"needQueue":1,"queueNum":2})"));
+    reply(qob::MsgMachineDistribution, envelope("success", R"({"needQueue":1,"queueNum":2})"));
     qob::AsynMgr::instance()->setConnected(connected);
     window->queueReadyAnswer = answer;
-    reply(29, envelope("success", assignment("g.exe", 9008, machine.port())));
+    reply(qob::MsgMachineGetIstribution, envelope("success", assignment("g.exe", 9008, machine.port())));
     QCOMPARE(window->shown, QStringList{"queueReady"});
     QVERIFY(!window->queuePollTimer->isActive());
     QVERIFY(qob::AsynMgr::instance()->queueMachineId().isEmpty());
@@ -826,12 +828,12 @@ void TestBrevantaConnect::queueReady()
 
 void TestBrevantaConnect::failedPollsCancelNothing()
 {
-    reply(28, envelope("success", R"({"needQueue":1,"queueNum":2})"));
-    reply(29, "not json");
+    reply(qob::MsgMachineDistribution, envelope("success", R"({"needQueue":1,"queueNum":2})"));
+    reply(qob::MsgMachineGetIstribution, "not json");
     QVERIFY(window->queuePollTimer->isActive());
     QCOMPARE(qob::AsynMgr::instance()->queueMachineId(), QStringLiteral("31"));
 
-    reply(29, R"({"status":"fail","code":4712,"message":"排队失败"})");
+    reply(qob::MsgMachineGetIstribution, R"({"status":"fail","code":4712,"message":"排队失败"})");
     QVERIFY(!window->queuePollTimer->isActive());
     QVERIFY(qob::AsynMgr::instance()->queueMachineId().isEmpty());
     QCOMPARE(window->shown, QStringList{"message:排队失败"});
@@ -901,7 +903,7 @@ void TestBrevantaConnect::missingProgramTearsDown()
     setStreamClientProgramForTesting(dir.filePath(QStringLiteral("no-such-program")));
     window->startConnectionServer();
     qob::AsynMgr::instance()->setQueueMachineId(QString());
-    reply(28, envelope("success", assignment("", 9008, 0)));
+    reply(qob::MsgMachineDistribution, envelope("success", assignment("", 9008, 0)));
     QTRY_COMPARE_WITH_TIMEOUT(window->shown, QStringList{"message:抱歉，连接失败203，请联系客服人员解决。"}, 30000);
     QVERIFY(!window->localServer);
     QCOMPARE(window->ui.stackedWidget_5->currentIndex(), 0);
@@ -914,7 +916,7 @@ void TestBrevantaConnect::programThatCannotConnectTearsDown()
     // tear-down deletes.
     useStandInProgram("fail");
     window->startConnectionServer();
-    reply(28, envelope("success", assignment("", 9008, 0)));
+    reply(qob::MsgMachineDistribution, envelope("success", assignment("", 9008, 0)));
     QTRY_COMPARE_WITH_TIMEOUT(window->shown, QStringList{"message:抱歉，连接失败203，请联系客服人员解决。"}, 30000);
     QVERIFY(!window->localServer);
     QCOMPARE(window->ui.stackedWidget_5->currentIndex(), 0);
@@ -925,7 +927,7 @@ void TestBrevantaConnect::silentProgramIsKilledWithoutTearDown()
     useStandInProgram("silent");
     window->clientWaitInterval = 300;
     window->startConnectionServer();
-    reply(28, envelope("success", assignment("", 9008, 0)));
+    reply(qob::MsgMachineDistribution, envelope("success", assignment("", 9008, 0)));
     QTRY_COMPARE_WITH_TIMEOUT(window->streamProcess->state(), QProcess::Running, 30000);
     QVERIFY(window->flagMap.value("GameStart"));
     QTRY_COMPARE_WITH_TIMEOUT(window->streamProcess->state(), QProcess::NotRunning, 30000);
@@ -942,7 +944,7 @@ void TestBrevantaConnect::transportChangeRelaunches()
     useStandInProgram("connect");
     window->startConnectionServer();
     const int port = qob::AsynMgr::instance()->localServerPort();
-    reply(28, envelope("success", assignment("", 9008, 0)));
+    reply(qob::MsgMachineDistribution, envelope("success", assignment("", 9008, 0)));
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/bill/begin"), 1, 30000);
     // The bill-begin reply marks the session connected.
     qob::AsynMgr::instance()->setConnected(true);
@@ -969,18 +971,18 @@ void TestBrevantaConnect::runningStatus()
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/machine/running_status"), 1, 30000);
 
     // State 5 outside a session: nothing, the poll goes on.
-    reply(38, envelope("success", "5"));
+    reply(qob::MsgMachineRunningStatus, envelope("success", "5"));
     QVERIFY(window->machineLink.statusPoll().isActive());
     qob::AsynMgr::instance()->setConnected(true);
-    reply(38, envelope("success", "5"));
-    reply(38, envelope("success", "5"));
+    reply(qob::MsgMachineRunningStatus, envelope("success", "5"));
+    reply(qob::MsgMachineRunningStatus, envelope("success", "5"));
     QVERIFY(!window->machineLink.statusPoll().isActive());
     QVERIFY(marker());
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/bill/down_return"), 1, 30000);
     QCOMPARE(requests("/orvessa/bill/down_return").first().queryValue("billNo"), kSessionToken);
     // A new start message clears the flag: a later state 5 ends the bill again.
     window->connectPathSocket(window->buildStartMessage("g", "p", kSessionToken));
-    reply(38, envelope("success", "5"));
+    reply(qob::MsgMachineRunningStatus, envelope("success", "5"));
     QVERIFY(marker());
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/bill/down_return"), 2, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(frames().size(), 2, 30000);

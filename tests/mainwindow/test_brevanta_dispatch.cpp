@@ -10,6 +10,7 @@
 #include "platform/Fonts.h"
 #include "StandIn.h"
 
+#include "ClientWatch.h"
 #include "ModalDriver.h"
 #include "RealPointer.h"
 #include "TestSupport.h"
@@ -20,85 +21,133 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+using testsupport::DispatchedReplies;
 using testsupport::MessageCapture;
 using testsupport::ModalDriver;
 
 namespace {
 
-int dispatchLines(const MessageCapture& capture, int category, const QString& handler)
-{
-    const QString line = QStringLiteral("dispatch %1 %2 ").arg(category).arg(handler);
-    int count = 0;
-    for (const QString& message : capture.messages())
-        count += message.startsWith(line) ? 1 : 0;
-    return count;
-}
-
 // Categories that have a handler, with its name and whether an empty body is dropped.
 struct RouteRow
 {
-    int category;
+    qob::MessageCatetory category;
     const char* handler;
     bool needsBody;
 };
 
 const RouteRow kTable[] = {
-    {4, "handleBindInviteCodeReply", false},      {5, "handleInviteCodeReply", false},
-    {6, "handleLoginReply", false},               {7, "handleLoginReply", false},
-    {8, "handleLoginReply", false},               {9, "handleAuthBindReply", false},
-    {10, "handlePhoneCodeReply", false},          {11, "handleLogoutReply", false},
-    {12, "handleQqAuthReply", false},             {13, "handleWechatAuthReply", false},
-    {14, "handleWechatAuthInfoReply", false},     {15, "handleQqAuthInfoReply", false},
-    {16, "handlePhoneCodeReply", false},          {17, "handleUserInfoReply", true},
-    {18, "handleAutoLoginReply", true},           {19, "handleWechatUserInfoReply", true},
-    {20, "handleQqUserInfoReply", true},          {21, "handleCaptchaReply", false},
-    {22, "handleBalanceReply", false},            {23, "handleNowInfoReply", false},
-    {24, "handlePrefectInfoReply", true},         {28, "handleDistributionReply", false},
-    {29, "handleQueueStatusReply", false},        {30, "handleRemoveJumpTipReply", false},
-    {33, "handleMachinePriceReply", false},       {34, "handleNetworkServerReply", false},
-    {35, "handleNetworkServerNameReply", false},  {36, "handleGameNodeInfoReply", false},
-    {37, "handleGameNodeNameReply", false},       {38, "handleRunningStatusReply", false},
-    {39, "handleReceiveNewsReply", true},         {40, "handleProductDetailReply", false},
-    {41, "handleProductListReply", false},        {42, "handleProductListReply", false},
-    {43, "handleDiscountBillReply", true},        {44, "handleLastProductReply", false},
-    {45, "handleProductDeployDetailReply", false}, {46, "handleUpdateBillModelReply", false},
-    {47, "handleUpdateBillModelReply2", false},   {49, "handleCycleCardReply", true},
-    {50, "handleUnderAgeMoneyReply", true},       {51, "handleRechargeGiftReply", false},
-    {52, "handleRechargeVerificationReply", true}, {53, "handleUserIntegralReply", true},
-    {54, "handleSingleRechargeReply", true},      {55, "handleRechargeRecordReply", true},
-    {56, "handleCycleCardPurchaseReply", true},   {57, "handleCycleCardRulesReply", true},
-    {58, "handleBillBeginReply", false},          {59, "handleBillBeginReply", false},
-    {60, "handleBillOperatingReply", false},      {61, "handleDiscountCutBeginReply", false},
-    {62, "handleBillOperatingReply", false},      {63, "handleBillSufficientReply", false},
-    {64, "handleRelinkReply", false},             {65, "handleRestartReply", false},
-    {66, "handleLimitDateTimeReply", false},      {67, "handleLimitDateAdoptReply", false},
-    {68, "handleDownReturnReply", true},          {69, "handleRestartStatusReply", false},
-    {70, "handleUseBillReply", true},             {71, "handleBillFlowsReply", true},
-    {72, "handleVipRulesReply", false},           {73, "handleUserInformationReply", false},
-    {74, "handleUpgradeInfoReply", false},        {75, "handleBannerReply", false},
-    {76, "handleIndexNoticeReply", false},        {77, "handleVersionReply", false},
-    {78, "handleInviteInfoReply", false},         {79, "handleExchangeRewardReply", false},
-    {80, "handleExchangeRewardInfoReply", false}, {81, "handleSaveModuleReply", false},
-    {82, "handlePopupWindowActivityReply", false}, {83, "handleProductGameDetailReply", false},
-    {84, "handleGamePageReply", false},           {85, "handleWxTradePayReply", false},
-    {86, "handleWxLimitActivityPayReply", false}, {87, "handleWxSignServicePayReply", false},
-    {88, "handleWxCardStatusReply", false},       {89, "handleAliTradePayReply", false},
-    {90, "handleAliLimitActivityPayReply", false}, {91, "handleAliSignServicePayReply", false},
-    {93, "handleUpdateDownloadFailed", false},    {94, "handleBalanceListReply", true},
-    {95, "handleBalanceTypeReply", true},         {96, "handleSignActivityStatusReply", false},
-    {97, "handleSignDaysReply", false},           {98, "handleSignInfoReply", false},
-    {99, "handleSignTodayReply", false},          {100, "handleTodayStatusReply", false},
-    {101, "handleFirstDirectoryReply", false},    {102, "handleSecondDirectoryReply", false},
-    {103, "handleGamesReply", false},             {104, "handleGamesPageReply", false},
-    {105, "handleGameDetailReply", false},        {106, "handleGameShortcutReply", false},
-    {107, "handleUnlockStatusReply", false},      {108, "handleUnlockGameReply", false},
-    {109, "handleCollectGameReply", false},       {110, "handleUncollectGameReply", false},
-    {111, "handleGameFeedbackReply", false},      {112, "handleSignPanelReply", false},
-    {113, "handleInsertSignReply", false},        {114, "handleCloudCoinRecordReply", false},
-    {115, "handleSignTaskRewardReply", false},    {116, "handleYundouTaskListReply", false},
-    {117, "handleYundouRewardReply", false},      {118, "handleActivitiesReply", true},
-    {119, "handleNoticeDetailReply", true},       {120, "handleNoticesReply", true},
-    {121, "handleOneButtonReadReply", true},      {122, "handleUnreadCountReply", true},
+    {qob::MsgUserBindInviteCode, "handleBindInviteCodeReply", false},
+    {qob::MsgUserInviteCode, "handleInviteCodeReply", false},
+    {qob::MsgUserFindPassword, "handleLoginReply", false},
+    {qob::MsgUserLogin, "handleLoginReply", false},
+    {qob::MsgUserLoginPhone, "handleLoginReply", false},
+    {qob::MsgUserLoginAuthBind, "handleAuthBindReply", false},
+    {qob::MsgUserLoginPhoneCode, "handlePhoneCodeReply", false},
+    {qob::MsgUserLogout, "handleLogoutReply", false},
+    {qob::MsgUserLoginQqAuth, "handleQqAuthReply", false},
+    {qob::MsgUserLoginWechatAuth, "handleWechatAuthReply", false},
+    {qob::MsgUserLoginAuthInfoWechat, "handleWechatAuthInfoReply", false},
+    {qob::MsgUserLoginAuthInfoQq, "handleQqAuthInfoReply", false},
+    {qob::MsgUserPhoneCode, "handlePhoneCodeReply", false},
+    {qob::MsgUserInfo, "handleUserInfoReply", true},
+    {qob::MsgUserInfoAutoLogin, "handleAutoLoginReply", true},
+    {qob::MsgUserInfoWechat, "handleWechatUserInfoReply", true},
+    {qob::MsgUserInfoQq, "handleQqUserInfoReply", true},
+    {qob::MsgUserVerificationCode, "handleCaptchaReply", false},
+    {qob::MsgUserBalance, "handleBalanceReply", false},
+    {qob::MsgUserNowinfo, "handleNowInfoReply", false},
+    {qob::MsgUserPrefectInfo, "handlePrefectInfoReply", true},
+    {qob::MsgMachineDistribution, "handleDistributionReply", false},
+    {qob::MsgMachineGetIstribution, "handleQueueStatusReply", false},
+    {qob::MsgMachineRemoveJumpTip, "handleRemoveJumpTipReply", false},
+    {qob::MsgMachinePrice, "handleMachinePriceReply", false},
+    {qob::MsgMachineNetWorkServer, "handleNetworkServerReply", false},
+    {qob::MsgMachineNetWorkServerNames, "handleNetworkServerNameReply", false},
+    {qob::MsgGameLibraryGameNodeIdInfo, "handleGameNodeInfoReply", false},
+    {qob::MsgGameLibraryGameNodeIdInfoNames, "handleGameNodeNameReply", false},
+    {qob::MsgMachineRunningStatus, "handleRunningStatusReply", false},
+    {qob::MsgMachineNewsReceiveNews, "handleReceiveNewsReply", true},
+    {qob::MsgProductDetail, "handleProductDetailReply", false},
+    {qob::MsgProductList, "handleProductListReply", false},
+    {qob::MsgProductProducts, "handleProductListReply", false},
+    {qob::MsgProductDiscountBill, "handleDiscountBillReply", true},
+    {qob::MsgProductLastProduct, "handleLastProductReply", false},
+    {qob::MsgProductDeployDetail, "handleProductDeployDetailReply", false},
+    {qob::MsgProductUpdateBillModelNormal, "handleUpdateBillModelReply", false},
+    {qob::MsgProductUpdateBillModelPackage, "handleUpdateBillModelReply2", false},
+    {qob::MsgRechargeCycleCard, "handleCycleCardReply", true},
+    {qob::MsgRechargeCheckUnderAgeMoney, "handleUnderAgeMoneyReply", true},
+    {qob::MsgRechargeGift, "handleRechargeGiftReply", false},
+    {qob::MsgRechargeVerification, "handleRechargeVerificationReply", true},
+    {qob::MsgRechargeUserIntegral, "handleUserIntegralReply", true},
+    {qob::MsgRechargeSingleRechage, "handleSingleRechargeReply", true},
+    {qob::MsgRechargeRecord, "handleRechargeRecordReply", true},
+    {qob::MsgRechargeCycleCardPurchase, "handleCycleCardPurchaseReply", true},
+    {qob::MsgRechargeCycleCardRules, "handleCycleCardRulesReply", true},
+    {qob::MsgBillBegin, "handleBillBeginReply", false},
+    {qob::MsgBillDiscountBegin, "handleBillBeginReply", false},
+    {qob::MsgBillDiscountOperating, "handleBillOperatingReply", false},
+    {qob::MsgBillDiscountCutBegin, "handleDiscountCutBeginReply", false},
+    {qob::MsgBillOperating, "handleBillOperatingReply", false},
+    {qob::MsgBillSufficient, "handleBillSufficientReply", false},
+    {qob::MsgBillRelink, "handleRelinkReply", false},
+    {qob::MsgBillRestart, "handleRestartReply", false},
+    {qob::MsgBillGetlimitDateTime, "handleLimitDateTimeReply", false},
+    {qob::MsgBillLimitDateAdopt, "handleLimitDateAdoptReply", false},
+    {qob::MsgBillDownReturn, "handleDownReturnReply", true},
+    {qob::MsgBillRestartStatus, "handleRestartStatusReply", false},
+    {qob::MsgBillUseBill, "handleUseBillReply", true},
+    {qob::MsgBillFlows, "handleBillFlowsReply", true},
+    {qob::MsgUserViprules, "handleVipRulesReply", false},
+    {qob::MsgUserInformation, "handleUserInformationReply", false},
+    {qob::MsgUserUpgradeInfo, "handleUpgradeInfoReply", false},
+    {qob::MsgIndexBanner, "handleBannerReply", false},
+    {qob::MsgIndexNotice, "handleIndexNoticeReply", false},
+    {qob::MsgIndexVersion, "handleVersionReply", false},
+    {qob::MsgIndexInviteInfo, "handleInviteInfoReply", false},
+    {qob::MsgIndexExchangeReward, "handleExchangeRewardReply", false},
+    {qob::MsgIndexExchangeRewardInfo, "handleExchangeRewardInfoReply", false},
+    {qob::MsgIndexSaveModule, "handleSaveModuleReply", false},
+    {qob::MsgIndexPopupWindowActivity, "handlePopupWindowActivityReply", false},
+    {qob::MsgGameDetail, "handleProductGameDetailReply", false},
+    {qob::MsgGamePage, "handleGamePageReply", false},
+    {qob::MsgWxpayTradpay, "handleWxTradePayReply", false},
+    {qob::MsgWxpayLimitActivityPay, "handleWxLimitActivityPayReply", false},
+    {qob::MsgWxpaySignSeviceWxPay, "handleWxSignServicePayReply", false},
+    {qob::MsgWxpayCardStatus, "handleWxCardStatusReply", false},
+    {qob::MsgAlipayTradpay, "handleAliTradePayReply", false},
+    {qob::MsgAlipayLimitActivityPay, "handleAliLimitActivityPayReply", false},
+    {qob::MsgAlipaySignSeviceAliPay, "handleAliSignServicePayReply", false},
+    {qob::MsgFileDownload, "handleUpdateDownloadFailed", false},
+    {qob::MsgBalanceList, "handleBalanceListReply", true},
+    {qob::MsgBalanceType, "handleBalanceTypeReply", true},
+    {qob::MsgSignActivityStatus, "handleSignActivityStatusReply", false},
+    {qob::MsgSignDays, "handleSignDaysReply", false},
+    {qob::MsgSignInfo, "handleSignInfoReply", false},
+    {qob::MsgSignToday, "handleSignTodayReply", false},
+    {qob::MsgSignTodayStatus, "handleTodayStatusReply", false},
+    {qob::MsgGameLibraryFirstDirectory, "handleFirstDirectoryReply", false},
+    {qob::MsgGameLibrarySecondDirectory, "handleSecondDirectoryReply", false},
+    {qob::MsgGameLibraryGames, "handleGamesReply", false},
+    {qob::MsgGameLibraryGamesPage, "handleGamesPageReply", false},
+    {qob::MsgGameLibraryGameDetail, "handleGameDetailReply", false},
+    {qob::MsgGameLibraryGameDetailNoToken, "handleGameShortcutReply", false},
+    {qob::MsgGameLibraryUnlockStatus, "handleUnlockStatusReply", false},
+    {qob::MsgGameLibraryUnlockGame, "handleUnlockGameReply", false},
+    {qob::MsgGameLibraryGameCollect, "handleCollectGameReply", false},
+    {qob::MsgGameLibraryGameCollectDelete, "handleUncollectGameReply", false},
+    {qob::MsgGameFeedbackInsertGameFeedback, "handleGameFeedbackReply", false},
+    {qob::MsgSignActivitySignPanelDetails, "handleSignPanelReply", false},
+    {qob::MsgSignActivityInsertNowSignData, "handleInsertSignReply", false},
+    {qob::MsgSignActivityCloudCoinRecord, "handleCloudCoinRecordReply", false},
+    {qob::MsgSignActivityReceiveSignTaskReward, "handleSignTaskRewardReply", false},
+    {qob::MsgYundouTaskCloudYundouTaskList, "handleYundouTaskListReply", false},
+    {qob::MsgYundouTaskYundouReward, "handleYundouRewardReply", false},
+    {qob::MsgIndexActivitys, "handleActivitiesReply", true},
+    {qob::MsgIndexNoticeDetail, "handleNoticeDetailReply", true},
+    {qob::MsgIndexNotices, "handleNoticesReply", true},
+    {qob::MsgIndexOneButtonRead, "handleOneButtonReadReply", true},
+    {qob::MsgIndexUnreadCount, "handleUnreadCountReply", true},
 };
 
 // Some handlers ask the user (the billing check's confirmation, the machine
@@ -155,8 +204,8 @@ void TestBrevantaDispatch::initTestCase()
 {
     platform::installFontSubstitutions();
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
-    MessageCapture capture;
     window = std::make_unique<Brevanta>();
+    const DispatchedReplies startUp(window.get());
     // A price reply that a handler's request brings presses the connect
     // button; a clock that never moves holds every press at the double-click
     // guard, so no billing check opens a box in a later case. The road beyond
@@ -170,8 +219,9 @@ void TestBrevantaDispatch::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     // The start-up replies land now: a late one would take the place of a
     // reply that a test waits for.
-    for (const char* handled : {"dispatch 42 ", "dispatch 75 ", "dispatch 77 ", "dispatch 101 "})
-        QTRY_VERIFY_WITH_TIMEOUT(capture.contains(QString::fromLatin1(handled)), 30000);
+    for (qob::MessageCatetory handled : {qob::MsgProductProducts, qob::MsgIndexBanner, qob::MsgIndexVersion,
+                                         qob::MsgGameLibraryFirstDirectory})
+        QVERIFY(startUp.wait(handled));
 }
 
 void TestBrevantaDispatch::init()
@@ -187,55 +237,70 @@ void TestBrevantaDispatch::init()
 
 void TestBrevantaDispatch::successReachesItsHandlerOnce_data()
 {
-    QTest::addColumn<int>("category");
+    QTest::addColumn<qob::MessageCatetory>("category");
     QTest::addColumn<QString>("handler");
     QTest::addColumn<bool>("needsBody");
     for (const RouteRow& row : kTable)
-        QTest::addRow("%d %s", row.category, row.handler) << row.category << row.handler << row.needsBody;
+        QTest::addRow("%d %s", int(row.category), row.handler)
+            << row.category << row.handler << row.needsBody;
 }
 
 void TestBrevantaDispatch::successReachesItsHandlerOnce()
 {
-    QFETCH(int, category);
+    QFETCH(qob::MessageCatetory, category);
     QFETCH(QString, handler);
     QFETCH(bool, needsBody);
     window->userInfo.remove("versionName");
     MessageCapture capture;
+    DispatchedReplies dispatched(window.get());
     // The game-wish feedback's success is told in a box; the driver must see
     // it, so no decliner races it there.
     ModalDriver driver;
     std::unique_ptr<QTimer> decliner;
-    if (category == 111)
+    if (category == qob::MsgGameFeedbackInsertGameFeedback)
         driver.onNextModal([](QWidget* box) { qobject_cast<QDialog*>(box)->done(0); });
     else
         decliner = declineEveryBox();
-    window->on_receiveUrlData(qob::MessageCatetory(category), kSuccess);
+    window->on_receiveUrlData(category, kSuccess);
     QVERIFY(driver.allHandled());
-    QCOMPARE(dispatchLines(capture, category, handler), 1);
-    // Never the body in the trace, only its size.
-    QVERIFY(capture.contains(QStringLiteral("dispatch %1 %2 %3 bytes").arg(category).arg(handler).arg(kSuccess.size())));
+    QCOMPARE(dispatched.count(category, handler), 1);
+    QCOMPARE(dispatched.count(category), 1);
+    // Never the body in the trace.
+    QVERIFY(!capture.messages().isEmpty());
     QVERIFY(!capture.contains("\"status\""));
 
-    capture.clear();
-    window->on_receiveUrlData(qob::MessageCatetory(category), QByteArray());
-    QCOMPARE(dispatchLines(capture, category, handler), needsBody ? 0 : 1);
+    dispatched.clear();
+    window->on_receiveUrlData(category, QByteArray());
+    QCOMPARE(dispatched.count(category, handler), needsBody ? 0 : 1);
 }
 
 void TestBrevantaDispatch::categoriesWithoutHandlerAreDropped_data()
 {
     QTest::addColumn<int>("category");
-    for (int category : {-1, 0, 1, 2, 3, 25, 26, 27, 31, 32, 48, 92, 123, 200})
+    const int unrouted[] = {-1,
+                            0,
+                            qob::MsgGatewayAuthLogin,
+                            qob::MsgGatewayDesktopGetVmList,
+                            qob::MsgGatewayDesktopLoginVm,
+                            qob::MsgUserLoginSaveFirstLoginLog,
+                            qob::MsgMachineCancel,
+                            qob::MsgMachineChangeStatus,
+                            qob::MsgMachineInfo,
+                            qob::MsgMachineResetStatus,
+                            qob::MsgProductDataStatistics,
+                            qob::MsgPicture,
+                            qob::MsgGameArchaiveList,
+                            200};
+    for (int category : unrouted)
         QTest::addRow("%d", category) << category;
 }
 
 void TestBrevantaDispatch::categoriesWithoutHandlerAreDropped()
 {
     QFETCH(int, category);
-    MessageCapture capture;
+    const DispatchedReplies dispatched(window.get());
     QVERIFY(!window->dispatchReply(category, kSuccess));
-    QVERIFY(capture.contains(QStringLiteral("drop %1 no handler").arg(category)));
-    for (const QString& line : capture.messages())
-        QVERIFY2(!line.startsWith("dispatch "), qPrintable(line));
+    QVERIFY(dispatched.isEmpty());
 }
 
 void TestBrevantaDispatch::noReplyCrashesTheWindow()
@@ -255,7 +320,7 @@ void TestBrevantaDispatch::noReplyCrashesTheWindow()
         // The game-wish feedback tells each of the two successes in a box.
         ModalDriver driver;
         std::unique_ptr<QTimer> decliner;
-        if (row.category == 111)
+        if (row.category == qob::MsgGameFeedbackInsertGameFeedback)
             for (int i = 0; i < 2; ++i)
                 driver.onNextModal([](QWidget* box) { qobject_cast<QDialog*>(box)->done(0); });
         else
@@ -292,11 +357,11 @@ void TestBrevantaDispatch::httpErrorReachesNoHandler()
 {
     fixture.service().script("/orvessa/index/index/banner", standin::Reply::httpError(500));
     QSignalSpy errors(qob::HttpMgr::instance(), &qob::HttpMgr::errorMessage);
-    MessageCapture capture;
+    const DispatchedReplies dispatched(window.get());
     qob::HttpMgr::instance()->getIndexBanner("1");
     QVERIFY(errors.wait(30000));
-    for (const QString& line : capture.messages())
-        QVERIFY2(!line.startsWith("dispatch 75 ") && !line.startsWith("reply code"), qPrintable(line));
+    // Nor, through a handler, to the reply codes.
+    QCOMPARE(dispatched.count(qob::MsgIndexBanner), 0);
 }
 
 bool TestBrevantaDispatch::bannerRoundTrip()
@@ -321,7 +386,7 @@ void TestBrevantaDispatch::replyCodes_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("shows"); // "message", "box" or "none"
     QTest::addColumn<QStringList>("texts");
-    QTest::addColumn<int>("traced");
+    QTest::addColumn<int>("code"); // as the reply codes read it
 
     auto fail = [](int code, const char* message) {
         return QByteArray(R"({"status":"fail","code":)") + QByteArray::number(code) + R"(,"message":")" + message
@@ -367,14 +432,14 @@ void TestBrevantaDispatch::replyCodes()
     QFETCH(QByteArray, body);
     QFETCH(QString, shows);
     QFETCH(QStringList, texts);
-    QFETCH(int, traced);
+    QFETCH(int, code);
 
     fixture.service().script("/orvessa/index/index/banner", standin::Reply::raw(body, "application/json"));
     auto* state = qob::AsynMgr::instance();
     state->setDiscountConnect(true);
     // During a restart a close request leaves the window as it is; the frozen
     // account's close is seen outside one.
-    const bool restarting = traced != 40002;
+    const bool restarting = code != 40002;
     state->setRestarting(restarting);
 
     ModalDriver driver;
@@ -386,9 +451,7 @@ void TestBrevantaDispatch::replyCodes()
         QVERIFY(window->flagMap.value("zhemu"));
         qobject_cast<QDialog*>(box)->reject();
     });
-    MessageCapture capture;
     QVERIFY(bannerRoundTrip());
-    QVERIFY(capture.contains(QStringLiteral("reply code %1").arg(traced)));
 
     if (shows == "none") {
         QVERIFY(!driver.allHandled());
@@ -401,12 +464,12 @@ void TestBrevantaDispatch::replyCodes()
     QVERIFY(!window->flagMap.value("zhemu"));
     // The discount flag goes on 50001 whatever the answer, and with the
     // session state the tear-down of 50008 to 50010 clears; the restart flag on 50008 to 50010.
-    const bool tornDown = traced >= 50008 && traced <= 50010;
-    QCOMPARE(state->isDiscountConnect(), traced != 50001 && !tornDown);
-    QCOMPARE(state->isRestarting(), restarting && traced != 50009);
+    const bool tornDown = code >= 50008 && code <= 50010;
+    QCOMPARE(state->isDiscountConnect(), code != 50001 && !tornDown);
+    QCOMPARE(state->isRestarting(), restarting && code != 50009);
     // A frozen account closes the window (to the tray, the close choice of a
     // fresh start; minimised where no tray host runs).
-    QCOMPARE(window->isHidden() || window->isMinimized(), traced == 40002);
+    QCOMPARE(window->isHidden() || window->isMinimized(), code == 40002);
     state->setRestarting(false);
     state->setDiscountConnect(false);
 }

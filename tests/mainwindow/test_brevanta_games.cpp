@@ -16,6 +16,7 @@
 #include "platform/Fonts.h"
 #include "ui_Brevanta.h"
 
+#include "ClientWatch.h"
 #include "RecordingWindow.h"
 #include "TestSupport.h"
 #include "WebEngineTestMain.h"
@@ -30,7 +31,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-using testsupport::MessageCapture;
+using testsupport::DispatchedReplies;
+using testsupport::SentRequests;
 
 namespace {
 
@@ -91,16 +93,6 @@ QStringList detailLines(Brevanta& window)
     return lines;
 }
 
-// The categories of the requests sent while capture listened, in sending order.
-QList<int> sentCategories(const MessageCapture& capture)
-{
-    QList<int> categories;
-    for (const QString& message : capture.messages())
-        if (message.startsWith(QLatin1String("request ")))
-            categories << message.section(QLatin1Char(' '), 1, 1).toInt();
-    return categories;
-}
-
 } // namespace
 
 class TestBrevantaGames : public QObject
@@ -151,9 +143,9 @@ private slots:
     void errorTextsGoAtTheFourthTick();
 
 private:
-    void reply(int category, const QByteArray& bytes)
+    void reply(qob::MessageCatetory category, const QByteArray& bytes)
     {
-        window->on_receiveUrlData(qob::MessageCatetory(category), bytes);
+        window->on_receiveUrlData(category, bytes);
     }
     // Every reply of a case is in before the next starts: a late game detail
     // would turn the next case's page.
@@ -173,13 +165,13 @@ void TestBrevantaGames::initTestCase()
 {
     platform::installFontSubstitutions();
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
-    MessageCapture capture;
     window = std::make_unique<GamesWindow>();
+    const DispatchedReplies dispatched(window.get());
     window->resize(1280, 800);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     // The start-up road ends with the first games page.
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 104 handleGamesPageReply"), 30000);
+    QVERIFY(dispatched.wait(qob::MsgGameLibraryGamesPage));
     // The cases drive paging themselves; the window's own 1 s tick would ask a
     // second page while the first is still on its way on a slow machine.
     window->gameListPageTimer->stop();
@@ -228,9 +220,9 @@ void TestBrevantaGames::startupBuildsBothMenusAndAsksPageZero()
 void TestBrevantaGames::openLibraryWith(const QByteArray& games)
 {
     fixture.service().script("/orvessa/game_library/games", standin::Reply::raw(games, "application/json"));
-    MessageCapture capture;
+    DispatchedReplies dispatched(window.get());
     window->on_jumpgamelibrary();
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 104 handleGamesPageReply"), 30000);
+    QVERIFY(dispatched.wait(qob::MsgGameLibraryGamesPage));
     QTRY_VERIFY_WITH_TIMEOUT(window->pendingGameTiles.isEmpty(), 30000);
 }
 
@@ -268,10 +260,10 @@ void TestBrevantaGames::firstLevelChoiceReloadsTheSecondLevel()
     Ui_BrevantaClass& ui = window->ui;
     ui.lineEdit->setText(QStringLiteral("abc"));
     const QList<LevelOnemenubt*> first = menuButtons<LevelOnemenubt>(ui.widget_6);
-    MessageCapture capture;
+    DispatchedReplies dispatched(window.get());
     g_firstDirectoryId = QStringLiteral("1");
     QTest::mouseClick(first.at(1), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 104 handleGamesPageReply"), 30000);
+    QVERIFY(dispatched.wait(qob::MsgGameLibraryGamesPage));
     QCOMPARE(sent("game_library/second_directory").size(), 1);
     // The pressed tab's directory is opened, not the first one again.
     QCOMPARE(sent("game_library/second_directory").at(0).rawQuery, "parentId=" + first.at(1)->id().toUtf8());
@@ -362,9 +354,9 @@ void TestBrevantaGames::listChosenWhileTilesAreMadeShowsOnlyItsOwn()
 
     fixture.service().script("/orvessa/game_library/games",
                              standin::Reply::raw(gamesReply(5, 1, 100), "application/json"));
-    MessageCapture capture;
+    DispatchedReplies dispatched(window.get());
     window->on_game_menu(true);
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 104 handleGamesPageReply"), 30000);
+    QVERIFY(dispatched.wait(qob::MsgGameLibraryGamesPage));
     QTRY_VERIFY_WITH_TIMEOUT(window->pendingGameTiles.isEmpty(), 30000);
     settle();
     QStringList ids;
@@ -475,9 +467,9 @@ void TestBrevantaGames::pagingUntilTheLastPage()
     QFETCH(QByteArray, query);
     g_gameMenuId = menu;
     fixture.service().script("/orvessa/" + path, standin::Reply::raw(gamesReply(64, 3), "application/json"));
-    MessageCapture capture;
+    DispatchedReplies dispatched(window.get());
     window->on_jumpgamelibrary();
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 104 handleGamesPageReply"), 30000);
+    QVERIFY(dispatched.wait(qob::MsgGameLibraryGamesPage));
     window->showGameGrid();
     QScrollBar* bar = window->ui.scrollArea->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 0);
@@ -487,12 +479,12 @@ void TestBrevantaGames::pagingUntilTheLastPage()
     QCOMPARE(sent(path).size(), 1); // not at the end: no page
 
     for (int page = 2; page <= 4; ++page) {
-        capture.clear();
+        dispatched.clear();
         QTRY_VERIFY(bar->maximum() > 0);
         bar->setValue(bar->maximum());
         window->m_ScrollBar_Mix();
         if (page <= 3)
-            QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 104 handleGamesPageReply"), 30000);
+            QVERIFY(dispatched.wait(qob::MsgGameLibraryGamesPage));
         settle();
     }
     const QList<standin::Request> pages = sent(path);
@@ -509,7 +501,7 @@ void TestBrevantaGames::failedPageStopsPaging()
 {
     window->gameCurrentPage = 1;
     window->gamePageCount = 5;
-    reply(104, R"({"status":"fail","code":1,"message":"页面错误","data":{}})");
+    reply(qob::MsgGameLibraryGamesPage, R"({"status":"fail","code":1,"message":"页面错误","data":{}})");
     QCOMPARE(window->gamePageCount, 0);
     QCOMPARE(window->messages, QStringList{QStringLiteral("页面错误")});
 }
@@ -527,9 +519,9 @@ void TestBrevantaGames::favouritesShowTheCrossAndReloadAfterRemoval()
     g_gameMenuId = QStringLiteral("12");
     openLibraryWith(gamesReply(1));
     window->showGameGrid();
-    MessageCapture capture;
+    DispatchedReplies dispatched(window.get());
     QTest::mouseClick(favourites, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 104 handleGamesPageReply"), 30000);
+    QVERIFY(dispatched.wait(qob::MsgGameLibraryGamesPage));
     QCOMPARE(g_gameMenuId, QStringLiteral("0"));
     QCOMPARE(sent("game_library/game_collect").last().rawQuery, QByteArray("page=1&pageSize=64"));
     QCOMPARE(tileCount(), 2);
@@ -544,9 +536,9 @@ void TestBrevantaGames::favouritesShowTheCrossAndReloadAfterRemoval()
 
     // The cross removes the game; the success reloads the favourites from page 1.
     fixture.service().clearRequests();
-    capture.clear();
+    dispatched.clear();
     QTest::mouseClick(cross, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 104 handleGamesPageReply"), 30000);
+    QVERIFY(dispatched.wait(qob::MsgGameLibraryGamesPage));
     const QList<standin::Request> requests = sent("game_library/game_collect");
     QCOMPARE(requests.size(), 2);
     QCOMPARE(requests.at(0).verb, QByteArray("DELETE"));
@@ -565,9 +557,9 @@ void TestBrevantaGames::searchWithAMatch()
     fixture.service().script("/orvessa/game_library/games", standin::Reply::raw(gamesReply(1, 1, 40), "application/json"));
     fixture.service().clearRequests();
     ui.lineEdit->setText(QStringLiteral(" 原神"));
-    MessageCapture capture;
+    DispatchedReplies dispatched(window.get());
     QTest::mouseClick(ui.radioButton_5, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 103 handleGamesReply"), 30000);
+    QVERIFY(dispatched.wait(qob::MsgGameLibraryGames));
     QCOMPARE(sent("game_library/games").at(0).queryValue("gameName"), QStringLiteral(" 原神"));
     QCOMPARE(sent("game_library/games").at(0).queryKeys(),
              QStringList({"gameName", "firstDirectoryId", "secondDirectoryId", "shelfArea"}));
@@ -585,9 +577,9 @@ void TestBrevantaGames::searchWithoutAMatchShowsTheWishPage()
     fixture.service().script("/orvessa/game_library/games", standin::Reply::raw(gamesReply(0), "application/json"));
     ui.stackedWidget_4->setCurrentIndex(2);
     ui.lineEdit->setText(QStringLiteral("没有这个游戏"));
-    MessageCapture capture;
+    DispatchedReplies dispatched(window.get());
     window->on_game_select();
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 103 handleGamesReply"), 30000);
+    QVERIFY(dispatched.wait(qob::MsgGameLibraryGames));
     QCOMPARE(ui.stackedWidget_8->currentIndex(), 1);
     QCOMPARE(ui.stackedWidget_16->currentIndex(), 1);
     QVERIFY(!window->gameTableCheckTimer->isActive());
@@ -600,10 +592,10 @@ void TestBrevantaGames::searchWithoutAMatchShowsTheWishPage()
 void TestBrevantaGames::searchSourceCodeShowsTheChannel()
 {
     window->ui.lineEdit->setText(QStringLiteral("47316925"));
-    MessageCapture capture;
+    DispatchedReplies dispatched(window.get());
     window->on_game_select();
     QCOMPARE(window->messages, QStringList{QStringLiteral("ZE6vize")});
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 103 handleGamesReply"), 30000);
+    QVERIFY(dispatched.wait(qob::MsgGameLibraryGames));
     QCOMPARE(sent("game_library/games").at(0).queryValue("gameName"), QStringLiteral("47316925"));
 }
 
@@ -615,12 +607,12 @@ void TestBrevantaGames::backFromSearchRebuildsTheMenus()
     QVERIFY(!window->gameListFromMenu);
     ui.lineEdit->setText(QStringLiteral("原"));
     fixture.service().clearRequests();
-    MessageCapture capture;
+    DispatchedReplies dispatched(window.get());
     window->on_returnmaininterface();
     QCOMPARE(tileCount(), 0);
     QVERIFY(ui.lineEdit->text().isEmpty());
     QVERIFY(window->gameTableCheckTimer->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 104 handleGamesPageReply"), 30000);
+    QVERIFY(dispatched.wait(qob::MsgGameLibraryGamesPage));
     QCOMPARE(sent("game_library/first_directory").size(), 1);
     // Rebuilt without the start-up's check: the first level keeps no checked tab,
     // and the selected second-level tab stays unchecked once.
@@ -640,14 +632,17 @@ void TestBrevantaGames::tilePressAsksNodesAndDetailInOrder()
 {
     g_selectedGameId = QStringLiteral("7");
     window->moduleCode = QStringLiteral("7");
-    MessageCapture capture;
+    DispatchedReplies dispatched(window.get());
+    SentRequests sentNow;
     window->on_game_bt();
     QCOMPARE(window->moduleCode, QStringLiteral("6"));
     QVERIFY(qob::AsynMgr::instance()->isGameMode());
     QVERIFY(qob::AsynMgr::instance()->isGamePageOpen());
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 105 handleGameDetailReply"), 30000);
+    QVERIFY(dispatched.wait(qob::MsgGameLibraryGameDetail));
     settle();
-    QCOMPARE(sentCategories(capture).mid(0, 3), QList<int>({37, 36, 105}));
+    QCOMPARE(sentNow.categories().mid(0, 3),
+             QList<int>({qob::MsgGameLibraryGameNodeIdInfoNames, qob::MsgGameLibraryGameNodeIdInfo,
+                         qob::MsgGameLibraryGameDetail}));
     for (const standin::Request& request : sent("game_library/game_node_id_info") + sent("game_library/game_detail")) {
         QCOMPARE(request.rawQuery, QByteArray("gameId=7"));
         QCOMPARE(request.header("token"), QByteArray("tok-games-1"));
@@ -660,12 +655,14 @@ void TestBrevantaGames::tilePressAsksNodesAndDetailInOrder()
     // An empty game id still asks for the detail, not the nodes.
     fixture.service().clearRequests();
     g_selectedGameId.clear();
-    capture.clear();
+    dispatched.clear();
+    sentNow.clear();
     window->on_game_bt();
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 105 handleGameDetailReply"), 30000);
-    const QList<int> categories = sentCategories(capture);
-    QCOMPARE(categories.count(105), 1);
-    QVERIFY(!categories.contains(36) && !categories.contains(37));
+    QVERIFY(dispatched.wait(qob::MsgGameLibraryGameDetail));
+    const QList<int> categories = sentNow.categories();
+    QCOMPARE(categories.count(qob::MsgGameLibraryGameDetail), 1);
+    QVERIFY(!categories.contains(qob::MsgGameLibraryGameNodeIdInfo) &&
+            !categories.contains(qob::MsgGameLibraryGameNodeIdInfoNames));
 }
 
 void TestBrevantaGames::detailSections_data()
@@ -699,7 +696,7 @@ void TestBrevantaGames::detailSections()
     QFETCH(QJsonObject, data);
     QFETCH(QStringList, lines);
     window->clearGameDetail();
-    reply(105, detailReply(data));
+    reply(qob::MsgGameLibraryGameDetail, detailReply(data));
     QCOMPARE(detailLines(*window), lines);
     auto* heading = qobject_cast<QLabel*>(window->gameDetailLayout->itemAt(0)->widget());
     QCOMPARE(heading->font().pixelSize(), 32);
@@ -730,7 +727,7 @@ void TestBrevantaGames::detailFavouriteButton()
         data.insert("colletFlag", flag);
     window->ui.stackedWidget_18->setCurrentIndex(1 - index);
     window->clearGameDetail();
-    reply(105, detailReply(data));
+    reply(qob::MsgGameLibraryGameDetail, detailReply(data));
     QCOMPARE(window->ui.stackedWidget_18->currentIndex(), index);
     QCOMPARE(qob::AsynMgr::instance()->productId(), 32);
 }
@@ -756,29 +753,29 @@ void TestBrevantaGames::detailVideo()
     QVERIFY(!window->ui.m_Video);
     window->ui.widget_video->setMinimumWidth(0);
     window->ui.widget_video->setMaximumWidth(QWIDGETSIZE_MAX);
-    reply(105, detailReply(QJsonObject{{"gameName", "原神"}, {"videoUrl", url}}));
+    reply(qob::MsgGameLibraryGameDetail, detailReply(QJsonObject{{"gameName", "原神"}, {"videoUrl", url}}));
     QCOMPARE(window->gameVideoUrl, url);
     QCOMPARE(bool(window->ui.m_Video), shown);
     QCOMPARE(detailLines(*window).first(), shown ? QStringLiteral("video") : QStringLiteral("原神"));
     if (shown)
         QCOMPARE(window->ui.widget_video->maximumWidth(), 825);
     // A tile press takes the lines and the video away.
-    MessageCapture capture;
+    DispatchedReplies dispatched(window.get());
     window->on_game_bt();
     QVERIFY(!window->ui.m_Video);
     QVERIFY(!window->gameDetailLayout);
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 105 handleGameDetailReply"), 30000);
+    QVERIFY(dispatched.wait(qob::MsgGameLibraryGameDetail));
 }
 
 void TestBrevantaGames::failedDetailIsSilent()
 {
     window->clearGameDetail();
-    reply(105, detailReply(QJsonObject{{"gameName", "原神"}, {"colletFlag", 1}}));
+    reply(qob::MsgGameLibraryGameDetail, detailReply(QJsonObject{{"gameName", "原神"}, {"colletFlag", 1}}));
     const QStringList before = detailLines(*window);
     window->ui.stackedWidget_4->setCurrentIndex(2);
     qob::AsynMgr::instance()->setGameMode(true);
-    reply(105, R"({"status":"fail","code":50001,"message":"游戏不存在"})");
-    reply(105, QByteArray());
+    reply(qob::MsgGameLibraryGameDetail, R"({"status":"fail","code":50001,"message":"游戏不存在"})");
+    reply(qob::MsgGameLibraryGameDetail, QByteArray());
     QCOMPARE(detailLines(*window), before);
     QCOMPARE(window->ui.stackedWidget_18->currentIndex(), 1);
     QCOMPARE(window->ui.stackedWidget_4->currentIndex(), 2);
@@ -791,9 +788,9 @@ void TestBrevantaGames::favouriteAddAndRemove()
     Ui_BrevantaClass& ui = window->ui;
     g_selectedGameId = QStringLiteral("9");
     ui.stackedWidget_18->setCurrentIndex(0);
-    MessageCapture capture;
+    DispatchedReplies dispatched(window.get());
     QTest::mouseClick(ui.my_game, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 109 handleCollectGameReply"), 30000);
+    QVERIFY(dispatched.wait(qob::MsgGameLibraryGameCollect));
     QCOMPARE(ui.stackedWidget_18->currentIndex(), 1);
     const standin::Request add = sent("game_library/game_collect").at(0);
     QCOMPARE(add.verb, QByteArray("POST"));
@@ -802,8 +799,8 @@ void TestBrevantaGames::favouriteAddAndRemove()
 
     // A refusal changes nothing and says nothing.
     fixture.service().script("/orvessa/game_library/game_collect", standin::Reply::fail(1, "失败"));
-    reply(110, R"({"status":"fail","code":1,"message":"失败"})");
-    reply(109, R"({"status":"fail","code":1,"message":"失败"})");
+    reply(qob::MsgGameLibraryGameCollectDelete, R"({"status":"fail","code":1,"message":"失败"})");
+    reply(qob::MsgGameLibraryGameCollect, R"({"status":"fail","code":1,"message":"失败"})");
     QCOMPARE(ui.stackedWidget_18->currentIndex(), 1);
     QVERIFY(window->messages.isEmpty());
 
@@ -811,9 +808,9 @@ void TestBrevantaGames::favouriteAddAndRemove()
     fixture.service().clearRequests();
     g_selectedGameId = QStringLiteral("abc");
     g_gameMenuId = QStringLiteral("12");
-    capture.clear();
+    dispatched.clear();
     window->Delete_collection_game();
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 110 handleUncollectGameReply"), 30000);
+    QVERIFY(dispatched.wait(qob::MsgGameLibraryGameCollectDelete));
     QCOMPARE(ui.stackedWidget_18->currentIndex(), 0);
     QCOMPARE(sent("game_library/game_collect").at(0).verb, QByteArray("DELETE"));
     QCOMPARE(sent("game_library/game_collect").at(0).rawQuery, QByteArray("gameId=0"));
@@ -827,7 +824,8 @@ void TestBrevantaGames::backFromDetailOnFavouritesReloadsThem()
     Ui_BrevantaClass& ui = window->ui;
     g_gameMenuId = QStringLiteral("0");
     window->clearGameDetail();
-    reply(105, detailReply(QJsonObject{{"gameName", "原神"}, {"videoUrl", "https://127.0.0.1:1/a.webm"}}));
+    reply(qob::MsgGameLibraryGameDetail,
+          detailReply(QJsonObject{{"gameName", "原神"}, {"videoUrl", "https://127.0.0.1:1/a.webm"}}));
     QVERIFY(window->ui.m_Video);
     qob::AsynMgr::instance()->setGamePageOpen(true);
     qob::AsynMgr::instance()->setGameMode(true);
@@ -846,20 +844,20 @@ void TestBrevantaGames::backFromDetailOnFavouritesReloadsThem()
     fixture.service().clearRequests();
     qob::AsynMgr::instance()->setReturnToGamePage(true);
     g_selectedGameId = QStringLiteral("7");
-    MessageCapture capture;
+    DispatchedReplies dispatched(window.get());
     window->on_returnmaininterface();
     QVERIFY(!qob::AsynMgr::instance()->returnToGamePage());
     QVERIFY(qob::AsynMgr::instance()->isGameMode());
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 105 handleGameDetailReply"), 30000);
+    QVERIFY(dispatched.wait(qob::MsgGameLibraryGameDetail));
     settle();
     QVERIFY(sent("game_library/game_collect").isEmpty());
 }
 
 void TestBrevantaGames::feedbackReply()
 {
-    reply(111, R"({"status":"fail","code":1,"message":"x"})");
+    reply(qob::MsgGameFeedbackInsertGameFeedback, R"({"status":"fail","code":1,"message":"x"})");
     QVERIFY(window->messages.isEmpty());
-    reply(111, R"({"status":"success","code":200,"data":"感谢您的反馈"})");
+    reply(qob::MsgGameFeedbackInsertGameFeedback, R"({"status":"success","code":200,"data":"感谢您的反馈"})");
     QCOMPARE(window->messages, QStringList{QStringLiteral("反馈成功")});
 }
 
@@ -867,9 +865,14 @@ void TestBrevantaGames::backToHomeByLoginType_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QList<int>>("categories");
-    QTest::newRow("phone") << 0 << QList<int>{17, 23, 53, 44, 23};
-    QTest::newRow("wechat") << 1 << QList<int>{19, 23, 53, 44, 23};
-    QTest::newRow("qq") << 2 << QList<int>{44, 23};
+    QTest::newRow("phone") << 0
+                           << QList<int>{qob::MsgUserInfo, qob::MsgUserNowinfo, qob::MsgRechargeUserIntegral,
+                                         qob::MsgProductLastProduct, qob::MsgUserNowinfo};
+    QTest::newRow("wechat") << 1
+                            << QList<int>{qob::MsgUserInfoWechat, qob::MsgUserNowinfo,
+                                          qob::MsgRechargeUserIntegral, qob::MsgProductLastProduct,
+                                          qob::MsgUserNowinfo};
+    QTest::newRow("qq") << 2 << QList<int>{qob::MsgProductLastProduct, qob::MsgUserNowinfo};
 }
 
 void TestBrevantaGames::backToHomeByLoginType()
@@ -880,9 +883,9 @@ void TestBrevantaGames::backToHomeByLoginType()
     window->ui.stackedWidget_3->setCurrentIndex(1);
     g_selectedGameId = QStringLiteral("7");
     window->topupLabelTimer->start(1000);
-    MessageCapture capture;
+    const SentRequests sentNow;
     window->on_returnmaininterface();
-    QCOMPARE(sentCategories(capture), categories);
+    QCOMPARE(sentNow.categories(), categories);
     QCOMPARE(window->ui.stackedWidget_3->currentIndex(), 0);
     QVERIFY(g_selectedGameId.isEmpty());
     QVERIFY(!window->topupLabelTimer->isActive());

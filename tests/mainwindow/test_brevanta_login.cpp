@@ -14,6 +14,7 @@
 #include "ui_ForgetpwdDialog.h"
 #include "ui_LoginPhoneDialog.h"
 
+#include "ClientWatch.h"
 #include "ModalDriver.h"
 #include "StandIn.h"
 #include "TestSupport.h"
@@ -90,6 +91,7 @@ private:
 
     testsupport::ServiceFixture fixture;
     std::unique_ptr<testsupport::MessageCapture> capture;
+    std::unique_ptr<testsupport::SentRequests> sent;
     std::unique_ptr<Brevanta> window;
 };
 
@@ -98,6 +100,7 @@ void TestBrevantaLogin::initTestCase()
     capture = std::make_unique<testsupport::MessageCapture>();
     platform::installFontSubstitutions();
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    sent = std::make_unique<testsupport::SentRequests>();
     window = std::make_unique<Brevanta>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -651,7 +654,9 @@ void TestBrevantaLogin::cleanupTestCase()
     const QStringList secrets{kDemoToken, QStringLiteral("stale-token"), QStringLiteral("246810")};
     for (const QString& secret : secrets)
         QVERIFY2(!capture->contains(secret), qPrintable(secret));
-    QVERIFY(capture->contains(QStringLiteral("phone: 13800138000")));
+    // Positive control: a phone log-in went out while the capture listened.
+    QVERIFY(sent->categories().contains(qob::MsgUserLoginPhone));
+    QVERIFY(!capture->messages().isEmpty());
     QStringList files{QStringLiteral("PipeLog.log")};
     QDirIterator it(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())

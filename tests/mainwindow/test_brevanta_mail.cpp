@@ -543,7 +543,7 @@ void TestBrevantaMail::markAllRead()
     int scrollAtReply = -1;
     auto watch = connect(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage, this,
                          [&](qob::MessageCatetory category, const QByteArray&) {
-                             if (int(category) != 121)
+                             if (category != qob::MsgIndexOneButtonRead)
                                  return;
                              iconAtReply = window->ui.pushButton_2->styleSheet();
                              pageAtReply = window->noticePage;

@@ -109,9 +109,9 @@ private slots:
     void logoutHidesTheIcon();
 
 private:
-    void reply(int category, const QByteArray& bytes)
+    void reply(qob::MessageCatetory category, const QByteArray& bytes)
     {
-        window->on_receiveUrlData(qob::MessageCatetory(category), bytes);
+        window->on_receiveUrlData(category, bytes);
     }
     // The dialog made and shown with the given panel.
     void openWith(const QByteArray& panelBody)
@@ -293,7 +293,7 @@ void TestBrevantaMonthSign::laterPanelKeepsCellsItDoesNotCarry()
     QList<int> twelve;
     for (int i = 0; i < 12; ++i)
         twelve << 2;
-    reply(112, panel(panelData(4, 0, 0, 0, twelve, "2027-01")));
+    reply(qob::MsgSignActivitySignPanelDetails, panel(panelData(4, 0, 0, 0, twelve, "2027-01")));
     QCOMPARE(cell(11)->signDate(), QStringLiteral("2027-01-12"));
     QCOMPARE(cell(11)->stateCode(), QStringLiteral("2"));
     QCOMPARE(cell(12)->signDate(), QStringLiteral("2026-11-13"));
@@ -306,7 +306,7 @@ void TestBrevantaMonthSign::panelWithoutDataKeepsValues()
     window->signDialog->hide();
     for (const QByteArray& failed :
          {body(QJsonObject{{"status", "fail"}, {"code", 500}}), QByteArray("oops")}) {
-        reply(112, failed);
+        reply(qob::MsgSignActivitySignPanelDetails, failed);
         // No missed day is taken from an earlier panel, the rest shows what it said.
         QCOMPARE(window->signDialog->ui->Bbuqian->text(), QStringLiteral("无需补签"));
         QCOMPARE(window->signDialog->ui->B_day->text(), QStringLiteral("5"));
@@ -433,7 +433,7 @@ void TestBrevantaMonthSign::claim()
 
 void TestBrevantaMonthSign::resultReplies_data()
 {
-    QTest::addColumn<int>("category");
+    QTest::addColumn<qob::MessageCatetory>("category");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
@@ -444,22 +444,29 @@ void TestBrevantaMonthSign::resultReplies_data()
     const QByteArray failed = body(QJsonObject{{"status", "fail"}, {"code", 500}, {"message", "no"}});
     const QByteArray other = body(QJsonObject{{"status", "pending"}});
     const QByteArray noStatus = body(QJsonObject{{"code", 200}});
-    QTest::newRow("sign-in: success") << 113 << success << "签到成功"
+    QTest::newRow("sign-in: success") << qob::MsgSignActivityInsertNowSignData << success << "签到成功"
                                       << "您已成功领取+180云币";
-    QTest::newRow("sign-in: fail") << 113 << failed << failTitle << failText;
-    QTest::newRow("sign-in: not JSON") << 113 << QByteArray("<html>") << failTitle << failText;
-    QTest::newRow("sign-in: empty") << 113 << QByteArray() << failTitle << failText;
-    QTest::newRow("sign-in: no status") << 113 << noStatus << failTitle << failText;
-    QTest::newRow("reward: success") << 115 << success << "领取成功"
+    QTest::newRow("sign-in: fail") << qob::MsgSignActivityInsertNowSignData << failed << failTitle
+                                   << failText;
+    QTest::newRow("sign-in: not JSON")
+        << qob::MsgSignActivityInsertNowSignData << QByteArray("<html>") << failTitle << failText;
+    QTest::newRow("sign-in: empty") << qob::MsgSignActivityInsertNowSignData << QByteArray() << failTitle
+                                    << failText;
+    QTest::newRow("sign-in: no status")
+        << qob::MsgSignActivityInsertNowSignData << noStatus << failTitle << failText;
+    QTest::newRow("reward: success") << qob::MsgSignActivityReceiveSignTaskReward << success << "领取成功"
                                      << "领取成功，奖励已发放至系统通知，请注意查收哦！ ";
-    QTest::newRow("reward: fail") << 115 << failed << failTitle << failText;
-    QTest::newRow("reward: not JSON") << 115 << QByteArray("Bad Gateway") << failTitle << failText;
-    QTest::newRow("reward: other status") << 115 << other << failTitle << failText;
+    QTest::newRow("reward: fail") << qob::MsgSignActivityReceiveSignTaskReward << failed << failTitle
+                                  << failText;
+    QTest::newRow("reward: not JSON")
+        << qob::MsgSignActivityReceiveSignTaskReward << QByteArray("Bad Gateway") << failTitle << failText;
+    QTest::newRow("reward: other status")
+        << qob::MsgSignActivityReceiveSignTaskReward << other << failTitle << failText;
 }
 
 void TestBrevantaMonthSign::resultReplies()
 {
-    QFETCH(int, category);
+    QFETCH(qob::MessageCatetory, category);
     QFETCH(QByteArray, reply);
     QFETCH(QString, title);
     QFETCH(QString, text);

@@ -11,14 +11,18 @@
 #include "platform/Fonts.h"
 #include "platform/IcmpSocket.h"
 
+#include "ClientWatch.h"
+#include "ModalDriver.h"
 #include "TestSupport.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QtTest>
 
-using testsupport::MessageCapture;
+using testsupport::DispatchedReplies;
+using testsupport::ModalDriver;
 
 namespace {
 
@@ -286,18 +290,18 @@ void TestBrevantaNodes::road()
                                                        "application/json"));
     window->latencyProbe = FedProbe{{{"10.1.1.1", 37}, {"10.1.1.2", 5}}, &probed, &rounds};
 
-    MessageCapture capture;
+    DispatchedReplies dispatched(window.get());
     const QByteArray names = success(R"([{"nodeId":7,"name":"华南一区"},{"nodeId":8,"name":"华东一区"}])");
-    window->on_receiveUrlData(qob::MessageCatetory(game ? 37 : 35), names);
+    window->on_receiveUrlData(
+        game ? qob::MsgGameLibraryGameNodeIdInfoNames : qob::MsgMachineNetWorkServerNames, names);
 
     QCOMPARE(selector->count(), 2);
     QCOMPARE(selector->itemText(0), QStringLiteral("华南一区"));
     QCOMPARE(selector->itemData(1).toInt(), 8);
     QCOMPARE(window->lastSelectedNodeName, QStringLiteral("华南一区"));
     // The first name asks for the full records at once.
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains(game ? "dispatch 36 handleGameNodeInfoReply"
-                                                   : "dispatch 34 handleNetworkServerReply"),
-                             30000);
+    const qob::MessageCatetory full = game ? qob::MsgGameLibraryGameNodeIdInfo : qob::MsgMachineNetWorkServer;
+    QVERIFY(dispatched.wait(full));
     const QList<standin::Request> sent = fixture.service().requestsFor(path);
     QCOMPARE(sent.size(), 1);
     if (game) {
@@ -334,15 +338,8 @@ void TestBrevantaNodes::road()
     QCOMPARE((game ? ui.jiedianlabel : ui.label_131)->text(), QStringLiteral("旧"));
 
     // The refresh button asks again, on its own road.
-    const QString handled = game ? "dispatch 36 " : "dispatch 34 ";
-    const auto handledCount = [&] {
-        int count = 0;
-        for (const QString& line : capture.messages())
-            count += line.startsWith(handled) ? 1 : 0;
-        return count;
-    };
     (game ? ui.pushButton_6 : ui.updatebt)->click();
-    QTRY_COMPARE_WITH_TIMEOUT(handledCount(), 2, 30000);
+    QVERIFY(dispatched.wait(full, 2));
     QCOMPARE(fixture.service().requestsFor(path).size(), 2);
     QCOMPARE(rounds, 2);
 
@@ -457,10 +454,17 @@ void TestBrevantaNodes::namesReplyFailureEmptiesTheSelector()
     window->handleGameNodeNameReply(QByteArray());
     QCOMPARE(window->ui.comboBox_2->count(), 2);
 
-    MessageCapture capture;
-    window->handleGameNodeNameReply(R"({"status":"fail","code":50007,"message":"忙"})");
+    // The shared handling tells the service's words.
+    ModalDriver driver;
+    QStringList seen;
+    driver.onNextModal([&](QWidget* box) {
+        seen = ModalDriver::texts(box);
+        qobject_cast<QDialog*>(box)->reject();
+    });
+    window->handleGameNodeNameReply(R"({"status":"fail","code":60003,"message":"忙"})");
+    QVERIFY(driver.allHandled());
+    QVERIFY2(seen.contains(QStringLiteral("忙")), qPrintable(seen.join('|')));
     QCOMPARE(window->ui.comboBox_2->count(), 0);
-    QVERIFY(capture.contains("reply code 50007"));
 
     window->handleNetworkServerNameReply("not json");
     QCOMPARE(window->ui.comboBox->count(), 0);
@@ -476,7 +480,7 @@ void TestBrevantaNodes::oneLastNameServesBothSelectors()
          {"/orvessa/machine/getNetWorkServer", "/orvessa/game_library/game_node_id_info"})
         fixture.service().script(path, standin::Reply::raw(success("[]"), "application/json"));
     g_selectedGameId = QStringLiteral("9");
-    MessageCapture capture;
+    const DispatchedReplies dispatched(window.get());
     const QByteArray desktop = "/orvessa/machine/getNetWorkServer";
     const QByteArray game = "/orvessa/game_library/game_node_id_info";
 
@@ -495,7 +499,7 @@ void TestBrevantaNodes::oneLastNameServesBothSelectors()
     QCOMPARE(window->lastSelectedNodeName, QStringLiteral("西南一区"));
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(game).size(), 1, 30000);
     // Its reply lands here, not in the next test.
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 36 handleGameNodeInfoReply"), 30000);
+    QVERIFY(dispatched.wait(qob::MsgGameLibraryGameNodeIdInfo));
 }
 
 void TestBrevantaNodes::realProbeOnLoopback()

@@ -19,6 +19,7 @@
 #include "ui_TaobaoDialog.h"
 #include "ui_WeixinDialog.h"
 
+#include "ClientWatch.h"
 #include "RecordingWindow.h"
 #include "TestSupport.h"
 
@@ -96,9 +97,12 @@ QByteArray linkPath(int button, bool wechat)
     return paths[button][wechat];
 }
 
-int linkCategory(int button, bool wechat)
+qob::MessageCatetory linkCategory(int button, bool wechat)
 {
-    static const int categories[3][2] = {{89, 85}, {90, 86}, {91, 87}};
+    static const qob::MessageCatetory categories[3][2] = {
+        {qob::MsgAlipayTradpay, qob::MsgWxpayTradpay},
+        {qob::MsgAlipayLimitActivityPay, qob::MsgWxpayLimitActivityPay},
+        {qob::MsgAlipaySignSeviceAliPay, qob::MsgWxpaySignSeviceWxPay}};
     return categories[button][wechat];
 }
 
@@ -171,12 +175,12 @@ private slots:
     void cardRules();
 
 private:
-    void reply(int category, const QByteArray& bytes)
+    void reply(qob::MessageCatetory category, const QByteArray& bytes)
     {
-        window->on_receiveUrlData(qob::MessageCatetory(category), bytes);
+        window->on_receiveUrlData(category, bytes);
     }
     // Waits until `count` more replies of the category have been handled.
-    bool waitReplies(int category, int count = 1)
+    bool waitReplies(qob::MessageCatetory category, int count = 1)
     {
         const int target = arrived.value(category) + count;
         return QTest::qWaitFor([&] { return arrived.value(category) >= target; }, 30000);
@@ -226,18 +230,18 @@ private:
     bool pollBalance()
     {
         window->timeoutslot3();
-        return waitReplies(22);
+        return waitReplies(qob::MsgUserBalance);
     }
     // The ticks are driven by the test from here on.
     void takeOverBalancePoll()
     {
         QVERIFY(balancePolling());
         g_payResultTimer->start(3600000);
-        settle(kBalance, 22);
+        settle(kBalance, qob::MsgUserBalance);
     }
     void choosePeriodCard(const QString& provider)
     {
-        reply(49, offersBody({{1, 19.9}, {1, 69}, {1, 199}}));
+        reply(qob::MsgRechargeCycleCard, offersBody({{1, 19.9}, {1, 69}, {1, 199}}));
         window->ui.radioButton_4->setChecked(true);
         g_payMoney = "69";
         setProviders(window->ui.radioButton_weixin_2, window->ui.radioButton_zhifubao_2, provider);
@@ -245,7 +249,7 @@ private:
     }
     // Replies already on their way when a test takes the ticks over are
     // handled before it goes on.
-    void settle(const QByteArray& path, int category)
+    void settle(const QByteArray& path, qob::MessageCatetory category)
     {
         QVERIFY(fixture.marker());
         QTRY_COMPARE_WITH_TIMEOUT(arrived.value(category) - base.value(category),
@@ -273,12 +277,12 @@ void TestBrevantaPayment::initTestCase()
 {
     platform::installFontSubstitutions();
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
-    testsupport::MessageCapture capture;
     window = std::make_unique<PayWindow>();
+    const testsupport::DispatchedReplies dispatched(window.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     // The start-up requests are answered before the first test, not in it.
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 42 handleProductListReply"), 30000);
+    QVERIFY(dispatched.wait(qob::MsgProductProducts));
     // Counted after the window has handled the reply.
     connect(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage, this,
             [this](qob::MessageCatetory category, const QByteArray&) { ++arrived[int(category)]; });
@@ -310,9 +314,16 @@ void TestBrevantaPayment::cleanup()
 {
     window->stopPayments();
     // Answers still on their way belong to this test, not to the next one.
-    const std::pair<QByteArray, int> watched[] = {
-        {kBalance, 22}, {kCardStatus, 88}, {kUnderAge, 50}, {kPayPaths[0], 85}, {kPayPaths[1], 89},
-        {kPayPaths[2], 86}, {kPayPaths[3], 90}, {kPayPaths[4], 87}, {kPayPaths[5], 91}};
+    const std::pair<QByteArray, qob::MessageCatetory> watched[] = {
+        {kBalance, qob::MsgUserBalance},
+        {kCardStatus, qob::MsgWxpayCardStatus},
+        {kUnderAge, qob::MsgRechargeCheckUnderAgeMoney},
+        {kPayPaths[0], qob::MsgWxpayTradpay},
+        {kPayPaths[1], qob::MsgAlipayTradpay},
+        {kPayPaths[2], qob::MsgWxpayLimitActivityPay},
+        {kPayPaths[3], qob::MsgAlipayLimitActivityPay},
+        {kPayPaths[4], qob::MsgWxpaySignSeviceWxPay},
+        {kPayPaths[5], qob::MsgAlipaySignSeviceAliPay}};
     for (const auto& path : watched)
         settle(path.first, path.second);
     window->stopPayments();
@@ -407,11 +418,12 @@ void TestBrevantaPayment::topUpPaidAfterThreePolls()
     qob::AsynMgr::instance()->setMonthCardPay(1);
 
     window->ui.Confirmprepaid->click();
-    const int linkCategory = provider == "wechat" ? 85 : 89;
+    const qob::MessageCatetory linkCategory =
+        provider == "wechat" ? qob::MsgWxpayTradpay : qob::MsgAlipayTradpay;
     if (minorsCheck) {
         QCOMPARE(service.requestsFor(path).size(), 0);
         QVERIFY(!balancePolling());
-        QVERIFY(waitReplies(50));
+        QVERIFY(waitReplies(qob::MsgRechargeCheckUnderAgeMoney));
         QCOMPARE(service.requestsFor(kUnderAge).first().queryValue("money"), QString("50"));
     }
     QVERIFY(waitReplies(linkCategory));
@@ -481,7 +493,7 @@ void TestBrevantaPayment::ownAmountAndTierValues()
     g_payBaseAmount = "30";
     g_payWorth = 6;
     window->ui.Confirmprepaid->click();
-    QVERIFY(waitReplies(89));
+    QVERIFY(waitReplies(qob::MsgAlipayTradpay));
     const standin::Request sent = fixture.service().requestsFor("/orvessa/alipay/tradpay").first();
     QTEST(sent.queryValue("money"), "money");
     QCOMPARE(sent.queryValue("worth"), QString("6"));
@@ -511,7 +523,7 @@ void TestBrevantaPayment::linkWithoutCodeOpensNoDialog()
     g_wxPayCode = "weixin://wxpay/bizpayurl?pr=OldOne";
     window->ui.Confirmprepaid->click();
     QVERIFY(balancePolling());
-    QVERIFY(waitReplies(85));
+    QVERIFY(waitReplies(qob::MsgWxpayTradpay));
     QVERIFY(!window->wechatPayDialog);
     QVERIFY(g_wxPayCode.isEmpty());
     QTEST(window->messages, "messages");
@@ -547,7 +559,7 @@ void TestBrevantaPayment::minorsReply()
     window->cardYearConfirm = false;
     window->hide_WCN_box();
     window->ui.Confirmprepaid->click();
-    QVERIFY(waitReplies(50));
+    QVERIFY(waitReplies(qob::MsgRechargeCheckUnderAgeMoney));
     if (paymentSent) {
         QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/wxpay/tradpay").size(), 1, 30000);
     } else {
@@ -600,7 +612,7 @@ void TestBrevantaPayment::periodCardOrderPoll()
     window->ui.Confirmprepaid_2->click();
     QVERIFY(!window->payKind);
     QCOMPARE(qob::AsynMgr::instance()->payAmount(), QString("69"));
-    QVERIFY(waitReplies(wechat ? 86 : 90));
+    QVERIFY(waitReplies(wechat ? qob::MsgWxpayLimitActivityPay : qob::MsgAlipayLimitActivityPay));
     const standin::Request sent = service.requestsFor(path).first();
     QCOMPARE(sent.queryValue("money"), QString("69"));
     QCOMPARE(sent.queryValue("cardType"), QString("3"));
@@ -612,7 +624,7 @@ void TestBrevantaPayment::periodCardOrderPoll()
     QCOMPARE(g_orderPollTimer->interval(), interval);
 
     g_orderPollTimer->start(3600000);
-    settle(kCardStatus, 88);
+    settle(kCardStatus, qob::MsgWxpayCardStatus);
     const int earlierPolls = service.requestsFor(kCardStatus).size();
     service.scriptOnce(kCardStatus, Reply::orderState(Order::Pending, "C-77"));
     service.scriptOnce(kCardStatus, Reply::orderState(Order::Paid, "C-76"));
@@ -624,7 +636,7 @@ void TestBrevantaPayment::periodCardOrderPoll()
     // Pending, another order paid, broken, failed: none is this purchase.
     for (int poll = 0; poll < 4; ++poll) {
         window->timecycle();
-        QVERIFY(waitReplies(88));
+        QVERIFY(waitReplies(qob::MsgWxpayCardStatus));
         QVERIFY(window->messages.isEmpty());
         QVERIFY(orderPolling());
         QVERIFY(dialog->isVisible());
@@ -633,7 +645,7 @@ void TestBrevantaPayment::periodCardOrderPoll()
     window->timecycle();
     QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(kCardStatus), 1, 30000);
     window->timecycle();
-    QVERIFY(waitReplies(88));
+    QVERIFY(waitReplies(qob::MsgWxpayCardStatus));
     QCOMPARE(window->messages, QStringList{"购买成功"});
     QVERIFY(!orderPolling());
     QVERIFY(!dialog->isVisible());
@@ -645,7 +657,7 @@ void TestBrevantaPayment::periodCardOrderPoll()
     }
     // The other success, with no balance redraw between, shows nothing more.
     QVERIFY(service.release(kCardStatus));
-    QVERIFY(waitReplies(88));
+    QVERIFY(waitReplies(qob::MsgWxpayCardStatus));
     QCOMPARE(window->messages.size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(service.requestsFor(kCycleCard).size(), 1, 30000);
 }
@@ -661,7 +673,7 @@ void TestBrevantaPayment::monthCardEndsWithItsPopup()
     g_payMoney = "50";
     window->ui.checkbottn_5->ticked = true;
     window->ui.Confirmprepaid_3->click();
-    QVERIFY(waitReplies(87));
+    QVERIFY(waitReplies(qob::MsgWxpaySignSeviceWxPay));
     const standin::Request sent = service.requestsFor("/orvessa/wxpay/signSeviceWxPay").first();
     QCOMPARE(sent.queryValue("money"), QString("30"));
     QCOMPARE(sent.queryValue("cardCode"), QString("0"));
@@ -696,10 +708,10 @@ void TestBrevantaPayment::closingADialogStopsItsOwnPoll()
     window->ui.radioButton_zhifubao_3->setChecked(true);
     window->ui.checkbottn_5->ticked = true;
     window->ui.Confirmprepaid_3->click();
-    QVERIFY(waitReplies(91));
+    QVERIFY(waitReplies(qob::MsgAlipaySignSeviceAliPay));
     choosePeriodCard("wechat");
     window->ui.Confirmprepaid_2->click();
-    QVERIFY(waitReplies(86));
+    QVERIFY(waitReplies(qob::MsgWxpayLimitActivityPay));
     QVERIFY(!window->payKind);
     QVERIFY(balancePolling());
     QVERIFY(orderPolling());
@@ -727,10 +739,10 @@ void TestBrevantaPayment::logoutStopsEveryPoll()
                    Reply::success(QJsonObject{{"qrCode", "https://qr.alipay.com/c"}, {"orderNo", "C-9"}}));
     chooseTier("wechat");
     window->ui.Confirmprepaid->click();
-    QVERIFY(waitReplies(85));
+    QVERIFY(waitReplies(qob::MsgWxpayTradpay));
     choosePeriodCard("alipay");
     window->ui.Confirmprepaid_2->click();
-    QVERIFY(waitReplies(90));
+    QVERIFY(waitReplies(qob::MsgAlipayLimitActivityPay));
     QVERIFY(balancePolling() && orderPolling());
     QVERIFY(window->wechatPayDialog && window->alipayDialog);
 
@@ -742,8 +754,8 @@ void TestBrevantaPayment::logoutStopsEveryPoll()
     QVERIFY(!window->wechatPayDialog);
     QVERIFY(!window->alipayDialog);
     // Late answers of the gone user open nothing and tell nothing.
-    reply(88, Reply::orderState(Reply::Order::Paid, "C-9").body);
-    reply(85, Reply::success(QJsonObject{{"codeUrl", "weixin://late"}}).body);
+    reply(qob::MsgWxpayCardStatus, Reply::orderState(Reply::Order::Paid, "C-9").body);
+    reply(qob::MsgWxpayTradpay, Reply::success(QJsonObject{{"codeUrl", "weixin://late"}}).body);
     qob::AsynMgr::instance()->setBalance("999");
     window->timeoutslot3();
     QVERIFY(!window->wechatPayDialog);
@@ -758,16 +770,16 @@ void TestBrevantaPayment::pollsEndAfterTheirLimit()
                    Reply::success(QJsonObject{{"qrCode", "https://qr.alipay.com/c"}, {"orderNo", "C-3"}}));
     chooseTier("wechat");
     window->ui.Confirmprepaid->click();
-    QVERIFY(waitReplies(85));
+    QVERIFY(waitReplies(qob::MsgWxpayTradpay));
     choosePeriodCard("alipay");
     window->ui.Confirmprepaid_2->click();
-    QVERIFY(waitReplies(90));
+    QVERIFY(waitReplies(qob::MsgAlipayLimitActivityPay));
     QVERIFY(window->wechatPayDialog->isVisible() && window->alipayDialog->isVisible());
 
     g_payResultTimer->start(3600000);
     g_orderPollTimer->start(3600000);
-    settle(kBalance, 22);
-    settle(kCardStatus, 88);
+    settle(kBalance, qob::MsgUserBalance);
+    settle(kCardStatus, qob::MsgWxpayCardStatus);
     window->payPolls.limitMs = 0;
     qob::AsynMgr::instance()->setBalance("999");
     const int balanceRequests = service.requestsFor(kBalance).size();
@@ -843,10 +855,10 @@ void TestBrevantaPayment::lateLinkOfAnEarlierPressOpensNothing()
         QCOMPARE(window->orderNo, QString("LATER-2"));
         QVERIFY(!balancePolling());
         g_orderPollTimer->start(3600000);
-        settle(kCardStatus, 88);
+        settle(kCardStatus, qob::MsgWxpayCardStatus);
         service.script(kCardStatus, Reply::orderState(Reply::Order::Paid, "LATER-2"));
         window->timecycle();
-        QVERIFY(waitReplies(88));
+        QVERIFY(waitReplies(qob::MsgWxpayCardStatus));
         QCOMPARE(window->messages, QStringList{"购买成功"});
         QVERIFY(window->resultPopups.isEmpty());
         QVERIFY(!shown->isVisible());
@@ -902,7 +914,7 @@ void TestBrevantaPayment::earlierCreditIsNotTheNewTopUp()
     const qint64 secondCoins = secondMoney.toInt() * 100;
 
     press(TopUp, true, firstMoney);
-    QVERIFY(waitReplies(85));
+    QVERIFY(waitReplies(qob::MsgWxpayTradpay));
     takeOverBalancePoll();
     const bool late = credit.startsWith("late");
     if (late) {
@@ -918,11 +930,11 @@ void TestBrevantaPayment::earlierCreditIsNotTheNewTopUp()
         service.credit(firstCoins); // the first payment lands
 
     press(TopUp, true, secondMoney);
-    QVERIFY(waitReplies(85));
+    QVERIFY(waitReplies(qob::MsgWxpayTradpay));
     QCOMPARE(wechatDialog()->ui->label_5->text(), secondMoney + ".00");
     if (late) {
         QVERIFY(service.release(kBalance));
-        QVERIFY(waitReplies(22));
+        QVERIFY(waitReplies(qob::MsgUserBalance));
     }
     takeOverBalancePoll();
     QVERIFY(pollBalance());
@@ -986,13 +998,13 @@ void TestBrevantaPayment::verificationCountsForItsOwnAmount()
     QVERIFY(ui.widget_16->isHidden());
 
     QVERIFY(service.release(kVerification, earlierAnswersFirst ? 0 : 1));
-    QVERIFY(waitReplies(52));
+    QVERIFY(waitReplies(qob::MsgRechargeVerification));
     if (earlierAnswersFirst) {
         QCOMPARE(ui.money_2->text(), QString("100"));
         QVERIFY(ui.widget_16->isHidden());
     }
     QVERIFY(service.release(kVerification));
-    QVERIFY(waitReplies(52));
+    QVERIFY(waitReplies(qob::MsgRechargeVerification));
     QCOMPARE(ui.money_2->text(), QString("94.50"));
     QCOMPARE(ui.label_42->text(), QString("5.50"));
     QCOMPARE(ui.label_39->text(), QString("550"));
@@ -1001,8 +1013,8 @@ void TestBrevantaPayment::verificationCountsForItsOwnAmount()
     window->timeoutslot();
 
     ui.Confirmprepaid->click();
-    QVERIFY(waitReplies(50));
-    QVERIFY(waitReplies(85));
+    QVERIFY(waitReplies(qob::MsgRechargeCheckUnderAgeMoney));
+    QVERIFY(waitReplies(qob::MsgWxpayTradpay));
     QCOMPARE(service.requestsFor(kUnderAge).first().queryValue("money"), QString("94.50"));
     const standin::Request charged = service.requestsFor("/orvessa/wxpay/tradpay").first();
     QCOMPARE(charged.queryValue("money"), QString("100"));
@@ -1020,9 +1032,9 @@ void TestBrevantaPayment::orderStateOfAnEarlierOrderIgnored()
     using Order = Reply::Order;
     service.script(linkPath(PeriodCard, true), linkReply(PeriodCard, true, "weixin://card/first", "C-1"));
     press(PeriodCard, true);
-    QVERIFY(waitReplies(86));
+    QVERIFY(waitReplies(qob::MsgWxpayLimitActivityPay));
     g_orderPollTimer->start(3600000);
-    settle(kCardStatus, 88);
+    settle(kCardStatus, qob::MsgWxpayCardStatus);
     service.hold(kCardStatus, Reply::orderState(Order::PaidUnnamed, "C-1"));
     window->timecycle();
     QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(kCardStatus), 1, 30000);
@@ -1030,18 +1042,18 @@ void TestBrevantaPayment::orderStateOfAnEarlierOrderIgnored()
     service.script(linkPath(PeriodCard, true), linkReply(PeriodCard, true, "weixin://card/second", "C-2"));
     service.script(kCardStatus, Reply::orderState(Order::Pending, "C-2"));
     press(PeriodCard, true);
-    QVERIFY(waitReplies(86));
+    QVERIFY(waitReplies(qob::MsgWxpayLimitActivityPay));
     QCOMPARE(window->orderNo, QString("C-2"));
     g_orderPollTimer->start(3600000);
     QVERIFY(service.release(kCardStatus));
-    QVERIFY(waitReplies(88));
+    QVERIFY(waitReplies(qob::MsgWxpayCardStatus));
     QVERIFY(window->messages.isEmpty());
     QVERIFY(orderPolling());
     QVERIFY(window->wechatPayDialog->isVisible());
 
     service.script(kCardStatus, Reply::orderState(Order::PaidUnnamed, "C-2"));
     window->timecycle();
-    QVERIFY(waitReplies(88));
+    QVERIFY(waitReplies(qob::MsgWxpayCardStatus));
     QCOMPARE(window->messages, QStringList{"购买成功"});
     QCOMPARE(service.requestsFor(kCardStatus).last().queryValue("orderNo"), QString("C-2"));
 }
@@ -1065,12 +1077,12 @@ void TestBrevantaPayment::lateMinorsCheckOfAnEarlierPressSendsNothing()
     press(first, true, "30");
     QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(kUnderAge), 1, 30000);
     press(TopUp, true, "50");
-    QVERIFY(waitReplies(85));
+    QVERIFY(waitReplies(qob::MsgWxpayTradpay));
     QDialog* shown = window->wechatPayDialog;
     QVERIFY(shown && shown->isVisible());
 
     QVERIFY(service.release(kUnderAge));
-    QVERIFY(waitReplies(50));
+    QVERIFY(waitReplies(qob::MsgRechargeCheckUnderAgeMoney));
     QVERIFY(fixture.marker());
     QCOMPARE(service.requestsFor("/orvessa/wxpay/tradpay").size(), 1);
     QCOMPARE(service.requestsFor("/orvessa/wxpay/signSeviceWxPay").size(), 0);
@@ -1108,7 +1120,7 @@ void TestBrevantaPayment::choiceChangedMeanwhilePaysWhatWasPressed()
     g_payBaseAmount = "100";
     qob::AsynMgr::instance()->setPayAmount("100");
     QVERIFY(service.release(held));
-    QVERIFY(waitReplies(85));
+    QVERIFY(waitReplies(qob::MsgWxpayTradpay));
     if (held == kUnderAge)
         QCOMPARE(service.requestsFor(kUnderAge).first().queryValue("money"), QString("50"));
     QCOMPARE(service.requestsFor("/orvessa/wxpay/tradpay").first().queryValue("money"), QString("50"));
@@ -1122,14 +1134,19 @@ void TestBrevantaPayment::replyFromBeforeALogOutOpensNothing_data()
     QTest::addColumn<int>("button");
     QTest::addColumn<bool>("minorsCheck");
     QTest::addColumn<QByteArray>("held");
-    QTest::addColumn<int>("category");
-    QTest::newRow("top-up link") << int(TopUp) << false << QByteArray("/orvessa/wxpay/tradpay") << 85;
-    QTest::newRow("period-card link") << int(PeriodCard) << false << QByteArray("/orvessa/wxpay/limitActivityPay")
-                                      << 86;
-    QTest::newRow("month-card link") << int(MonthCard) << false << QByteArray("/orvessa/wxpay/signSeviceWxPay")
-                                     << 87;
-    QTest::newRow("top-up minors' check") << int(TopUp) << true << kUnderAge << 50;
-    QTest::newRow("month-card minors' check") << int(MonthCard) << true << kUnderAge << 50;
+    QTest::addColumn<qob::MessageCatetory>("category");
+    QTest::newRow("top-up link") << int(TopUp) << false << QByteArray("/orvessa/wxpay/tradpay")
+                                 << qob::MsgWxpayTradpay;
+    QTest::newRow("period-card link")
+        << int(PeriodCard) << false << QByteArray("/orvessa/wxpay/limitActivityPay")
+        << qob::MsgWxpayLimitActivityPay;
+    QTest::newRow("month-card link") << int(MonthCard) << false
+                                     << QByteArray("/orvessa/wxpay/signSeviceWxPay")
+                                     << qob::MsgWxpaySignSeviceWxPay;
+    QTest::newRow("top-up minors' check")
+        << int(TopUp) << true << kUnderAge << qob::MsgRechargeCheckUnderAgeMoney;
+    QTest::newRow("month-card minors' check")
+        << int(MonthCard) << true << kUnderAge << qob::MsgRechargeCheckUnderAgeMoney;
 }
 
 // A press's answer is held while the user switches account and another user
@@ -1139,7 +1156,7 @@ void TestBrevantaPayment::replyFromBeforeALogOutOpensNothing()
     QFETCH(int, button);
     QFETCH(bool, minorsCheck);
     QFETCH(QByteArray, held);
-    QFETCH(int, category);
+    QFETCH(qob::MessageCatetory, category);
     auto& service = fixture.service();
     const Reply answer = held == kUnderAge
                              ? Reply::success(QJsonObject{{"code", "200"}, {"msg", "允许充值"}, {"error", ""}})
@@ -1176,7 +1193,7 @@ void TestBrevantaPayment::replyFromBeforeALogOutOpensNothing()
     // The new user's own payment is not held up by the old answer.
     service.script("/orvessa/wxpay/tradpay", linkReply(TopUp, true, "weixin://wxpay/bizpayurl?pr=New", ""));
     press(TopUp, true);
-    QVERIFY(waitReplies(85));
+    QVERIFY(waitReplies(qob::MsgWxpayTradpay));
     QVERIFY(window->wechatPayDialog && window->wechatPayDialog->isVisible());
     QCOMPARE(service.requestsFor("/orvessa/wxpay/tradpay").last().header("token"), QByteArray("tok-login-other"));
 }
@@ -1214,9 +1231,9 @@ void TestBrevantaPayment::cardOffers()
     QCOMPARE(window->ui.stackedWidget_4->currentIndex(), 3);
     QCOMPARE(window->ui.stackedWidget_3->currentIndex(), 1);
     QCOMPARE(window->ui.stackedWidget_6->currentIndex(), 5);
-    QVERIFY(waitReplies(49));
+    QVERIFY(waitReplies(qob::MsgRechargeCycleCard));
 
-    reply(49, body);
+    reply(qob::MsgRechargeCycleCard, body);
     QAbstractButton* const options[4] = {window->ui.radioButton_3, window->ui.radioButton_4,
                                          window->ui.radioButton_6, window->ui.radioButton_7};
     QVERIFY(options[checked]->isChecked());
@@ -1246,14 +1263,14 @@ void TestBrevantaPayment::cardOffers()
 
 void TestBrevantaPayment::cardOffersKeepEarlierEntries()
 {
-    reply(49, offersBody({{1, 19.9}, {1, 69}, {1, 199}, {1, 5}}));
+    reply(qob::MsgRechargeCycleCard, offersBody({{1, 19.9}, {1, 69}, {1, 199}, {1, 5}}));
     QCOMPARE(window->cardPrices[3], QString("5"));
-    reply(49, offersBody({{0, 25}}));
+    reply(qob::MsgRechargeCycleCard, offersBody({{0, 25}}));
     QCOMPARE(window->cardPrices[0], QString("25"));
     QCOMPARE(window->cardPrices[1], QString("69"));
     QVERIFY(window->ui.radioButton_4->isChecked());
     // A reply without a list shows what the last one left.
-    reply(49, R"({"status":"fail","code":500,"message":"x"})");
+    reply(qob::MsgRechargeCycleCard, R"({"status":"fail","code":500,"message":"x"})");
     QCOMPARE(window->ui.radioButton_6->cardId(), QString("199"));
     QVERIFY(window->ui.radioButton_4->isChecked());
     QCOMPARE(g_payMoney, QString("69"));
@@ -1262,9 +1279,9 @@ void TestBrevantaPayment::cardOffersKeepEarlierEntries()
 
 void TestBrevantaPayment::cardRules()
 {
-    reply(57, R"({"status":"success","data":{"content":"周卡7天有效"}})");
+    reply(qob::MsgRechargeCycleCardRules, R"({"status":"success","data":{"content":"周卡7天有效"}})");
     QCOMPARE(window->ui.label_5->text(), QString("周卡7天有效"));
-    reply(57, R"({"status":"success","data":{}})");
+    reply(qob::MsgRechargeCycleCardRules, R"({"status":"success","data":{}})");
     QVERIFY(window->ui.label_5->text().isEmpty());
 }
 

@@ -89,7 +89,7 @@ private slots:
 private:
     void reply(const QByteArray& bytes)
     {
-        window->on_receiveUrlData(qob::MessageCatetory(82), bytes);
+        window->on_receiveUrlData(qob::MsgIndexPopupWindowActivity, bytes);
     }
     bool popupShown() const { return window->activityNotice && window->activityNotice->isVisible(); }
     bool iconShown() const { return window->activityFloatIcon && window->activityFloatIcon->isVisible(); }

@@ -17,6 +17,7 @@
 #include "ui_LoginUseDialog.h"
 #include "ui_vip_rules_info.h"
 
+#include "ClientWatch.h"
 #include "StandIn.h"
 #include "TestSupport.h"
 
@@ -25,7 +26,6 @@
 #include <QInputMethodEvent>
 #include <QJsonDocument>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QtTest>
 
 using standin::Reply;
@@ -135,6 +135,7 @@ private:
 
     testsupport::ServiceFixture fixture;
     std::unique_ptr<testsupport::MessageCapture> capture;
+    std::unique_ptr<testsupport::SentRequests> sent;
     std::unique_ptr<Brevanta> window;
 };
 
@@ -144,6 +145,7 @@ void TestBrevantaProfile::initTestCase()
     QFile::remove(QStringLiteral("PipeLog.log"));
     platform::installFontSubstitutions();
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    sent = std::make_unique<testsupport::SentRequests>();
     window = std::make_unique<Brevanta>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -183,8 +185,9 @@ void TestBrevantaProfile::cleanup()
 void TestBrevantaProfile::cleanupTestCase()
 {
     window.reset();
-    // Positive control: the submissions were traced, by category only.
-    QVERIFY(capture->contains(QStringLiteral("request 24")));
+    // Positive control: submissions went out while the capture listened.
+    QVERIFY(sent->categories().contains(qob::MsgUserPrefectInfo));
+    QVERIFY(!capture->messages().isEmpty());
     const QStringList secrets{kIdCard, kName, QString::fromLatin1(QUrl::toPercentEncoding(kName))};
     for (const QString& secret : secrets)
         QVERIFY2(!capture->contains(secret), qPrintable(secret));
@@ -581,7 +584,7 @@ void TestBrevantaProfile::successClosesAndRefreshes()
     enter(pageZero ? form->lineEdit_2 : form->lineEdit_4, kIdCard, Entry::Typed);
     enter(pageZero ? form->lineEdit_3 : form->lineEdit_5, kName, Entry::InputMethod);
     QVERIFY(fixture.settle());
-    capture->clear();
+    sent->clear();
     (pageZero ? form->pushButton_19 : form->pushButton_22)->click();
     QTRY_VERIFY(!window->profileDialog->isVisible());
     QVERIFY(!qob::AsynMgr::instance()->flagMap[kOnPrefectInfo]);
@@ -590,14 +593,11 @@ void TestBrevantaProfile::successClosesAndRefreshes()
     // The unread count goes out first, then the user information (in the
     // order sent: parallel links may deliver them the other way round).
     QList<int> order;
-    const QRegularExpression sent(QStringLiteral("^request (\\d+) "));
-    for (const QString& message : capture->messages()) {
-        const QRegularExpressionMatch match = sent.match(message);
-        if (match.hasMatch() && (match.captured(1) == "122" || match.captured(1) == "17"))
-            order << match.captured(1).toInt();
-    }
+    for (int category : sent->categories())
+        if (category == qob::MsgIndexUnreadCount || category == qob::MsgUserInfo)
+            order << category;
     // The refresh's own reply asks for the unread count again, later.
-    QCOMPARE(order.mid(0, 2), QList<int>({122, 17}));
+    QCOMPARE(order.mid(0, 2), QList<int>({qob::MsgIndexUnreadCount, qob::MsgUserInfo}));
     QCOMPARE(fixture.service().requestsFor(kUserInfo).first().header("token"), kToken.toUtf8());
 
     // Opened again: the typed values are gone, the nickname is back.

@@ -149,9 +149,9 @@ private slots:
     void settingsDialogKeepsTheChoice();
 
 private:
-    void reply(int category, const QByteArray& bytes)
+    void reply(qob::MessageCatetory category, const QByteArray& bytes)
     {
-        window->on_receiveUrlData(qob::MessageCatetory(category), bytes);
+        window->on_receiveUrlData(category, bytes);
     }
     QList<standin::Request> requests(const QByteArray& path)
     {
@@ -557,7 +557,7 @@ void TestBrevantaRestart::restartStatusReplies()
         window->showRestartDialog();
     window->startBillRestartTimer();
 
-    reply(69, body);
+    reply(qob::MsgBillRestartStatus, body);
     QCOMPARE((QStringList{window->machineAddress, window->machineToken, window->machineId, window->startPort,
                           state->detailId()}),
              assignment);
@@ -584,7 +584,8 @@ void TestBrevantaRestart::progressPassesNinetyNineOnceTheMachineIsBack()
     QCOMPARE(progress->ui->stackedWidget->currentIndex(), 4);
     QCOMPARE(progress->ui->label_21->text(), QStringLiteral("重启中99%"));
 
-    reply(69, machineReply("success", R"({"ipAddress":"127.0.0.1","authToken":"t","machineId":5,"port":9008})"));
+    reply(qob::MsgBillRestartStatus,
+          machineReply("success", R"({"ipAddress":"127.0.0.1","authToken":"t","machineId":5,"port":9008})"));
     QVERIFY(!state->isRestarting());
     tick(progress, "on_time_update");
     tick(progress, "on_time_update");
@@ -603,11 +604,11 @@ void TestBrevantaRestart::failingPollOpensOneBoxAtATime()
         // The next ticks fail too, and the user presses the restart button.
         window->whileOpen = nullptr;
         for (int i = 0; i < 3; ++i)
-            reply(69, fail(60002, "重启失败"));
+            reply(qob::MsgBillRestartStatus, fail(60002, "重启失败"));
         window->onUserRestartView();
         window->on_pushRestartWI();
     };
-    reply(69, fail(60002, "重启失败"));
+    reply(qob::MsgBillRestartStatus, fail(60002, "重启失败"));
     QCOMPARE(window->mostOpenBoxes, 1);
     QCOMPARE(window->shown, QStringList{"message:重启失败"});
     QVERIFY(progressHidden);
@@ -616,7 +617,7 @@ void TestBrevantaRestart::failingPollOpensOneBoxAtATime()
     QVERIFY(window->restartPollTimer->isActive());
     QVERIFY(state->isRestarting());
 
-    reply(69, fail(60002, "重启失败"));
+    reply(qob::MsgBillRestartStatus, fail(60002, "重启失败"));
     QCOMPARE(window->shown.size(), 2);
     QCOMPARE(window->mostOpenBoxes, 1);
 }
@@ -630,9 +631,9 @@ void TestBrevantaRestart::sessionEndingCodeDuringThePollClosesTheProgress()
     // Even while another box of the road is open.
     window->whileOpen = [&] {
         window->whileOpen = nullptr;
-        reply(69, fail(50010, "x"));
+        reply(qob::MsgBillRestartStatus, fail(50010, "x"));
     };
-    reply(69, fail(60002, "重启失败"));
+    reply(qob::MsgBillRestartStatus, fail(60002, "重启失败"));
     QCOMPARE(window->shown, QStringList{"message:重启失败"});
     QVERIFY(!state->isRestarting());
     QVERIFY(!window->restartPollTimer->isActive());
@@ -660,7 +661,7 @@ void TestBrevantaRestart::relinkReplies()
     QFETCH(int, launched);
     QVERIFY(window->startConnectionServer());
     window->showRestartDialog();
-    reply(64, body);
+    reply(qob::MsgBillRelink, body);
     QVERIFY(!window->restartDialog);
     QCOMPARE(window->shown, shown);
     if (launched)

@@ -230,25 +230,39 @@ void TestBrevantaSessionRoad::initTestCase()
                                 &Brevanta::on_receiveUrlData));
     connect(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage, window.get(),
             [this](qob::MessageCatetory category, const QByteArray& bytes) {
-                static const QMap<int, QString> road{{33, "price reply"},          {63, "balance reply"},
-                                                     {28, "distribution reply"},   {58, "bill-begin reply"},
-                                                     {62, "charge reply"},         {68, "leave reply"}};
+                static const QMap<qob::MessageCatetory, QString> road{
+                    {qob::MsgMachinePrice, "price reply"},
+                    {qob::MsgBillSufficient, "balance reply"},
+                    {qob::MsgMachineDistribution, "distribution reply"},
+                    {qob::MsgBillBegin, "bill-begin reply"},
+                    {qob::MsgBillOperating, "charge reply"},
+                    {qob::MsgBillDownReturn, "leave reply"}};
                 // The sign-in's late replies that land after the connect press.
-                static const QMap<int, QString> late{
-                    {17, "user-info reply"},      {22, "user-balance reply"},   {42, "products reply"},
-                    {44, "last-product reply"},   {45, "deploy-detail reply"},  {53, "points reply"},
-                    {72, "VIP-rules reply"},      {73, "user-message reply"},   {74, "upgrade-info reply"},
-                    {78, "invite-info reply"},    {82, "activity reply"},       {96, "sign-activity reply"},
-                    {100, "today-status reply"},  {104, "games reply"},         {122, "unread-count reply"}};
-                if (!road.contains(int(category))) {
+                static const QMap<qob::MessageCatetory, QString> late{
+                    {qob::MsgUserInfo, "user-info reply"},
+                    {qob::MsgUserBalance, "user-balance reply"},
+                    {qob::MsgProductProducts, "products reply"},
+                    {qob::MsgProductLastProduct, "last-product reply"},
+                    {qob::MsgProductDeployDetail, "deploy-detail reply"},
+                    {qob::MsgRechargeUserIntegral, "points reply"},
+                    {qob::MsgUserViprules, "VIP-rules reply"},
+                    {qob::MsgUserInformation, "user-message reply"},
+                    {qob::MsgUserUpgradeInfo, "upgrade-info reply"},
+                    {qob::MsgIndexInviteInfo, "invite-info reply"},
+                    {qob::MsgIndexPopupWindowActivity, "activity reply"},
+                    {qob::MsgSignActivityStatus, "sign-activity reply"},
+                    {qob::MsgSignTodayStatus, "today-status reply"},
+                    {qob::MsgGameLibraryGamesPage, "games reply"},
+                    {qob::MsgIndexUnreadCount, "unread-count reply"}};
+                if (!road.contains(category)) {
                     if (hold && lateReplies)
-                        hold->step(late.value(int(category), QStringLiteral("reply %1").arg(int(category))));
+                        hold->step(late.value(category, QStringLiteral("reply %1").arg(int(category))));
                     window->on_receiveUrlData(category, bytes);
                     return;
                 }
                 lateReplies = false;
                 if (hold)
-                    hold->step(road.value(int(category)));
+                    hold->step(road.value(category));
                 timed([&] { window->on_receiveUrlData(category, bytes); });
             });
     window->show();

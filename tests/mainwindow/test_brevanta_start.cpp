@@ -10,6 +10,7 @@
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 
+#include "ClientWatch.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -37,33 +38,24 @@ void writeAgentFile()
     file.write("agent proxyCode customizeId spare\nA7 PX01 CZ02 none");
 }
 
-QStringList sentCategories(const testsupport::MessageCapture& capture)
-{
-    QStringList sent;
-    for (const QString& line : capture.messages())
-        if (line.startsWith(QLatin1String("request ")))
-            sent << line.section(QLatin1Char(' '), 1, 1);
-    return sent;
-}
-
 // How many web API requests had been sent when the watched window painted its
 // first frame.
 class FirstFrameWatch : public QObject
 {
 public:
-    explicit FirstFrameWatch(const testsupport::MessageCapture& capture) : capture(capture) {}
+    explicit FirstFrameWatch(const testsupport::SentRequests& sent) : sent(sent) {}
     int requestsAtFirstFrame = -1;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && requestsAtFirstFrame < 0)
-            requestsAtFirstFrame = capture.requestCategories().size();
+            requestsAtFirstFrame = sent.categories().size();
         return false;
     }
 
 private:
-    const testsupport::MessageCapture& capture;
+    const testsupport::SentRequests& sent;
 };
 
 // Processes started by this process whose command is the web engine's helper.
@@ -127,10 +119,11 @@ private:
     testsupport::ServiceFixture fixture;
     std::unique_ptr<Brevanta> window;
     app::MainWindowKeys keys;
-    QStringList sentAtStart;
+    QList<int> sentAtStart;
     QStringList startMessages;
-    // Runs from construction to the end of the test case.
+    // Run from construction to the end of the test case.
     std::unique_ptr<testsupport::MessageCapture> startCapture;
+    std::unique_ptr<testsupport::SentRequests> startSent;
     std::unique_ptr<FirstFrameWatch> firstFrame;
     // Every stack's page right after construction: replies and timers turn
     // some of them as soon as the event loop runs.
@@ -143,7 +136,8 @@ void TestBrevantaStart::initTestCase()
     writeAgentFile();
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
     startCapture = std::make_unique<testsupport::MessageCapture>();
-    firstFrame = std::make_unique<FirstFrameWatch>(*startCapture);
+    startSent = std::make_unique<testsupport::SentRequests>();
+    firstFrame = std::make_unique<FirstFrameWatch>(*startSent);
     window = std::make_unique<Brevanta>();
     for (const QStackedWidget* stack : window->findChildren<QStackedWidget*>())
         pagesAtStart.insert(stack->objectName(), stack->currentIndex());
@@ -151,7 +145,7 @@ void TestBrevantaStart::initTestCase()
     // The first frame, however slow the machine, comes before the bound.
     window->initialRequestsLatestMs = 600000;
     keys = app::presentMainWindow(*window, QByteArray("/opt/lumora/bin/lumora"));
-    sentAtStart = sentCategories(*startCapture);
+    sentAtStart = startSent->categories();
     startMessages = startCapture->messages();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
@@ -188,11 +182,13 @@ void TestBrevantaStart::sizeIsFixed()
 void TestBrevantaStart::firstRequestsAfterTheFirstFrame()
 {
     // Neither construction nor showing sends anything: the first frame comes first.
-    QVERIFY2(sentAtStart.isEmpty(), qPrintable(sentAtStart.join(' ')));
+    QCOMPARE(sentAtStart, QList<int>());
     QVERIFY(qob::HttpMgr::instance()->isNetWorkOnline());
-    QTRY_VERIFY_WITH_TIMEOUT(startCapture->requestCategories().size() >= 4, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(startSent->categories().size() >= 4, 30000);
     QCOMPARE(firstFrame->requestsAtFirstFrame, 0);
-    QCOMPARE(startCapture->requestCategories().mid(0, 4), QList<int>({42, 77, 101, 75}));
+    QCOMPARE(startSent->categories().mid(0, 4),
+             QList<int>({qob::MsgProductProducts, qob::MsgIndexVersion, qob::MsgGameLibraryFirstDirectory,
+                         qob::MsgIndexBanner}));
     // The web API requests only: the banner reply goes on to fetch its pictures.
     const auto apiRequests = [this] {
         int count = 0;
@@ -545,7 +541,7 @@ void TestBrevantaStart::firstRequestsWithoutAFrame()
     unseen.setAttribute(Qt::WA_DontShowOnScreen);
     unseen.setUpdatesEnabled(false);
     unseen.initialRequestsLatestMs = 200;
-    FirstFrameWatch frames(*startCapture);
+    FirstFrameWatch frames(*startSent);
     unseen.installEventFilter(&frames);
     unseen.show();
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(products).size(), before + 1, 30000);

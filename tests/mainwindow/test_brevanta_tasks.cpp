@@ -89,9 +89,9 @@ private slots:
     void feedbackReplyHidesTheBoxOnSuccess();
 
 private:
-    void reply(int category, const QByteArray& bytes)
+    void reply(qob::MessageCatetory category, const QByteArray& bytes)
     {
-        window->on_receiveUrlData(qob::MessageCatetory(category), bytes);
+        window->on_receiveUrlData(category, bytes);
     }
     QList<RW_Dialog*> rows() const { return window->taskBox->ui->widget_81->findChildren<RW_Dialog*>(); }
     // Each row's name at its grid place, "name@row,column", in adding order.
@@ -199,9 +199,9 @@ void TestBrevantaTasks::rowsStandTwoToALine()
     window->on_RW_list();
     QVERIFY(fixture.settle());
 
-    reply(116, envelope(listData(namedTasks(first))));
+    reply(qob::MsgYundouTaskCloudYundouTaskList, envelope(listData(namedTasks(first))));
     QCOMPARE(rows().size(), first);
-    reply(116, envelope(listData(namedTasks(second))));
+    reply(qob::MsgYundouTaskCloudYundouTaskList, envelope(listData(namedTasks(second))));
     QCOMPARE(places(), placesAfterSecond);
     // The first list's rows are gone, not only out of the grid.
     QCOMPARE(rows().size(), second);
@@ -228,7 +228,7 @@ void TestBrevantaTasks::progressByOnlineTimeOrCount()
     QVERIFY(fixture.settle());
     QJsonObject entry = task(QStringLiteral("上机"), 7, 0, 30);
     entry["isSeeDuration"] = isSeeDuration;
-    reply(116, envelope(listData(QJsonArray{entry})));
+    reply(qob::MsgYundouTaskCloudYundouTaskList, envelope(listData(QJsonArray{entry})));
     QCOMPARE(rows().size(), 1);
     const RW_Dialog* row = rows().at(0);
     QCOMPARE(row->ui->RW_fenzi->text(), done);
@@ -251,10 +251,11 @@ void TestBrevantaTasks::failedListEmptiesTheGrid()
     QFETCH(QByteArray, body);
     window->on_RW_list();
     QVERIFY(fixture.settle());
-    reply(116, envelope(listData(namedTasks(3), 42, QStringLiteral("旧说明"))));
+    reply(qob::MsgYundouTaskCloudYundouTaskList,
+          envelope(listData(namedTasks(3), 42, QStringLiteral("旧说明"))));
     QCOMPARE(rows().size(), 3);
 
-    reply(116, body);
+    reply(qob::MsgYundouTaskCloudYundouTaskList, body);
     QCOMPARE(rows().size(), 0);
     QCOMPARE(window->taskGrid->count(), 0);
     QCOMPARE(window->taskBox->ui->RW_yundou->text(), QStringLiteral("42"));
@@ -262,7 +263,7 @@ void TestBrevantaTasks::failedListEmptiesTheGrid()
     QVERIFY(window->messages.isEmpty());
 
     // The next good list starts at the first place again.
-    reply(116, envelope(listData(namedTasks(1))));
+    reply(qob::MsgYundouTaskCloudYundouTaskList, envelope(listData(namedTasks(1))));
     QCOMPARE(places(), QStringList{"任务1@0,0"});
 }
 
@@ -270,7 +271,9 @@ void TestBrevantaTasks::claimShowsTheRowsRewardAndReloads()
 {
     window->on_RW_list();
     QVERIFY(fixture.settle());
-    reply(116, envelope(listData(QJsonArray{task(QStringLiteral("签到"), 3, 1, 150), task(QStringLiteral("充值"), 9, 1, 20)})));
+    reply(qob::MsgYundouTaskCloudYundouTaskList,
+          envelope(listData(
+              QJsonArray{task(QStringLiteral("签到"), 3, 1, 150), task(QStringLiteral("充值"), 9, 1, 20)})));
     fixture.service().script(kList, standin::Reply::success(listData(QJsonArray{task(QStringLiteral("签到"), 3, 2, 150)})));
     // The tasks are this test's own, so is the answer to their claim.
     fixture.service().script(kReward, standin::Reply::success("领取成功"));
@@ -297,7 +300,8 @@ void TestBrevantaTasks::failedClaimShowsNothing()
 {
     window->on_RW_list();
     QVERIFY(fixture.settle());
-    reply(116, envelope(listData(QJsonArray{task(QStringLiteral("签到"), 3, 1, 150)})));
+    reply(qob::MsgYundouTaskCloudYundouTaskList,
+          envelope(listData(QJsonArray{task(QStringLiteral("签到"), 3, 1, 150)})));
     fixture.service().script(kReward, standin::Reply::fail(500, QStringLiteral("今日已领取")));
     window->taskBox->ui->label_153->setText(QStringLiteral("+150云豆"));
 
@@ -347,7 +351,7 @@ void TestBrevantaTasks::withoutTokenNothingIsAsked()
 {
     window->on_RW_list();
     QVERIFY(fixture.settle());
-    reply(116, envelope(listData(namedTasks(2))));
+    reply(qob::MsgYundouTaskCloudYundouTaskList, envelope(listData(namedTasks(2))));
     window->userInfo["token"].clear();
     window->taskBox->hide();
 

@@ -19,9 +19,12 @@
 #include "session/TesselFrame.h"
 #include "ui_LoginUseDialog.h"
 
+#include "ClientWatch.h"
+#include "ModalDriver.h"
 #include "StandIn.h"
 #include "TestSupport.h"
 
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
@@ -107,13 +110,11 @@ private:
     moneyRadioButton* tierButton(int index);
 
     testsupport::ServiceFixture fixture;
-    std::unique_ptr<testsupport::MessageCapture> capture;
     std::unique_ptr<Brevanta> window;
 };
 
 void TestBrevantaTopUp::initTestCase()
 {
-    capture = std::make_unique<testsupport::MessageCapture>();
     platform::installFontSubstitutions();
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
     window = std::make_unique<Brevanta>();
@@ -133,9 +134,9 @@ bool TestBrevantaTopUp::nothingSentTo(const QByteArray& path)
 
 QList<int> TestBrevantaTopUp::categoriesSentBy(const std::function<void()>& action)
 {
-    capture->clear();
+    const testsupport::SentRequests sent;
     action();
-    return capture->requestCategories();
+    return sent.categories();
 }
 
 moneyRadioButton* TestBrevantaTopUp::tierButton(int index)
@@ -221,14 +222,16 @@ void TestBrevantaTopUp::topUpButtonRoads()
     QCOMPARE(window->vipRulesDialog->isVisible(), !page);
     window->vipRulesDialog->hide();
     if (!page) {
-        for (int category : {53, 23, 22, 51, 54})
+        for (int category : {qob::MsgRechargeUserIntegral, qob::MsgUserNowinfo, qob::MsgUserBalance,
+                             qob::MsgRechargeGift, qob::MsgRechargeSingleRechage})
             QVERIFY(!sent.contains(category));
         QCOMPARE(window->monthCardPageRequested, 1);
         window->monthCardPageRequested = 0;
         return;
     }
     // Points, current user, balance, offers, VIP tiers.
-    QCOMPARE(sent, QList<int>({53, 23, 22, 51, 54}));
+    QCOMPARE(sent, QList<int>({qob::MsgRechargeUserIntegral, qob::MsgUserNowinfo, qob::MsgUserBalance,
+                               qob::MsgRechargeGift, qob::MsgRechargeSingleRechage}));
     QCOMPARE(ui.stackedWidget_3->currentIndex(), 1);
     QCOMPARE(ui.stackedWidget_6->currentIndex(), 2);
     QCOMPARE(window->labelResetTimer->interval(), 500);
@@ -258,7 +261,8 @@ void TestBrevantaTopUp::pageWithoutATokenAsksOnlyWhatNeedsNone()
 {
     window->userInfo["token"] = QString();
     // The current user and the balance go out even so; the recharge requests do not.
-    QCOMPARE(categoriesSentBy([&] { window->showTopUpPage(); }), QList<int>({23, 22}));
+    QCOMPARE(categoriesSentBy([&] { window->showTopUpPage(); }),
+             QList<int>({qob::MsgUserNowinfo, qob::MsgUserBalance}));
     QVERIFY(nothingSentTo("/orvessa/recharge/gift"));
     for (const QByteArray& path : {QByteArray("/orvessa/recharge/user_integral"),
                                    QByteArray("/orvessa/recharge/single_rechage")})
@@ -530,11 +534,18 @@ void TestBrevantaTopUp::failedVerificationKeepsTheFigures()
     ui.label_42->setText(QStringLiteral("0.12"));
     ui.money_2->setText(QStringLiteral("88"));
     ui.widget_16->show();
-    capture->clear();
-    // 50007 is a code the shared handling shows nothing for.
-    window->dispatchReply(qob::MsgRechargeVerification,
-                          R"({"status":"fail","code":50007,"message":"x","data":{"useIntegral":5,"money":1}})");
-    QVERIFY(capture->contains(QStringLiteral("reply code 50007")));
+    // The shared handling tells the service's words.
+    testsupport::ModalDriver driver;
+    QStringList seen;
+    driver.onNextModal([&](QWidget* box) {
+        seen = testsupport::ModalDriver::texts(box);
+        qobject_cast<QDialog*>(box)->reject();
+    });
+    window->dispatchReply(
+        qob::MsgRechargeVerification,
+        R"({"status":"fail","code":60003,"message":"核验失败","data":{"useIntegral":5,"money":1}})");
+    QVERIFY(driver.allHandled());
+    QVERIFY2(seen.contains(QStringLiteral("核验失败")), qPrintable(seen.join('|')));
     QCOMPARE(ui.label_39->text(), QStringLiteral("12"));
     QCOMPARE(ui.label_42->text(), QStringLiteral("0.12"));
     QCOMPARE(ui.money_2->text(), QStringLiteral("88"));

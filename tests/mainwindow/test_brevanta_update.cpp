@@ -16,6 +16,7 @@
 #include "update/UpdateDialog.h"
 #include "update/UpdateboxDialog.h"
 
+#include "ClientWatch.h"
 #include "ModalDriver.h"
 #include "StandIn.h"
 #include "TestSupport.h"
@@ -26,7 +27,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using testsupport::MessageCapture;
+using testsupport::DispatchedReplies;
 using testsupport::ModalDriver;
 
 namespace {
@@ -271,14 +272,14 @@ void TestBrevantaUpdate::cleanupTestCase()
 void TestBrevantaUpdate::makeWindow(const QByteArray& versionReply)
 {
     fixture.service().script(kVersion, standin::Reply::raw(versionReply, "application/json"));
-    MessageCapture capture;
     window = std::make_unique<Brevanta>();
+    const DispatchedReplies dispatched(window.get());
     // A network change would ask for the version again.
     QVERIFY(QObject::disconnect(qob::HttpMgr::instance(), &qob::HttpMgr::restartnet, window.get(),
                                 &Brevanta::on_restartNetWork));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains(QStringLiteral("dispatch 77 ")), 30000);
+    QVERIFY(dispatched.wait(qob::MsgIndexVersion));
 }
 
 void TestBrevantaUpdate::keepToken(const QString& token)

@@ -12,13 +12,14 @@
 #include "platform/Fonts.h"
 #include "ui_LoginUseDialog.h"
 
+#include "ClientWatch.h"
 #include "ModalDriver.h"
 #include "TestSupport.h"
 
 #include <QLabel>
 #include <QtTest>
 
-using testsupport::MessageCapture;
+using testsupport::DispatchedReplies;
 using testsupport::ModalDriver;
 using Texts = QMap<QString, QString>;
 
@@ -89,9 +90,9 @@ private slots:
     void billingModel();
 
 private:
-    void reply(int category, const QByteArray& bytes)
+    void reply(qob::MessageCatetory category, const QByteArray& bytes)
     {
-        window->on_receiveUrlData(qob::MessageCatetory(category), bytes);
+        window->on_receiveUrlData(category, bytes);
     }
     testsupport::ServiceFixture fixture;
     std::unique_ptr<Brevanta> window;
@@ -101,12 +102,12 @@ void TestBrevantaZones::initTestCase()
 {
     platform::installFontSubstitutions();
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
-    MessageCapture capture;
     window = std::make_unique<Brevanta>();
+    const DispatchedReplies dispatched(window.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     // The start-up product list lands now, not in the middle of a test.
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 42 handleProductListReply"), 30000);
+    QVERIFY(dispatched.wait(qob::MsgProductProducts));
     // Nothing here may reach a real node.
     window->latencyProbe = [](const QStringList& addresses) {
         return nodechoice::Latencies(addresses.size());
@@ -121,7 +122,7 @@ void TestBrevantaZones::init()
     state->setLoggedIn(true);
     state->setSessionToken(QStringLiteral("tok-zones-5"));
     state->setUseType(1);
-    reply(42, productList({{31, 1}, {32, 1}, {33, 1}}));
+    reply(qob::MsgProductProducts, productList({{31, 1}, {32, 1}, {33, 1}}));
     window->productRefreshTimer->stop();
     window->ui.stackedWidget_3->setCurrentIndex(0);
     window->ui.label_64->show();
@@ -163,7 +164,7 @@ void TestBrevantaZones::productListLocksAndUnlocks()
     // As a session's tear-down leaves it.
     window->productRefreshTimer->start();
 
-    reply(42, bytes);
+    reply(qob::MsgProductProducts, bytes);
 
     Ui_BrevantaClass& ui = window->ui;
     auto* state = qob::AsynMgr::instance();
@@ -214,13 +215,13 @@ void TestBrevantaZones::repeatedLocksLeaveOneBadgeAndOneCaption()
     // The caption label is made by the first lock ever and then kept.
     const int caption = window->tickerLabel ? 0 : 1;
     for (int round = 0; round < 10; ++round)
-        reply(42, productList({{31, 1}, {32, round % 2 ? 3 : 1}, {33, 3}}));
+        reply(qob::MsgProductProducts, productList({{31, 1}, {32, round % 2 ? 3 : 1}, {33, 3}}));
     QCOMPARE(badgeCount(*window), 1);
     // The last reply locked on the professional zone.
     QCOMPARE(window->zoneBadge->parentWidget(), window->ui.professional_bt);
     QCOMPARE(window->findChildren<QLabel*>().size(), labelsBefore + caption + 1);
 
-    reply(42, productList({{31, 1}, {32, 1}, {33, 1}}));
+    reply(qob::MsgProductProducts, productList({{31, 1}, {32, 1}, {33, 1}}));
     QCOMPARE(badgeCount(*window), 0);
     QVERIFY(!window->zoneBadge);
     QVERIFY(!window->tickerLabel->isVisible());
@@ -252,27 +253,27 @@ void TestBrevantaZones::refreshTimerAsksUntilTheLockEnds()
     fixture.service().script(
         "/orvessa/product/products",
         standin::Reply::raw(productList({{31, 1}, {32, 3}, {33, 1}}), "application/json"));
-    MessageCapture capture;
+    DispatchedReplies dispatched(window.get());
     // A tick of the 60 s timer.
     QVERIFY(QMetaObject::invokeMethod(window->productRefreshTimer, "timeout"));
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 42 handleProductListReply"), 30000);
+    QVERIFY(dispatched.wait(qob::MsgProductProducts));
     QCOMPARE(fixture.service().requestsFor("/orvessa/product/products").size(), 1);
     QVERIFY(window->productRefreshTimer->isActive());
     QCOMPARE(badgeCount(*window), 1);
 
-    capture.clear();
+    dispatched.clear();
     fixture.service().script(
         "/orvessa/product/products",
         standin::Reply::raw(productList({{31, 1}, {32, 1}, {33, 1}}), "application/json"));
     QVERIFY(QMetaObject::invokeMethod(window->productRefreshTimer, "timeout"));
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 42 handleProductListReply"), 30000);
+    QVERIFY(dispatched.wait(qob::MsgProductProducts));
     QVERIFY(!window->productRefreshTimer->isActive());
     QCOMPARE(badgeCount(*window), 0);
 }
 
 void TestBrevantaZones::loggedOutViewUnlocks()
 {
-    reply(42, productList({{31, 3}, {32, 1}, {33, 1}}));
+    reply(qob::MsgProductProducts, productList({{31, 3}, {32, 1}, {33, 1}}));
     Ui_BrevantaClass& ui = window->ui;
     ui.widget_20->show();
     ui.widget_15->hide();
@@ -335,7 +336,7 @@ void TestBrevantaZones::zonePress()
     // No node names: their reply asks for nothing more.
     fixture.service().script("/orvessa/machine/getNetWorkServer",
                              standin::Reply::raw(success("[]"), "application/json"));
-    MessageCapture capture;
+    const DispatchedReplies dispatched(window.get());
 
     ModalDriver driver;
     QStringList seen;
@@ -387,9 +388,8 @@ void TestBrevantaZones::zonePress()
     QCOMPARE(state->productId(), productId);
 
     // Both replies are handled before the next test begins.
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 35 handleNetworkServerNameReply") &&
-                                 capture.contains("dispatch 45 handleProductDeployDetailReply"),
-                             30000);
+    QVERIFY(dispatched.wait(qob::MsgMachineNetWorkServerNames));
+    QVERIFY(dispatched.wait(qob::MsgProductDeployDetail));
     QCOMPARE(fixture.service().requestsFor("/orvessa/machine/getNetWorkServer").size(), 1);
     QCOMPARE(fixture.service().requestsFor("/orvessa/product/product_deploy_detail").size(), 1);
     const standin::Request names = fixture.service().requestsFor("/orvessa/machine/getNetWorkServer").first();
@@ -411,13 +411,12 @@ void TestBrevantaZones::zonePressKeepsTheModelChoiceUnderAPackage()
     window->ui.stackedWidget_7->setCurrentIndex(0);
     fixture.service().script("/orvessa/machine/getNetWorkServer",
                              standin::Reply::raw(success("[]"), "application/json"));
-    MessageCapture capture;
+    const DispatchedReplies dispatched(window.get());
     window->ui.professional_bt->click();
     QCOMPARE(window->ui.stackedWidget_3->currentIndex(), 1);
     QCOMPARE(window->ui.stackedWidget_7->currentIndex(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains("dispatch 35 handleNetworkServerNameReply") &&
-                                 capture.contains("dispatch 45 handleProductDeployDetailReply"),
-                             30000);
+    QVERIFY(dispatched.wait(qob::MsgMachineNetWorkServerNames));
+    QVERIFY(dispatched.wait(qob::MsgProductDeployDetail));
     // The detail then starts over on normal billing.
     QCOMPARE(qob::AsynMgr::instance()->useType(), 1);
     QCOMPARE(window->ui.stackedWidget_7->currentIndex(), 1);
@@ -500,7 +499,7 @@ void TestBrevantaZones::deploymentDetail()
     window->ui.stackedWidget_15->setCurrentIndex(1 - priceStack);
     qob::AsynMgr::instance()->setPrice(QStringLiteral("99"));
 
-    reply(45, success(data));
+    reply(qob::MsgProductDeployDetail, success(data));
 
     for (auto it = texts.cbegin(); it != texts.cend(); ++it)
         QCOMPARE(window->findChild<QLabel*>(it.key())->text(), it.value());
@@ -516,22 +515,21 @@ void TestBrevantaZones::deploymentDetail()
 void TestBrevantaZones::deploymentDetailResetsTheBillingModel()
 {
     auto* state = qob::AsynMgr::instance();
-    reply(45, success(R"({"price":10,"originalPrice":8,"cycleDuration":45})"));
+    reply(qob::MsgProductDeployDetail, success(R"({"price":10,"originalPrice":8,"cycleDuration":45})"));
     QCOMPARE(window->cycleCardDuration, QStringLiteral("45"));
 
     state->setUseType(2);
     window->ui.radioButton_9->setChecked(true);
     window->ui.stackedWidget_7->setCurrentIndex(0);
     for (const QByteArray& bytes : {fail(50007, "busy"), success("[1,2]"), QByteArray("not json")}) {
-        reply(45, bytes);
+        reply(qob::MsgProductDeployDetail, bytes);
         // Nothing changes.
         QCOMPARE(state->useType(), 2);
         QCOMPARE(state->price(), QStringLiteral("8"));
         QVERIFY(window->ui.radioButton_9->isChecked());
     }
 
-    MessageCapture capture;
-    reply(45, success(R"({"price":10})"));
+    reply(qob::MsgProductDeployDetail, success(R"({"price":10})"));
     QCOMPARE(state->useType(), 1);
     QVERIFY(window->ui.radioButton_8->isChecked());
     QVERIFY(!window->ui.radioButton_9->isChecked());
@@ -546,7 +544,7 @@ void TestBrevantaZones::hardwareValuesShowWhole()
     // The zone's page, as a user opens it.
     window->ui.stackedWidget_3->setCurrentIndex(1);
     window->ui.stackedWidget_4->setCurrentIndex(0);
-    reply(45, success(R"({"price":6,"deployList":[
+    reply(qob::MsgProductDeployDetail, success(R"({"price":6,"deployList":[
         {"id":1,"productId":32,"cpu":"Intel i7-12700 12核","graphics":"NVIDIA RTX 3060 12G","ram":"32G DDR4",
          "status":1}]})"));
     for (ScrollText* list : {window->ui.m_label_46, window->ui.m_label_48, window->ui.m_label_50}) {
@@ -563,7 +561,7 @@ void TestBrevantaZones::hardwareValuesShowWhole()
 
 void TestBrevantaZones::deploymentDetailFillsAndEmptiesTheHardwareLists()
 {
-    reply(45, success(R"({"price":6,"deployList":[
+    reply(qob::MsgProductDeployDetail, success(R"({"price":6,"deployList":[
         {"id":1,"productId":31,"cpu":"i7-12700","graphics":"RTX 3060","ram":"32G","status":1},
         {"id":2,"productId":31,"cpu":"i5-12400","graphics":"RTX 3050","ram":16,"status":1}]})"));
     QCOMPARE(window->ui.m_label_46->texts(), QStringList({"i7-12700", "i5-12400"}));
@@ -573,12 +571,12 @@ void TestBrevantaZones::deploymentDetailFillsAndEmptiesTheHardwareLists()
     QCOMPARE(window->deploys.size(), 2);
     QCOMPARE(window->deploys.at(1).id, QStringLiteral("2"));
 
-    reply(45, success(R"({"price":6,"deployList":[]})"));
+    reply(qob::MsgProductDeployDetail, success(R"({"price":6,"deployList":[]})"));
     QVERIFY(window->ui.m_label_46->texts().isEmpty());
     QVERIFY(window->ui.m_label_48->texts().isEmpty());
     QVERIFY(window->ui.m_label_50->texts().isEmpty());
 
-    reply(45, success(R"({"price":6,"deployList":{"cpu":"x"}})"));
+    reply(qob::MsgProductDeployDetail, success(R"({"price":6,"deployList":{"cpu":"x"}})"));
     QVERIFY(window->ui.m_label_46->texts().isEmpty());
 }
 
@@ -640,7 +638,8 @@ void TestBrevantaZones::billingModel()
     QFETCH(bool, normalChecked);
 
     auto* state = qob::AsynMgr::instance();
-    reply(45, success(R"({"price":10,"originalPrice":8,"discountPrice":6,"discountBeginTime":"20:00",
+    reply(qob::MsgProductDeployDetail,
+          success(R"({"price":10,"originalPrice":8,"discountPrice":6,"discountBeginTime":"20:00",
                           "discountEndTime":"23:00","cardType":0})"));
     state->setProductId(32);
     state->setPrice(QStringLiteral("99"));
@@ -664,14 +663,13 @@ void TestBrevantaZones::billingModel()
             else
                 qobject_cast<QDialog*>(box)->accept();
         });
-    MessageCapture capture;
+    const DispatchedReplies dispatched(window.get());
     (package ? window->ui.radioButton_9 : window->ui.radioButton_8)->click();
     // Stored at once, before any answer.
     QCOMPARE(state->useType(), package ? 2 : 1);
 
-    const QString handled =
-        package ? "dispatch 47 handleUpdateBillModelReply2" : "dispatch 46 handleUpdateBillModelReply";
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains(handled), 30000);
+    QVERIFY(dispatched.wait(package ? qob::MsgProductUpdateBillModelPackage
+                                    : qob::MsgProductUpdateBillModelNormal));
     const QList<standin::Request> sent = fixture.service().requestsFor("/orvessa/product/update_bill_model");
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().queryValue("type"), package ? QStringLiteral("2") : QStringLiteral("1"));

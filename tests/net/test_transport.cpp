@@ -497,7 +497,7 @@ void TestTransport::largeBodyParsedAside()
     if (broken)
         body.chop(1);
     m_fixture.service().script("/large", standin::Reply::raw(body, "application/json"));
-    MessageCapture capture;
+    const quint64 asideBefore = m_http->parsedAside();
     QList<QPair<int, quint64>> delivered;
     QJsonObject read;
     const auto onReply = connect(m_http, &HttpMgr::handleMessage, this, [&](MessageCatetory c, const QByteArray& b) {
@@ -516,7 +516,7 @@ void TestTransport::largeBodyParsedAside()
     QCOMPARE(read.isEmpty(), broken);
     if (!broken)
         QCOMPARE(read.value("data").toString().size(), size - head.size() - 2);
-    QCOMPARE(capture.contains("parsed aside"), aside);
+    QCOMPARE(m_http->parsedAside() - asideBefore, quint64(aside ? 1 : 0));
     QVERIFY(m_http->hasNoPending());
 }
 

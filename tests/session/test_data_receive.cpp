@@ -62,6 +62,11 @@ public:
             if (r.path == kReportPath)
                 reportMessages << r.queryValue(QStringLiteral("message"));
         });
+        connect(qob::HttpMgr::instance(), &qob::HttpMgr::requestSent, this,
+                [this](qob::MessageCatetory category) {
+                    if (category == qob::MsgMachineNewsReceiveNews)
+                        reports << m_clock.elapsed();
+                });
     }
     ~Timeline() override
     {
@@ -82,14 +87,12 @@ private:
                 self->attempts << self->m_clock.elapsed();
             else if (category == "lumora.push" && text == QStringLiteral("周期发送Token"))
                 self->sends << self->m_clock.elapsed();
-            else if (category == "lumora.http" && text.startsWith(QLatin1String("request ")) &&
-                     text.contains(QLatin1String(kReportPath)))
-                self->reports << self->m_clock.elapsed();
             if (self->m_previous)
                 self->m_previous(type, context, text);
         }
     }
     static Timeline* s_current;
+    ClientDebugOn m_debugOn;
     QtMessageHandler m_previous = nullptr;
     QElapsedTimer m_clock;
 };
@@ -396,13 +399,16 @@ void TestDataReceive::pushedTextTracedByLengthOnly()
     QFETCH(QString, pushed);
     MessageCapture capture;
     service().push().setAnswer(pushed);
-    Timeline seen(service());
-    newChannel(kLinkScale)->start(kLoginToken, QStringLiteral("B-204"));
+    DataReceive* channel = newChannel(kLinkScale);
+    channel->start(kLoginToken, QStringLiteral("B-204"));
+    auto* socket = channel->findChild<QWebSocket*>();
+    QVERIFY(socket);
+    // Connected after the channel: a text counts once the channel has handled it.
+    QSignalSpy arrived(socket, &QWebSocket::textMessageReceived);
     // The answer to the first text, then one the service sends unasked.
-    const QString arrived = QStringLiteral("pushed text %1 bytes").arg(pushed.toUtf8().size());
-    QTRY_VERIFY_WITH_TIMEOUT(capture.messages().count(arrived) >= 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(arrived.size() >= 1, 30000);
     service().push().sendText(pushed);
-    QTRY_VERIFY_WITH_TIMEOUT(capture.messages().count(arrived) >= 2, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(arrived.size() >= 2, 30000);
     QVERIFY(capture.contains(QStringLiteral("----------------data-----------------")));
     for (const QString& m : capture.messages()) {
         QVERIFY2(!m.contains(kSessionToken), qPrintable(m));

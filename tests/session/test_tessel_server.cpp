@@ -427,7 +427,6 @@ void TestTesselServer::failureSignalIsQueued()
 
 void TestTesselServer::relaunchedProgramWorksDespiteLeftovers()
 {
-    MessageCapture capture;
     TesselServer server;
     server.setTickInterval(3600 * 1000);
     QVERIFY(server.startListen());
@@ -436,11 +435,14 @@ void TestTesselServer::relaunchedProgramWorksDespiteLeftovers()
         QSignalSpy accepted(listener, &QTcpServer::newConnection);
         StreamClientRun old("partial");
         QVERIFY(accepted.wait(10000));
-        QSignalSpy received(newestServerSide(server), &QTcpSocket::readyRead);
+        QTcpSocket* serverSide = newestServerSide(server);
+        QSignalSpy received(serverSide, &QTcpSocket::readyRead);
         QVERIFY(received.wait(10000));
+        // Connected after the server: counted once the server has seen the close.
+        QSignalSpy closed(serverSide, &QTcpSocket::disconnected);
         old.process().kill();
         QVERIFY(old.process().waitForFinished(10000));
-        QTRY_VERIFY(capture.contains("local link closed"));
+        QTRY_COMPARE(closed.count(), 1);
     }
     StreamClientRun relaunched("connect");
     QTRY_COMPARE(m_fixture.service().requestsFor("/orvessa/bill/begin").size(), 1);
@@ -507,18 +509,23 @@ void TestTesselServer::otherTypesSkippedAndReportsTraced()
 
 void TestTesselServer::badHeaderStopsTheConnection()
 {
-    MessageCapture capture;
     TesselServer server;
     QVERIFY(server.startListen());
     QTcpSocket* client = connectBareClient(server);
+    QTcpSocket* serverSide = newestServerSide(server);
+    QVERIFY(serverSide);
+    QSignalSpy closed(serverSide, &QTcpSocket::disconnected);
     client->write(frameBytes(64, "{\"Delay\":5}") + QByteArray("zur.\x13\x00\x00\x00", 8) +
                   QByteArray(12, '\0') + frameBytes(64, "{\"Delay\":6}"));
-    QTRY_VERIFY(capture.contains("bad frame header"));
+    QTRY_COMPARE(qob::DataMgr::instance()->latency(), 5);
     client->write(frameBytes(64, "{\"Delay\":7}"));
     client->flush();
+    // The server leaves the link open; only the client's close ends it.
+    QCOMPARE(closed.count(), 0);
     QCOMPARE(client->state(), QAbstractSocket::ConnectedState);
     client->disconnectFromHost();
-    QTRY_VERIFY(capture.contains("local link closed"));
+    // The server has read every byte before the close: nothing after the header counted.
+    QTRY_COMPARE(closed.count(), 1);
     QCOMPARE(qob::DataMgr::instance()->latency(), 5);
 }
 

@@ -11,7 +11,6 @@
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QNetworkProxyFactory>
-#include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTest>
@@ -45,6 +44,41 @@ bool ServiceFixture::start()
 }
 
 namespace {
+QMutex g_debugMutex;
+QLoggingCategory::CategoryFilter g_outerFilter = nullptr;
+int g_debugDepth = 0;
+
+// The rules decide first; then the client's categories get their debug lines.
+void clientDebugOn(QLoggingCategory* category)
+{
+    if (g_outerFilter)
+        g_outerFilter(category);
+    const char* name = category->categoryName();
+    if (qstrcmp(name, "default") == 0 || qstrncmp(name, "lumora.", 7) == 0)
+        category->setEnabled(QtDebugMsg, true);
+}
+} // namespace
+
+ClientDebugOn::ClientDebugOn()
+{
+    QMutexLocker lock(&g_debugMutex);
+    if (g_debugDepth++ == 0) {
+        g_outerFilter = QLoggingCategory::installFilter(clientDebugOn);
+        // Once more, now that the rules it chains to are known.
+        QLoggingCategory::installFilter(clientDebugOn);
+    }
+}
+
+ClientDebugOn::~ClientDebugOn()
+{
+    QMutexLocker lock(&g_debugMutex);
+    if (--g_debugDepth == 0) {
+        QLoggingCategory::installFilter(g_outerFilter);
+        g_outerFilter = nullptr;
+    }
+}
+
+namespace {
 QMutex g_mutex;
 QStringList g_messages;
 QtMessageHandler g_previous = nullptr;
@@ -54,7 +88,8 @@ int g_depth = 0;
 
 void capture(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    {
+    const bool qtDebug = type == QtDebugMsg && context.category && qstrncmp(context.category, "qt.", 3) == 0;
+    if (!qtDebug) {
         QMutexLocker lock(&g_mutex);
         g_messages << text;
     }
@@ -68,7 +103,6 @@ MessageCapture::MessageCapture()
     QMutexLocker lock(&g_mutex);
     if (g_depth++ == 0) {
         g_messages.clear();
-        QLoggingCategory::setFilterRules(QStringLiteral("lumora.*.debug=true"));
         g_previous = qInstallMessageHandler(capture);
     }
     m_first = g_messages.size();
@@ -80,7 +114,6 @@ MessageCapture::~MessageCapture()
     if (--g_depth == 0) {
         qInstallMessageHandler(g_previous);
         g_previous = nullptr;
-        QLoggingCategory::setFilterRules(QString());
         g_messages.clear();
     }
 }
@@ -98,18 +131,6 @@ bool MessageCapture::contains(const QString& text) const
         if (m.contains(text))
             return true;
     return false;
-}
-
-QList<int> MessageCapture::requestCategories() const
-{
-    QList<int> sent;
-    const QRegularExpression request(QStringLiteral("^request (\\d+) "));
-    for (const QString& message : messages()) {
-        const QRegularExpressionMatch match = request.match(message);
-        if (match.hasMatch())
-            sent << match.captured(1).toInt();
-    }
-    return sent;
 }
 
 void MessageCapture::clear()

@@ -38,9 +38,23 @@ private:
     QString m_error;
 };
 
+// While one lives, the client's own debug lines (its "lumora.*" categories
+// and the default one) are on, whatever the logging rules say, those of
+// QT_LOGGING_RULES included. Nests.
+class ClientDebugOn
+{
+public:
+    ClientDebugOn();
+    ~ClientDebugOn();
+    ClientDebugOn(const ClientDebugOn&) = delete;
+    ClientDebugOn& operator=(const ClientDebugOn&) = delete;
+};
+
 // Collects every message of the debug stream while it lives, debug level of
-// the client's own categories included. Captures nest: an inner one sees the
-// messages from its own start (or clear()), the outer one keeps seeing all.
+// the client's own categories included (ClientDebugOn); Qt's own debug lines,
+// on when the logging rules say so, are left out. Captures nest: an inner one
+// sees the messages from its own start (or clear()), the outer one keeps
+// seeing all.
 class MessageCapture
 {
 public:
@@ -50,12 +64,10 @@ public:
     MessageCapture& operator=(const MessageCapture&) = delete;
     QStringList messages() const;
     bool contains(const QString& text) const;
-    // The categories of the web API requests sent, in order, as the client
-    // logs them ("request <category> ...").
-    QList<int> requestCategories() const;
     void clear();
 
 private:
+    ClientDebugOn m_debugOn;
     // Index of this capture's first message in the shared list.
     int m_first = 0;
 };

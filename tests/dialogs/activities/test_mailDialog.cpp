@@ -1,5 +1,6 @@
 // The mail box: its look at construction, its page changes and the requests
 // its buttons send, in their order.
+#include "ClientWatch.h"
 #include "Painted.h"
 #include "TestSupport.h"
 
@@ -9,7 +10,6 @@
 #include "ui_mailDialog.h"
 
 #include <QDeadlineTimer>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -19,19 +19,6 @@ namespace {
 const QByteArray kActivities = "/orvessa/index/activitys";
 const QByteArray kUnread = "/orvessa/index/unread_count";
 const QByteArray kReadAll = "/orvessa/index/one_button_read";
-
-// Categories of the requests sent while the capture ran, in sending order.
-QList<int> sentCategories(const MessageCapture& capture)
-{
-    static const QRegularExpression line(QStringLiteral("^request (\\d+) "));
-    QList<int> categories;
-    for (const QString& message : capture.messages()) {
-        const auto match = line.match(message);
-        if (match.hasMatch())
-            categories << match.captured(1).toInt();
-    }
-    return categories;
-}
 } // namespace
 
 class TestMailDialog : public QObject
@@ -106,7 +93,7 @@ void TestMailDialog::activityTab()
 {
     mailDialog dialog;
     dialog.ui->stackedWidget->setCurrentIndex(0);
-    MessageCapture capture;
+    const SentRequests sentRequests;
     dialog.ui->radioButton->click();
     QCOMPARE(dialog.ui->stackedWidget->currentIndex(), 1);
     QVERIFY(!dialog.ui->widget_3->isVisibleTo(&dialog));
@@ -115,7 +102,8 @@ void TestMailDialog::activityTab()
     // Again on the page already shown: the same two requests once more.
     dialog.ui->radioButton->click();
     QVERIFY(waitForRequests(4));
-    QCOMPARE(sentCategories(capture), (QList<int>{118, 122, 118, 122}));
+    QCOMPARE(sentRequests.categories(), (QList<int>{qob::MsgIndexActivitys, qob::MsgIndexUnreadCount,
+                                                    qob::MsgIndexActivitys, qob::MsgIndexUnreadCount}));
     const auto lists = m_fixture.service().requestsFor(kActivities);
     QCOMPARE(lists.size(), 2);
     for (const standin::Request& sent : lists) {
@@ -133,13 +121,13 @@ void TestMailDialog::backFromDetail()
     dialog.ui->widget_3->show();
     dialog.ui->pushTopupx->hide();
     dialog.ui->stackedWidget->setCurrentIndex(2);
-    MessageCapture capture;
+    const SentRequests sentRequests;
     dialog.ui->pushButton->click();
     QCOMPARE(dialog.ui->stackedWidget->currentIndex(), 0);
     QVERIFY(dialog.ui->widget_3->isVisibleTo(&dialog));
     QVERIFY(!dialog.ui->pushTopupx->isVisibleTo(&dialog));
     QVERIFY(waitForRequests(1));
-    QCOMPARE(sentCategories(capture), QList<int>{122});
+    QCOMPARE(sentRequests.categories(), QList<int>{qob::MsgIndexUnreadCount});
     QCOMPARE(m_fixture.service().requestsFor(kUnread).size(), 1);
 }
 

@@ -1,3 +1,4 @@
+#include "ClientWatch.h"
 #include "TestSupport.h"
 
 #include "core/AsynMgr.h"
@@ -245,13 +246,9 @@ void TestSignInCalendar::openingRequestsInOrder()
     QTRY_VERIFY(qob::HttpMgr::instance()->hasNoPending());
     fixture.service().clearRequests();
 
-    testsupport::MessageCapture capture;
+    const testsupport::SentRequests sent;
     calendar.requestSignData();
-    QStringList sent;
-    for (const QString& line : capture.messages())
-        if (line.startsWith(QLatin1String("request ")))
-            sent << line.section(QLatin1Char(' '), 1, 1);
-    QCOMPARE(sent, QStringList({"97", "98", "100"}));
+    QCOMPARE(sent.categories(), QList<int>({qob::MsgSignDays, qob::MsgSignInfo, qob::MsgSignTodayStatus}));
 
     QTRY_COMPARE(fixture.service().requests().size(), 3);
     const standin::Request days = fixture.service().requestsFor(DaysPath).value(0);

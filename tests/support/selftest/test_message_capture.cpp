@@ -1,4 +1,5 @@
-// Debug-stream captures: nesting, clearing and the handler given back.
+// Debug-stream captures: nesting, clearing, the handler given back and the
+// client's lines whatever the logging rules.
 #include "TestSupport.h"
 
 #include <QLoggingCategory>
@@ -24,6 +25,7 @@ private slots:
     void nestedCapturesSeeTheirOwnSpan();
     void clearForgetsOnlyForItsOwnCapture();
     void handlerAndRulesComeBackAfterTheLast();
+    void clientLinesWhateverTheRules();
 };
 
 void TestMessageCapture::nestedCapturesSeeTheirOwnSpan()
@@ -71,6 +73,24 @@ void TestMessageCapture::handlerAndRulesComeBackAfterTheLast()
     // Warnings pass through to the handler that was there before, while
     // captured and after.
     QCOMPARE(g_outside, (QStringList{QStringLiteral("while captured"), QStringLiteral("warning after")}));
+}
+
+void TestMessageCapture::clientLinesWhateverTheRules()
+{
+    // Lower in rank than QT_LOGGING_RULES, which may say anything here.
+    QLoggingCategory::setFilterRules(QStringLiteral("lumora.*.debug=false\ndefault.debug=false"));
+    const bool before = lcProbe().isDebugEnabled();
+    {
+        MessageCapture capture;
+        qCDebug(lcProbe) << "probe";
+        qDebug("plain");
+        QLoggingCategory qtProbe("qt.probe");
+        qtProbe.setEnabled(QtDebugMsg, true);
+        qCDebug(qtProbe) << "Qt's own";
+        QCOMPARE(capture.messages(), (QStringList{QStringLiteral("probe"), QStringLiteral("plain")}));
+    }
+    QCOMPARE(lcProbe().isDebugEnabled(), before);
+    QLoggingCategory::setFilterRules(QString());
 }
 
 QTEST_APPLESS_MAIN(TestMessageCapture)
