@@ -5,25 +5,7 @@
 
 #include <QJsonArray>
 
-#include <cmath>
-
 namespace records {
-
-namespace {
-
-// A JSON number with no fraction that fits the range; anything else is not one.
-bool wholeValue(const QJsonValue& value, double low, double high, double* out)
-{
-    if (!value.isDouble())
-        return false;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::trunc(number) != number || number < low || number > high)
-        return false;
-    *out = number;
-    return true;
-}
-
-} // namespace
 
 QString text(const QJsonObject& object, const QString& key)
 {
@@ -36,7 +18,7 @@ QString numberText(const QJsonObject& object, const QString& key)
     // Doubles hold whole numbers exactly up to 2^53.
     constexpr double limit = 9007199254740992.0;
     double number = 0;
-    if (!wholeValue(object.value(key), -limit, limit, &number))
+    if (!qob::wholeValue(object.value(key), -limit, limit, &number))
         return QStringLiteral("0");
     return QString::number(static_cast<qint64>(number));
 }

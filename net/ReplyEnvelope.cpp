@@ -29,14 +29,22 @@ ReplyEnvelope readEnvelope(const QJsonObject& reply)
 
 int wholeNumber(const QJsonValue& value)
 {
-    if (!value.isDouble())
-        return 0;
     // Compared as doubles before any conversion: casting one beyond int is undefined.
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::trunc(number) != number || number < std::numeric_limits<int>::min() ||
-        number > std::numeric_limits<int>::max())
+    double number = 0;
+    if (!wholeValue(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), &number))
         return 0;
     return static_cast<int>(number);
+}
+
+bool wholeValue(const QJsonValue& value, double low, double high, double* out)
+{
+    if (!value.isDouble())
+        return false;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || std::trunc(number) != number || number < low || number > high)
+        return false;
+    *out = number;
+    return true;
 }
 
 } // namespace qob

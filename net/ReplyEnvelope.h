@@ -31,4 +31,8 @@ ReplyEnvelope readEnvelope(const QJsonObject& reply);
 // key, digits in a text, a fraction, a number beyond int) is 0.
 int wholeNumber(const QJsonValue& value);
 
+// Whether the value is a JSON number with no fraction within [low, high];
+// if so, *out is that number.
+bool wholeValue(const QJsonValue& value, double low, double high, double* out);
+
 } // namespace qob
