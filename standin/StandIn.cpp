@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QProcess>
+#include <QSet>
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -668,6 +670,34 @@ bool StandIn::start(quint16 port, const QString& certDir)
         m_error = m_server->errorString();
         return false;
     }
+    if (port == 0)
+        return takeFreshPort();
+    return true;
+}
+
+// Every stand-in has a CA of its own. A client's network access keeps its
+// links to a host and port for a while, with the trust they were made with,
+// so a later stand-in on a port an earlier one had would meet that trust and
+// be refused. Each stand-in of a process therefore gets a port not used before.
+bool StandIn::takeFreshPort()
+{
+    static QMutex mutex;
+    static QSet<quint16> handedOut;
+    QMutexLocker lock(&mutex);
+    std::vector<std::unique_ptr<Server>> held;  // kept listening so the next try gets another port
+    while (handedOut.contains(m_server->serverPort())) {
+        if (held.size() >= 64) {
+            m_error = QStringLiteral("no port left that this process has not used");
+            return false;
+        }
+        held.emplace_back(m_server);
+        m_server = new Server(this);
+        if (!m_server->listen(QHostAddress::LocalHost, 0)) {
+            m_error = m_server->errorString();
+            return false;
+        }
+    }
+    handedOut.insert(m_server->serverPort());
     return true;
 }
 

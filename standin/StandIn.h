@@ -162,6 +162,7 @@ private:
     friend class Connection;
 
     bool makeCertificates(const QString& dir);
+    bool takeFreshPort();
     Reply answerFor(const Request& request);
     // True when the restart under way answers the request.
     bool restartAnswer(const Request& request, Reply* reply);

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +33,7 @@ private slots:
     void transportErrors();
     void untrustedCertificateIsAnError();
     void trustedOnceItsCaFileIsAdded();
+    void laterStandInsTakeFreshPorts();
     void gatewayCategoriesAreNotHandedOn();
     void stalledReplyStaysPending();
     void nonWebAddressEndsAsTransportError_data();
@@ -217,6 +219,28 @@ void TestTransport::trustedOnceItsCaFileIsAdded()
     m_http->get(other.origin() + "/orvessa/user/user/info", qob::MsgUserInfo);
     QTRY_COMPARE(replies.count(), 1);
     QCOMPARE(errors.count(), 0);
+}
+
+// The client keeps its links to a host and port, with the trust they were
+// made with, for a while: a stand-in on a port an earlier one had (each has
+// its own CA) would be refused. Ports are drawn by the kernel, so a reuse
+// shows only now and then; many stand-ins in turn make it likely.
+void TestTransport::laterStandInsTakeFreshPorts()
+{
+    QSet<quint16> seen{m_fixture.service().port()};
+    for (int i = 0; i < 24; ++i) {
+        standin::StandIn later;
+        QVERIFY2(later.start(), qPrintable(later.errorString()));
+        QVERIFY2(!seen.contains(later.port()), qPrintable(QString::number(later.port())));
+        seen.insert(later.port());
+    }
+    // A port the caller names is taken as named.
+    const quint16 named = *seen.begin();
+    if (m_fixture.service().port() != named) {
+        standin::StandIn again;
+        QVERIFY2(again.start(named), qPrintable(again.errorString()));
+        QCOMPARE(again.port(), named);
+    }
 }
 
 void TestTransport::gatewayCategoriesAreNotHandedOn()
