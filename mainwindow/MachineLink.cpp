@@ -63,11 +63,10 @@ QByteArray MachineLink::takeHeartbeatAnswer()
     if (!m_heartbeat)
         return {};
     const QByteArray answer = m_heartbeat->read(maxAnswer);
+    // Detached first: nothing the goodbye emits reaches this link.
     m_heartbeat->disconnect(this);
     m_heartbeat->disconnectFromHost();
-    m_heartbeat->close();
-    m_heartbeat->deleteLater();
-    m_heartbeat = nullptr;
+    dropHeartbeat(false);
     return answer;
 }
 

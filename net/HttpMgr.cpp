@@ -138,22 +138,31 @@ void endOverBound(QNetworkReply* reply, qint64 maxBytes)
     reply->abort();
 }
 
-// Moves what has arrived out of the reply's buffer into body, so that only
-// what is kept of it stays; a body past maxBytes ends the reply. A GUI thread
-// held elsewhere can find megabytes waiting: they are taken a piece at each
-// turn of the event loop.
+// Moves one piece of what has arrived out of the reply's buffer into body,
+// so that only what is kept of it stays; false, and nothing kept, once the
+// body is past its bound.
+bool takePiece(QNetworkReply* reply, ArrivingBody& body)
+{
+    const QByteArray piece = reply->read(kArrivingBytes);
+    body.received += piece.size();
+    if (body.received > body.maxBytes)
+        return false;
+    body.lists.feed(piece);
+    return true;
+}
+
+// Takes what arrives while the reply runs; a body past its bound ends the
+// reply. A GUI thread held elsewhere can find megabytes waiting: they are
+// taken a piece at each turn of the event loop.
 void takeArrived(QNetworkReply* reply, const std::shared_ptr<ArrivingBody>& body)
 {
     if (reply->isFinished())
         return;
-    const QByteArray piece = reply->read(kArrivingBytes);
-    body->received += piece.size();
-    if (body->received > body->maxBytes ||
-        reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > body->maxBytes) {
+    if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > body->maxBytes ||
+        !takePiece(reply, *body)) {
         endOverBound(reply, body->maxBytes);
         return;
     }
-    body->lists.feed(piece);
     if (reply->bytesAvailable() > 0)
         QTimer::singleShot(0, reply, [reply, body] { takeArrived(reply, body); });
 }
@@ -558,14 +567,11 @@ void HttpMgr::onFileFinished()
 void HttpMgr::receive(QNetworkReply* reply, const std::shared_ptr<ArrivingBody>& arriving)
 {
     // What was left when the reply finished counts against the bound too.
-    const QByteArray piece = reply->read(kArrivingBytes);
-    arriving->received += piece.size();
-    if (arriving->received > arriving->maxBytes) {
+    if (!takePiece(reply, *arriving)) {
         qCDebug(lcHttp) << "reply body over" << arriving->maxBytes << "bytes: refused";
         deliverError(reply, overBoundText(arriving->maxBytes));
         return;
     }
-    arriving->lists.feed(piece);
     if (reply->bytesAvailable() > 0) {
         QTimer::singleShot(0, reply, [this, reply, arriving] { receive(reply, arriving); });
         return;

@@ -8,18 +8,21 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing git python3 imagemagick fonts-wqy-microhei fonts-dejavu-core
 cd "$ROOT"
 
-changes() {
-    git status --porcelain --untracked-files=all -- forms resources
+# Ends the check, naming the files, when forms/ or resources/ differ from
+# what is committed: $1 says what that means, $2 what to do.
+refuse_changes() {
+    local changed
+    changed=$(git status --porcelain --untracked-files=all -- forms resources)
+    [ -z "$changed" ] && return 0
+    echo "check_generated: $1" >&2
+    echo "$changed" >&2
+    echo "$2" >&2
+    exit 1
 }
 
 # The generators overwrite these folders: work not yet committed there would be lost.
-pending=$(changes)
-if [ -n "$pending" ]; then
-    echo "check_generated: forms/ or resources/ hold changes that are not committed:" >&2
-    echo "$pending" >&2
-    echo "Commit or stash them first; the generators would overwrite them." >&2
-    exit 1
-fi
+refuse_changes "forms/ or resources/ hold changes that are not committed:" \
+    "Commit or stash them first; the generators would overwrite them."
 
 # The pictures as committed, drawn with the default face.
 unset LUMORA_IMAGE_FONT
@@ -28,11 +31,6 @@ for generator in scripts/make_*_form*.py; do
 done
 bash scripts/make_images.sh
 
-changed=$(changes)
-if [ -n "$changed" ]; then
-    echo "check_generated: these files differ from what scripts/make_* write:" >&2
-    echo "$changed" >&2
-    echo "Change the generator instead, rerun it and commit its output (git diff shows the difference)." >&2
-    exit 1
-fi
+refuse_changes "these files differ from what scripts/make_* write:" \
+    "Change the generator instead, rerun it and commit its output (git diff shows the difference)."
 echo "check_generated: forms/ and resources/ are as the generators write them"

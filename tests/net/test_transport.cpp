@@ -228,19 +228,18 @@ void TestTransport::trustedOnceItsCaFileIsAdded()
 void TestTransport::laterStandInsTakeFreshPorts()
 {
     QSet<quint16> seen{m_fixture.service().port()};
+    quint16 earlier = 0;
     for (int i = 0; i < 24; ++i) {
         standin::StandIn later;
         QVERIFY2(later.start(), qPrintable(later.errorString()));
         QVERIFY2(!seen.contains(later.port()), qPrintable(QString::number(later.port())));
         seen.insert(later.port());
+        earlier = later.port();
     }
-    // A port the caller names is taken as named.
-    const quint16 named = *seen.begin();
-    if (m_fixture.service().port() != named) {
-        standin::StandIn again;
-        QVERIFY2(again.start(named), qPrintable(again.errorString()));
-        QCOMPARE(again.port(), named);
-    }
+    // A port the caller names is taken as named, used before or not.
+    standin::StandIn again;
+    QVERIFY2(again.start(earlier), qPrintable(again.errorString()));
+    QCOMPARE(again.port(), earlier);
 }
 
 void TestTransport::gatewayCategoriesAreNotHandedOn()
