@@ -91,8 +91,17 @@ if [ "$status" -ne 0 ]; then
     # that the end of a long log says why.
     echo
     echo "---- why the failed tests failed ----"
+    # The system library whose leaks are the whole fault of every failed
+    # test, if there is one; "-" once a test failed otherwise.
+    common_owner=""
     while read -r failed; do
         name=${failed#*:}
+        owner=$(test_section "$name" | awk -v root="$ROOT" -f "$ROOT/scripts/leak_owner.awk")
+        if [ -z "$owner" ] || { [ -n "$common_owner" ] && [ "$owner" != "$common_owner" ]; }; then
+            common_owner="-"
+        elif [ -z "$common_owner" ]; then
+            common_owner="$owner"
+        fi
         echo "== $name"
         test_section "$name" | awk '
             /^(-+|Test time = .*|Test (Passed|Failed)\.?|"[^"]*" (end time|time elapsed): .*|<end of output>|)$/ { next }
@@ -102,6 +111,13 @@ if [ "$status" -ne 0 ]; then
     done < Testing/Temporary/LastTestsFailed.log
     echo
     sed -n '/tests passed, /,$p' ctest-output.log
+    if [ -n "$common_owner" ] && [ "$common_owner" != "-" ]; then
+        echo
+        echo "---- every failed test passed its checks and failed only on memory that the"
+        echo "---- system library $common_owner lost: LeakSanitizer found no frame of this"
+        echo "---- project in any of those leaks. A leak of that library's own start-up"
+        echo "---- may be suppressed by name in scripts/lsan.supp (see its comments)."
+    fi
     exit "$status"
 fi
 

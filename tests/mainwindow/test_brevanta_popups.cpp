@@ -7,6 +7,7 @@
 #include "platform/Fonts.h"
 #include "ui_LoginUseDialog.h"
 
+#include "ClientWatch.h"
 #include "ModalDriver.h"
 #include "StandIn.h"
 #include "TestSupport.h"
@@ -46,6 +47,10 @@ void TestBrevantaPopups::initTestCase()
     window = std::make_unique<Brevanta>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // The start-up's replies (the zone list among them) must not land in a
+    // case that set the zones by hand.
+    QTRY_VERIFY_WITH_TIMEOUT(!window->initialRequestsDue, 30000);
+    QVERIFY(fixture.settle());
 }
 
 void TestBrevantaPopups::placement_data()
@@ -159,6 +164,7 @@ void TestBrevantaPopups::yesNoDialogReturnsTheAnswer()
 void TestBrevantaPopups::sessionSummaryReturnsZeroAndAsksForACaptcha()
 {
     fixture.service().clearRequests();
+    const testsupport::DispatchedReplies handled(window.get());
     ModalDriver driver;
     QStringList seen;
     driver.onNextModal([&](QWidget* box) {
@@ -169,6 +175,9 @@ void TestBrevantaPopups::sessionSummaryReturnsZeroAndAsksForACaptcha()
     QVERIFY(driver.allHandled());
     QVERIFY2(seen.join('|').contains("12"), qPrintable(seen.join('|')));
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/user/user/verification-code").size(), 1, 30000);
+    // The captcha's reply turns the log-in box's page: the next case's boxes
+    // must not meet it.
+    QVERIFY(handled.wait(qob::MsgUserVerificationCode));
 }
 
 void TestBrevantaPopups::periodBillingShowsTheResumePage()

@@ -217,12 +217,14 @@ void TestDataReceive::neverAnsweredTimeline()
     // Report at 5 s, before the first attempt at 15 s.
     QVERIFY2(seen.reports[0] - start >= units(5) * 0.9 && seen.reports[0] < seen.attempts[1],
              qPrintable(all));
-    QVERIFY2(seen.attempts[1] - start >= units(15) * 0.9, qPrintable(all));
-    for (int i = 2; i < 6; ++i)
-        QVERIFY2(seen.attempts[i] - seen.attempts[i - 1] >= units(10) * 0.9, qPrintable(all));
+    // The attempts every 10 s from the time-out. A repeating timer keeps its
+    // schedule when one tick is late, so on a loaded machine two attempts can
+    // lie closer than 10 s; none comes before its time.
+    for (int i = 1; i < 6; ++i)
+        QVERIFY2(seen.attempts[i] - start >= units(5 + 10 * i) * 0.95, qPrintable(all));
     // Then a report 30 s after the last attempt, and every 30 s.
-    QVERIFY2(seen.reports[1] - seen.attempts[5] >= units(30) * 0.9, qPrintable(all));
-    QVERIFY2(seen.reports[2] - seen.reports[1] >= units(30) * 0.9, qPrintable(all));
+    QVERIFY2(seen.reports[1] - seen.attempts[5] >= units(30) * 0.95, qPrintable(all));
+    QVERIFY2(seen.reports[2] - seen.attempts[5] >= units(60) * 0.95, qPrintable(all));
     QCOMPARE(seen.texts.size(), 0);
     QTRY_VERIFY(!seen.reportMessages.isEmpty());
     QCOMPARE(seen.reportMessages.first(), QStringLiteral("sess-88ab_B-204"));
@@ -238,8 +240,10 @@ void TestDataReceive::refusedAtOnceReportsOnce()
     QTRY_VERIFY_WITH_TIMEOUT(seen.attempts.size() >= 4, 60000);
     QCOMPARE(seen.reports.size(), 1);
     QVERIFY2(seen.reports[0] < seen.attempts[1], qPrintable(describe(seen.reports)));
-    for (int i = 2; i < seen.attempts.size(); ++i)
-        QVERIFY(seen.attempts[i] - seen.attempts[i - 1] >= units(10) * 0.9);
+    // Each on the 10 s schedule from the refusal, none before its time.
+    for (int i = 1; i < seen.attempts.size(); ++i)
+        QVERIFY2(seen.attempts[i] - seen.attempts.first() >= units(10 * i) * 0.95,
+                 qPrintable(describe(seen.attempts)));
 }
 
 void TestDataReceive::reconnectAfterSilence()
@@ -358,7 +362,8 @@ void TestDataReceive::pipeLogAndDebugOutputHoldNoSecret()
     MessageCapture capture;
     service().push().setMode(PushChannel::Mode::Silent);
     Timeline seen(service());
-    newChannel()->start(kLoginToken, QStringLiteral("B-204"));
+    // The link must come up within its time-out for "连接成功" to be written.
+    newChannel(kLinkScale)->start(kLoginToken, QStringLiteral("B-204"));
     // Link, silence, an attempt and a report afterwards: every road writes.
     QTRY_VERIFY_WITH_TIMEOUT(seen.reports.size() >= 1, 60000);
     delete m_channel;
