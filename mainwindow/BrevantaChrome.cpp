@@ -26,8 +26,8 @@
 #include "session/Floatingwindow.h"
 #include "session/LoginDialog.h"
 #include "session/TesselServer.h"
-#include "update/UpdateDialog.h"
 #include "ui_MessageYesNoVipDialog.h"
+#include "update/UpdateDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,12 +36,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QStandardPaths>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <utility>
@@ -205,10 +205,11 @@ void Brevanta::endAfterQuitRequests()
     // but a bill that begins now is closed at once.
     auto* http = qob::HttpMgr::instance();
     disconnect(http, nullptr, this, nullptr);
-    connect(http, &qob::HttpMgr::handleMessage, this, [this](qob::MessageCatetory category, const QByteArray& bytes) {
-        if (category == qob::MsgBillBegin || category == qob::MsgBillDiscountBegin)
-            closeLateBill(qob::readEnvelope(bytes));
-    });
+    connect(http, &qob::HttpMgr::handleMessage, this,
+            [this](qob::MessageCatetory category, const QByteArray& bytes) {
+                if (category == qob::MsgBillBegin || category == qob::MsgBillDiscountBegin)
+                    closeLateBill(qob::readEnvelope(bytes));
+            });
     for (QTimer* timer : findChildren<QTimer*>())
         timer->stop();
     // Hiding the last window would end the event loop, and with it the

@@ -99,7 +99,8 @@ void Brevanta::chooseNode(QComboBox* selector, const QByteArray& bytes, bool gam
         handleReplyCode(reply.code, reply.message);
         return;
     }
-    const nodechoice::Round round = nodechoice::roundFor(records::nodesFrom(reply.data), selector->currentText());
+    const nodechoice::Round round =
+        nodechoice::roundFor(records::nodesFrom(reply.data), selector->currentText());
     const quint64 asked = ++nodeRound;
     if (round.addresses.isEmpty()) {
         applyNodeChoice(gameRoad, nodechoice::weigh(round, {}));

@@ -18,7 +18,7 @@ constexpr int kSignals[2] = {SIGINT, SIGTERM};
 
 void restoreDefaults()
 {
-    struct sigaction fallback{};
+    struct sigaction fallback = {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
     for (int signo : kSignals)
@@ -47,7 +47,7 @@ QuitSignals::QuitSignals(QObject* parent) : QObject(parent)
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &QuitSignals::readPipe);
 
-    struct sigaction action{};
+    struct sigaction action = {};
     action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
     for (int signo : kSignals)

@@ -198,11 +198,10 @@ PingAnswers IcmpPing::pingAll(const QList<QByteArray>& addresses, unsigned timeo
     return answers;
 }
 
-IcmpEchoRound::IcmpEchoRound(QObject* parent) : QObject(parent)
-{
-}
+IcmpEchoRound::IcmpEchoRound(QObject* parent) : QObject(parent) {}
 
-IcmpEchoRound::IcmpEchoRound(platform::IcmpSocket::Kind only, QObject* parent) : QObject(parent), m_socket(only)
+IcmpEchoRound::IcmpEchoRound(platform::IcmpSocket::Kind only, QObject* parent)
+    : QObject(parent), m_socket(only)
 {
 }
 

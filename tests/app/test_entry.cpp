@@ -15,10 +15,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QSettings>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -132,8 +132,8 @@ private slots:
 
 private:
     // A client process of its own in a billed session, and its bill number.
-    void billedClient(Session& session, const QMap<QString, QString>& extra, std::unique_ptr<QProcess>* client,
-                      QString* billNo);
+    void billedClient(Session& session, const QMap<QString, QString>& extra,
+                      std::unique_ptr<QProcess>* client, QString* billNo);
     int closings(const QString& billNo)
     {
         int n = 0;
@@ -267,8 +267,8 @@ void TestEntry::quitPathEndsProcessAtOnce()
     QVERIFY(client->readAllStandardOutput().contains("window shown"));
 }
 
-void TestEntry::billedClient(Session& session, const QMap<QString, QString>& extra, std::unique_ptr<QProcess>* client,
-                             QString* billNo)
+void TestEntry::billedClient(Session& session, const QMap<QString, QString>& extra,
+                             std::unique_ptr<QProcess>* client, QString* billNo)
 {
     // The machine the service hands out; the streaming program links up at once.
     fixture.service().script("/orvessa/machine/distribution",

@@ -26,15 +26,15 @@
 #include "UrlCatcher.h"
 
 #include <QAction>
-#include <QDialog>
-#include <QJsonObject>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QElapsedTimer>
-#include <QStandardPaths>
+#include <QJsonObject>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <cerrno>
@@ -437,9 +437,10 @@ void TestBrevantaChrome::quitClosesABillThatBeginsMeanwhile()
     qob::AsynMgr::instance()->setLoggedIn(true);
     window->userInfo.insert(QStringLiteral("token"), QStringLiteral("tok-begin-5"));
     window->quitWaitMs = 60000;
-    fixture.service().hold("/orvessa/bill/begin",
-                           standin::Reply::success(QJsonObject{{"billNo", "B-LATE-9"}, {"billingDuration", 6},
-                                                               {"cost", 6}, {"balance", 94}}));
+    fixture.service().hold(
+        "/orvessa/bill/begin",
+        standin::Reply::success(
+            QJsonObject{{"billNo", "B-LATE-9"}, {"billingDuration", 6}, {"cost", 6}, {"balance", 94}}));
     auto* http = qob::HttpMgr::instance();
     QCOMPARE(http->postBillBegin(QStringLiteral("tok-begin-5"), QStringLiteral("u-1"), QStringLiteral("17"),
                                  QStringLiteral("26"), QStringLiteral("1"), false, QString()),
@@ -469,8 +470,8 @@ void TestBrevantaChrome::quitClosesABillThatBeginsMeanwhile()
     QCOMPARE(logouts().size(), 1);
     QStringList order;
     for (const standin::Request& request : fixture.service().requests())
-        if (request.path == "/orvessa/bill/operating"
-            || (request.path == "/orvessa/user/logout" && request.header("token") == "tok-begin-5"))
+        if (request.path == "/orvessa/bill/operating" ||
+            (request.path == "/orvessa/user/logout" && request.header("token") == "tok-begin-5"))
             order << QString::fromLatin1(request.path);
     QCOMPARE(order, (QStringList{"/orvessa/bill/operating", "/orvessa/user/logout"}));
 }

@@ -241,7 +241,8 @@ void TestBrevantaNodes::choice()
 
     QStringList seen;
     const nodechoice::Round round = nodechoice::roundFor(nodesOf(nodes), selector);
-    const nodechoice::Measured measured = nodechoice::weigh(round, FedProbe{times, &seen}.answers(round.addresses));
+    const nodechoice::Measured measured =
+        nodechoice::weigh(round, FedProbe{times, &seen}.answers(round.addresses));
     const nodechoice::Chosen chosen = nodechoice::choose(measured);
     QCOMPARE(seen, probes);
     QCOMPARE(chosen.nodeId, nodeId);
@@ -642,7 +643,8 @@ void TestBrevantaNodes::unansweredNodesHoldNothing()
     hold.step(QStringLiteral("after"));
     qInfo("reply handled in %lld ms, times shown after %lld ms, the GUI thread's longest hold %lld ms "
           "(%d addresses, ICMP socket %s)",
-          handledMs, roundMs, hold.holds().first().second, int(sent.size()), socket.isOpen() ? "open" : "refused");
+          handledMs, roundMs, hold.holds().first().second, int(sent.size()),
+          socket.isOpen() ? "open" : "refused");
 
     auto* state = qob::AsynMgr::instance();
     if (loopbackAnswers) {

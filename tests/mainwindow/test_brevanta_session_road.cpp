@@ -245,7 +245,8 @@ void TestBrevantaSessionRoad::initTestCase()
     fixture.service().account().setClock([this] { return serviceClock; });
     // The standard zone's nodes: the loopback one, and where an unanswered
     // network is at hand three more whose nine addresses never answer.
-    QJsonArray nodes{QJsonObject{{"nodeId", 1}, {"name", "华南一区"}, {"publicIp", "127.0.0.1"}, {"isQueue", false}}};
+    QJsonArray nodes{
+        QJsonObject{{"nodeId", 1}, {"name", "华南一区"}, {"publicIp", "127.0.0.1"}, {"isQueue", false}}};
     if (!testsupport::unansweredAddress(1).isEmpty()) {
         for (int node = 0; node < 3; ++node)
             nodes.append(QJsonObject{{"nodeId", 3 + node},
@@ -972,9 +973,10 @@ void TestBrevantaSessionRoad::leavePressBeforeTheBill()
 {
     ROAD_STEP(readyToConnect());
     const int charges = operating(QStringLiteral("1"));
-    fixture.service().hold("/orvessa/bill/begin",
-                           standin::Reply::success(QJsonObject{
-                               {"billNo", "B-HELD-5"}, {"billingDuration", 6}, {"cost", 6}, {"balance", 94}}));
+    fixture.service().hold(
+        "/orvessa/bill/begin",
+        standin::Reply::success(
+            QJsonObject{{"billNo", "B-HELD-5"}, {"billingDuration", 6}, {"cost", 6}, {"balance", 94}}));
     pressConnect("connect");
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().heldFor("/orvessa/bill/begin"), 1, 60000);
     // The in-session buttons are up; the bill is not.

@@ -12,14 +12,14 @@ namespace {
 
 bool handlerIs(int signo, void (*handler)(int))
 {
-    struct sigaction current{};
+    struct sigaction current = {};
     ::sigaction(signo, nullptr, &current);
     return current.sa_handler == handler;
 }
 
 void setHandler(int signo, void (*handler)(int))
 {
-    struct sigaction action{};
+    struct sigaction action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     ::sigaction(signo, &action, nullptr);

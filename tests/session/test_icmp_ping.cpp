@@ -424,7 +424,8 @@ void TestIcmpPing::eventLoopRoundOfLoopback()
     if (!unavailable.isEmpty())
         QSKIP(qPrintable(unavailable));
 
-    const auto round = kind == Kind::None ? std::make_unique<IcmpEchoRound>() : std::make_unique<IcmpEchoRound>(kind);
+    const auto round =
+        kind == Kind::None ? std::make_unique<IcmpEchoRound>() : std::make_unique<IcmpEchoRound>(kind);
     const RoundSeen seen(round.get());
     const quint16 first = quint16(icmp::nextSequence() + 1);
     // The callers wait 100 ms; a loaded machine is given more.
