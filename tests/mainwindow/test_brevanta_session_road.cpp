@@ -204,7 +204,8 @@ private:
             n += request.header("token") != "marker";
         return n;
     }
-    // "切换账号", or "退出登录" confirmed.
+    // "切换账号", "退出登录" confirmed, or the service's word that the
+    // session has expired.
     void signOut(const QString& how);
     // Nothing of an attempt started: no start message, no status poll, no
     // save-module report, no program, no message.
@@ -861,6 +862,12 @@ void TestBrevantaSessionRoad::signOut(const QString& how)
         window->on_login_check_Clicked();
         return;
     }
+    if (how == QLatin1String("session expired")) {
+        // Any reply may say so; the user is told, and that is all he is shown.
+        window->handleReplyCode(-1, QStringLiteral("登录已过期"));
+        QCOMPARE(window->shown.takeLast(), QStringLiteral("message:登录已过期"));
+        return;
+    }
     testsupport::ModalDriver driver;
     driver.onNextModal([](QWidget* box) { qobject_cast<QDialog*>(box)->accept(); });
     window->on_login_out_Clicked();
@@ -887,6 +894,7 @@ void TestBrevantaSessionRoad::distributionReplyOfALeftAttempt_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("account switch") << "account switch";
     QTest::newRow("log-out") << "log-out";
+    QTest::newRow("session expired") << "session expired";
 }
 
 // The machine request is out when the user signs out: the attempt ends with
