@@ -372,6 +372,8 @@ signals:
     // A reply handed to its handler (named as in the route table), just
     // before the handler runs.
     void replyDispatched(qob::MessageCatetory category, const QString& handler);
+    // A road's latency labels were filled from a finished measurement.
+    void nodeLatencyShown(bool gameRoad);
 
 public:
     // ---- log-in (BrevantaLogin.cpp) ----
@@ -406,9 +408,13 @@ public:
     MessageYesNoVipDialog* closeOptions();
     void createTrayActions();
     void createTrayMenu();
-    // The quit steps: the quitting flag, the queue cancel and the log-out of
-    // a signed-in user, then close(), which ends the process.
+    // The quit steps: the quitting flag; for a signed-in user the session's
+    // bill left as a leave leaves it, the queue cancel and the log-out; then
+    // close(), which ends the process.
     void quitProgram();
+    // SIGINT, SIGTERM and the desktop session's end: the quit steps, whatever
+    // the close choice, even during a restart. Once.
+    void quitBySystem();
     // Ends the process once the quit's own requests have left, or after
     // quitWaitMs at most.
     void endAfterQuitRequests();
@@ -421,6 +427,8 @@ public:
     platform::WatchedUserValue* showRequest = nullptr;
     int quitWaitMs = 3000;
     QTimer* quitWaitTimer = nullptr;
+    // The quit's log-out, held until the bill's requests are answered.
+    QString quitHeldLogout;
     // Further kept dialogs of the window, made by their features.
     QDialog* connectingBox = nullptr;
     QPointer<QDialog> wechatPayDialog;
@@ -539,6 +547,12 @@ public:
     void startSessionClock();
 
     // ---- leaving and tear-down (BrevantaLeave.cpp, BrevantaTearDown.cpp) ----
+    // "注销下机" pressed while the attempt had no bill yet: its bill is left
+    // as soon as it arrives.
+    bool leaveWhenBilled = false;
+    // A log-out or an account switch: whatever session or attempt runs ends
+    // before the user's token goes.
+    void endAttemptForLogOut();
     void destroyHangUpDialog();
     void closeFloatingWindow();
     void stopTesselServer();
@@ -1183,9 +1197,14 @@ public:
     bool nodeQueued = false;
     // The selector text a full node request was last sent for, either road.
     QString lastSelectedNodeName;
+    // The latest measurement asked for, either road: an earlier one's times
+    // arrive to nothing.
+    quint64 nodeRound = 0;
     void fillNodeNames(QComboBox* selector, const QByteArray& bytes);
     void selectNodeName(const QString& text, bool gameRoad);
     void chooseNode(QComboBox* selector, const QByteArray& bytes, bool gameRoad);
+    void applyNodeChoice(bool gameRoad, const nodechoice::Measured& measured);
+    void probeChosenNode(bool gameRoad);
     void showNodeLabels(bool gameRoad, std::optional<quint32> latency);
 
 public:

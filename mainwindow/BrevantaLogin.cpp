@@ -267,6 +267,7 @@ void Brevanta::on_login_check_Clicked(bool)
     state->setLoggedIn(false);
     releaseOwnedObjects();
     resetLoggedOutView();
+    endAttemptForLogOut();
     if (!state->queueMachineId().isEmpty())
         on_wait_cancelMessageBox();
     qob::HttpMgr::instance()->getUserLogout(getToken());

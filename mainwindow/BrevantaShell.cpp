@@ -164,6 +164,17 @@ Brevanta::Brevanta(QWidget* parent)
 
 Brevanta::~Brevanta()
 {
+    // The processes are children, deleted after this body: a program still
+    // running would end into the slots of a window half taken down.
+    for (QProcess* process : {streamProcess, spareProcess}) {
+        if (!process)
+            continue;
+        process->disconnect(this);
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
     // The local link server and the profile dialog have no parent; the window holds them.
     delete localServer;
     delete profileDialog;
