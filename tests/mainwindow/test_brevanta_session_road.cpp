@@ -418,10 +418,12 @@ void TestBrevantaSessionRoad::wholeRoad()
     qInfo("session road: the client's own time %.1f ms; the GUI thread's longest hold at each step:\n%s",
           clientNs / 1e6, qPrintable(road->report()));
     // Bounded loosely, for loaded and sanitized builds alike: every hold is
-    // under 100 ms on an idle machine.
+    // under 100 ms on an idle machine, yet a sanitized build on a machine
+    // with twice as many jobs as cores was seen to take 3 s to build the
+    // records dialog. What the bound is for, a wait on a peer, holds longer.
     QVERIFY(clientNs < qint64(5) * 1000 * 1000 * 1000);
     for (const auto& step : road->holds())
-        QVERIFY2(step.second < 1000, qPrintable(step.first + QStringLiteral(": %1 ms").arg(step.second)));
+        QVERIFY2(step.second < 4000, qPrintable(step.first + QStringLiteral(": %1 ms").arg(step.second)));
 }
 
 
