@@ -767,11 +767,14 @@ void TestBrevantaUpdate::acceptedPatch()
     QCOMPARE(QFile::exists(programFolder.filePath("lib/added.txt")), !damaged);
     QCOMPARE(fileBytes(programFolder.filePath("keep.txt")), QByteArray("kept"));
     QCOMPARE(fileBytes(programFolder.filePath("up.7z")), archive);
-    // The launcher's own folders beside the program folder are gone.
-    const QStringList beside = QDir(QFileInfo(programFolder.path()).path())
-                                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    QVERIFY2(beside.filter(QFileInfo(programFolder.path()).fileName() + "-").isEmpty(),
-             qPrintable(beside.join(' ')));
+    // The launcher's own folders beside the program folder go, the old
+    // files among them once the client it started has run.
+    auto beside = [&] {
+        return QDir(QFileInfo(programFolder.path()).path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+            .filter(QFileInfo(programFolder.path()).fileName() + "-");
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(beside().isEmpty(), qPrintable(beside().join(' ')), 60000);
 }
 
 QTEST_MAIN(TestBrevantaUpdate)
