@@ -689,27 +689,43 @@ void TestBrevantaUpdate::packageCutByAFullDisk()
     package += QByteArray(packageSize - package.size() - 1, 'x') + '\n';
     standin::Reply reply = standin::Reply::raw(package, "application/octet-stream");
     reply.chunks = 4;
-    fixture.service().script("/download/Tavrix_Win.msi", reply);
+    const QByteArray path = "/download/Tavrix_Win.msi";
+    fixture.service().hold(path, reply);
+    answerer = std::make_unique<BoxAnswerer>();
+    makeWindow(success(record(156, true, fixture.service().origin() + path)));
+    QCOMPARE(answerer->notices.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().heldFor(path), 1, 30000);
 
     // The disk is full once a file holds limit bytes; the write that would
-    // pass it fails instead of ending the process.
+    // pass it fails instead of ending the process. It is full only while the
+    // package arrives: what else the window writes is not looked at here.
     struct rlimit saved;
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto savedAction = std::signal(SIGXFSZ, SIG_IGN);
-    auto restore = qScopeGuard([&] {
+    bool isFull = true;
+    auto lift = [&] {
+        if (!std::exchange(isFull, false))
+            return;
         ::setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, savedAction);
-    });
+    };
+    auto liftAtEnd = qScopeGuard(lift);
+    QObject written;
+    // Connected after the main window's dispatcher: runs once the package has
+    // been handled, before the failure it found is shown.
+    connect(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage, &written,
+            [&](qob::MessageCatetory category, const QByteArray&) {
+                if (category == qob::MsgFileDownload)
+                    lift();
+            });
     struct rlimit full = saved;
     full.rlim_cur = rlim_t(limit);
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    QVERIFY(fixture.service().release(path));
 
-    answerer = std::make_unique<BoxAnswerer>();
-    makeWindow(success(record(156, true, fixture.service().origin() + "/download/Tavrix_Win.msi")));
-    QCOMPARE(answerer->notices.size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(answerer->messages.filter(kFailed).size() == 1, 30000);
     QVERIFY(fixture.marker());
-    QCOMPARE(fixture.service().requestsFor("/download/Tavrix_Win.msi").size(), 1);
+    QCOMPARE(fixture.service().requestsFor(path).size(), 1);
     QVERIFY(!QFile::exists(marker));
     QVERIFY(g_endings.isEmpty());
     QVERIFY(!qob::AsynMgr::instance()->isQuitting());
