@@ -112,6 +112,9 @@ private:
                        const QString& sevenZip = QString(), const QString& client = "client");
     QStringList starts() const;
     void expectOnlyTheProgramFolderBeside();
+    // The launcher given the archive fails: the program as it was, the old
+    // client started, nothing left beside.
+    void expectTheOldClientBack(const QString& archive, const QString& sevenZip = QString());
 
     QTemporaryDir root;
     QString archives;
@@ -214,6 +217,18 @@ void TestPatchLauncher::expectOnlyTheProgramFolderBeside()
              QStringList{"program"});
 }
 
+void TestPatchLauncher::expectTheOldClientBack(const QString& archive, const QString& sevenZip)
+{
+    QProcess launcher;
+    startLauncher(launcher, endedProcess(), archive, sevenZip);
+    QVERIFY(launcher.waitForFinished(120000));
+    QCOMPARE(launcher.exitCode(), 1);
+    QCOMPARE(snapshot(program), before);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 30000);
+    QCOMPARE(starts(), QStringList{"old " + program});
+    expectOnlyTheProgramFolderBeside();
+}
+
 void TestPatchLauncher::replacesTheFilesAndStartsTheNewClient_data()
 {
     QTest::addColumn<QString>("archive");
@@ -283,14 +298,7 @@ void TestPatchLauncher::newClientThatDoesNotRunPutsTheOldFilesBack()
         QVERIFY(testsupport::packArchive(tree, archive, {"client", "data.txt", "lib"}, {"-mtr-"}));
     }
 
-    QProcess launcher;
-    startLauncher(launcher, endedProcess(), archive);
-    QVERIFY(launcher.waitForFinished(120000));
-    QCOMPARE(launcher.exitCode(), 1);
-    QCOMPARE(snapshot(program), before);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 30000);
-    QCOMPARE(starts(), QStringList{"old " + program});
-    expectOnlyTheProgramFolderBeside();
+    expectTheOldClientBack(archive);
 }
 
 void TestPatchLauncher::newClientThatRunsIsLeftRunning()
@@ -360,14 +368,7 @@ void TestPatchLauncher::failedUpdateLeavesTheProgramAndStartsTheOldClient()
 {
     QFETCH(QString, archive);
     QFETCH(QString, sevenZip);
-    QProcess launcher;
-    startLauncher(launcher, endedProcess(), archives + "/" + archive, sevenZip);
-    QVERIFY(launcher.waitForFinished(120000));
-    QCOMPARE(launcher.exitCode(), 1);
-    QCOMPARE(snapshot(program), before);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 30000);
-    QCOMPARE(starts(), QStringList{"old " + program});
-    expectOnlyTheProgramFolderBeside();
+    expectTheOldClientBack(archives + "/" + archive, sevenZip);
 }
 
 void TestPatchLauncher::argumentsWithoutAProgramStartNothing_data()
