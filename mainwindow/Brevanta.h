@@ -1057,6 +1057,9 @@ public:
     // A top-up press with points waits for what points take off its amount
     // when the page does not show that yet: true when it waits.
     bool holdPressForPoints();
+    // The session's top-up: the window above the streaming program, with
+    // the page undimmed.
+    bool topUpOverSession = false;
 
 public slots:
 

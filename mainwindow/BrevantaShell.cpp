@@ -164,6 +164,12 @@ Brevanta::Brevanta(QWidget* parent)
 
 Brevanta::~Brevanta()
 {
+    // A program still running is ended by its QProcess, which goes with the
+    // window's children, after the window's own members: its last signals
+    // must not reach a window that is half gone.
+    for (QProcess* process : {streamProcess, spareProcess})
+        if (process)
+            process->disconnect(this);
     // The local link server and the profile dialog have no parent; the window holds them.
     delete localServer;
     delete profileDialog;

@@ -409,9 +409,18 @@ void Brevanta::on_pushTopup_Lack_balance2()
 
 void Brevanta::on_pushChongZhi()
 {
-    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowMaximizeButtonHint);
+    // Above the streaming program as a window the manager keeps on top, not
+    // as a tool tip: no manager stacks its windows over a tool tip, so every
+    // box the page opens would open beneath it, out of sight and reach.
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    // The layer that dims the window while the streaming program runs would
+    // take the page's clicks; the page's own boxes still bring it.
+    topUpOverSession = true;
+    hideMask();
     show();
+    raise();
+    activateWindow();
     on_pushTopup(false);
     ui.btnMenu_Close_pz->setEnabled(false);
     ui.pzreturn->setEnabled(false);
