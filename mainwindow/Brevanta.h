@@ -1066,6 +1066,14 @@ public:
     // reply counts only for the amount it was asked for.
     quint64 verificationRequest = 0;
     QString verificationAmount;
+    // The amount whose points deduction the page shows, empty while none.
+    QString verifiedAmount;
+    // A top-up press with points waits for what points take off its amount
+    // when the page does not show that yet: true when it waits.
+    bool holdPressForPoints();
+    // The session's top-up: the window above the streaming program, with
+    // the page undimmed.
+    bool topUpOverSession = false;
 
 public slots:
 
@@ -1152,15 +1160,33 @@ public:
         QString checkType;
         int worth = 0;
         QString amountText;
+        // What the minors' check is asked about.
+        QString minorsMoney;
+        // The points verification a top-up press waits for.
+        quint64 verificationRequest = 0;
     };
     PayPress payPress;
     void beginPayPress(PayRoad road);
+    // The top-up press's minors' check or payment, with its amounts taken.
+    void sendTopUpPress();
+    // A press that sent its request: the QR dialogs of the payment it
+    // replaces are closed, as nothing watches that payment's result any more.
+    void supersedePayments(PayRoad road);
     // Each makes its timer first where there is none.
     void startBalancePoll(PayRoad road);
     void startOrderPoll(int intervalMs);
-    // The balance reply's part in the poll: the first one after its start
-    // gives the baseline.
-    void takeRechargeBaseline();
+    // The balance reply's part in the poll.
+    void watchBalance(const QString& balance);
+    // The session's charges, which the balance poll counts out, and the
+    // ends of requests that no handler hears of.
+    void watchPaymentRequests();
+    void watchPaymentReply(qob::MessageCatetory category, const QByteArray& bytes);
+    void watchPaymentError(qob::MessageCatetory category, const QString& text);
+    // Replies to requests sent before the signed-in user's sign-in (or
+    // after a log-out) belong to nobody signed in now.
+    quint64 userRepliesAfter = 0;
+    void beginUserReplies();
+    bool replyOfSignedInUser() const;
     // Closes the QR dialogs of that road (None: every one).
     void closePayDialogs(PayRoad road);
     // Log-out and account switch: every poll stopped, every QR dialog gone.

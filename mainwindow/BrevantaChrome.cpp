@@ -91,6 +91,10 @@ void Brevanta::on_restore_Win()
         show();
     ui.pzreturn->setEnabled(true);
     ui.btnMenu_Close_pz->setEnabled(true);
+    // Back from the session's top-up: the window is dimmed again while the
+    // streaming program runs.
+    if (std::exchange(topUpOverSession, false) && flagMap.value(QStringLiteral("GameStart")))
+        showMask();
 }
 
 void Brevanta::on_btnMenu_Close_clicked()
@@ -500,7 +504,7 @@ void Brevanta::chek_hide_zheZhao()
 {
     if (keptDialogShown())
         return;
-    if (flagMap.value(QStringLiteral("zhemu")) || flagMap.value(QStringLiteral("GameStart")))
+    if (flagMap.value(QStringLiteral("zhemu")) || (flagMap.value(QStringLiteral("GameStart")) && !topUpOverSession))
         return;
     // A second start writes "0" before it finds this instance running; the
     // value is read again only when the settings file changes.

@@ -316,6 +316,7 @@ void Brevanta::onUserPush_KeyPress() {}
 
 void Brevanta::completeLogin(LoginRoad road)
 {
+    beginUserReplies();
     if (road == LoginRoad::PhoneBinding) {
         delete coinRecordDialog;
         coinRecordDialog = nullptr;

@@ -400,6 +400,7 @@ void Brevanta::initConnect()
     connect(ui.Confirmprepaid, &Button::clicked, this, &Brevanta::onPayAmountClicked);
     connect(ui.Confirmprepaid_2, &Button::clicked, this, &Brevanta::onPayCycleCardClicked);
     connect(ui.Confirmprepaid_3, &Button::clicked, this, &Brevanta::onPayMonthCardClicked);
+    watchPaymentRequests();
     connect(ui.pushButton_chongzhi, &Button::clicked, this, &Brevanta::openAmountTopup);
     connect(ui.pushButton_yueka, &Button::clicked, this, &Brevanta::showCycleCardPage);
     connect(ui.QianDaobt, &Button::clicked, this, &Brevanta::show_Qiandaoyueke);
