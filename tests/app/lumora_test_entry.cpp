@@ -21,10 +21,8 @@
 #include "mainwindow/ProcessEnd.h"
 
 #include "core/AsynMgr.h"
-#include "dialogs/login/LoginPhoneDialog.h"
-#include "framework/checkbtn.h"
 #include "session/StreamClientProgram.h"
-#include "ui_LoginPhoneDialog.h"
+#include "tests/support/PhoneSignIn.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -69,13 +67,7 @@ void startSession(Brevanta& window)
     const int quitWait = qEnvironmentVariableIntValue("LUMORA_TEST_QUIT_WAIT_MS", &waitOk);
     if (waitOk)
         window.quitWaitMs = quitWait;
-    window.showPhoneLoginDialog();
-    LoginPhoneDialog* login = window.phoneLoginDialog;
-    login->ui->lineEdit_3->setText(QStringLiteral("13800138000"));
-    login->ui->lineEdit_5->setText(QStringLiteral("7K3P"));
-    login->ui->lineEdit_11->setText(QStringLiteral("246810"));
-    login->ui->checkbottn_4->ticked = true;
-    login->ui->btnPhoneLogin->click();
+    pressPhoneSignIn(window);
 
     auto* step = new QTimer(&window);
     QObject::connect(step, &QTimer::timeout, &window, [&window, step, asked = false]() mutable {
