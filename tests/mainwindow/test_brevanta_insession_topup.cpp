@@ -29,6 +29,7 @@
 #include "RealPointer.h"
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonObject>
@@ -63,6 +64,10 @@ double shownAsPainted(QWidget* widget, const QRect& local, int tolerance)
         return 0;
     int opaque = 0;
     int same = 0;
+    // A layer dimming the whole of it can stay within the tolerance on dark
+    // pixels: the light the screen shows counts as well.
+    qint64 lightPainted = 0;
+    qint64 lightSeen = 0;
     for (int y = 0; y < seen.height(); ++y)
         for (int x = 0; x < seen.width(); ++x) {
             const QRgb a = painted.pixel(x, y);
@@ -72,13 +77,16 @@ double shownAsPainted(QWidget* widget, const QRect& local, int tolerance)
             // What lies beneath shows through by what the box leaves out.
             const int slack = tolerance + (255 - qAlpha(a));
             const QRgb b = seen.pixel(x, y);
+            lightPainted += qRed(a) + qGreen(a) + qBlue(a);
+            lightSeen += qRed(b) + qGreen(b) + qBlue(b);
             same += qAbs(qRed(a) - qRed(b)) <= slack && qAbs(qGreen(a) - qGreen(b)) <= slack
                 && qAbs(qBlue(a) - qBlue(b)) <= slack;
         }
     // Too little painted opaque to tell anything.
     if (opaque < seen.width() * seen.height() / 4)
         return 0;
-    return double(same) / opaque;
+    const double light = lightPainted > 0 ? double(lightSeen) / lightPainted : 1;
+    return std::min(double(same) / opaque, light);
 }
 
 // The inner part of a box, away from rounded or translucent edges.
@@ -299,6 +307,9 @@ void TestBrevantaInSessionTopUp::verifiedUserPaysFromThePage()
     QVERIFY(realpointer::click(qr->ui->btnMenu_Close, centreOf(qr->ui->btnMenu_Close)));
     QTRY_VERIFY_WITH_TIMEOUT(!window->wechatPayDialog || window->wechatPayDialog->isHidden(), 30000);
     // Back on the page, undimmed once the dialog has gone.
+    // The layer goes on the window's next check; until then the painting is
+    // as dim as the screen.
+    QTRY_VERIFY_WITH_TIMEOUT(window->windowMask->isHidden(), 30000);
     expectShown(window.get(), page, "the top-up page after the QR dialog");
 }
 
