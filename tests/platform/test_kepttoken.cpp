@@ -7,6 +7,7 @@
 #include <QDBusConnectionInterface>
 #include <QDirIterator>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -203,6 +204,8 @@ void TestKeptToken::aTokenNobodyKeepsSaysWhy()
     QFETCH(QString, said);
     QCOMPARE(runProbe({"remove"}).output, QStringLiteral("ok"));
 
+    // Outlives the daemon, which the bus ends as it goes.
+    QTemporaryDir runtime(QStringLiteral("/tmp/lumora-keyring-XXXXXX"));
     PrivateBus bus;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
@@ -217,16 +220,15 @@ void TestKeptToken::aTokenNobodyKeepsSaysWhy()
                            QStringLiteral("org.gnome.keyring.SystemPrompter"), environment);
         QVERIFY(prompter);
         // An empty data folder: no keyring yet. Its own runtime folder, so
-        // that it meets no other daemon.
+        // that it meets no other daemon; a short one, since the daemon's
+        // socket lies in it and a socket's path may not pass 107 bytes,
+        // which the test's own folders do in a deep checkout.
         QProcessEnvironment keyring = environment;
         const QString home = QDir::temp().filePath(QStringLiteral("dismissed-keyring"));
         QDir(home).removeRecursively();
-        QVERIFY(QDir().mkpath(home + QStringLiteral("/data")) &&
-                QDir().mkpath(home + QStringLiteral("/run")));
-        QFile(home + QStringLiteral("/run"))
-            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/data")) && runtime.isValid());
         keyring.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        keyring.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+        keyring.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         QVERIFY(bus.run(QStringLiteral("gnome-keyring-daemon"),
                         {QStringLiteral("--foreground"), QStringLiteral("--components=secrets")},
                         QStringLiteral("org.freedesktop.secrets"), keyring));

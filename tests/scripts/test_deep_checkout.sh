@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# A widget test of the sanitizer build, run with its per-user folders where a
-# checkout at least 120 characters deep puts them, must still pass: libraries
-# that Qt loads at start-up may not lose memory over a long path (fontconfig
-# 2.14 does, see scripts/lsan.supp).
-# Usage: test_deep_checkout.sh <run_on_display.sh> <widget test> [arguments...]
+# A test run with its per-user folders where a checkout at least 120
+# characters deep puts them must still pass: libraries that Qt loads at
+# start-up may not lose memory over a long path (fontconfig 2.14 does, see
+# scripts/lsan.supp), and a socket's path has a bound of 107 bytes.
+# Usage: test_deep_checkout.sh <test name> <command> [arguments...]
 set -u
-run_on_display="$1"
+name="$1"
 shift
 
 base="$PWD/deep"
@@ -13,13 +13,13 @@ checkout="$base"
 while [ "${#checkout}" -lt 120 ]; do
     checkout="$checkout/deeper"
 done
-home="$checkout/build-asan/test-home/$(basename "$1")"
+home="$checkout/build-asan/test-home/$name"
 rm -rf "$base"
 mkdir -p "$home/config" "$home/tmp"
 echo "per-user folders in $home (${#home} characters)"
 
 cd "$home"
-XDG_CONFIG_HOME="$home/config" TMPDIR="$home/tmp" bash "$run_on_display" "$@"
+XDG_CONFIG_HOME="$home/config" TMPDIR="$home/tmp" "$@"
 status=$?
 cd / && rm -rf "$base"
 exit "$status"
