@@ -258,13 +258,19 @@ QNetworkRequest HttpMgr::makeRequest(const QString& url) const
 
 void HttpMgr::limitDuration(QNetworkReply* reply, int ms)
 {
-    QTimer::singleShot(ms, reply, [reply, ms] {
+    // A timer of the reply's own goes with it; a single shot aimed at the
+    // reply would stay, with its slot, until it fired: a minute of them for
+    // every request.
+    auto* bound = new QTimer(reply);
+    bound->setSingleShot(true);
+    connect(bound, &QTimer::timeout, reply, [reply, ms] {
         if (reply->isFinished())
             return;
         qCDebug(lcHttp) << "reply not complete within" << ms << "ms: ended";
         reply->setProperty(kEndedBecause, QStringLiteral("Reply not complete within %1 ms").arg(ms));
         reply->abort();
     });
+    bound->start(ms);
 }
 
 void HttpMgr::followSafeRedirects(QNetworkRequest& request)
