@@ -7,11 +7,13 @@
 #include "net/HttpMgr.h"
 #include "net/TlsTrust.h"
 #include "platform/Fonts.h"
+#include "platform/QuitSignals.h"
 #include "platform/UserSettings.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QSessionManager>
 
 namespace app {
 
@@ -59,7 +61,13 @@ int runEntry(int& argc, char** argv, const EntryOptions& options)
     if (qEnvironmentVariableIsEmpty("QT_DEVICE_PIXEL_RATIO") && qEnvironmentVariableIsEmpty("QT_AUTO_SCREEN_SCALE_FACTOR")
         && qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR") && qEnvironmentVariableIsEmpty("QT_SCREEN_SCALE_FACTORS"))
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    // The desktop session's end reaches the window as a request to quit
+    // (below), not as a close of every window, which the window refuses.
+    QGuiApplication::setFallbackSessionManagementEnabled(false);
     QApplication application(argc, argv);
+    // Before anything can be started: a signal that comes during the start
+    // still finds its way to the quit.
+    platform::QuitSignals quitSignals;
     platform::installFontSubstitutions();
     shapeTranslucentWindows();
     qob::applyNetworkSettings();
@@ -74,6 +82,11 @@ int runEntry(int& argc, char** argv, const EntryOptions& options)
     int result = 0;
     {
         Brevanta window;
+        // Told to quit by the terminal, the system or the desktop: the quit
+        // choice's steps, the session's bill left first.
+        QObject::connect(&quitSignals, &platform::QuitSignals::quitAsked, &window, &Brevanta::quitBySystem);
+        QObject::connect(&application, &QGuiApplication::commitDataRequest, &window,
+                         [&window](QSessionManager&) { window.quitBySystem(); });
         MainWindowKeys keys = presentMainWindow(window, QByteArray(argc > 0 ? argv[0] : ""));
         if (options.beforeEventLoop)
             options.beforeEventLoop(window);

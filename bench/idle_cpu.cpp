@@ -8,14 +8,10 @@
 
 #include "app/Entry.h"
 #include "core/AsynMgr.h"
-#include "dialogs/login/LoginPhoneDialog.h"
-#include "framework/checkbtn.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_LoginPhoneDialog.h"
+#include "tests/support/PhoneSignIn.h"
 
 #include <QCoreApplication>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -43,13 +39,7 @@ int main(int argc, char** argv)
     options.caFile = QString::fromLocal8Bit(argv[2]);
     options.beforeEventLoop = [settleS, measureS](Brevanta& window) {
         QTimer::singleShot(0, &window, [&window, settleS, measureS] {
-            window.showPhoneLoginDialog();
-            LoginPhoneDialog* login = window.phoneLoginDialog;
-            login->ui->lineEdit_3->setText(QStringLiteral("13800138000"));
-            login->ui->lineEdit_5->setText(QStringLiteral("7K3P"));
-            login->ui->lineEdit_11->setText(QStringLiteral("246810"));
-            login->ui->checkbottn_4->ticked = true;
-            login->ui->btnPhoneLogin->click();
+            pressPhoneSignIn(window);
 
             auto* poll = new QTimer(&window);
             auto* waited = new QElapsedTimer;

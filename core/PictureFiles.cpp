@@ -104,14 +104,23 @@ static QString storeAs(const QByteArray& bytes, const char* format, const QStrin
     const QImage image = reader.read();
     if (image.isNull())
         return QString();
+    // Encoded in memory first: a full disk then fails one checked write and
+    // never the encoder half-way, which leaks in Qt's PNG writer; and a
+    // picture whose last bytes stayed in the file's buffer is not kept.
+    QByteArray encoded;
+    QBuffer out(&encoded);
+    if (!out.open(QIODevice::WriteOnly) || !image.save(&out, format, 100))
+        return QString();
     auto file = createNewTempPictureFile(suffix);
     if (!file)
         return QString();
-    if (!image.save(file.get(), format, 100)) {
+    const bool written = file->write(encoded) == encoded.size() && file->flush();
+    file->close();
+    if (!written || file->error() != QFileDevice::NoError) {
+        qCWarning(lcPicture) << "picture file not written:" << file->errorString();
         file->remove();
         return QString();
     }
-    file->close();
     return file->fileName();
 }
 

@@ -74,11 +74,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     window = new QuietWindow();
     // Node addresses come from the input too: no echo leaves the machine, and
     // each address answers at once in a time of its own.
-    window->latencyProbe = [](const QStringList& addresses) {
+    window->latencyProbe = [](const QStringList& addresses, QObject*, const nodechoice::LatenciesDone& done) {
         nodechoice::Latencies times;
         for (const QString& address : addresses)
             times << (address.size() % 3 ? std::optional<quint32>(qHash(address) % 200) : std::nullopt);
-        return times;
+        done(times);
     };
     auto* closer = new QTimer(app);
     QObject::connect(closer, &QTimer::timeout, [] {

@@ -373,6 +373,8 @@ signals:
     // A reply handed to its handler (named as in the route table), just
     // before the handler runs.
     void replyDispatched(qob::MessageCatetory category, const QString& handler);
+    // A road's latency labels were filled from a finished measurement.
+    void nodeLatencyShown(bool gameRoad);
 
 public:
     // ---- log-in (BrevantaLogin.cpp) ----
@@ -407,9 +409,13 @@ public:
     MessageYesNoVipDialog* closeOptions();
     void createTrayActions();
     void createTrayMenu();
-    // The quit steps: the quitting flag, the queue cancel and the log-out of
-    // a signed-in user, then close(), which ends the process.
+    // The quit steps: the quitting flag; for a signed-in user the session's
+    // bill left as a leave leaves it, the queue cancel and the log-out; then
+    // close(), which ends the process.
     void quitProgram();
+    // SIGINT, SIGTERM and the desktop session's end: the quit steps, whatever
+    // the close choice, even during a restart. Once.
+    void quitBySystem();
     // Ends the process once the quit's own requests have left, or after
     // quitWaitMs at most.
     void endAfterQuitRequests();
@@ -422,6 +428,8 @@ public:
     platform::WatchedUserValue* showRequest = nullptr;
     int quitWaitMs = 3000;
     QTimer* quitWaitTimer = nullptr;
+    // The quit's log-out, held until the bill's requests are answered.
+    QString quitHeldLogout;
     // Further kept dialogs of the window, made by their features.
     QDialog* connectingBox = nullptr;
     QPointer<QDialog> wechatPayDialog;
@@ -540,6 +548,12 @@ public:
     void startSessionClock();
 
     // ---- leaving and tear-down (BrevantaLeave.cpp, BrevantaTearDown.cpp) ----
+    // "注销下机" pressed while the attempt had no bill yet: its bill is left
+    // as soon as it arrives.
+    bool leaveWhenBilled = false;
+    // A log-out or an account switch: whatever session or attempt runs ends
+    // before the user's token goes.
+    void endAttemptForLogOut();
     void destroyHangUpDialog();
     void closeFloatingWindow();
     void stopTesselServer();
@@ -1053,6 +1067,14 @@ public:
     // reply counts only for the amount it was asked for.
     quint64 verificationRequest = 0;
     QString verificationAmount;
+    // The amount whose points deduction the page shows, empty while none.
+    QString verifiedAmount;
+    // A top-up press with points waits for what points take off its amount
+    // when the page does not show that yet: true when it waits.
+    bool holdPressForPoints();
+    // The session's top-up: the window above the streaming program, with
+    // the page undimmed.
+    bool topUpOverSession = false;
 
 public slots:
 
@@ -1139,15 +1161,33 @@ public:
         QString checkType;
         int worth = 0;
         QString amountText;
+        // What the minors' check is asked about.
+        QString minorsMoney;
+        // The points verification a top-up press waits for.
+        quint64 verificationRequest = 0;
     };
     PayPress payPress;
     void beginPayPress(PayRoad road);
+    // The top-up press's minors' check or payment, with its amounts taken.
+    void sendTopUpPress();
+    // A press that sent its request: the QR dialogs of the payment it
+    // replaces are closed, as nothing watches that payment's result any more.
+    void supersedePayments(PayRoad road);
     // Each makes its timer first where there is none.
     void startBalancePoll(PayRoad road);
     void startOrderPoll(int intervalMs);
-    // The balance reply's part in the poll: the first one after its start
-    // gives the baseline.
-    void takeRechargeBaseline();
+    // The balance reply's part in the poll.
+    void watchBalance(const QString& balance);
+    // The session's charges, which the balance poll counts out, and the
+    // ends of requests that no handler hears of.
+    void watchPaymentRequests();
+    void watchPaymentReply(qob::MessageCatetory category, const QByteArray& bytes);
+    void watchPaymentError(qob::MessageCatetory category, const QString& text);
+    // Replies to requests sent before the signed-in user's sign-in (or
+    // after a log-out) belong to nobody signed in now.
+    quint64 userRepliesAfter = 0;
+    void beginUserReplies();
+    bool replyOfSignedInUser() const;
     // Closes the QR dialogs of that road (None: every one).
     void closePayDialogs(PayRoad road);
     // Log-out and account switch: every poll stopped, every QR dialog gone.
@@ -1184,9 +1224,14 @@ public:
     bool nodeQueued = false;
     // The selector text a full node request was last sent for, either road.
     QString lastSelectedNodeName;
+    // The latest measurement asked for, either road: an earlier one's times
+    // arrive to nothing.
+    quint64 nodeRound = 0;
     void fillNodeNames(QComboBox* selector, const QByteArray& bytes);
     void selectNodeName(const QString& text, bool gameRoad);
     void chooseNode(QComboBox* selector, const QByteArray& bytes, bool gameRoad);
+    void applyNodeChoice(bool gameRoad, const nodechoice::Measured& measured);
+    void probeChosenNode(bool gameRoad);
     void showNodeLabels(bool gameRoad, std::optional<quint32> latency);
 
 public:

@@ -57,7 +57,7 @@ void Brevanta::changeBalanceUpdate()
 
 void Brevanta::handleBalanceReply(const QByteArray& bytes)
 {
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || !replyOfSignedInUser())
         return;
     // Only a status that is the text "success" counts; anything else is ignored.
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
@@ -69,11 +69,13 @@ void Brevanta::handleBalanceReply(const QByteArray& bytes)
     if (userInfo[key].isEmpty())
         userInfo[key] = QStringLiteral("0");
     qob::AsynMgr::instance()->setBalance(userInfo[key]);
-    takeRechargeBaseline();
+    watchBalance(userInfo[key]);
 }
 
 void Brevanta::handleNowInfoReply(const QByteArray& bytes)
 {
+    if (!replyOfSignedInUser())
+        return;
     const qob::ReplyEnvelope reply = bytes.isEmpty() ? qob::ReplyEnvelope() : qob::readEnvelope(bytes);
     if (reply.succeeded) {
         const QJsonObject data = reply.data.toObject();

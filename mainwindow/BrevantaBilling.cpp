@@ -23,6 +23,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <utility>
+
 namespace {
 
 // Cost and balance may carry cents; a value that is no number reads as 0.
@@ -107,6 +109,9 @@ void Brevanta::handleBillBeginReply(const QByteArray& bytes)
 
     showFloatingWindow();
     closeHangUpDialog(true);
+    // "注销下机" came before the bill: it is left now, as that press leaves it.
+    if (std::exchange(leaveWhenBilled, false) && !state->billNo().isEmpty())
+        on_beforLogoutWI();
 }
 
 void Brevanta::closeLateBill(const qob::ReplyEnvelope& envelope)

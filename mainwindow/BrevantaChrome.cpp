@@ -20,26 +20,28 @@
 #include "framework/zhemuwidget.h"
 #include "mainwindow/ProcessEnd.h"
 #include "net/HttpMgr.h"
+#include "net/ReplyEnvelope.h"
 #include "platform/UserSettings.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 #include "session/LoginDialog.h"
 #include "session/TesselServer.h"
-#include "update/UpdateDialog.h"
 #include "ui_MessageYesNoVipDialog.h"
+#include "update/UpdateDialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QStandardPaths>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <utility>
@@ -91,6 +93,10 @@ void Brevanta::on_restore_Win()
         show();
     ui.pzreturn->setEnabled(true);
     ui.btnMenu_Close_pz->setEnabled(true);
+    // Back from the session's top-up: the window is dimmed again while the
+    // streaming program runs.
+    if (std::exchange(topUpOverSession, false) && flagMap.value(QStringLiteral("GameStart")))
+        showMask();
 }
 
 void Brevanta::on_btnMenu_Close_clicked()
@@ -153,14 +159,32 @@ void Brevanta::cancelCloseOptions()
 void Brevanta::quitProgram()
 {
     qob::AsynMgr* state = qob::AsynMgr::instance();
+    auto* http = qob::HttpMgr::instance();
     state->setQuitting(true);
     if (state->isLoggedIn()) {
         releaseOwnedObjects();
+        // "同时退出云电脑": the machine is left as "注销下机" leaves it, the
+        // figures asked for and the bill closed, while the token still holds.
+        const QString billNo = state->billNo();
+        if (state->isConnected() && !billNo.isEmpty()) {
+            http->postBillDownReturn(billNo);
+            http->postBillOperating(getToken(), billNo, QStringLiteral("2"));
+        }
         if (!state->queueMachineId().isEmpty())
             on_wait_cancelMessageBox();
-        qob::HttpMgr::instance()->getUserLogout(userInfo.value(QStringLiteral("token")));
+        // Sent once the bill's requests are answered (endAfterQuitRequests):
+        // the bill is closed while the token still holds.
+        quitHeldLogout = userInfo.value(QStringLiteral("token"));
     }
     close();
+}
+
+void Brevanta::quitBySystem()
+{
+    if (qob::AsynMgr::instance()->isQuitting())
+        return;
+    qDebug() << "asked to quit by the system";
+    quitProgram();
 }
 
 void Brevanta::closeEvent(QCloseEvent* event)
@@ -183,17 +207,34 @@ void Brevanta::endAfterQuitRequests()
 {
     if (quitWaitTimer)
         return;
-    // From here on the window answers nothing: no reply, no timer, no window.
-    disconnect(qob::HttpMgr::instance(), nullptr, this, nullptr);
+    // From here on the window answers nothing: no reply, no timer, no window;
+    // but a bill that begins now is closed at once.
+    auto* http = qob::HttpMgr::instance();
+    disconnect(http, nullptr, this, nullptr);
+    connect(http, &qob::HttpMgr::handleMessage, this,
+            [this](qob::MessageCatetory category, const QByteArray& bytes) {
+                if (category == qob::MsgBillBegin || category == qob::MsgBillDiscountBegin)
+                    closeLateBill(qob::readEnvelope(bytes));
+            });
     for (QTimer* timer : findChildren<QTimer*>())
         timer->stop();
+    // Hiding the last window would end the event loop, and with it the
+    // wait, before a request has left.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     for (QWidget* widget : QApplication::topLevelWidgets())
         widget->hide();
 
-    auto leftOrTimedOut = [](const QElapsedTimer& clock, int waitMs) {
-        const qob::HttpMgr* http = qob::HttpMgr::instance();
-        return clock.elapsed() >= waitMs
-            || (!http->hasPending(qob::MsgMachineCancel) && !http->hasPending(qob::MsgUserLogout));
+    auto leftOrTimedOut = [this](const QElapsedTimer& clock, int waitMs) {
+        qob::HttpMgr* http = qob::HttpMgr::instance();
+        if (clock.elapsed() >= waitMs)
+            return true;
+        for (qob::MessageCatetory category :
+             {qob::MsgBillBegin, qob::MsgBillDiscountBegin, qob::MsgBillDownReturn, qob::MsgBillOperating})
+            if (http->hasPending(category))
+                return false;
+        if (!quitHeldLogout.isNull())
+            http->getUserLogout(std::exchange(quitHeldLogout, QString()));
+        return !http->hasPending(qob::MsgMachineCancel) && !http->hasPending(qob::MsgUserLogout);
     };
     QElapsedTimer clock;
     clock.start();
@@ -465,7 +506,7 @@ void Brevanta::chek_hide_zheZhao()
 {
     if (keptDialogShown())
         return;
-    if (flagMap.value(QStringLiteral("zhemu")) || flagMap.value(QStringLiteral("GameStart")))
+    if (flagMap.value(QStringLiteral("zhemu")) || (flagMap.value(QStringLiteral("GameStart")) && !topUpOverSession))
         return;
     // A second start writes "0" before it finds this instance running; the
     // value is read again only when the settings file changes.

@@ -273,7 +273,8 @@ bool Brevanta::startMachineRequest(const QString& useType)
 
 void Brevanta::onMachineRequestError(qob::MessageCatetory category, const QString&)
 {
-    // A machine request lost in transport gets no reply to release the next one.
-    if (category == qob::MsgMachineDistribution)
+    // A machine request lost in transport gets no reply to release the next
+    // one; an ended attempt's has no flag left to release.
+    if (category == qob::MsgMachineDistribution && replyOfThisSession())
         flagMap[QStringLiteral("onMachineDistribution")] = false;
 }

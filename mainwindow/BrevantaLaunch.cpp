@@ -21,6 +21,7 @@ bool Brevanta::startConnectionServer()
     }
     localServer = new TesselServer();
     sessionEnded = false;
+    leaveWhenBilled = false;
     sessionFirstRequest = qob::HttpMgr::instance()->lastRequest() + 1;
     // Queued: the tear-down deletes the server whose reader raised the failure.
     // A failure of a server replaced since then is no longer this session's.

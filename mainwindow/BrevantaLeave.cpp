@@ -77,7 +77,13 @@ void Brevanta::on_beforLogoutWI(bool)
     qob::HttpMgr::instance()->getUserNowinfo(getToken());
     if (floatingWindow && floatingWindow->details())
         floatingWindow->details()->hide();
-    qob::HttpMgr::instance()->postBillDownReturn(qob::AsynMgr::instance()->billNo());
+    auto* state = qob::AsynMgr::instance();
+    // Linked up, the bill not begun yet: the press is kept for the bill.
+    if (state->billNo().isEmpty() && !state->isConnected() && localServer && !sessionEnded) {
+        leaveWhenBilled = true;
+        return;
+    }
+    qob::HttpMgr::instance()->postBillDownReturn(state->billNo());
 }
 
 QString Brevanta::summaryTimeText(int useDuration, int mills)
@@ -108,7 +114,11 @@ void Brevanta::handleDownReturnReply(const QByteArray& bytes)
     closeHangUpDialog(true);
     stopStreamClient();
 
-    if (showLeaveConfirm() == 1) {
+    const int leave = showLeaveConfirm();
+    // Quitting took the confirmation down: the quit leaves the bill itself.
+    if (state->isQuitting())
+        return;
+    if (leave == 1) {
         if (state->isRestarting())
             state->setRestarting(false);
         showSessionSummary(costText, summaryTimeText(useDuration, mills));

@@ -267,6 +267,7 @@ void Brevanta::on_login_check_Clicked(bool)
     state->setLoggedIn(false);
     releaseOwnedObjects();
     resetLoggedOutView();
+    endAttemptForLogOut();
     if (!state->queueMachineId().isEmpty())
         on_wait_cancelMessageBox();
     qob::HttpMgr::instance()->getUserLogout(getToken());
@@ -315,6 +316,7 @@ void Brevanta::onUserPush_KeyPress() {}
 
 void Brevanta::completeLogin(LoginRoad road)
 {
+    beginUserReplies();
     if (road == LoginRoad::PhoneBinding) {
         delete coinRecordDialog;
         coinRecordDialog = nullptr;

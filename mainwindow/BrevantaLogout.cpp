@@ -18,8 +18,12 @@ void Brevanta::handleLogoutReply(const QByteArray&)
 {
     auto* state = qob::AsynMgr::instance();
     state->setLoggedIn(false);
-    if (!state->billingMachineId().isEmpty() || state->isConnected())
+    // An expired session ends here without a press: a connected session, an
+    // attempt under way or a queue ends with it.
+    if (!state->billingMachineId().isEmpty())
         on_pushLogoutWI();
+    else
+        endAttemptForLogOut();
     clearSessionOnLogout();
     showFirstPage();
     if (state->isQuitting())

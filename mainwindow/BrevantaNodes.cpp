@@ -99,9 +99,23 @@ void Brevanta::chooseNode(QComboBox* selector, const QByteArray& bytes, bool gam
         handleReplyCode(reply.code, reply.message);
         return;
     }
-    // The probes hold the GUI thread for about 100 ms, all addresses at once.
-    const nodechoice::Measured measured =
-        nodechoice::measure(records::nodesFrom(reply.data), selector->currentText(), latencyProbe);
+    const nodechoice::Round round =
+        nodechoice::roundFor(records::nodesFrom(reply.data), selector->currentText());
+    const quint64 asked = ++nodeRound;
+    if (round.addresses.isEmpty()) {
+        applyNodeChoice(gameRoad, nodechoice::weigh(round, {}));
+        return;
+    }
+    // The window goes on while the probes are out; only the latest round of
+    // either road chooses, the nodes being one choice for both.
+    latencyProbe(round.addresses, this, [this, round, gameRoad, asked](const nodechoice::Latencies& times) {
+        if (asked == nodeRound)
+            applyNodeChoice(gameRoad, nodechoice::weigh(round, times));
+    });
+}
+
+void Brevanta::applyNodeChoice(bool gameRoad, const nodechoice::Measured& measured)
+{
     nodes = measured.nodes;
     const nodechoice::Chosen chosen = nodechoice::choose(measured);
     auto* state = qob::AsynMgr::instance();
@@ -115,18 +129,27 @@ void Brevanta::chooseNode(QComboBox* selector, const QByteArray& bytes, bool gam
         return;
     state->setNodeIp(nodeAddress);
     // The chosen address was probed a moment ago in the same round; a second
-    // probe would hold the thread for another 100 ms.
+    // probe would only wait again.
     showNodeLabels(gameRoad, measured.latencyOf(nodeAddress));
 }
 
 void Brevanta::on_updateb()
 {
-    showNodeLabels(false, latencyProbe({nodeAddress}).value(0));
+    probeChosenNode(false);
 }
 
 void Brevanta::on_updatebTwo()
 {
-    showNodeLabels(true, latencyProbe({nodeAddress}).value(0));
+    probeChosenNode(true);
+}
+
+void Brevanta::probeChosenNode(bool gameRoad)
+{
+    const quint64 asked = ++nodeRound;
+    latencyProbe({nodeAddress}, this, [this, gameRoad, asked](const nodechoice::Latencies& times) {
+        if (asked == nodeRound)
+            showNodeLabels(gameRoad, times.value(0));
+    });
 }
 
 void Brevanta::showNodeLabels(bool gameRoad, std::optional<quint32> latency)
@@ -158,4 +181,5 @@ void Brevanta::showNodeLabels(bool gameRoad, std::optional<quint32> latency)
     nodeLabel->setText(zoneName);
     // May select another item, which runs the selection slot.
     selector->setCurrentText(zoneName);
+    emit nodeLatencyShown(gameRoad);
 }

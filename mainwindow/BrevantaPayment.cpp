@@ -125,6 +125,18 @@ void Brevanta::beginPayPress(PayRoad road)
     payPress.road = road;
 }
 
+void Brevanta::supersedePayments(PayRoad road)
+{
+    // A top-up and a month card share the balance poll; a period card has an
+    // order of its own, which only another period card replaces.
+    if (road == PayRoad::PeriodCard) {
+        closePayDialogs(PayRoad::PeriodCard);
+    } else {
+        closePayDialogs(PayRoad::TopUp);
+        closePayDialogs(PayRoad::MonthCard);
+    }
+}
+
 void Brevanta::onPayAmountClicked(bool)
 {
     payKind = true;
@@ -152,14 +164,26 @@ void Brevanta::onPayAmountClicked(bool)
     payPress.activityType = payPress.ownAmount ? QString() : g_payActivityType;
     payPress.worth = g_payWorth;
     payPress.checkType = checkType;
+    if (holdPressForPoints())
+        return;
     payPress.amountText = payAmountText();
+    payPress.minorsMoney = state->payAmount();
+    sendTopUpPress();
+}
+
+void Brevanta::sendTopUpPress()
+{
     if (!cardYearConfirm) {
-        if (qob::HttpMgr::instance()->postRechargeCheckUnderAgeMoney(getToken(), state->payAmount()) == 0)
+        if (qob::HttpMgr::instance()->postRechargeCheckUnderAgeMoney(getToken(), payPress.minorsMoney) == 0) {
             payPress.minorsRequest = lastRequest();
+            supersedePayments(PayRoad::TopUp);
+        }
         return;
     }
-    if (sendTradePayment())
+    if (sendTradePayment()) {
+        supersedePayments(PayRoad::TopUp);
         startBalancePoll(PayRoad::TopUp);
+    }
 }
 
 void Brevanta::onPayCycleCardClicked(bool)
@@ -200,8 +224,10 @@ void Brevanta::onPayCycleCardClicked(bool)
         g_aliPayCode.clear();
         refused = http->postAlipayLimitActivityPay(getToken(), g_payMoney, cardType);
     }
-    if (!refused)
+    if (!refused) {
         payPress.linkRequest = lastRequest();
+        supersedePayments(PayRoad::PeriodCard);
+    }
 }
 
 void Brevanta::onPayMonthCardClicked(bool)
@@ -219,12 +245,16 @@ void Brevanta::onPayMonthCardClicked(bool)
     payPress.wechat = ui.radioButton_weixin_3->isChecked();
     payPress.amountText = payAmountText();
     if (!cardYearConfirm) {
-        if (qob::HttpMgr::instance()->postRechargeCheckUnderAgeMoney(getToken(), QStringLiteral("30")) == 0)
+        if (qob::HttpMgr::instance()->postRechargeCheckUnderAgeMoney(getToken(), QStringLiteral("30")) == 0) {
             payPress.minorsRequest = lastRequest();
+            supersedePayments(PayRoad::MonthCard);
+        }
         return;
     }
-    if (sendMonthCardPayment())
+    if (sendMonthCardPayment()) {
+        supersedePayments(PayRoad::MonthCard);
         startBalancePoll(PayRoad::MonthCard);
+    }
 }
 
 void Brevanta::showCycleCardPage(bool)
@@ -455,12 +485,102 @@ void Brevanta::startBalancePoll(PayRoad road)
     payPolls.startBalance(road, lastRequest(), payPress.amountText);
 }
 
-void Brevanta::takeRechargeBaseline()
+bool Brevanta::replyOfSignedInUser() const
 {
-    if (!payPolls.takesBaseline(answeredRequest()))
+    // 0: handed in directly, by no request.
+    const quint64 asked = answeredRequest();
+    return asked == 0 || asked > userRepliesAfter;
+}
+
+void Brevanta::beginUserReplies()
+{
+    userRepliesAfter = lastRequest();
+}
+
+namespace {
+
+// The replies that charge the session or tell its bill's figures.
+bool chargesSession(qob::MessageCatetory category)
+{
+    switch (category) {
+    case qob::MsgBillBegin:
+    case qob::MsgBillDiscountBegin:
+    case qob::MsgBillOperating:
+    case qob::MsgBillDiscountOperating:
+    case qob::MsgBillDiscountCutBegin:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool chargeUnderway()
+{
+    const auto* http = qob::HttpMgr::instance();
+    for (auto category : {qob::MsgBillBegin, qob::MsgBillDiscountBegin, qob::MsgBillOperating,
+                          qob::MsgBillDiscountOperating, qob::MsgBillDiscountCutBegin})
+        if (http->hasPending(category))
+            return true;
+    return false;
+}
+
+PaymentPolls::Seen seenNow()
+{
+    return {answeredRequest(), lastRequest()};
+}
+
+} // namespace
+
+void Brevanta::watchBalance(const QString& balance)
+{
+    bool ok = false;
+    const double coins = balance.toDouble(&ok);
+    if (ok)
+        payPolls.balanceSeen(coins, seenNow(), chargeUnderway());
+}
+
+void Brevanta::watchPaymentRequests()
+{
+    auto* http = qob::HttpMgr::instance();
+    connect(http, &qob::HttpMgr::handleMessage, this, &Brevanta::watchPaymentReply, Qt::UniqueConnection);
+    connect(http, &qob::HttpMgr::errorMessage, this, &Brevanta::watchPaymentError, Qt::UniqueConnection);
+}
+
+void Brevanta::watchPaymentReply(qob::MessageCatetory category, const QByteArray& bytes)
+{
+    if (!chargesSession(category))
         return;
-    auto* state = qob::AsynMgr::instance();
-    state->setRechargeBaseline(state->balance());
+    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
+    if (reply.failed) {
+        payPolls.chargeAnswered(seenNow());
+        return;
+    }
+    const QJsonObject data = reply.data.toObject();
+    const QJsonValue cost = data.value(QLatin1String("cost"));
+    const QJsonValue balance = data.value(QLatin1String("balance"));
+    const QString billNo = data.value(QLatin1String("billNo")).toString();
+    if (!reply.succeeded || billNo.isEmpty() || !cost.isDouble() || !balance.isDouble()) {
+        // Whether it charged anything, and how much, is not told.
+        payPolls.chargeLost(seenNow());
+        return;
+    }
+    const bool begins = category == qob::MsgBillBegin || category == qob::MsgBillDiscountBegin;
+    payPolls.billSeen(billNo, cost.toDouble(), balance.toDouble(), seenNow(), begins);
+}
+
+void Brevanta::watchPaymentError(qob::MessageCatetory category, const QString&)
+{
+    if (chargesSession(category)) {
+        payPolls.chargeLost(seenNow());
+        return;
+    }
+    if (category != qob::MsgRechargeVerification || answeredRequest() == 0)
+        return;
+    // Asked again at the next press; a press waiting for it waits no more.
+    if (answeredRequest() == verificationRequest)
+        verificationRequest = 0;
+    if (answeredRequest() == payPress.verificationRequest)
+        payPress.verificationRequest = 0;
 }
 
 void Brevanta::startOrderPoll(int intervalMs)
@@ -486,15 +606,9 @@ void Brevanta::timeoutslot3()
     http->getUserBalance(getToken());
     changeBalanceUpdate();
     repaint();
-    // The balance reply of this tick is seen at the next one; the balance at
-    // the press may be older than an earlier payment's credit.
-    if (!payPolls.baselineFresh() || !state->checkRechargeDone(state->balance()))
+    // The balance reply of this tick is seen at the next one.
+    if (!payPolls.paid())
         return;
-    const qint64 rise = state->balance().toLongLong() - state->rechargeBaseline().toLongLong();
-    if (!payPolls.riseCounts(rise)) {
-        qCDebug(lcPayment) << "balance rose by less than this payment";
-        return;
-    }
     // Stopped before the modal message, so that no later tick shows a second one.
     payPolls.stopBalance();
     closePayDialogs(road);
@@ -549,10 +663,12 @@ void Brevanta::stopPayments()
 {
     // Answers still on their way belong to the user who has gone.
     payPolls.reset(lastRequest());
+    beginUserReplies();
     weChatPayRoad = PayRoad::None;
     alipayRoad = PayRoad::None;
     payPress = PayPress();
     verificationRequest = 0;
+    verifiedAmount.clear();
     orderNo.clear();
     g_wxPayCode.clear();
     g_aliPayCode.clear();

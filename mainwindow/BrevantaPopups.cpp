@@ -218,6 +218,7 @@ void Brevanta::showLogoutConfirm(const QString&, const QString& text, const QStr
     state->setLoggedIn(false);
     releaseOwnedObjects();
     resetLoggedOutView();
+    endAttemptForLogOut();
     if (!state->queueMachineId().isEmpty())
         on_wait_cancelMessageBox();
     qob::HttpMgr::instance()->getUserLogout(userInfo.value(QStringLiteral("token")));

@@ -21,6 +21,7 @@
 #include "ui_vip_rules_info.h"
 
 #include <QJsonObject>
+#include <QWindow>
 
 namespace {
 
@@ -41,6 +42,9 @@ void Brevanta::show_on_vipinit()
 
 void Brevanta::handleUserInformationReply(QByteArray bytes)
 {
+    // Another user's name and number must not fill this one's profile.
+    if (!replyOfSignedInUser())
+        return;
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         handleReplyCode(reply.code, reply.message);
@@ -127,6 +131,12 @@ void Brevanta::show_on_viprulesbt2()
         accountInfoDialog->hide();
     placePopup(profileDialog, true);
     showMask();
+    // Without a parent it is still the window's box: a manager keeps it above
+    // the window, also while the window is kept above others (the session's
+    // top-up). The window's platform window may have been made anew since.
+    profileDialog->winId();
+    if (QWindow* own = windowHandle())
+        profileDialog->windowHandle()->setTransientParent(own);
     profileDialog->show();
 }
 

@@ -60,6 +60,13 @@ void Brevanta::handleDistributionReply(const QByteArray& bytes)
 {
     // The reply holds the machine token: its size only.
     qDebug() << "distribution reply" << bytes.size() << "bytes";
+    // The attempt that asked was given up (a log-out, an account switch, a
+    // tear-down): its machine starts nothing, and the flag is the next
+    // attempt's.
+    if (!replyOfThisSession()) {
+        qDebug() << "distribution reply of an ended attempt";
+        return;
+    }
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     const QString distributionFlag = QStringLiteral("onMachineDistribution");
     if (!envelope.statusIsText) {
@@ -153,6 +160,13 @@ void Brevanta::handleQueueStatusReply(const QByteArray& bytes)
 {
     qDebug() << "queue status reply" << bytes.size() << "bytes";
     auto* state = qob::AsynMgr::instance();
+    // Only a queue that still waits takes its poll's reply: one left since
+    // the poll went out (the give-up button, a log-out, a tear-down, an
+    // earlier reply's turn) neither becomes ready nor launches.
+    if (state->queueMachineId().isEmpty() || !replyOfThisSession()) {
+        qDebug() << "queue status reply of a queue left";
+        return;
+    }
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     if (!envelope.statusIsText)
         return;
@@ -195,7 +209,8 @@ void Brevanta::handleQueueStatusReply(const QByteArray& bytes)
         const int entered = showQueueReadyDialog();
         if (noticeDialog)
             noticeDialog->stopWaitTimer();
-        if (entered != 1)
+        // While the dialog waited, the attempt may have ended.
+        if (entered != 1 || !replyOfThisSession() || state->isQuitting())
             return;
         const QString gamePath = storeAssignment(data);
         state->setDetailId(QString::number(records::number(data, QStringLiteral("productId"))));

@@ -164,6 +164,17 @@ Brevanta::Brevanta(QWidget* parent)
 
 Brevanta::~Brevanta()
 {
+    // The processes are children, deleted after this body: a program still
+    // running would end into the slots of a window half taken down.
+    for (QProcess* process : {streamProcess, spareProcess}) {
+        if (!process)
+            continue;
+        process->disconnect(this);
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
     // The local link server and the profile dialog have no parent; the window holds them.
     delete localServer;
     delete profileDialog;
@@ -389,6 +400,7 @@ void Brevanta::initConnect()
     connect(ui.Confirmprepaid, &Button::clicked, this, &Brevanta::onPayAmountClicked);
     connect(ui.Confirmprepaid_2, &Button::clicked, this, &Brevanta::onPayCycleCardClicked);
     connect(ui.Confirmprepaid_3, &Button::clicked, this, &Brevanta::onPayMonthCardClicked);
+    watchPaymentRequests();
     connect(ui.pushButton_chongzhi, &Button::clicked, this, &Brevanta::openAmountTopup);
     connect(ui.pushButton_yueka, &Button::clicked, this, &Brevanta::showCycleCardPage);
     connect(ui.QianDaobt, &Button::clicked, this, &Brevanta::show_Qiandaoyueke);

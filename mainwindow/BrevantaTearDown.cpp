@@ -49,7 +49,21 @@ void Brevanta::on_pushLogoutWI()
     machineLink.release();
     ui.stackedWidget_5->setCurrentIndex(0);
     ui.stackedWidget_17->setCurrentIndex(0);
+    // A machine request still out belongs to the attempt that ends here; its
+    // reply starts nothing, so the next attempt need not wait for it.
+    flagMap[QStringLiteral("onMachineDistribution")] = false;
+    leaveWhenBilled = false;
     sessionEnded = true;
+}
+
+void Brevanta::endAttemptForLogOut()
+{
+    // Ended while the user's token still holds: the bill's closing and the
+    // queue's cancel go out before the log-out. A connected session, an
+    // attempt under way or a queue: the same tear-down.
+    auto* state = qob::AsynMgr::instance();
+    if (localServer || state->isConnected() || !state->queueMachineId().isEmpty())
+        on_pushLogoutWI();
 }
 
 void Brevanta::closeFloatingWindow()

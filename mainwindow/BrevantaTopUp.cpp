@@ -218,6 +218,7 @@ void Brevanta::timeoutslot()
         ui.widget_16->hide();
         ui.money_2->setText(g_payMoney);
         state->setPayAmount(g_payMoney);
+        verifiedAmount.clear();
         auto* http = qob::HttpMgr::instance();
         if (http->getRechargeVerification(g_payMoney, getToken()) == 0) {
             verificationRequest = http->lastRequest();
@@ -239,21 +240,39 @@ void Brevanta::handleRechargeVerificationReply(const QByteArray& bytes)
 {
     qCDebug(lcTopUp) << "points verification reply," << bytes.size() << "bytes";
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
+    const quint64 asked = qob::HttpMgr::instance()->deliveringRequest();
+    // A press that waited for this answer goes on only with what it tells.
+    bool pressWaits = asked != 0 && asked == payPress.verificationRequest;
+    if (pressWaits)
+        payPress.verificationRequest = 0;
     if (reply.failed) {
+        // Asked again at the next press.
+        if (asked != 0 && asked == verificationRequest)
+            verificationRequest = 0;
         handleReplyCode(reply.code, reply.message);
         return;
     }
-    const quint64 asked = qob::HttpMgr::instance()->deliveringRequest();
+    const QJsonObject data = reply.data.toObject();
+    const QString money = twoDecimals(data, QStringLiteral("money"));
+    qCDebug(lcTopUp).noquote() << "to pay after points" << money;
+    if (pressWaits && !data.value(QLatin1String("money")).isDouble()) {
+        // What points take off is not told: nothing is charged.
+        qCDebug(lcTopUp) << "verification without an amount; the press ends";
+        pressWaits = false;
+    }
+    if (pressWaits) {
+        payPress.amountText = money;
+        payPress.minorsMoney = money;
+    }
     if (asked == 0 || asked != verificationRequest || verificationAmount != g_payMoney) {
         qCDebug(lcTopUp) << "verification of another amount dropped";
+        if (pressWaits)
+            sendTopUpPress();
         return;
     }
     verificationRequest = 0;
-    const QJsonObject data = reply.data.toObject();
     const int useIntegral = records::number(data, QStringLiteral("useIntegral"));
     const QString deductionMoney = twoDecimals(data, QStringLiteral("deductionMoney"));
-    const QString money = twoDecimals(data, QStringLiteral("money"));
-    qCDebug(lcTopUp).noquote() << "to pay after points" << money;
 
     ui.stackedWidget->setCurrentIndex(1);
     ui.stackedWidget->show();
@@ -266,16 +285,40 @@ void Brevanta::handleRechargeVerificationReply(const QByteArray& bytes)
         ui.widget_16->show();
         state->setPayAmount(money);
         ui.money_2->setText(money);
+        verifiedAmount = g_payMoney;
     } else {
         ui.widget_16->hide();
         state->setPayAmount(g_payMoney);
         ui.money_2->setText(g_payMoney);
     }
+    if (pressWaits)
+        sendTopUpPress();
+}
+
+bool Brevanta::holdPressForPoints()
+{
+    if (payPress.checkType != QLatin1String("1"))
+        return false;
+    // The amount watch catches up with a box ticked or an amount chosen
+    // within its last 50 ms.
+    timeoutslot();
+    if (!UserIntegral(wholeAmount(g_payMoney)) || (verificationRequest == 0 && verifiedAmount == g_payMoney))
+        return false;
+    if (verificationRequest == 0) {
+        // The last answer failed or never came: ask again.
+        userInfo[kVerifiedAmountKey] = QStringLiteral("0");
+        timeoutslot();
+    }
+    // Nothing asked, nothing charged, as with any request refused.
+    payPress.verificationRequest = verificationRequest;
+    return true;
 }
 
 void Brevanta::handleUserIntegralReply(const QByteArray& bytes)
 {
     qCDebug(lcTopUp) << "points reply," << bytes.size() << "bytes";
+    if (!replyOfSignedInUser())
+        return;
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed) {
         handleReplyCode(reply.code, reply.message);
@@ -366,9 +409,18 @@ void Brevanta::on_pushTopup_Lack_balance2()
 
 void Brevanta::on_pushChongZhi()
 {
-    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowMaximizeButtonHint);
+    // Above the streaming program as a window the manager keeps on top, not
+    // as a tool tip: no manager stacks its windows over a tool tip, so every
+    // box the page opens would open beneath it, out of sight and reach.
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    // The layer that dims the window while the streaming program runs would
+    // take the page's clicks; the page's own boxes still bring it.
+    topUpOverSession = true;
+    hideMask();
     show();
+    raise();
+    activateWindow();
     on_pushTopup(false);
     ui.btnMenu_Close_pz->setEnabled(false);
     ui.pzreturn->setEnabled(false);

@@ -146,7 +146,7 @@ void Brevanta::showUpdateDownloadFailure()
     // The client goes on; the dialog stays hidden until the next start.
     if (updateDialog) {
         updateDialog->hide();
-        updateDialog->dropTools();
+        updateDialog->dropUpdate();
     }
     showMessageDialog(QString(), kDownloadFailed, QString());
 }

@@ -4,16 +4,21 @@
 
 namespace nodechoice {
 
-Latencies icmpLatencies(const QStringList& addresses)
+void icmpLatencies(const QStringList& addresses, QObject* context, const LatenciesDone& done)
 {
     QList<QByteArray> texts;
     for (const QString& address : addresses)
         texts << address.toUtf8();
-    IcmpPing probe;
-    Latencies latencies;
-    for (const std::optional<PingResult>& answer : probe.pingAll(texts, 100))
-        latencies << (answer ? std::optional<quint32>(answer->roundTripMs) : std::nullopt);
-    return latencies;
+    // Its context's child: gone with it, and done with it.
+    auto* round = new IcmpEchoRound(context);
+    QObject::connect(round, &IcmpEchoRound::finished, context, [round, done](const PingAnswers& answers) {
+        Latencies latencies;
+        for (const std::optional<PingResult>& answer : answers)
+            latencies << (answer ? std::optional<quint32>(answer->roundTripMs) : std::nullopt);
+        round->deleteLater();
+        done(latencies);
+    });
+    round->start(texts, 100);
 }
 
 std::optional<quint32> Measured::latencyOf(const QString& address) const
@@ -41,22 +46,23 @@ QStringList addressesOf(const NodeInfo& node)
 
 } // namespace
 
-Measured measure(const QList<NodeInfo>& received, const QString& selectorText, const LatencyProbe& probe)
+Round roundFor(const QList<NodeInfo>& received, const QString& selectorText)
 {
-    QList<NodeInfo> named;
-    QStringList addresses;
+    Round round;
     for (const NodeInfo& node : received) {
         if (!selectorText.isEmpty() && selectorText != node.name)
             continue;
-        named << node;
-        addresses << addressesOf(node);
+        round.nodes << node;
+        round.addresses << addressesOf(node);
     }
-    // Every address in one round: the wait is one bound, not one per address.
-    const Latencies times = addresses.isEmpty() ? Latencies() : probe(addresses);
+    return round;
+}
 
+Measured weigh(const Round& round, const Latencies& times)
+{
     Measured measured;
     quint32 best = 10000;
-    for (NodeInfo node : named) {
+    for (NodeInfo node : round.nodes) {
         QString kept = node.publicIp;
         for (const QString& address : addressesOf(node)) {
             const int at = measured.probes.size();

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class QObject;
+
 // The choice of the server node by measured latency, apart from the window
 // so that tests can feed the round-trip times.
 namespace nodechoice {
@@ -18,11 +20,27 @@ namespace nodechoice {
 // Round trips in milliseconds to the addresses, in their order; nothing for
 // one that did not answer. All are measured at once.
 using Latencies = QVector<std::optional<quint32>>;
-using LatencyProbe = std::function<Latencies(const QStringList& addresses)>;
+using LatenciesDone = std::function<void(const Latencies& times)>;
+// Measures the addresses and hands their times to done, once. done is not
+// called once context is gone.
+using LatencyProbe =
+    std::function<void(const QStringList& addresses, QObject* context, const LatenciesDone& done)>;
 
-// One ICMP echo to each address, all sent at once and waited for together
-// for at most 100 ms on the calling thread.
-Latencies icmpLatencies(const QStringList& addresses);
+// One ICMP echo to each address, all sent at once; done comes from the event
+// loop when every answer is in or 100 ms after the requests left. The caller
+// is held for nothing but the sends.
+void icmpLatencies(const QStringList& addresses, QObject* context, const LatenciesDone& done);
+
+// The nodes of a full reply that one round weighs, and the addresses it probes.
+struct Round
+{
+    // The nodes named as the selector was (all nodes when it was empty), in
+    // reply order.
+    QList<NodeInfo> nodes;
+    // Their addresses in the order they are weighed.
+    QStringList addresses;
+};
+Round roundFor(const QList<NodeInfo>& received, const QString& selectorText);
 
 struct Measured
 {
@@ -37,10 +55,10 @@ struct Measured
     std::optional<quint32> latencyOf(const QString& address) const;
 };
 
-// Probes every address of the nodes named selectorText (all nodes when it is
-// empty), in one round. Equal times keep the earlier probe: publicIp before
-// ydPublicIp before ltPublicIp, an earlier node before a later one.
-Measured measure(const QList<NodeInfo>& received, const QString& selectorText, const LatencyProbe& probe);
+// The round's nodes weighed by the times of its addresses, in the same
+// order. Equal times keep the earlier probe: publicIp before ydPublicIp
+// before ltPublicIp, an earlier node before a later one.
+Measured weigh(const Round& round, const Latencies& times);
 
 struct Chosen
 {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -22,10 +24,24 @@ public:
     // A poll gives up this long after it started; tests shorten it.
     qint64 limitMs = 30 * 60 * 1000;
 
+    // When something a reply tells was true at the service: `answered` is the
+    // request it answers (0: none), `sent` the last request sent when it is
+    // handed out. A request sent after a reply was handed out is answered
+    // after the service made that reply.
+    struct Seen
+    {
+        quint64 answered = 0;
+        quint64 sent = 0;
+    };
+
     // ---- the balance poll ----
-    // A top-up's result is read from the balance, which names no payment: the
-    // baseline comes from a balance reply to a request sent after `since`, and
-    // a top-up counts only a rise of at least what it asks the user to pay.
+    // A top-up's result is read from the balance, which names no payment. The
+    // session's charges are taken out of the picture: what the balance and
+    // every coin the session was charged come to rises only by what was paid
+    // in (and falls by spending the client knows nothing of). The baseline is
+    // that sum as a balance reply to a request sent after `since` tells it,
+    // lowered to the lowest seen since; a top-up counts only a rise of at
+    // least what it asks the user to pay.
     void startBalance(Road road, quint64 since, const QString& amountText);
     // Whose balance rise the poll waits for; None while it waits for nothing.
     Road balanceRoad() const { return m_balanceRoad; }
@@ -35,11 +51,23 @@ public:
     void dropBalance(Road road);
     // False once the poll waits for nothing or has waited past the limit.
     bool balanceInTime() const;
-    // A balance reply to request `answered`: true when it gives the baseline.
-    bool takesBaseline(quint64 answered);
+    // The balance a balance reply tells. `chargeUnderway`: a charge of the
+    // session was asked for and is not answered yet.
+    void balanceSeen(double coins, Seen seen, bool chargeUnderway);
+    // A bill of the session as a charge reply tells it: what it has cost so
+    // far and the balance it left, one moment at the service. `begins`: the
+    // reply that began the bill; any other reply of a bill not seen before
+    // tells a cost that earlier balances held but no sum did.
+    void billSeen(const QString& billNo, double cost, double balance, Seen seen, bool begins);
+    // A charge reply without figures: the service charged nothing.
+    void chargeAnswered(Seen seen);
+    // A charge request ended without an answer: the service may or may not
+    // have charged it. Sums from before and after it are not compared, nor
+    // are those from before and after the next reply of a bill.
+    void chargeLost(Seen seen);
     bool baselineFresh() const { return m_baselineFresh; }
-    // Whether a rise of the balance by that many coins is this payment.
-    bool riseCounts(qint64 rise) const { return rise >= m_minRise; }
+    // True once a reply showed that this payment was made.
+    bool paid() const { return m_paid; }
     // Coins of an amount in yuan ("45.50" is 4550); an amount that cannot be
     // read asks for no more than a rise.
     static qint64 coinsOf(const QString& yuan);
@@ -59,16 +87,38 @@ public:
 
 private:
     static constexpr int kBalanceIntervalMs = 1000;
+    static constexpr int kBillsKept = 4;
 
     bool inTime(const QElapsedTimer& clock) const;
+    // What the balance and the session's charges come to at one moment.
+    void sumSeen(double sum, Seen seen, bool exact);
+    double charged() const;
+    // -1 for a bill no reply told of.
+    double billCost(const QString& billNo) const;
+    void keepBillCost(const QString& billNo, double cost);
+    // A new baseline from replies to requests sent after `sent`.
+    void takeBaselineAfter(quint64 sent);
 
     QPointer<QTimer>& m_balanceTimer;
     QPointer<QTimer>& m_orderTimer;
     Road m_balanceRoad = Road::None;
+    // Replies to requests up to the first are from before the poll; those up
+    // to the second may be older than the baseline.
+    quint64 m_balanceStart = 0;
     quint64 m_balanceSince = 0;
     bool m_baselineFresh = false;
+    double m_baseline = 0;
+    bool m_paid = false;
     qint64 m_minRise = 1;
     QElapsedTimer m_balanceClock;
+    // What the latest bills cost as far as their replies told, oldest first;
+    // older bills, which no reply changes any more, count in one sum.
+    QList<QPair<QString, double>> m_billCosts;
+    double m_olderBillsCost = 0;
+    // The last request sent when a charge reply was handed out: a balance
+    // request sent before it may or may not have seen that charge.
+    quint64 m_chargeReplied = 0;
+    bool m_chargeUnknown = false;
     quint64 m_orderSince = 0;
     QElapsedTimer m_orderClock;
 };

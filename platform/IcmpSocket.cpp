@@ -78,7 +78,7 @@ bool IcmpSocket::sendTo(quint32 ipv4NetworkOrder, const QByteArray& packet)
     sockaddr_in destination{};
     destination.sin_family = AF_INET;
     destination.sin_addr.s_addr = ipv4NetworkOrder;
-    const ssize_t sent = ::sendto(m_fd, packet.constData(), size_t(packet.size()), 0,
+    const ssize_t sent = ::sendto(m_fd, packet.constData(), size_t(packet.size()), MSG_DONTWAIT,
                                   reinterpret_cast<sockaddr*>(&destination), sizeof destination);
     return sent == packet.size();
 }

@@ -30,6 +30,8 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     // errno of the last open attempt that failed, 0 when it opened.
     int openError() const { return m_openError; }
+    // For a notifier of the event loop; -1 when none is open.
+    int descriptor() const { return m_fd; }
 
     // The echo identifier that replies will carry, as the 16-bit value of
     // the header's bytes 4 and 5 read little-endian. A raw socket sends what
@@ -37,6 +39,7 @@ public:
     // grants it, else the one the system chose.
     quint16 claimIdentifier(quint16 wanted);
 
+    // Never waits: a full send buffer fails the send.
     bool sendTo(quint32 ipv4NetworkOrder, const QByteArray& packet);
     // Waits at most ms for a datagram to read, or a pending error to take.
     bool waitReadable(int ms);

@@ -1,5 +1,6 @@
 #include "session/IcmpPing.h"
 
+#include <QSocketNotifier>
 #include <QtEndian>
 
 #include <arpa/inet.h>
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace icmp {
 
@@ -98,6 +100,53 @@ quint32 nowMs()
 
 } // namespace icmp
 
+namespace {
+
+// One request to every address that is one, each with a sequence of its own,
+// entered in round under its position.
+void sendRound(platform::IcmpSocket& socket, quint16 identifier, const QList<QByteArray>& addresses,
+               icmp::EchoRound& round)
+{
+    for (int i = 0; i < addresses.size(); ++i) {
+        if (addresses[i].isNull())
+            continue;
+        const in_addr_t destination = ::inet_addr(addresses[i].constData());
+        if (destination == INADDR_NONE)
+            continue;
+        const quint16 sequence = icmp::nextSequence();
+        if (socket.sendTo(destination, icmp::echoRequest(identifier, sequence, icmp::nowMs())))
+            round.add(i, destination, sequence);
+    }
+}
+
+// Reads one datagram and enters it where it answers; false when there was
+// none to read. Other datagrams (unrelated ICMP on a raw socket, late
+// replies) are passed over.
+bool takeReply(platform::IcmpSocket& socket, icmp::EchoRound& round, PingAnswers& answers)
+{
+    unsigned char buffer[256];
+    std::memset(buffer, 0, sizeof buffer);
+    const quint32 receiveTime = icmp::nowMs();
+    int ttl = -1;
+    quint32 from = 0;
+    const int length = socket.receive(buffer, int(sizeof buffer), &ttl, &from);
+    if (length <= 0)
+        return false;
+    PingResult result;
+    const bool withIpHeader = socket.kind() == platform::IcmpSocket::Kind::Raw;
+    const int slot = round.accept(buffer, length, withIpHeader, from, receiveTime, ttl, &result);
+    if (slot >= 0)
+        answers[slot] = result;
+    return true;
+}
+
+quint16 claimOwnIdentifier(platform::IcmpSocket& socket)
+{
+    return socket.claimIdentifier(quint16(::getpid() & 0xffff));
+}
+
+} // namespace
+
 IcmpPing::IcmpPing()
 {
     setUp();
@@ -114,7 +163,7 @@ void IcmpPing::setUp()
         std::fprintf(stderr, "ICMP socket() failed: %d\n", m_socket.openError());
         return;
     }
-    m_identifier = m_socket.claimIdentifier(quint16(::getpid() & 0xffff));
+    m_identifier = claimOwnIdentifier(m_socket);
     m_usable = true;
 }
 
@@ -130,45 +179,73 @@ bool IcmpPing::ping(const char* address, PingResult* result, unsigned timeoutMs)
     return true;
 }
 
-QVector<std::optional<PingResult>> IcmpPing::pingAll(const QList<QByteArray>& addresses, unsigned timeoutMs)
+PingAnswers IcmpPing::pingAll(const QList<QByteArray>& addresses, unsigned timeoutMs)
 {
-    QVector<std::optional<PingResult>> answers(addresses.size());
+    PingAnswers answers(addresses.size());
     if (!m_usable)
         return answers;
 
     const quint32 start = icmp::nowMs();
     icmp::EchoRound round(m_identifier);
-    for (int i = 0; i < addresses.size(); ++i) {
-        if (addresses[i].isNull())
-            continue;
-        const in_addr_t destination = ::inet_addr(addresses[i].constData());
-        if (destination == INADDR_NONE)
-            continue;
-        const quint16 sequence = icmp::nextSequence();
-        if (m_socket.sendTo(destination, icmp::echoRequest(m_identifier, sequence, icmp::nowMs())))
-            round.add(i, destination, sequence);
-    }
-
-    const bool withIpHeader = m_socket.kind() == platform::IcmpSocket::Kind::Raw;
-    unsigned char buffer[256];
-    std::memset(buffer, 0, sizeof buffer);
+    sendRound(m_socket, m_identifier, addresses, round);
     while (round.waiting()) {
         const quint32 elapsed = icmp::nowMs() - start;
         if (elapsed >= timeoutMs)
             break;
-        // Other datagrams (unrelated ICMP on a raw socket, late replies) are
-        // passed over until the time-out.
-        if (!m_socket.waitReadable(int(qMin<quint32>(timeoutMs - elapsed, INT_MAX))))
-            continue;
-        const quint32 receiveTime = icmp::nowMs();
-        int ttl = -1;
-        quint32 from = 0;
-        const int length = m_socket.receive(buffer, int(sizeof buffer), &ttl, &from);
-        PingResult result;
-        const int slot =
-            length > 0 ? round.accept(buffer, length, withIpHeader, from, receiveTime, ttl, &result) : -1;
-        if (slot >= 0)
-            answers[slot] = result;
+        if (m_socket.waitReadable(int(qMin<quint32>(timeoutMs - elapsed, INT_MAX))))
+            takeReply(m_socket, round, answers);
     }
     return answers;
+}
+
+IcmpEchoRound::IcmpEchoRound(QObject* parent) : QObject(parent) {}
+
+IcmpEchoRound::IcmpEchoRound(platform::IcmpSocket::Kind only, QObject* parent)
+    : QObject(parent), m_socket(only)
+{
+}
+
+void IcmpEchoRound::start(const QList<QByteArray>& addresses, unsigned timeoutMs)
+{
+    if (std::exchange(m_started, true))
+        return;
+    m_answers = PingAnswers(addresses.size());
+    if (m_socket.isOpen()) {
+        m_identifier = claimOwnIdentifier(m_socket);
+        m_round = icmp::EchoRound(m_identifier);
+        sendRound(m_socket, m_identifier, addresses, m_round);
+    }
+    m_bound.setSingleShot(true);
+    // A coarse timer may end a 100 ms round 5 ms early.
+    m_bound.setTimerType(Qt::PreciseTimer);
+    connect(&m_bound, &QTimer::timeout, this, &IcmpEchoRound::finish);
+    if (!m_round.waiting()) {
+        // Nothing to wait for: the answer still comes from the event loop.
+        m_bound.start(0);
+        return;
+    }
+    auto* readable = new QSocketNotifier(m_socket.descriptor(), QSocketNotifier::Read, this);
+    connect(readable, &QSocketNotifier::activated, this, &IcmpEchoRound::readReplies);
+    m_bound.start(int(qMin<unsigned>(timeoutMs, INT_MAX)));
+}
+
+void IcmpEchoRound::readReplies()
+{
+    if (m_finished)
+        return;
+    // Everything the socket holds now; the notifier tells of what comes later.
+    while (m_round.waiting() && takeReply(m_socket, m_round, m_answers)) {
+    }
+    if (!m_round.waiting())
+        finish();
+}
+
+void IcmpEchoRound::finish()
+{
+    if (std::exchange(m_finished, true))
+        return;
+    m_bound.stop();
+    for (QSocketNotifier* readable : findChildren<QSocketNotifier*>())
+        readable->setEnabled(false);
+    emit finished(m_answers);
 }

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
+#include <QTimer>
 #include <QVector>
 #include <QtGlobal>
 
@@ -73,8 +75,10 @@ quint32 nowMs();
 
 } // namespace icmp
 
+using PingAnswers = QVector<std::optional<PingResult>>;
+
 // Measures round trips to IPv4 addresses with echoes on one socket; blocks
-// its caller (the node choice) until the replies or the time-out.
+// its caller until the replies or the time-out.
 class IcmpPing
 {
 public:
@@ -89,7 +93,7 @@ public:
     // after the requests went out or until all are in: the caller is held
     // about timeoutMs whatever the number of addresses. In the order of the
     // addresses; nothing for one that did not answer in time or is no address.
-    QVector<std::optional<PingResult>> pingAll(const QList<QByteArray>& addresses, unsigned timeoutMs);
+    PingAnswers pingAll(const QList<QByteArray>& addresses, unsigned timeoutMs);
 
 private:
     void setUp();
@@ -97,4 +101,39 @@ private:
     platform::IcmpSocket m_socket;
     quint16 m_identifier = 0;
     bool m_usable = false;
+};
+
+// The same round driven by the event loop, for a caller that may not wait:
+// start() only sends; the replies are read as the socket has them, and
+// finished() comes once, from the event loop, when all are in or timeoutMs
+// after the requests went out.
+class IcmpEchoRound : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit IcmpEchoRound(QObject* parent = nullptr);
+    // Only this kind of socket; tests try each.
+    IcmpEchoRound(platform::IcmpSocket::Kind only, QObject* parent = nullptr);
+
+    // Once per round object.
+    void start(const QList<QByteArray>& addresses, unsigned timeoutMs);
+    bool isFinished() const { return m_finished; }
+
+signals:
+    // In the order of the addresses; nothing for one that did not answer in
+    // time or is no address.
+    void finished(const PingAnswers& answers);
+
+private:
+    void readReplies();
+    void finish();
+
+    platform::IcmpSocket m_socket;
+    quint16 m_identifier = 0;
+    icmp::EchoRound m_round{0};
+    PingAnswers m_answers;
+    QTimer m_bound;
+    bool m_started = false;
+    bool m_finished = false;
 };

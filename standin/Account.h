@@ -46,6 +46,15 @@ public:
     static int hourlyPrice(int productId);
     static int stepPrice(int productId) { return hourlyPrice(productId) / 10; }
 
+    // The real-name verification, one state that every user-information
+    // reply tells and a successful profile submission sets. The demo user
+    // starts verified; a test may start one who is not.
+    bool realNameVerified() const { return m_realNameVerified; }
+    void setRealNameVerified(bool verified);
+    // "mark" and, where asked, the verified name and number as the service
+    // shows them, masked, into a user record.
+    void tellRealName(QJsonObject& user, bool withIdentity) const;
+
     // True when the account answers the request; path is the part after
     // "/orvessa/".
     bool answer(const Request& request, const QByteArray& path, Reply* reply);
@@ -76,6 +85,7 @@ private:
     bool answerMoney(const Request& request, const QByteArray& path, Reply* reply);
     bool answerBill(const Request& request, const QByteArray& path, Reply* reply);
     bool answerClaim(const Request& request, const QByteArray& path, Reply* reply);
+    Reply verifyRealName(const Request& request);
 
     // Orders whose time has come are paid.
     void settleOrders();
@@ -106,6 +116,10 @@ private:
     QJsonArray m_consumption; // newest first
     QJsonArray m_cardPurchases;
     int m_lastZone = 32;
+
+    bool m_realNameVerified = true;
+    QString m_realName = QStringLiteral("张*");
+    QString m_identityCard = QStringLiteral("1101**********0018");
 
     // claims
     int m_continuousDays = 3;

@@ -1,5 +1,6 @@
 // The account's claims: the daily clock-in, the month card's sign-in and
-// rewards, the bean tasks. A claim is granted once; the lists say so after.
+// rewards, the bean tasks, the real-name verification. A claim is granted
+// once; the lists say so after.
 #include "Account.h"
 
 #include <QDate>
@@ -76,6 +77,8 @@ bool Account::answerClaim(const Request& request, const QByteArray& path, Reply*
     } else if (path == "SignActivity/receiveSignTaskReward") {
         *reply = m_signRewardsOpen > 0 ? Reply::success("领取成功") : Reply::fail(201, QStringLiteral("暂无可领取的奖励"));
         m_signRewardsOpen = qMax(0, m_signRewardsOpen - 1);
+    } else if (path == "user/prefect_info") {
+        *reply = verifyRealName(request);
     } else if (path == "yundouTask/getCloudYundouTaskList") {
         *reply = Reply::success(taskList());
     } else if (path == "yundouTask/yundouReward") {
@@ -92,6 +95,48 @@ bool Account::answerClaim(const Request& request, const QByteArray& path, Reply*
         return false;
     }
     return true;
+}
+
+void Account::setRealNameVerified(bool verified)
+{
+    m_realNameVerified = verified;
+    if (!verified) {
+        m_realName.clear();
+        m_identityCard.clear();
+    }
+}
+
+void Account::tellRealName(QJsonObject& user, bool withIdentity) const
+{
+    user.insert("mark", m_realNameVerified ? 1 : 0);
+    if (withIdentity) {
+        user.insert("realName", m_realName);
+        user.insert("identityCard", m_identityCard);
+    }
+}
+
+// The service keeps the first character of a name and the ends of a number.
+static QString masked(const QString& text, int head, int tail)
+{
+    if (text.size() <= head + tail)
+        return QString(text.size(), QLatin1Char('*'));
+    return text.left(head) + QString(text.size() - head - tail, QLatin1Char('*')) + text.right(tail);
+}
+
+Reply Account::verifyRealName(const Request& request)
+{
+    if (m_realNameVerified)
+        return Reply::fail(40036, QStringLiteral("你已提交过完善资料信息,请勿重复提交"));
+    const QString identityCard = request.queryValue(QStringLiteral("identityCard"));
+    const QString realName = request.queryValue(QStringLiteral("realName"));
+    if (identityCard.size() != 18)
+        return Reply::fail(40038, QStringLiteral("身份证号有误"));
+    if (realName.isEmpty())
+        return Reply::fail(40037, QStringLiteral("姓名只能为中文"));
+    m_realNameVerified = true;
+    m_realName = masked(realName, 1, 0);
+    m_identityCard = masked(identityCard, 4, 4);
+    return Reply::success("实名认证成功");
 }
 
 } // namespace standin

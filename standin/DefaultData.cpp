@@ -28,7 +28,6 @@ static QJsonObject demoUser()
         {"beInviteUserPhone", "13900139000"},
         {"experienceTime", 0},
         {"totalRecharge", 200},
-        {"mark", 1},
         {"bindCodeFlag", false},
         {"signCardConfirm", false},
         {"cardYearConfirm", true},

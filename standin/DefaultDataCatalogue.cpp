@@ -228,8 +228,6 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
         return Reply::success(QJsonObject{{"content", "周期卡在有效期内按小时抵扣上机时长，过期未用时长自动失效。"}});
 
     // account, home and messages
-    if (path == "user/prefect_info")
-        return Reply::success("实名认证成功");
     if (path == "user/login/save_first_login_log")
         return Reply::success();
     if (path == "user/get_viprules")
@@ -237,8 +235,7 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
     if (path == "user/information")
         return Reply::success(QJsonObject{{"id", 10086}, {"phone", "138****8000"}, {"nickName", "云玩家8000"},
                                           {"totalRecharge", 200}, {"vipLevel", 2}, {"usableCredit", 320},
-                                          {"useDuration", 12.5}, {"mark", 0}, {"realName", ""},
-                                          {"identityCard", ""}, {"province", ""}, {"city", ""}});
+                                          {"useDuration", 12.5}, {"province", ""}, {"city", ""}});
     if (path == "user/upgrade_info")
         return Reply::success(QJsonObject{{"nowVipLevel", "2"}, {"distanceAmount", 100}, {"percentage", 0.5},
                                           {"discount", 9.5}, {"vipRules", vipRules()}});

@@ -866,7 +866,7 @@ Reply StandIn::answerFor(const Request& request)
     static const QByteArray base = "/orvessa/";
     if (request.path.startsWith(base) && m_account->answer(request, request.path.mid(base.size()), &answer))
         return answer;
-    return withBalance(request, defaultReply(request));
+    return withAccount(request, defaultReply(request));
 }
 
 void StandIn::resetAccount()
@@ -889,10 +889,10 @@ qint64 StandIn::balance() const
     return m_account->balance();
 }
 
-Reply StandIn::withBalance(const Request& request, Reply reply) const
+Reply StandIn::withAccount(const Request& request, Reply reply) const
 {
-    // The account box reads its total from the user's information, which
-    // carries no balance.
+    // The account box reads its total and the verified name and number from
+    // the user's information, which carries no balance.
     const bool information = request.path == "/orvessa/user/information";
     if (!information && request.path != "/orvessa/user/user/info" && request.path != "/orvessa/user/user/nowinfo")
         return reply;
@@ -901,6 +901,7 @@ Reply StandIn::withBalance(const Request& request, Reply reply) const
     if (!information)
         user.insert("balance", double(m_account->balance()));
     user.insert("totalRecharge", m_account->totalRecharge());
+    m_account->tellRealName(user, information);
     body.insert("data", user);
     reply.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
     return reply;

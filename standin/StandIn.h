@@ -188,8 +188,9 @@ private:
     Reply answerFor(const Request& request);
     // True when the restart under way answers the request.
     bool restartAnswer(const Request& request, Reply* reply);
-    // The user information, with the balance and the top-ups of now.
-    Reply withBalance(const Request& request, Reply reply) const;
+    // The user information, with the balance, the top-ups and the
+    // real-name state of now.
+    Reply withAccount(const Request& request, Reply reply) const;
     void keepHeld(const QByteArray& path, Connection* connection, const Reply& reply);
     void record(const Request& request);
 

@@ -28,15 +28,38 @@ bool climbsOut(const QString& path)
     return path.split(separators).contains(QStringLiteral(".."));
 }
 
-// "A lrwxrwxrwx": the Windows letters, then the Unix mode when the archive
-// carries one. 'L' is the reparse point (a Windows link).
-bool isLinkAttributes(const QString& attributes)
+// 7zz prints a Unix mode as ten letters, type first, in "Attributes" after
+// the Windows letters (which may be absent: "Attributes =  lrwxrwxrwx" in a
+// ZIP) and in "Mode" (tar). Types '0' (none given) and '-' unpack as plain
+// files, 'd' as a folder; a link or a special file never belongs in a patch.
+bool isUnixMode(const QString& token)
 {
-    const QStringList parts = attributes.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (!parts.isEmpty() && parts.first().contains(QLatin1Char('L')))
-        return true;
-    for (int i = 1; i < parts.size(); ++i)
-        if (parts[i].size() == 10 && parts[i].startsWith(QLatin1Char('l')))
+    static const QRegularExpression mode(
+        QStringLiteral("^[0-9A-Za-z-][r-][w-][xsS-][r-][w-][xsS-][r-][w-][xtT-]$"));
+    return mode.match(token).hasMatch();
+}
+
+bool unixModeRefused(const QString& token)
+{
+    const QChar type = token.at(0);
+    return type != QLatin1Char('-') && type != QLatin1Char('d') && type != QLatin1Char('0');
+}
+
+// The Windows letters, then perhaps leftover bits in hex and a Unix mode.
+// 'L' is the reparse point (a Windows link); no hex digit is an 'L'.
+bool isRefusedAttributes(const QString& attributes)
+{
+    for (const QString& token : attributes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (isUnixMode(token) ? unixModeRefused(token) : token.contains(QLatin1Char('L')))
+            return true;
+    }
+    return false;
+}
+
+bool isRefusedMode(const QString& value)
+{
+    for (const QString& token : value.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (isUnixMode(token) && unixModeRefused(token))
             return true;
     return false;
 }
@@ -95,9 +118,13 @@ QString refusalOfListing(const QByteArray& listing)
             if (climbsOut(path))
                 return QStringLiteral("entry with \"..\"");
         } else if (key == QLatin1String("Attributes")) {
-            if (isLinkAttributes(value))
-                return QStringLiteral("link entry");
-        } else if (key == QLatin1String("Symbolic Link") || key == QLatin1String("Hard Link")) {
+            if (isRefusedAttributes(value))
+                return QStringLiteral("link or special entry");
+        } else if (key == QLatin1String("Mode")) {
+            if (isRefusedMode(value))
+                return QStringLiteral("link or special entry");
+        } else if (key == QLatin1String("Symbolic Link") || key == QLatin1String("Hard Link") ||
+                   key == QLatin1String("Copy Link")) {
             if (!value.isEmpty())
                 return QStringLiteral("link entry");
         }

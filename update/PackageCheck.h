@@ -21,7 +21,8 @@ bool isPlainFileName(const QString& name);
 bool fileIsWhole(const QString& path, qint64 expectedSize, bool endMarked, const QString& sha256Hex);
 
 // The verdict on an archive from its technical listing ("7zz l -slt -ba"):
-// empty when every entry unpacks inside the target folder, else why not.
+// empty when every entry unpacks inside the target folder as a plain file or
+// folder, else why not.
 // A listing without entries, or with a line that is no "key = value", is
 // refused too: nothing in it can be vouched for.
 QString refusalOfListing(const QByteArray& listing);

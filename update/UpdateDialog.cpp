@@ -125,15 +125,16 @@ void UpdateDialog::startDownload(const QString& url)
         fail("update tools not written");
         return;
     }
-    packageFile = packagePath(mode);
     delete file;
-    file = new QFile(packageFile);
+    file = new QFile(packagePath(mode));
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qCDebug(lcUpdate) << "file open error";
         delete file;
         file = nullptr;
         return;
     }
+    packageFile = file->fileName();
+    packageOnDisk = false;
     announcedLength = -1;
     HttpMgr::instance()->downloadFile(url);
     ui->progressBar->setValue(0);
@@ -154,6 +155,20 @@ bool UpdateDialog::writeUpdateTools()
         return true;
     dropTools();
     return false;
+}
+
+void UpdateDialog::dropUpdate()
+{
+    dropTools();
+    if (file) {
+        file->close();
+        delete file;
+        file = nullptr;
+    }
+    if (!packageFile.isEmpty()) {
+        QFile::remove(packageFile);
+        packageFile.clear();
+    }
 }
 
 void UpdateDialog::dropTools()
@@ -181,12 +196,17 @@ void UpdateDialog::setDownloadProgress(qint64 received, qint64 total)
 void UpdateDialog::downloadFinished(const QByteArray& data)
 {
     bodyEndMarked = HttpMgr::instance()->deliveringMarkedEnd();
+    // A full disk takes part of a write, or fails only at the flush: what
+    // counts is what the file holds afterwards.
+    packageOnDisk = file != nullptr;
     if (!data.isEmpty())
         writeData(data);
     ui->progressBar->hide();
     if (file) {
-        file->flush();
+        packageOnDisk = file->flush() && packageOnDisk;
         file->close();
+        packageOnDisk = packageOnDisk && file->error() == QFileDevice::NoError &&
+                        QFileInfo(file->fileName()).size() == data.size();
         delete file;
         file = nullptr;
     }
@@ -196,14 +216,14 @@ void UpdateDialog::downloadFinished(const QByteArray& data)
 
 void UpdateDialog::writeData(const QByteArray& data)
 {
-    if (file && file->isOpen())
-        file->write(data);
+    if (file && file->isOpen() && file->write(data) != data.size())
+        packageOnDisk = false;
 }
 
 void UpdateDialog::fail(const char* why)
 {
     qCDebug(lcUpdate) << "update refused:" << why;
-    dropTools();
+    dropUpdate();
     // Told later, never inside the call: the caller may still be showing the dialog.
     QMetaObject::invokeMethod(
         this,
@@ -219,7 +239,7 @@ void UpdateDialog::on_update_clicked()
     if (launched)
         return;
     launched = true;
-    if (packageFile.isEmpty() || file ||
+    if (packageFile.isEmpty() || file || !packageOnDisk ||
         !packagecheck::fileIsWhole(packageFile, announcedLength, bodyEndMarked, expectedDigest)) {
         fail("package is not whole or does not match its digest");
         return;

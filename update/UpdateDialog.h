@@ -46,8 +46,9 @@ public:
     // The folder of this dialog's patch tools; empty before a patch download
     // and after the update failed.
     QString toolsFolder() const { return toolsDir; }
-    // The update failed: its tools go at once.
-    void dropTools();
+    // The update failed: its tools and whatever of the package is on disk go
+    // at once.
+    void dropUpdate();
     // The process the launcher waits for before it unpacks: this one, unless
     // a test that cannot end itself names a stand-in (0: this one again).
     static void setClientPidForTesting(qint64 pid);
@@ -79,6 +80,7 @@ private:
     void initConnections();
     void fail(const char* why);
     bool writeUpdateTools();
+    void dropTools();
     void startPatchLauncher();
     void endAfterStart(bool started);
 
@@ -88,8 +90,11 @@ private:
     // The transfer marked its body's end (a length or the chunked end).
     bool bodyEndMarked = false;
     QString toolsDir;
-    // The package's path when it was opened.
+    // The package's path once it was opened; empty otherwise.
     QString packageFile;
+    // Every byte of the body handed in reached the disk: each write, the
+    // flush and the close succeeded and the file holds as many bytes.
+    bool packageOnDisk = false;
     packagecheck::ArchiveLister* lister = nullptr;
 };
 

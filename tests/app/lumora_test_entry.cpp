@@ -8,16 +8,26 @@
 //                         "shown again" when the window next shows), or
 //                         "translucent" (shows a translucent pop-up with a clear
 //                         margin; prints "pop-up cut to its panel" or
-//                         "pop-up whole")
+//                         "pop-up whole"), or "session" (signs in by phone,
+//                         asks for a machine of the standard zone and prints
+//                         "connecting", then "billed <bill number>" once the
+//                         bill has begun)
+//   LUMORA_TEST_STREAM_CLIENT  the streaming program a session starts
+//   LUMORA_TEST_QUIT_WAIT_MS   the quit's wait for its requests
 // It prints "window shown" when the window is up, then whether high-DPI
 // scaling is on.
 #include "app/Entry.h"
 #include "mainwindow/Brevanta.h"
 #include "mainwindow/ProcessEnd.h"
 
+#include "core/AsynMgr.h"
+#include "session/StreamClientProgram.h"
+#include "tests/support/PhoneSignIn.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -40,6 +50,44 @@ public:
         return QObject::eventFilter(watched, event);
     }
 };
+
+void say(const QByteArray& line)
+{
+    std::printf("%s\n", line.constData());
+    std::fflush(stdout);
+}
+
+// The road a user takes to a billed session, without the boxes that would
+// ask on the way: the phone sign-in, then the machine for the standard zone.
+void startSession(Brevanta& window)
+{
+    if (!qEnvironmentVariableIsEmpty("LUMORA_TEST_STREAM_CLIENT"))
+        setStreamClientProgramForTesting(qEnvironmentVariable("LUMORA_TEST_STREAM_CLIENT"));
+    bool waitOk = false;
+    const int quitWait = qEnvironmentVariableIntValue("LUMORA_TEST_QUIT_WAIT_MS", &waitOk);
+    if (waitOk)
+        window.quitWaitMs = quitWait;
+    pressPhoneSignIn(window);
+
+    auto* step = new QTimer(&window);
+    QObject::connect(step, &QTimer::timeout, &window, [&window, step, asked = false]() mutable {
+        auto* state = qob::AsynMgr::instance();
+        if (!asked) {
+            if (!state->isLoggedIn() || window.zoneProductIds[0] == 0)
+                return;
+            state->setProductId(window.zoneProductIds[0]);
+            asked = window.startMachineRequest(QStringLiteral("1"));
+            if (asked)
+                say("connecting");
+            return;
+        }
+        if (state->isConnected() && !state->billNo().isEmpty()) {
+            step->stop();
+            say("billed " + state->billNo().toLatin1());
+        }
+    });
+    step->start(50);
+}
 
 } // namespace
 
@@ -75,6 +123,8 @@ int main(int argc, char** argv)
             popup->show();
             std::printf("pop-up %s\n", popup->mask().isEmpty() ? "whole" : "cut to its panel");
             std::fflush(stdout);
+        } else if (atStart == "session") {
+            startSession(window);
         } else if (atStart.startsWith("end:")) {
             endProcess(atStart.mid(4).toInt());
         }

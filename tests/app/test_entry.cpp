@@ -6,6 +6,7 @@
 // where it ends before asking anything.
 #include "app/Entry.h"
 #include "platform/Compositing.h"
+#include "platform/KeptToken.h"
 
 #include "TestSupport.h"
 #include "WarningGate.h"
@@ -14,12 +15,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+
+#include <csignal>
+
+#include <sys/types.h>
 
 namespace {
 
@@ -108,24 +115,48 @@ class TestEntry : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
     void secondStartEndsAtOnce();
     void deadOwnersLockIsTaken();
     void secondStartShowsWindowFromTray();
     void crashLeavesRecordInCurrentFolder_data();
     void crashLeavesRecordInCurrentFolder();
     void quitPathEndsProcessAtOnce();
+    void quitSignalLeavesTheSession_data();
+    void quitSignalLeavesTheSession();
+    void secondQuitSignalEndsAtOnce();
     void translucentPopUpsAreShaped();
     void realStartAsksTheService();
     void centredOnTheWholeDesktop_data();
     void centredOnTheWholeDesktop();
 
 private:
+    // A client process of its own in a billed session, and its bill number.
+    void billedClient(Session& session, const QMap<QString, QString>& extra,
+                      std::unique_ptr<QProcess>* client, QString* billNo);
+    int closings(const QString& billNo)
+    {
+        int n = 0;
+        for (const standin::Request& request : fixture.service().requestsFor("/orvessa/bill/operating"))
+            n += request.queryValue("status") == QLatin1String("2") && request.queryValue("billNo") == billNo;
+        return n;
+    }
+
     testsupport::ServiceFixture fixture;
 };
 
 void TestEntry::initTestCase()
 {
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+}
+
+// A client that signed in keeps its token in the one Secret Service of this
+// test: the next one would sign in with it on its own.
+void TestEntry::cleanup()
+{
+    bool forgotten = false;
+    platform::keptToken::remove(this, [&forgotten](bool) { forgotten = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(forgotten, kStartMs);
 }
 
 void TestEntry::secondStartEndsAtOnce()
@@ -234,6 +265,98 @@ void TestEntry::quitPathEndsProcessAtOnce()
     QCOMPARE(client->exitStatus(), QProcess::NormalExit);
     QCOMPARE(client->exitCode(), 7);
     QVERIFY(client->readAllStandardOutput().contains("window shown"));
+}
+
+void TestEntry::billedClient(Session& session, const QMap<QString, QString>& extra,
+                             std::unique_ptr<QProcess>* client, QString* billNo)
+{
+    // The machine the service hands out; the streaming program links up at once.
+    fixture.service().script("/orvessa/machine/distribution",
+                             standin::Reply::success(QJsonObject{{"needQueue", 0},
+                                                                 {"queueNum", 0},
+                                                                 {"ipAddress", "127.0.0.1"},
+                                                                 {"authToken", "machine-entry-2718"},
+                                                                 {"machineId", 17},
+                                                                 {"productId", 26},
+                                                                 {"port", 9008},
+                                                                 {"servicePort", 0},
+                                                                 {"gamePath", ""}}));
+    fixture.service().setBalance(100000);
+    QMap<QString, QString> env = extra;
+    env.insert("LUMORA_TEST_AT_START", "session");
+    env.insert("LUMORA_TEST_STREAM_CLIENT", STREAMCLIENT_STANDIN);
+    env.insert("LUMORA_STREAMCLIENT_MODE", "connect");
+    *client = session.start(TEST_ENTRY_EXE, env);
+    QByteArray said;
+    const QRegularExpression billed(QStringLiteral("billed (\\S+)"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        billed.match(QString::fromLatin1(said += (*client)->readAllStandardOutput())).hasMatch(), kStartMs);
+    *billNo = billed.match(QString::fromLatin1(said)).captured(1);
+}
+
+void TestEntry::quitSignalLeavesTheSession_data()
+{
+    QTest::addColumn<int>("signo");
+    QTest::newRow("Ctrl-C (SIGINT)") << SIGINT;
+    QTest::newRow("SIGTERM") << SIGTERM;
+}
+
+// Told to quit by the terminal or the system during a session: the session's
+// bill is left as the quit choice leaves it, then the client ends.
+void TestEntry::quitSignalLeavesTheSession()
+{
+    QFETCH(int, signo);
+    Session session(fixture.service());
+    QVERIFY(session.prepare());
+    fixture.service().clearRequests();
+    std::unique_ptr<QProcess> client;
+    QString billNo;
+    billedClient(session, {}, &client, &billNo);
+    if (QTest::currentTestFailed()) {
+        if (client)
+            stop(*client);
+        return;
+    }
+    QVERIFY(!billNo.isEmpty());
+    QVERIFY(fixture.marker());
+    QCOMPARE(fixture.service().requestsFor("/orvessa/bill/down_return").size(), 0);
+
+    QCOMPARE(::kill(pid_t(client->processId()), signo), 0);
+    // Not waitForFinished: the stand-in answers from this thread's event loop.
+    QTRY_COMPARE_WITH_TIMEOUT(client->state(), QProcess::NotRunning, kStartMs);
+    QCOMPARE(client->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(client->exitCode(), 0);
+    const auto downReturns = fixture.service().requestsFor("/orvessa/bill/down_return");
+    QCOMPARE(downReturns.size(), 1);
+    QCOMPARE(downReturns.first().queryValue("billNo"), billNo);
+    QCOMPARE(closings(billNo), 1);
+    QCOMPARE(fixture.service().requestsFor("/orvessa/user/logout").size(), 1);
+}
+
+// A second signal does not wait for the first one's requests.
+void TestEntry::secondQuitSignalEndsAtOnce()
+{
+    Session session(fixture.service());
+    QVERIFY(session.prepare());
+    fixture.service().clearRequests();
+    std::unique_ptr<QProcess> client;
+    QString billNo;
+    billedClient(session, {{"LUMORA_TEST_QUIT_WAIT_MS", "600000"}}, &client, &billNo);
+    if (QTest::currentTestFailed()) {
+        if (client)
+            stop(*client);
+        return;
+    }
+    fixture.service().script("/orvessa/bill/down_return", standin::Reply::stalled());
+
+    QCOMPARE(::kill(pid_t(client->processId()), SIGINT), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/bill/down_return").size(), 1, kStartMs);
+    // Waiting for its answer, for as long as its bound allows.
+    QCOMPARE(client->state(), QProcess::Running);
+    QCOMPARE(::kill(pid_t(client->processId()), SIGINT), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(client->state(), QProcess::NotRunning, kStartMs);
+    QCOMPARE(client->exitStatus(), QProcess::CrashExit);
+    fixture.service().abortConnections();
 }
 
 // The client's start sets up the shaping of translucent pop-ups: without a

@@ -124,8 +124,8 @@ int main(int argc, char** argv)
         list->findChild<QTimer*>()->stop();
         list->scrollPre();
     }
-    window.latencyProbe = [](const QStringList& addresses) {
-        return nodechoice::Latencies(addresses.size(), std::optional<quint32>(23));
+    window.latencyProbe = [](const QStringList& addresses, QObject*, const nodechoice::LatenciesDone& done) {
+        done(nodechoice::Latencies(addresses.size(), std::optional<quint32>(23)));
     };
     {
         const QSignalBlocker quiet(ui.comboBox);

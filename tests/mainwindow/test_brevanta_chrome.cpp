@@ -26,14 +26,21 @@
 #include "UrlCatcher.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QElapsedTimer>
-#include <QStandardPaths>
+#include <QJsonObject>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QtTest>
+
+#include <cerrno>
+#include <csignal>
+
+#include <sys/types.h>
 
 Q_DECLARE_METATYPE(QSystemTrayIcon::ActivationReason)
 
@@ -82,7 +89,10 @@ private slots:
     void quitChoice_data();
     void quitChoice();
     void quitWaitIsBounded();
+    void quitClosesABillThatBeginsMeanwhile();
+    void quitBySystemDuringARestart();
     void trayExitRunsTheQuitSteps();
+    void destroyedWhileTheProgramRuns();
     void minimiseRestoresFlags();
     void maskCheck_data();
     void maskCheck();
@@ -140,7 +150,8 @@ void TestBrevantaChrome::cleanup()
         window->stopStreamClient();
         window->streamProcess->waitForFinished(30000);
     }
-    delete window->closeOptionsDialog;
+    if (window)
+        delete window->closeOptionsDialog;
     window.reset();
 }
 
@@ -333,16 +344,26 @@ void TestBrevantaChrome::hideAndRestoreWithSessionWindows()
 void TestBrevantaChrome::quitChoice_data()
 {
     QTest::addColumn<bool>("loggedIn");
+    QTest::addColumn<bool>("billed");
     QTest::addColumn<int>("logouts");
-    QTest::newRow("signed in") << true << 1;
-    QTest::newRow("signed out") << false << 0;
+    QTest::newRow("signed in") << true << false << 1;
+    QTest::newRow("signed in, a session billed") << true << true << 1;
+    QTest::newRow("signed out") << false << false << 0;
 }
 
 void TestBrevantaChrome::quitChoice()
 {
     QFETCH(bool, loggedIn);
+    QFETCH(bool, billed);
     QFETCH(int, logouts);
-    qob::AsynMgr::instance()->setLoggedIn(loggedIn);
+    auto* state = qob::AsynMgr::instance();
+    state->setLoggedIn(loggedIn);
+    state->setConnected(billed);
+    state->setBillNo(billed ? QStringLiteral("B-QUIT-3") : QString());
+    const auto sessionLeft = qScopeGuard([state] {
+        state->setConnected(false);
+        state->setBillNo(QString());
+    });
     window->userInfo.insert(QStringLiteral("token"), QStringLiteral("tok-quit-7"));
     window->streamProcess->start(QStringLiteral("sleep"), {QStringLiteral("60")});
     QVERIFY(window->streamProcess->waitForStarted(30000));
@@ -370,6 +391,20 @@ void TestBrevantaChrome::quitChoice()
     if (logouts)
         QCOMPARE(sent.first().header("token"), QByteArray("tok-quit-7"));
     QVERIFY(!qob::HttpMgr::instance()->hasPending(qob::MsgUserLogout));
+    // "同时退出云电脑": the bill is left as "注销下机" leaves it, before the
+    // log-out, and both are answered before the end.
+    const auto downReturns = fixture.service().requestsFor("/orvessa/bill/down_return");
+    const auto closings = fixture.service().requestsFor("/orvessa/bill/operating");
+    QCOMPARE(downReturns.size(), billed ? 1 : 0);
+    QCOMPARE(closings.size(), billed ? 1 : 0);
+    if (billed) {
+        QCOMPARE(downReturns.first().queryValue("billNo"), QStringLiteral("B-QUIT-3"));
+        QCOMPARE(closings.first().queryValue("billNo"), QStringLiteral("B-QUIT-3"));
+        QCOMPARE(closings.first().queryValue("status"), QStringLiteral("2"));
+        QCOMPARE(closings.first().header("token"), QByteArray("tok-quit-7"));
+        QVERIFY(!qob::HttpMgr::instance()->hasPending(qob::MsgBillDownReturn));
+        QVERIFY(!qob::HttpMgr::instance()->hasPending(qob::MsgBillOperating));
+    }
     QTRY_COMPARE_WITH_TIMEOUT(window->streamProcess->state(), QProcess::NotRunning, 30000);
     QCOMPARE(window->streamProcess->exitStatus(), QProcess::CrashExit);
     QVERIFY(!window->maskCheckTimer->isActive());
@@ -392,6 +427,93 @@ void TestBrevantaChrome::quitWaitIsBounded()
     fixture.service().abortConnections();
 }
 
+// Linked up, the bill's begin still on its way: the quit waits for it,
+// closes the bill it names, and only then logs out.
+void TestBrevantaChrome::quitClosesABillThatBeginsMeanwhile()
+{
+    // An earlier test's log-out, answered now, would sign this user out.
+    QVERIFY(fixture.settle());
+    QTRY_VERIFY_WITH_TIMEOUT(!qob::HttpMgr::instance()->hasPending(qob::MsgUserLogout), 30000);
+    qob::AsynMgr::instance()->setLoggedIn(true);
+    window->userInfo.insert(QStringLiteral("token"), QStringLiteral("tok-begin-5"));
+    window->quitWaitMs = 60000;
+    fixture.service().hold(
+        "/orvessa/bill/begin",
+        standin::Reply::success(
+            QJsonObject{{"billNo", "B-LATE-9"}, {"billingDuration", 6}, {"cost", 6}, {"balance", 94}}));
+    auto* http = qob::HttpMgr::instance();
+    QCOMPARE(http->postBillBegin(QStringLiteral("tok-begin-5"), QStringLiteral("u-1"), QStringLiteral("17"),
+                                 QStringLiteral("26"), QStringLiteral("1"), false, QString()),
+             0);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().heldFor("/orvessa/bill/begin"), 1, 30000);
+
+    // Only this window's log-out (an earlier test's stalled one may be resent).
+    const auto logouts = [this] {
+        QList<standin::Request> own;
+        for (const standin::Request& request : fixture.service().requestsFor("/orvessa/user/logout"))
+            if (request.header("token") == "tok-begin-5")
+                own << request;
+        return own;
+    };
+    window->on_exitAppAction();
+    QVERIFY(fixture.marker());
+    QVERIFY(logouts().isEmpty());
+    QVERIFY(g_endings.isEmpty());
+
+    QVERIFY(fixture.service().release("/orvessa/bill/begin"));
+    QTRY_COMPARE_WITH_TIMEOUT(g_endings, QList<int>{0}, 30000);
+    const auto closings = fixture.service().requestsFor("/orvessa/bill/operating");
+    QCOMPARE(closings.size(), 1);
+    QCOMPARE(closings.first().queryValue("billNo"), QStringLiteral("B-LATE-9"));
+    QCOMPARE(closings.first().queryValue("status"), QStringLiteral("2"));
+    QCOMPARE(closings.first().header("token"), QByteArray("tok-begin-5"));
+    QCOMPARE(logouts().size(), 1);
+    QStringList order;
+    for (const standin::Request& request : fixture.service().requests())
+        if (request.path == "/orvessa/bill/operating" ||
+            (request.path == "/orvessa/user/logout" && request.header("token") == "tok-begin-5"))
+            order << QString::fromLatin1(request.path);
+    QCOMPARE(order, (QStringList{"/orvessa/bill/operating", "/orvessa/user/logout"}));
+}
+
+// The system's quit takes no account of the close choice, nor of a restart,
+// which keeps the close button's quit back.
+void TestBrevantaChrome::quitBySystemDuringARestart()
+{
+    QVERIFY(fixture.settle());
+    QTRY_VERIFY_WITH_TIMEOUT(!qob::HttpMgr::instance()->hasPending(qob::MsgUserLogout), 30000);
+    auto* state = qob::AsynMgr::instance();
+    state->setLoggedIn(true);
+    state->setRestarting(true);
+    state->setConnected(true);
+    state->setBillNo(QStringLiteral("B-RESTART-4"));
+    const auto sessionLeft = qScopeGuard([state] {
+        state->setConnected(false);
+        state->setBillNo(QString());
+        state->setRestarting(false);
+    });
+    window->userInfo.insert(QStringLiteral("token"), QStringLiteral("tok-sys-2"));
+    window->quitWaitMs = 60000;
+
+    window->quitBySystem();
+    QVERIFY(state->isQuitting());
+    QTRY_COMPARE_WITH_TIMEOUT(g_endings, QList<int>{0}, 30000);
+    QCOMPARE(fixture.service().requestsFor("/orvessa/bill/down_return").size(), 1);
+    QCOMPARE(fixture.service().requestsFor("/orvessa/bill/operating").size(), 1);
+    const auto logouts = [this] {
+        int n = 0;
+        for (const standin::Request& request : fixture.service().requestsFor("/orvessa/user/logout"))
+            n += request.header("token") == "tok-sys-2";
+        return n;
+    };
+    QCOMPARE(logouts(), 1);
+    // Told again (a second signal is the handler's own business): once only.
+    window->quitBySystem();
+    QVERIFY(fixture.marker());
+    QCOMPARE(logouts(), 1);
+    QCOMPARE(g_endings, QList<int>{0});
+}
+
 void TestBrevantaChrome::trayExitRunsTheQuitSteps()
 {
     qob::AsynMgr::instance()->setLoggedIn(true);
@@ -409,6 +531,23 @@ void TestBrevantaChrome::trayExitRunsTheQuitSteps()
         logouts += request.header("token") == "tok-tray";
     QCOMPARE(logouts, 1);
     delete other;
+}
+
+// The program ends with its window: not into the slots of a window half
+// taken down.
+void TestBrevantaChrome::destroyedWhileTheProgramRuns()
+{
+    auto* state = qob::AsynMgr::instance();
+    // Linked up: an end of the program on its own would bring the away reminder.
+    state->setConnected(true);
+    const auto sessionLeft = qScopeGuard([state] { state->setConnected(false); });
+    window->streamProcess->start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    QVERIFY(window->streamProcess->waitForStarted(30000));
+    const qint64 pid = window->streamProcess->processId();
+    window.reset();
+    // Stopped and reaped with the window.
+    QCOMPARE(::kill(pid_t(pid), 0), -1);
+    QCOMPARE(errno, ESRCH);
 }
 
 void TestBrevantaChrome::minimiseRestoresFlags()

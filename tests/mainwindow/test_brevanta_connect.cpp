@@ -256,6 +256,9 @@ void TestBrevantaConnect::init()
     window->cardYearConfirm = true;
     window->lastProductId = 31;
     window->flagMap.clear();
+    // An attempt under way: the replies a test hands in are its own. A test
+    // that tears its session down ends it.
+    window->sessionEnded = false;
     window->shown.clear();
     window->answer = 1;
     window->queueReadyAnswer = 1;

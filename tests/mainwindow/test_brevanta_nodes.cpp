@@ -12,6 +12,7 @@
 #include "platform/IcmpSocket.h"
 
 #include "ClientWatch.h"
+#include "GuiHold.h"
 #include "ModalDriver.h"
 #include "TestSupport.h"
 
@@ -27,16 +28,15 @@ using testsupport::ModalDriver;
 namespace {
 
 // Round trips by address; an address not listed never answers. Every probe
-// is written down in order, and every round.
+// is written down in order, and every round. The times are handed over at
+// once.
 struct FedProbe
 {
     QVariantMap times;
     QStringList* probed;
     int* rounds = nullptr;
-    nodechoice::Latencies operator()(const QStringList& addresses) const
+    nodechoice::Latencies answers(const QStringList& addresses) const
     {
-        if (rounds)
-            ++*rounds;
         nodechoice::Latencies answers;
         for (const QString& address : addresses) {
             probed->append(address);
@@ -44,6 +44,28 @@ struct FedProbe
                                                 : std::nullopt);
         }
         return answers;
+    }
+    void operator()(const QStringList& addresses, QObject*, const nodechoice::LatenciesDone& done) const
+    {
+        if (rounds)
+            ++*rounds;
+        done(answers(addresses));
+    }
+};
+
+// Keeps each round's addresses and its done, for the test to answer later
+// in an order of its choosing.
+struct HeldProbe
+{
+    struct Held
+    {
+        QStringList addresses;
+        nodechoice::LatenciesDone done;
+    };
+    QList<Held>* held;
+    void operator()(const QStringList& addresses, QObject*, const nodechoice::LatenciesDone& done) const
+    {
+        held->append({addresses, done});
     }
 };
 
@@ -85,9 +107,10 @@ private slots:
     void namesReplyFailureEmptiesTheSelector();
     void oneLastNameServesBothSelectors();
 
+    void onlyTheLatestRoundChooses();
     void realProbeOnLoopback();
-    void unansweredNodesHoldTheWindowOneBound_data();
-    void unansweredNodesHoldTheWindowOneBound();
+    void unansweredNodesHoldNothing_data();
+    void unansweredNodesHoldNothing();
 
 private:
     void fillSelector(QComboBox* selector, const QStringList& names)
@@ -217,13 +240,11 @@ void TestBrevantaNodes::choice()
     QFETCH(QStringList, probes);
 
     QStringList seen;
-    int measuredRounds = 0;
+    const nodechoice::Round round = nodechoice::roundFor(nodesOf(nodes), selector);
     const nodechoice::Measured measured =
-        nodechoice::measure(nodesOf(nodes), selector, FedProbe{times, &seen, &measuredRounds});
+        nodechoice::weigh(round, FedProbe{times, &seen}.answers(round.addresses));
     const nodechoice::Chosen chosen = nodechoice::choose(measured);
     QCOMPARE(seen, probes);
-    // All at once, or not at all when no node is left to probe.
-    QCOMPARE(measuredRounds, probes.isEmpty() ? 0 : 1);
     QCOMPARE(chosen.nodeId, nodeId);
     QCOMPARE(chosen.address, address);
     QCOMPARE(chosen.name, name);
@@ -502,13 +523,60 @@ void TestBrevantaNodes::oneLastNameServesBothSelectors()
     QVERIFY(dispatched.wait(qob::MsgGameLibraryGameNodeIdInfo));
 }
 
+// The times of a round come when they come: a round asked for later (a
+// second reply, the label slot) decides, and an earlier one's times, however
+// late, change nothing.
+void TestBrevantaNodes::onlyTheLatestRoundChooses()
+{
+    QList<HeldProbe::Held> held;
+    window->latencyProbe = HeldProbe{&held};
+    fillSelector(window->ui.comboBox, {});
+    fillSelector(window->ui.comboBox_2, {});
+    QSignalSpy shown(window.get(), &Brevanta::nodeLatencyShown);
+    auto* state = qob::AsynMgr::instance();
+
+    window->handleNetworkServerReply(success(R"([{"nodeId":5,"name":"甲","publicIp":"10.6.0.5"}])"));
+    window->handleGameNodeInfoReply(success(R"([{"nodeId":6,"name":"乙","publicIp":"10.6.0.6"}])"));
+    QCOMPARE(held.size(), 2);
+    // Nothing is chosen while the probes are out.
+    QCOMPARE(state->nodeId(), 42);
+    QCOMPARE(window->ui.yanchilabel->text(), QStringLiteral("旧"));
+
+    held[1].done({12});
+    QCOMPARE(state->nodeId(), 6);
+    QCOMPARE(state->nodeIp(), QStringLiteral("10.6.0.6"));
+    QCOMPARE(window->ui.label_135->text(), QStringLiteral("12ms"));
+    held[0].done({3});
+    QCOMPARE(state->nodeId(), 6);
+    QCOMPARE(window->nodes.size(), 1);
+    QCOMPARE(window->nodes.first().nodeId, 6);
+    QCOMPARE(window->ui.yanchilabel->text(), QStringLiteral("旧"));
+    QCOMPARE(shown.size(), 1);
+
+    // The label slot's own probe, then a reply: the reply decides.
+    window->on_updatebTwo();
+    window->handleNetworkServerReply(success(R"([{"nodeId":7,"name":"丙","publicIp":"10.6.0.7"}])"));
+    QCOMPARE(held.size(), 4);
+    QCOMPARE(held[2].addresses, QStringList{"10.6.0.6"});
+    held[3].done({70});
+    held[2].done({1});
+    QCOMPARE(state->nodeId(), 7);
+    QCOMPARE(window->ui.yanchilabel->text(), QStringLiteral("70ms"));
+    QCOMPARE(window->ui.label_135->text(), QStringLiteral("12ms"));
+    QCOMPARE(shown.size(), 2);
+}
+
 void TestBrevantaNodes::realProbeOnLoopback()
 {
     window->latencyProbe = nodechoice::icmpLatencies;
     const platform::IcmpSocket socket;
     fillSelector(window->ui.comboBox, {});
+    QSignalSpy shown(window.get(), &Brevanta::nodeLatencyShown);
     window->handleNetworkServerReply(success(R"([{"nodeId":3,"name":"本机","publicIp":"127.0.0.1"},
                                                  {"nodeId":4,"name":"本机","publicIp":"localhost"}])"));
+    // The times come from the event loop.
+    QCOMPARE(shown.size(), 0);
+    QVERIFY(shown.wait(30000));
     auto* state = qob::AsynMgr::instance();
     // A host name is no address: its probe fails either way.
     QCOMPARE(state->nodeId(), 3);
@@ -520,21 +588,23 @@ void TestBrevantaNodes::realProbeOnLoopback()
         QCOMPARE(state->protocolName(), QStringLiteral("udp"));
         return;
     }
-    QRegularExpression shown(QStringLiteral("^(\\d+)ms$"));
-    const QRegularExpressionMatch match = shown.match(text);
+    QRegularExpression latency(QStringLiteral("^(\\d+)ms$"));
+    const QRegularExpressionMatch match = latency.match(text);
     QVERIFY2(match.hasMatch(), qPrintable(text));
     QCOMPARE(state->protocolName(),
              match.captured(1).toInt() < 50 ? QStringLiteral("tcp") : QStringLiteral("udp"));
 }
 
-void TestBrevantaNodes::unansweredNodesHoldTheWindowOneBound_data()
+void TestBrevantaNodes::unansweredNodesHoldNothing_data()
 {
     QTest::addColumn<bool>("loopbackAnswers");
     QTest::newRow("ten unanswered") << false;
     QTest::newRow("ten unanswered and the loopback address") << true;
 }
 
-void TestBrevantaNodes::unansweredNodesHoldTheWindowOneBound()
+// The probes of a reply go out and the window goes on: the reply is handled
+// at once, the labels follow when the round ends, one bound later.
+void TestBrevantaNodes::unansweredNodesHoldNothing()
 {
     QFETCH(bool, loopbackAnswers);
     // Routed, never answered: four nodes, ten addresses.
@@ -545,9 +615,10 @@ void TestBrevantaNodes::unansweredNodesHoldTheWindowOneBound()
         QSKIP("no ICMP socket may be opened here: nothing answers");
     const auto at = [](int host) { return testsupport::unansweredAddress(host); };
     QStringList sent;
-    window->latencyProbe = [&sent](const QStringList& addresses) {
+    window->latencyProbe = [&sent](const QStringList& addresses, QObject* context,
+                                   const nodechoice::LatenciesDone& done) {
         sent << addresses;
-        return nodechoice::icmpLatencies(addresses);
+        nodechoice::icmpLatencies(addresses, context, done);
     };
     fillSelector(window->ui.comboBox, {});
     const QByteArray nodes =
@@ -559,14 +630,22 @@ void TestBrevantaNodes::unansweredNodesHoldTheWindowOneBound()
                     .arg(at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8), at(9))
                     .arg(at(10), loopbackAnswers ? QStringLiteral(R"(,"ydPublicIp":"127.0.0.1")") : QString())
                     .toUtf8());
-    QElapsedTimer held;
-    held.start();
+    QSignalSpy shown(window.get(), &Brevanta::nodeLatencyShown);
+    testsupport::GuiHold hold(QStringLiteral("round"));
+    QElapsedTimer clock;
+    clock.start();
     window->handleNetworkServerReply(nodes);
-    const qint64 heldMs = held.elapsed();
-    qInfo("GUI thread held %lld ms for %d addresses (ICMP socket %s)", heldMs, int(sent.size()),
+    const qint64 handledMs = clock.elapsed();
+    QCOMPARE(sent.size(), loopbackAnswers ? 11 : 10);
+    QCOMPARE(window->ui.yanchilabel->text(), QStringLiteral("旧"));
+    QVERIFY(shown.wait(30000));
+    const qint64 roundMs = clock.elapsed();
+    hold.step(QStringLiteral("after"));
+    qInfo("reply handled in %lld ms, times shown after %lld ms, the GUI thread's longest hold %lld ms "
+          "(%d addresses, ICMP socket %s)",
+          handledMs, roundMs, hold.holds().first().second, int(sent.size()),
           socket.isOpen() ? "open" : "refused");
 
-    QCOMPARE(sent.size(), loopbackAnswers ? 11 : 10);
     auto* state = qob::AsynMgr::instance();
     if (loopbackAnswers) {
         QCOMPARE(state->nodeId(), 5);
@@ -579,9 +658,9 @@ void TestBrevantaNodes::unansweredNodesHoldTheWindowOneBound()
         QCOMPARE(window->ui.yanchilabel->text(), QStringLiteral("99+ms"));
         QCOMPARE(state->protocolName(), QStringLiteral("udp"));
     }
-    // One round of 100 ms for the whole reply, labels included, whatever the
-    // number of addresses; one at a time they took a second.
-    QVERIFY2(heldMs < 250, qPrintable(QString::number(heldMs)));
+    // The unanswered ones are waited for one bound, all together.
+    if (socket.isOpen())
+        QVERIFY2(roundMs >= 90, qPrintable(QString::number(roundMs)));
 }
 
 QTEST_MAIN(TestBrevantaNodes)

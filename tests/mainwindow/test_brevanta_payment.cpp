@@ -3,6 +3,7 @@
 // card, the order poll of a period card, the period-card page, and the end of
 // every poll at log-out or after its time limit. Replies held back and let go
 // in another order show that each result belongs to the payment it answers.
+#include "Account.h"
 #include "StandIn.h"
 #include "core/AsynMgr.h"
 #include "core/SelectionState.h"
@@ -18,6 +19,9 @@
 #include "ui_LoginUseDialog.h"
 #include "ui_TaobaoDialog.h"
 #include "ui_WeixinDialog.h"
+#include "ui_vip_rules_info.h"
+#include "dialogs/login/ForgetpwdDialog.h"
+#include "dialogs/vip/viprulesInfo.h"
 
 #include "ClientWatch.h"
 #include "RecordingWindow.h"
@@ -38,6 +42,8 @@ const QByteArray kCardStatus = "/orvessa/wxpay/card_status";
 const QByteArray kCycleCard = "/orvessa/recharge/cycle_card";
 const QByteArray kVerification = "/orvessa/recharge/verification";
 const QByteArray kLogout = "/orvessa/user/logout";
+const QByteArray kCharge = "/orvessa/bill/operating";
+const QByteArray kTradePay = "/orvessa/wxpay/tradpay";
 const QByteArray kPayPaths[] = {
     "/orvessa/wxpay/tradpay",           "/orvessa/alipay/tradpay",          "/orvessa/wxpay/limitActivityPay",
     "/orvessa/alipay/limitActivityPay", "/orvessa/wxpay/signSeviceWxPay",   "/orvessa/alipay/signSeviceAliPay",
@@ -169,6 +175,16 @@ private slots:
     void replyFromBeforeALogOutOpensNothing_data();
     void replyFromBeforeALogOutOpensNothing();
 
+    void sessionChargesDuringThePoll_data();
+    void sessionChargesDuringThePoll();
+    void balanceOfTheGoneUserChangesNothing();
+    void laterPressClosesTheDialogItReplaces_data();
+    void laterPressClosesTheDialogItReplaces();
+    void pressWaitsForItsPointsVerification_data();
+    void pressWaitsForItsPointsVerification();
+    void refusedVerificationChargesNothing();
+    void verifiedUserTopsUp();
+
     void cardOffers_data();
     void cardOffers();
     void cardOffersKeepEarlierEntries();
@@ -255,6 +271,31 @@ private:
         QTRY_COMPARE_WITH_TIMEOUT(arrived.value(category) - base.value(category),
                                   fixture.service().requestsFor(path).size(), 30000);
     }
+    // A session's bill, begun at the service before the test, as the window
+    // knows it after the session's first charge: a step of 8 coins, the
+    // balance 10000 at the press.
+    QString beginBill()
+    {
+        standin::Request begin;
+        begin.verb = "POST";
+        begin.path = "/orvessa/bill/begin";
+        begin.rawQuery = "userId=10086&machineId=2041&productId=32&useType=1";
+        begin.hasQuery = true;
+        Reply answer;
+        if (!fixture.service().account().answer(begin, "bill/begin", &answer))
+            return QString();
+        billNo = QJsonDocument::fromJson(answer.body)["data"]["billNo"].toString();
+        fixture.service().setBalance(10008);
+        return !billNo.isEmpty() && charge() ? billNo : QString();
+    }
+    // The in-session panel's periodic charge, answered.
+    bool charge()
+    {
+        qob::AsynMgr::instance()->setBillNo(billNo);
+        window->on_BillOperatingClicked();
+        return waitReplies(qob::MsgBillOperating);
+    }
+    QString billNo;
     QDialog* dialogOf(bool wechat) const { return wechat ? window->wechatPayDialog : window->alipayDialog; }
     QLabel* qrOf(bool wechat) const { return wechat ? wechatDialog()->ui->label : alipayDialog()->ui->label_3; }
     QString amountOf(bool wechat) const
@@ -1196,6 +1237,337 @@ void TestBrevantaPayment::replyFromBeforeALogOutOpensNothing()
     QVERIFY(waitReplies(qob::MsgWxpayTradpay));
     QVERIFY(window->wechatPayDialog && window->wechatPayDialog->isVisible());
     QCOMPARE(service.requestsFor("/orvessa/wxpay/tradpay").last().header("token"), QByteArray("tok-login-other"));
+}
+
+void TestBrevantaPayment::sessionChargesDuringThePoll_data()
+{
+    QTest::addColumn<int>("button");
+    // What happens once the poll has its baseline, in order: "charge" the
+    // session's periodic charge answered, "credit" the payment lands,
+    // "poll" a tick answered, "held poll" a tick whose answer the service
+    // made before the next charge but hands out after it.
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<bool>("paid");
+    QTest::newRow("a charge, then the credit") << int(TopUp) << QStringList{"charge", "credit", "poll"} << true;
+    QTest::newRow("the credit, then a charge before the next tick")
+        << int(TopUp) << QStringList{"credit", "charge", "poll"} << true;
+    QTest::newRow("charges before and after the credit")
+        << int(TopUp) << QStringList{"charge", "poll", "credit", "charge", "poll", "charge"} << true;
+    QTest::newRow("charges and no payment") << int(MonthCard) << QStringList{"charge", "poll", "charge", "poll"}
+                                            << false;
+    QTest::newRow("a tick's answer overtaken by a charge")
+        << int(MonthCard) << QStringList{"held poll", "charge", "release", "poll"} << false;
+    QTest::newRow("the month card paid between two charges")
+        << int(MonthCard) << QStringList{"charge", "credit", "charge", "poll"} << true;
+}
+
+// A top-up or month card paid while a session runs: the session's charges,
+// before or after the credit, neither hide the payment nor make one up.
+void TestBrevantaPayment::sessionChargesDuringThePoll()
+{
+    QFETCH(int, button);
+    QFETCH(QStringList, events);
+    QFETCH(bool, paid);
+    auto& service = fixture.service();
+    QVERIFY(!beginBill().isEmpty());
+    QCOMPARE(service.balance(), qint64(10000));
+    service.script(linkPath(button, true), linkReply(button, true, "weixin://wxpay/bizpayurl?pr=InSession", ""));
+    press(button, true, "50");
+    QVERIFY(waitReplies(linkCategory(button, true)));
+    takeOverBalancePoll();
+    QVERIFY(pollBalance());
+
+    for (const QString& event : events) {
+        if (event == "charge") {
+            QVERIFY(charge());
+        } else if (event == "credit") {
+            service.credit(button == TopUp ? 5000 : 600);
+        } else if (event == "poll") {
+            // A tick that tells the payment ends the poll; one after it asks nothing.
+            const bool polling = balancePolling();
+            window->timeoutslot3();
+            QVERIFY(!polling || waitReplies(qob::MsgUserBalance));
+        } else if (event == "held poll") {
+            service.hold(kBalance, Reply::success(double(service.balance())));
+            window->timeoutslot3();
+            QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(kBalance), 1, 30000);
+        } else if (event == "release") {
+            QVERIFY(service.release(kBalance));
+            QVERIFY(waitReplies(qob::MsgUserBalance));
+        }
+        // A tick after a reply that shows the payment tells it.
+        if (!paid) {
+            QVERIFY(window->messages.isEmpty());
+            QVERIFY(window->resultPopups.isEmpty());
+        }
+    }
+    window->timeoutslot3();
+    window->timeoutslot3();
+    if (!paid) {
+        QVERIFY(window->messages.isEmpty());
+        QVERIFY(window->resultPopups.isEmpty());
+        QVERIFY(balancePolling());
+        // Paid after all: told once.
+        service.credit(600);
+        QVERIFY(charge());
+        QVERIFY(pollBalance());
+        window->timeoutslot3();
+        window->timeoutslot3();
+    }
+    if (button == TopUp) {
+        QCOMPARE(window->messages, QStringList{"充值成功"});
+        QVERIFY(window->resultPopups.isEmpty());
+    } else {
+        QVERIFY(window->messages.isEmpty());
+        QCOMPARE(window->resultPopups, QList<int>{3});
+    }
+    QVERIFY(!balancePolling());
+    QVERIFY(!window->wechatPayDialog->isVisible());
+    qob::AsynMgr::instance()->setBillNo(QString());
+}
+
+// A balance asked for by the user who has gone answers after another user
+// signed in and pressed a top-up: it shows nowhere and pays for nothing.
+void TestBrevantaPayment::balanceOfTheGoneUserChangesNothing()
+{
+    auto& service = fixture.service();
+    service.script(kTradePay, linkReply(TopUp, true, "weixin://wxpay/bizpayurl?pr=UserA", ""));
+    press(TopUp, true);
+    QVERIFY(waitReplies(qob::MsgWxpayTradpay));
+    takeOverBalancePoll();
+    service.hold(kBalance, Reply::success(90000.0));
+    window->timeoutslot3();
+    QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(kBalance), 1, 30000);
+
+    // "切换账号", and user B signs in by phone with 1000 coins.
+    window->on_login_check_Clicked();
+    QVERIFY(waitReplies(qob::MsgUserLogout));
+    service.setBalance(1000);
+    reply(qob::MsgUserLoginPhone, R"({"status":"success","code":200,"message":"ok","data":"tok-login-b"})");
+    QVERIFY(waitReplies(qob::MsgUserInfo));
+    QVERIFY(waitReplies(qob::MsgUserBalance));
+    QCOMPARE(qob::AsynMgr::instance()->balance(), QString("1000"));
+    window->cardYearConfirm = true;
+    service.script(kTradePay, linkReply(TopUp, true, "weixin://wxpay/bizpayurl?pr=UserB", ""));
+    press(TopUp, true);
+    QVERIFY(waitReplies(qob::MsgWxpayTradpay));
+    QVERIFY(balancePolling());
+    g_payResultTimer->start(3600000);
+    QVERIFY(pollBalance());
+    QVERIFY(window->payPolls.baselineFresh());
+
+    QVERIFY(service.release(kBalance));
+    QVERIFY(waitReplies(qob::MsgUserBalance));
+    QCOMPARE(qob::AsynMgr::instance()->balance(), QString("1000"));
+    QCOMPARE(window->ui.label_24->text(), QString("1000"));
+    QVERIFY(pollBalance());
+    window->timeoutslot3();
+    QVERIFY(window->messages.isEmpty());
+    QVERIFY(balancePolling());
+    QVERIFY(window->wechatPayDialog->isVisible());
+    QCOMPARE(service.requestsFor(kTradePay).last().header("token"), QByteArray("tok-login-b"));
+}
+
+void TestBrevantaPayment::laterPressClosesTheDialogItReplaces_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<bool>("firstWechat");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<bool>("minorsCheck"); // of the second press
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("month card, then a top-up") << int(MonthCard) << false << int(TopUp) << false << true;
+    QTest::newRow("month card, then a top-up after the minors' check")
+        << int(MonthCard) << false << int(TopUp) << true << true;
+    QTest::newRow("top-up, then the month card") << int(TopUp) << false << int(MonthCard) << false << true;
+    QTest::newRow("top-up, then a top-up") << int(TopUp) << false << int(TopUp) << false << true;
+    QTest::newRow("period card, then a period card") << int(PeriodCard) << false << int(PeriodCard) << false
+                                                     << true;
+    // Its own order number still tells a period card's result.
+    QTest::newRow("period card, then a top-up") << int(PeriodCard) << false << int(TopUp) << false << false;
+}
+
+// A QR dialog open while a later press starts another payment of the same
+// kind: the earlier one closes, as its result is no longer watched. The later
+// press's provider is WeChat Pay, the earlier one's Alipay.
+void TestBrevantaPayment::laterPressClosesTheDialogItReplaces()
+{
+    QFETCH(int, first);
+    QFETCH(bool, firstWechat);
+    QFETCH(int, second);
+    QFETCH(bool, minorsCheck);
+    QFETCH(bool, closed);
+    auto& service = fixture.service();
+    service.script(linkPath(first, firstWechat), linkReply(first, firstWechat, "https://qr.alipay.com/first", "F-1"));
+    service.script(linkPath(second, true), linkReply(second, true, "weixin://wxpay/bizpayurl?pr=Second", "S-2"));
+    service.script(kCardStatus, Reply::orderState(Reply::Order::Pending, "F-1"));
+    press(first, firstWechat, "30");
+    QVERIFY(waitReplies(linkCategory(first, firstWechat)));
+    QDialog* earlier = dialogOf(firstWechat);
+    QVERIFY(earlier && earlier->isVisible());
+
+    if (minorsCheck) {
+        window->cardYearConfirm = false;
+        service.hold(kUnderAge, Reply::success(QJsonObject{{"code", "200"}, {"msg", "允许充值"}, {"error", ""}}));
+    }
+    press(second, true, "10");
+    if (minorsCheck) {
+        QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(kUnderAge), 1, 30000);
+        // Replaced from the press on: nothing may be paid meanwhile.
+        QVERIFY(!earlier->isVisible());
+        QVERIFY(service.release(kUnderAge));
+    }
+    QVERIFY(waitReplies(linkCategory(second, true)));
+    QVERIFY(window->wechatPayDialog && window->wechatPayDialog->isVisible());
+    QCOMPARE(dialogOf(firstWechat) && earlier->isVisible(), !closed);
+    if (closed)
+        return;
+
+    // The period card still ends with its own order.
+    g_orderPollTimer->start(3600000);
+    settle(kCardStatus, qob::MsgWxpayCardStatus);
+    service.script(kCardStatus, Reply::orderState(Reply::Order::Paid, "F-1"));
+    window->timecycle();
+    QVERIFY(waitReplies(qob::MsgWxpayCardStatus));
+    QCOMPARE(window->messages, QStringList{"购买成功"});
+    QVERIFY(!earlier->isVisible());
+    QVERIFY(window->wechatPayDialog->isVisible());
+    QVERIFY(balancePolling());
+}
+
+void TestBrevantaPayment::pressWaitsForItsPointsVerification_data()
+{
+    QTest::addColumn<bool>("askedBeforeThePress");
+    QTest::addColumn<bool>("minorsCheck");
+    QTest::addColumn<bool>("choiceChanged");
+    QTest::newRow("verification on its way") << true << false << false;
+    QTest::newRow("box ticked within the watch's last tick") << false << false << false;
+    QTest::newRow("with the minors' check") << true << true << false;
+    QTest::newRow("another amount chosen while it waits") << true << false << true;
+}
+
+// 100 with points is pressed while what points take off 100 is still being
+// asked: nothing is charged until the answer, and then the QR dialog shows
+// the amount that charge asks for.
+void TestBrevantaPayment::pressWaitsForItsPointsVerification()
+{
+    QFETCH(bool, askedBeforeThePress);
+    QFETCH(bool, minorsCheck);
+    QFETCH(bool, choiceChanged);
+    auto& service = fixture.service();
+    service.script(kTradePay, linkReply(TopUp, true, "weixin://wxpay/bizpayurl?pr=P100", ""));
+    service.hold(kVerification, Reply::success(deduction(550, 5.5, 94.5)));
+    service.script(kVerification, Reply::success(deduction(450, 4.5, 45.5)));
+    Ui_BrevantaClass& ui = window->ui;
+    window->userPoints = 1000;
+    window->cardYearConfirm = !minorsCheck;
+    chooseTier("wechat", "100");
+    ui.radioButton_100->setChecked(true);
+    window->usePointsState = false;
+    ui.checkbottn_2->ticked = true;
+    if (askedBeforeThePress)
+        window->timeoutslot();
+
+    ui.Confirmprepaid->click();
+    QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(kVerification), 1, 30000);
+    QVERIFY(fixture.marker());
+    QVERIFY(payRequests().isEmpty());
+    QVERIFY(!window->wechatPayDialog);
+    QVERIFY(!balancePolling());
+    if (choiceChanged) {
+        ui.radioButton_50->setChecked(true);
+        g_payMoney = "50";
+        g_payBaseAmount = "50";
+        window->timeoutslot();
+    }
+
+    QVERIFY(service.release(kVerification));
+    if (minorsCheck) {
+        QVERIFY(waitReplies(qob::MsgRechargeCheckUnderAgeMoney));
+        QCOMPARE(service.requestsFor(kUnderAge).first().queryValue("money"), QString("94.50"));
+    }
+    QVERIFY(waitReplies(qob::MsgWxpayTradpay));
+    const standin::Request charged = service.requestsFor(kTradePay).first();
+    QCOMPARE(charged.queryValue("money"), QString("100"));
+    QCOMPARE(charged.queryValue("checkType"), QString("1"));
+    QVERIFY(window->wechatPayDialog && window->wechatPayDialog->isVisible());
+    QCOMPARE(wechatDialog()->ui->label_5->text(), QString("94.50"));
+    QCOMPARE(service.requestsFor(kTradePay).size(), 1);
+    QVERIFY(balancePolling());
+    ui.checkbottn_2->ticked = false;
+    window->timeoutslot();
+}
+
+// A verification the service refuses charges nothing; the next press asks
+// again and pays what that answer says.
+void TestBrevantaPayment::refusedVerificationChargesNothing()
+{
+    auto& service = fixture.service();
+    service.script(kTradePay, linkReply(TopUp, true, "weixin://wxpay/bizpayurl?pr=P100", ""));
+    service.hold(kVerification, Reply::fail(500, "积分服务繁忙"));
+    service.script(kVerification, Reply::success(deduction(550, 5.5, 94.5)));
+    Ui_BrevantaClass& ui = window->ui;
+    window->userPoints = 1000;
+    chooseTier("wechat", "100");
+    window->usePointsState = false;
+    ui.checkbottn_2->ticked = true;
+    ui.Confirmprepaid->click();
+    QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(kVerification), 1, 30000);
+    QVERIFY(service.release(kVerification));
+    QVERIFY(waitReplies(qob::MsgRechargeVerification));
+    QVERIFY(fixture.marker());
+    QVERIFY(payRequests().isEmpty());
+    QVERIFY(!window->wechatPayDialog);
+
+    ui.Confirmprepaid->click();
+    QVERIFY(waitReplies(qob::MsgWxpayTradpay));
+    QCOMPARE(service.requestsFor(kVerification).size(), 2);
+    QCOMPARE(wechatDialog()->ui->label_5->text(), QString("94.50"));
+    QCOMPARE(service.requestsFor(kTradePay).first().queryValue("checkType"), QString("1"));
+    ui.checkbottn_2->ticked = false;
+    window->timeoutslot();
+}
+
+// A user who is not verified yet: "充值" opens the real-name reminder; after
+// the service's "实名认证成功" the next "充值" opens the top-up page, also
+// once the account box has asked for the user's information.
+void TestBrevantaPayment::verifiedUserTopsUp()
+{
+    auto& service = fixture.service();
+    service.account().setRealNameVerified(false);
+    auto* state = qob::AsynMgr::instance();
+    state->setLoginType(0);
+    window->on_time_update();
+    QVERIFY(waitReplies(qob::MsgUserInfo));
+    QVERIFY(!state->isRealNameVerified());
+    window->ui.stackedWidget_4->setCurrentIndex(0);
+
+    window->on_pushTopup(false);
+    QVERIFY(window->realNameBox && window->realNameBox->isVisible());
+    QCOMPARE(window->ui.stackedWidget_4->currentIndex(), 0);
+    window->realNameBox->ui->pushButton_37->click();
+    QVERIFY(window->profileDialog && window->profileDialog->isVisible());
+    Ui_vip_rules_info* form = window->profileDialog->ui;
+    form->lineEdit->setText("云玩家8000");
+    form->lineEdit_2->setText("110101199003070018");
+    form->lineEdit_3->setText("张三");
+    state->setNetworkOnline(true);
+    form->pushButton_19->click();
+    QVERIFY(waitReplies(qob::MsgUserPrefectInfo));
+    QVERIFY(!window->profileDialog->isVisible());
+    QVERIFY(waitReplies(qob::MsgUserInfo));
+    QVERIFY(state->isRealNameVerified());
+
+    // The account box reads the same state.
+    window->show_on_vipinit();
+    QVERIFY(waitReplies(qob::MsgUserInformation));
+    QVERIFY(state->isRealNameVerified());
+    QCOMPARE(window->userInfo.value("mark_realName"), QString("张*"));
+    window->accountInfoDialog->hide();
+    window->realNameBox->hide();
+    window->on_pushTopup(false);
+    QCOMPARE(window->ui.stackedWidget_4->currentIndex(), 1);
+    QVERIFY(window->realNameBox->isHidden());
+    service.resetAccount();
 }
 
 void TestBrevantaPayment::cardOffers_data()

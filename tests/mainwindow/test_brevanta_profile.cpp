@@ -18,6 +18,7 @@
 #include "ui_vip_rules_info.h"
 
 #include "ClientWatch.h"
+#include "Account.h"
 #include "StandIn.h"
 #include "TestSupport.h"
 
@@ -347,8 +348,11 @@ void TestBrevantaProfile::informationThatIsNoSuccessChangesNothing_data()
 void TestBrevantaProfile::informationThatIsNoSuccessChangesNothing()
 {
     QFETCH(QByteArray, body);
+    // The account box's own request tells of a user who is not verified yet.
+    fixture.service().account().setRealNameVerified(false);
     window->show_on_vipinit();
     QVERIFY(fixture.settle());
+    fixture.service().resetAccount();
     Ui_ForgetpwdDialog* figures = window->accountInfoDialog->ui;
     figures->Account_number->setText(QStringLiteral("kept"));
     figures->pushButton->setText(QStringLiteral("完善资料"));

@@ -30,12 +30,14 @@
 #include "ui_LoginUseDialog.h"
 
 #include "GuiHold.h"
+#include "ModalDriver.h"
 #include "RecordingWindow.h"
 #include "TestSupport.h"
 #include "WindowManagerClose.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -133,6 +135,11 @@ private slots:
     void sessionWindowClosedFromOutside();
     void restartEndsWithItsSession_data();
     void restartEndsWithItsSession();
+    void distributionReplyOfALeftAttempt_data();
+    void distributionReplyOfALeftAttempt();
+    void queueReplyOfALeftQueue_data();
+    void queueReplyOfALeftQueue();
+    void leavePressBeforeTheBill();
 
 private:
     // The machine the service hands out: the stand-in machine's port, a game.
@@ -189,6 +196,20 @@ private:
     // The replies of every bill/operating request sent so far have been handled.
     bool operatingAnswered() const { return !qob::HttpMgr::instance()->hasPending(qob::MsgBillOperating); }
     QWidget* sessionWindow(const QString& name) const;
+    // The queue cancels sent, the fixture's markers (which are cancels too) apart.
+    int cancels()
+    {
+        int n = 0;
+        for (const standin::Request& request : fixture.service().requestsFor("/orvessa/machine/cancel"))
+            n += request.header("token") != "marker";
+        return n;
+    }
+    // "切换账号", "退出登录" confirmed, or the service's word that the
+    // session has expired.
+    void signOut(const QString& how);
+    // Nothing of an attempt started: no start message, no status poll, no
+    // save-module report, no program, no message.
+    void nothingStarted();
     quint32 clickClock = 0;
 
     testsupport::ServiceFixture fixture;
@@ -223,6 +244,22 @@ void TestBrevantaSessionRoad::initTestCase()
 
     fixture.service().script("/orvessa/machine/distribution", machineHandedOut());
     fixture.service().account().setClock([this] { return serviceClock; });
+    // The standard zone's nodes: the loopback one, and where an unanswered
+    // network is at hand three more whose nine addresses never answer.
+    QJsonArray nodes{
+        QJsonObject{{"nodeId", 1}, {"name", "华南一区"}, {"publicIp", "127.0.0.1"}, {"isQueue", false}}};
+    if (!testsupport::unansweredAddress(1).isEmpty()) {
+        for (int node = 0; node < 3; ++node)
+            nodes.append(QJsonObject{{"nodeId", 3 + node},
+                                     {"name", "华南一区"},
+                                     {"publicIp", testsupport::unansweredAddress(3 * node + 1)},
+                                     {"ydPublicIp", testsupport::unansweredAddress(3 * node + 2)},
+                                     {"ltPublicIp", testsupport::unansweredAddress(3 * node + 3)},
+                                     {"isQueue", false}});
+    } else {
+        qInfo("no unanswered network here: the nodes' probes are all answered");
+    }
+    fixture.service().script("/orvessa/machine/getNetWorkServer", standin::Reply::success(nodes));
 
     window = std::make_unique<RoadWindow>();
     // The road's replies go through the window's own dispatcher, timed.
@@ -284,10 +321,19 @@ void TestBrevantaSessionRoad::wholeRoad()
     hold->step(QStringLiteral("zone press"));
     // Its page painted before the next press, as a user's eye would have it.
     PaintSeen zonePage(window->ui.stackedWidget_4->widget(0));
+    QSignalSpy nodesShown(window.get(), &Brevanta::nodeLatencyShown);
     window->ui.With_low_bt->click();
     QTRY_COMPARE_WITH_TIMEOUT(window->ui.stackedWidget_4->currentIndex(), 0, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(zonePage.seen, 30000);
     QCOMPARE(state->productId(), window->zoneProductIds[0]);
+    // The zone's nodes measured, and again at "刷新": the loopback node
+    // answers, the others (where this runs in a namespace of its own) never.
+    QTRY_COMPARE_WITH_TIMEOUT(nodesShown.size(), 1, 30000);
+    QCOMPARE(state->nodeIp(), QStringLiteral("127.0.0.1"));
+    hold->step(QStringLiteral("node refresh"));
+    window->ui.updatebt->click();
+    QTRY_COMPARE_WITH_TIMEOUT(nodesShown.size(), 2, 30000);
+    QCOMPARE(state->nodeIp(), QStringLiteral("127.0.0.1"));
     hold->step(QStringLiteral("connect press"));
     lateReplies = true;
     timed([&] { window->ui.Solvane_pushConnectWI->click(); });
@@ -372,10 +418,12 @@ void TestBrevantaSessionRoad::wholeRoad()
     qInfo("session road: the client's own time %.1f ms; the GUI thread's longest hold at each step:\n%s",
           clientNs / 1e6, qPrintable(road->report()));
     // Bounded loosely, for loaded and sanitized builds alike: every hold is
-    // under 100 ms on an idle machine.
+    // under 100 ms on an idle machine, yet a sanitized build on a machine
+    // with twice as many jobs as cores was seen to take 3 s to build the
+    // records dialog. What the bound is for, a wait on a peer, holds longer.
     QVERIFY(clientNs < qint64(5) * 1000 * 1000 * 1000);
     for (const auto& step : road->holds())
-        QVERIFY2(step.second < 1000, qPrintable(step.first + QStringLiteral(": %1 ms").arg(step.second)));
+        QVERIFY2(step.second < 4000, qPrintable(step.first + QStringLiteral(": %1 ms").arg(step.second)));
 }
 
 
@@ -806,6 +854,160 @@ void TestBrevantaSessionRoad::restartEndsWithItsSession()
     QCOMPARE(fixture.service().requestsFor("/orvessa/bill/relink").size(), relinks);
     const bool polled = !fixture.service().requestsFor("/orvessa/bill/restart-status").isEmpty();
     QCOMPARE(polled, latePath != "/orvessa/bill/restart");
+
+    ROAD_STEP(connectsAgain());
+}
+
+void TestBrevantaSessionRoad::signOut(const QString& how)
+{
+    if (how == QLatin1String("account switch")) {
+        window->on_login_check_Clicked();
+        return;
+    }
+    if (how == QLatin1String("session expired")) {
+        // Any reply may say so; the user is told, and that is all he is shown.
+        window->handleReplyCode(-1, QStringLiteral("登录已过期"));
+        QCOMPARE(window->shown.takeLast(), QStringLiteral("message:登录已过期"));
+        return;
+    }
+    testsupport::ModalDriver driver;
+    driver.onNextModal([](QWidget* box) { qobject_cast<QDialog*>(box)->accept(); });
+    window->on_login_out_Clicked();
+    QVERIFY(driver.allHandled());
+}
+
+void TestBrevantaSessionRoad::nothingStarted()
+{
+    QVERIFY(fixture.marker());
+    QCOMPARE(machine.frames().size(), 0);
+    QVERIFY(!window->machineLink.statusPoll().isActive());
+    QCOMPARE(fixture.service().requestsFor("/orvessa/machine/running_status").size(), 0);
+    QCOMPARE(fixture.service().requestsFor("/orvessa/index/save_module").size(), 0);
+    QCOMPARE(window->streamProcess->state(), QProcess::NotRunning);
+    QVERIFY(!QFile::exists(programLog));
+    QVERIFY(!window->floatingWindow);
+    for (const QString& shown : window->shown)
+        QVERIFY2(!shown.startsWith(QLatin1String("message:")) && shown != QLatin1String("queue ready"),
+                 qPrintable(shown));
+}
+
+void TestBrevantaSessionRoad::distributionReplyOfALeftAttempt_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("account switch") << "account switch";
+    QTest::newRow("log-out") << "log-out";
+    QTest::newRow("session expired") << "session expired";
+}
+
+// The machine request is out when the user signs out: the attempt ends with
+// the press, and its reply, whenever it comes, starts nothing, neither for
+// the signed-out user nor for the next one.
+void TestBrevantaSessionRoad::distributionReplyOfALeftAttempt()
+{
+    QFETCH(QString, how);
+    ROAD_STEP(readyToConnect());
+    fixture.service().clearRequests();
+    auto* state = qob::AsynMgr::instance();
+    fixture.service().hold("/orvessa/machine/distribution", machineHandedOut());
+    pressConnect("connect");
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().heldFor("/orvessa/machine/distribution"), 1, 60000);
+    QVERIFY(window->localServer);
+
+    ROAD_STEP(signOut(how));
+    QVERIFY(window->sessionEnded && !window->localServer);
+    // The next attempt need not wait for the old request.
+    QVERIFY(!window->flagMap.value(QStringLiteral("onMachineDistribution")));
+    QTRY_COMPARE_WITH_TIMEOUT(state->sessionToken(), QStringLiteral("0000"), 30000);
+
+    QVERIFY(fixture.service().release("/orvessa/machine/distribution"));
+    QTRY_VERIFY_WITH_TIMEOUT(!qob::HttpMgr::instance()->hasPending(qob::MsgMachineDistribution), 30000);
+    ROAD_STEP(nothingStarted());
+    // Nobody was queued: nothing to cancel.
+    QCOMPARE(cancels(), 0);
+
+    // Signed in again: nothing starts without a press, and a press runs the road.
+    QVERIFY(testsupport::pressPhoneLogIn(window.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(state->isLoggedIn() && window->getToken() == kSessionToken, 30000);
+    QVERIFY(fixture.settle());
+    ROAD_STEP(nothingStarted());
+    ROAD_STEP(readyToConnect());
+    ROAD_STEP(connectsAgain());
+}
+
+void TestBrevantaSessionRoad::queueReplyOfALeftQueue_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("give-up button") << "give-up button";
+    QTest::newRow("account switch") << "account switch";
+}
+
+// A queue poll is out when the user leaves the queue: its reply, though it
+// says the turn has come, neither asks to enter nor launches.
+void TestBrevantaSessionRoad::queueReplyOfALeftQueue()
+{
+    QFETCH(QString, how);
+    ROAD_STEP(readyToConnect());
+    fixture.service().clearRequests();
+    auto* state = qob::AsynMgr::instance();
+    fixture.service().scriptOnce("/orvessa/machine/distribution",
+                                 standin::Reply::success(QJsonObject{{"needQueue", 1}, {"queueNum", 5}}));
+    fixture.service().hold("/orvessa/machine/get-istribution", machineHandedOut());
+    pressConnect("connect");
+    QTRY_VERIFY_WITH_TIMEOUT(window->queueDialog && window->queueDialog->isVisible(), 60000);
+    window->handleWaitTimeout();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().heldFor("/orvessa/machine/get-istribution"), 1, 30000);
+
+    if (how == QLatin1String("give-up button"))
+        window->queueDialog->ui->pushButton_9->click();
+    else
+        ROAD_STEP(signOut(how));
+    QVERIFY(state->queueMachineId().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(cancels(), 1, 30000);
+
+    QVERIFY(fixture.service().release("/orvessa/machine/get-istribution"));
+    QTRY_VERIFY_WITH_TIMEOUT(!qob::HttpMgr::instance()->hasPending(qob::MsgMachineGetIstribution), 30000);
+    ROAD_STEP(nothingStarted());
+    QCOMPARE(cancels(), 1);
+
+    if (!state->isLoggedIn()) {
+        QVERIFY(testsupport::pressPhoneLogIn(window.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(state->isLoggedIn() && window->getToken() == kSessionToken, 30000);
+    }
+    ROAD_STEP(readyToConnect());
+    ROAD_STEP(connectsAgain());
+}
+
+// "注销下机" pressed once the program has linked up, before the bill-begin
+// reply: the press waits for the bill, which is left as soon as it is there.
+void TestBrevantaSessionRoad::leavePressBeforeTheBill()
+{
+    ROAD_STEP(readyToConnect());
+    const int charges = operating(QStringLiteral("1"));
+    fixture.service().hold(
+        "/orvessa/bill/begin",
+        standin::Reply::success(
+            QJsonObject{{"billNo", "B-HELD-5"}, {"billingDuration", 6}, {"cost", 6}, {"balance", 94}}));
+    pressConnect("connect");
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().heldFor("/orvessa/bill/begin"), 1, 60000);
+    // The in-session buttons are up; the bill is not.
+    QCOMPARE(window->ui.stackedWidget_5->currentIndex(), 1);
+    const int leaves = fixture.service().requestsFor("/orvessa/bill/down_return").size();
+    window->ui.pushButton_7->click();
+    QVERIFY(fixture.marker());
+    QCOMPARE(fixture.service().requestsFor("/orvessa/bill/down_return").size(), leaves);
+    QCOMPARE(window->shown, QStringList{"coin:标准配置区"});
+
+    QVERIFY(fixture.service().release("/orvessa/bill/begin"));
+    QTRY_VERIFY_WITH_TIMEOUT(window->sessionEnded, 30000);
+    const auto downReturns = fixture.service().requestsFor("/orvessa/bill/down_return");
+    QCOMPARE(downReturns.size(), leaves + 1);
+    QCOMPARE(downReturns.last().queryValue("billNo"), QStringLiteral("B-HELD-5"));
+    QCOMPARE(window->shown, (QStringList{"coin:标准配置区", "leave?", "summary:12|1小时15分钟9秒"}));
+    QTRY_COMPARE_WITH_TIMEOUT(closing(QStringLiteral("B-HELD-5")), 1, 30000);
+    ROAD_STEP(endsClean());
+    // Not a charge of it after its end.
+    QVERIFY(fixture.marker());
+    QCOMPARE(operating(QStringLiteral("1")), charges);
 
     ROAD_STEP(connectsAgain());
 }

@@ -9,6 +9,7 @@
 #include "framework/checkbtn.h"
 #include "framework/moneyRadioButton.h"
 #include "framework/mylineedit.h"
+#include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
 #include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
@@ -702,16 +703,30 @@ void TestBrevantaTopUp::chongZhiFromTheSessionOpensThePage()
 {
     Ui_BrevantaClass& ui = window->ui;
     ui.stackedWidget_4->setCurrentIndex(0);
+    // The streaming program runs: its layer dims the window.
+    window->flagMap["GameStart"] = true;
+    window->showMask();
     window->on_pushChongZhi();
-    QVERIFY(window->windowFlags().testFlag(Qt::ToolTip));
+    // Kept above by the manager, not a tool tip no manager stacks anything over.
+    QCOMPARE(window->windowType(), Qt::Window);
+    QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(window->isVisible());
     QCOMPARE(ui.stackedWidget_4->currentIndex(), 1);
     QVERIFY(!ui.btnMenu_Close_pz->isEnabled());
     QVERIFY(!ui.pzreturn->isEnabled());
+    // The page is for use: undimmed, and the mask check keeps it so.
+    QVERIFY(window->windowMask->isHidden());
+    window->chek_hide_zheZhao();
+    QVERIFY(window->windowMask->isHidden());
 
     window->on_restore_Win();
     QVERIFY(ui.btnMenu_Close_pz->isEnabled());
     QVERIFY(ui.pzreturn->isEnabled());
+    QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(!window->windowMask->isHidden());
+    window->flagMap["GameStart"] = false;
+    window->chek_hide_zheZhao();
+    QVERIFY(window->windowMask->isHidden());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }

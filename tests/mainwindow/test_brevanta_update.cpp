@@ -24,8 +24,12 @@
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using testsupport::DispatchedReplies;
 using testsupport::ModalDriver;
@@ -170,6 +174,8 @@ private slots:
     void manualCheckShowsTheBuildNumbers();
     void downloadRoad_data();
     void downloadRoad();
+    void packageCutByAFullDisk_data();
+    void packageCutByAFullDisk();
     void acceptedPatch_data();
     void acceptedPatch();
 
@@ -215,6 +221,7 @@ void TestBrevantaUpdate::initTestCase()
     };
     QVERIFY(pack(files, {"a", "../plain.7z", "Brevanta.exe"}));
     QVERIFY(pack(files, {"a", "-snl", "../link.7z", "Brevanta.exe", "link"}));
+    QVERIFY(pack(files, {"a", "-tzip", "-snl", "../link.zip", "Brevanta.exe", "link"}));
     QVERIFY(pack(files, {"a", "-spf", "../absolute.7z", files + "/Brevanta.exe"}));
     QVERIFY(pack(files + "/sub", {"a", "-spf", "../../dotdot.7z", "../Brevanta.exe"}));
 
@@ -530,6 +537,7 @@ void TestBrevantaUpdate::downloadRoad_data()
     QTest::newRow("patch with ../") << 2 << up << archive("dotdot.7z") << int(Whole) << 0 << false;
     QTest::newRow("patch with an absolute path") << 2 << up << archive("absolute.7z") << int(Whole) << 0 << false;
     QTest::newRow("patch with a link") << 2 << up << archive("link.7z") << int(Whole) << 0 << false;
+    QTest::newRow("patch, zip with a link") << 2 << up << archive("link.zip") << int(Whole) << 0 << false;
     QTest::newRow("patch that is no archive")
         << 2 << up << QByteArray("no archive\n") << int(Whole) << 0 << false;
 }
@@ -648,8 +656,9 @@ void TestBrevantaUpdate::downloadRoad()
         QVERIFY(window->updateDialog->isHidden());
         if (address.contains("%") || address == "http")
             QVERIFY(fixture.service().requestsFor(path).isEmpty());
-        // A refused patch takes its tools along.
+        // A refused patch takes its tools along, and nothing of the package stays.
         QVERIFY(window->updateDialog->toolsFolder().isEmpty());
+        QVERIFY(!QFile::exists(qob::UpdateDialog::packagePath(patch ? 0 : 1)));
     }
     if (redirected) {
         QCOMPARE(fixture.service().requestsFor(packagePath).size(), answer == RedirectHttps ? 1 : 0);
@@ -658,6 +667,71 @@ void TestBrevantaUpdate::downloadRoad()
     }
     // Nothing of the update lands in the working folder.
     QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), workingFolder);
+}
+
+void TestBrevantaUpdate::packageCutByAFullDisk_data()
+{
+    QTest::addColumn<int>("packageSize");
+    QTest::addColumn<int>("limit"); // the bytes a file of this process may hold
+    // Larger than the file's write buffer: the write itself is cut short.
+    QTest::newRow("cut in the write") << 256 * 1024 << 64 * 1024;
+    // Within the write buffer: the write succeeds, the flush does not.
+    QTest::newRow("cut in the flush") << 12 * 1024 << 4 * 1024;
+}
+
+void TestBrevantaUpdate::packageCutByAFullDisk()
+{
+    QFETCH(int, packageSize);
+    QFETCH(int, limit);
+    // A chunked body that ends properly and no digest: whole, as sent.
+    const QString marker = programFolder.filePath("started.txt");
+    QByteArray package = recordingProgram(marker) + "# ";
+    package += QByteArray(packageSize - package.size() - 1, 'x') + '\n';
+    standin::Reply reply = standin::Reply::raw(package, "application/octet-stream");
+    reply.chunks = 4;
+    const QByteArray path = "/download/Tavrix_Win.msi";
+    fixture.service().hold(path, reply);
+    answerer = std::make_unique<BoxAnswerer>();
+    makeWindow(success(record(156, true, fixture.service().origin() + path)));
+    QCOMPARE(answerer->notices.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().heldFor(path), 1, 30000);
+
+    // The disk is full once a file holds limit bytes; the write that would
+    // pass it fails instead of ending the process. It is full only while the
+    // package arrives: what else the window writes is not looked at here.
+    struct rlimit saved;
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto savedAction = std::signal(SIGXFSZ, SIG_IGN);
+    bool isFull = true;
+    auto lift = [&] {
+        if (!std::exchange(isFull, false))
+            return;
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, savedAction);
+    };
+    auto liftAtEnd = qScopeGuard(lift);
+    QObject written;
+    // Connected after the main window's dispatcher: runs once the package has
+    // been handled, before the failure it found is shown.
+    connect(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage, &written,
+            [&](qob::MessageCatetory category, const QByteArray&) {
+                if (category == qob::MsgFileDownload)
+                    lift();
+            });
+    struct rlimit full = saved;
+    full.rlim_cur = rlim_t(limit);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    QVERIFY(fixture.service().release(path));
+
+    QTRY_VERIFY_WITH_TIMEOUT(answerer->messages.filter(kFailed).size() == 1, 30000);
+    QVERIFY(fixture.marker());
+    QCOMPARE(fixture.service().requestsFor(path).size(), 1);
+    QVERIFY(!QFile::exists(marker));
+    QVERIFY(g_endings.isEmpty());
+    QVERIFY(!qob::AsynMgr::instance()->isQuitting());
+    QVERIFY(window->isVisible());
+    QVERIFY(window->updateDialog->isHidden());
+    QVERIFY(!QFile::exists(qob::UpdateDialog::packagePath(1)));
 }
 
 void TestBrevantaUpdate::acceptedPatch_data()
@@ -709,11 +783,14 @@ void TestBrevantaUpdate::acceptedPatch()
     QCOMPARE(QFile::exists(programFolder.filePath("lib/added.txt")), !damaged);
     QCOMPARE(fileBytes(programFolder.filePath("keep.txt")), QByteArray("kept"));
     QCOMPARE(fileBytes(programFolder.filePath("up.7z")), archive);
-    // The launcher's own folders beside the program folder are gone.
-    const QStringList beside = QDir(QFileInfo(programFolder.path()).path())
-                                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    QVERIFY2(beside.filter(QFileInfo(programFolder.path()).fileName() + "-").isEmpty(),
-             qPrintable(beside.join(' ')));
+    // The launcher's own folders beside the program folder go, the old
+    // files among them once the client it started has run.
+    auto beside = [&] {
+        return QDir(QFileInfo(programFolder.path()).path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+            .filter(QFileInfo(programFolder.path()).fileName() + "-");
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(beside().isEmpty(), qPrintable(beside().join(' ')), 60000);
 }
 
 QTEST_MAIN(TestBrevantaUpdate)

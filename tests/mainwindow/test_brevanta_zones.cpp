@@ -109,8 +109,8 @@ void TestBrevantaZones::initTestCase()
     // The start-up product list lands now, not in the middle of a test.
     QVERIFY(dispatched.wait(qob::MsgProductProducts));
     // Nothing here may reach a real node.
-    window->latencyProbe = [](const QStringList& addresses) {
-        return nodechoice::Latencies(addresses.size());
+    window->latencyProbe = [](const QStringList& addresses, QObject*, const nodechoice::LatenciesDone& done) {
+        done(nodechoice::Latencies(addresses.size()));
     };
 }
 

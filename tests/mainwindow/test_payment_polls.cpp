@@ -1,6 +1,7 @@
 // The polls that wait for a QR payment's result: which balance reply gives
-// the baseline, which rise is the payment, which order-state reply is about
-// the polled order, when a poll gives up, and the timers they drive.
+// the baseline, which rise is the payment whatever the session charged, which
+// order-state reply is about the polled order, when a poll gives up, and the
+// timers they drive.
 #include "mainwindow/PaymentPolls.h"
 
 #include <QtTest>
@@ -34,8 +35,8 @@ class TestPaymentPolls : public QObject
 private slots:
     void coinsOf_data();
     void coinsOf();
-    void baselineFromARequestAfterTheStart_data();
-    void baselineFromARequestAfterTheStart();
+    void balanceAndCharges_data();
+    void balanceAndCharges();
     void riseThatCounts_data();
     void riseThatCounts();
     void droppedForItsOwnRoadOnly_data();
@@ -73,35 +74,100 @@ void TestPaymentPolls::coinsOf()
     QTEST(PaymentPolls::coinsOf(yuan), "coins");
 }
 
-void TestPaymentPolls::baselineFromARequestAfterTheStart_data()
+// Runs the steps of a script, one per ";", on the polls; returns the
+// index of the step after which the poll first counted the payment, -1 if
+// none did. Steps:
+//   start T|M <since> <amount>                       the poll starts
+//   bal <coins> <answered> <sent> [underway]         a balance reply
+//   bill <billNo> <cost> <balance> <answered> <sent> [begins]
+//   fail <answered> <sent>                           a charge refused
+//   lost <sent>                                      a charge unanswered
+int runSteps(PaymentPolls& polls, const QString& script)
 {
-    QTest::addColumn<Road>("road");
-    QTest::addColumn<QList<quint64>>("answered");
-    QTest::addColumn<QList<bool>>("takes");
-    // Started after request 10 was sent.
-    QTest::newRow("older replies first")
-        << Road::TopUp << QList<quint64>{0, 9, 10, 11, 12} << QList<bool>{false, false, false, true, false};
-    QTest::newRow("the first newer one only")
-        << Road::MonthCard << QList<quint64>{14, 15} << QList<bool>{true, false};
-    QTest::newRow("waiting for nothing") << Road::None << QList<quint64>{11, 12} << QList<bool>{false, false};
+    int paidAt = -1;
+    const QStringList steps = script.split(';', Qt::SkipEmptyParts);
+    for (int i = 0; i < steps.size(); ++i) {
+        const QStringList w = steps[i].simplified().split(' ');
+        const auto seen = [&](int at) {
+            return PaymentPolls::Seen{w.value(at).toULongLong(), w.value(at + 1).toULongLong()};
+        };
+        if (w[0] == "start")
+            polls.startBalance(w[1] == "T" ? Road::TopUp : Road::MonthCard, w[2].toULongLong(), w[3]);
+        else if (w[0] == "bal")
+            polls.balanceSeen(w[1].toDouble(), seen(2), w.value(4) == "underway");
+        else if (w[0] == "bill")
+            polls.billSeen(w[1], w[2].toDouble(), w[3].toDouble(), seen(4), w.value(6) == "begins");
+        else if (w[0] == "fail")
+            polls.chargeAnswered(seen(1));
+        else if (w[0] == "lost")
+            polls.chargeLost(PaymentPolls::Seen{0, w[1].toULongLong()});
+        else
+            qFatal("unknown step %s", qPrintable(steps[i]));
+        if (paidAt < 0 && polls.paid())
+            paidAt = i;
+        // Once counted, the payment stays counted.
+        if (paidAt >= 0 && !polls.paid())
+            return -2;
+    }
+    return paidAt;
 }
 
-void TestPaymentPolls::baselineFromARequestAfterTheStart()
+void TestPaymentPolls::balanceAndCharges_data()
 {
-    QFETCH(Road, road);
-    QFETCH(QList<quint64>, answered);
-    QFETCH(QList<bool>, takes);
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("paidAt");
+    const QString bill = "bill B1 6 10000 3 4 begins; ";
+    QTest::newRow("the credit seen by a poll")
+        << "start T 10 50; bal 10000 11 12; bal 15000 13 14" << 2;
+    QTest::newRow("a coin short") << "start T 10 50; bal 10000 11 12; bal 14999 13 14" << -1;
+    QTest::newRow("a balance from before the press is no baseline")
+        << "start T 10 50; bal 10000 9 11; bal 15000 12 13" << -1;
+    // The service may have made the older answer before the baseline.
+    QTest::newRow("an answer older than the baseline is not compared with it")
+        << "start M 10 30; bal 10000 12 13; bal 10005 11 14" << -1;
+    QTest::newRow("a reward, then the payment")
+        << "start T 10 50; bal 10000 11 12; bal 10200 13 14; bal 15200 15 16" << 3;
+    QTest::newRow("spending the client did not make, then the payment")
+        << "start T 10 50; bal 10000 11 12; bal 9000 13 14; bal 14000 15 16" << 3;
+    QTest::newRow("a session charge before the credit")
+        << bill + "start T 10 50; bal 10000 11 12; bill B1 14 9992 13 14; bal 9992 15 16; bal 14992 17 18" << 5;
+    QTest::newRow("the credit, then a charge before any poll sees it")
+        << bill + "start T 10 50; bal 10000 11 12; bill B1 14 14992 13 14; bal 14992 15 16" << 3;
+    QTest::newRow("charges before and after the credit")
+        << bill + "start T 10 50; bal 10000 11 12; bill B1 14 9992 13 14; bill B1 22 14984 15 16" << 4;
+    QTest::newRow("charges only") << bill + "start M 10 30; bal 10000 11 12; bill B1 14 9992 13 14; "
+                                            "bal 9992 15 16; bill B1 22 9984 17 18; bal 9984 19 20"
+                                  << -1;
+    // Whether the answer holds the charge on its way is not known.
+    QTest::newRow("a balance handed out while a charge is on its way")
+        << bill + "start M 10 30; bal 10000 11 12; bal 9992 13 15 underway; bill B1 14 9992 14 16; "
+                  "bal 9992 17 18"
+        << -1;
+    QTest::newRow("a balance asked before a charge reply came, handed out after it")
+        << bill + "start M 10 30; bal 10000 11 12; bill B1 14 9992 14 15; bal 10000 13 16; bal 9992 17 18" << -1;
+    QTest::newRow("a refused charge takes nothing")
+        << bill + "start T 10 50; bal 10000 11 12; fail 13 14; bal 15000 15 16" << 4;
+    QTest::newRow("a lost charge, taken")
+        << bill + "start M 10 30; bal 10000 11 12; lost 14; bal 9992 15 16; bill B1 22 9984 17 18; "
+                  "bal 9984 19 20; bal 9984 21 22"
+        << -1;
+    QTest::newRow("a lost charge, then the payment")
+        << bill + "start T 10 50; bal 10000 11 12; lost 14; bal 9992 15 16; bal 14992 17 18" << 5;
+    QTest::newRow("a bill first told of after it began")
+        << "start M 10 30; bal 10000 11 12; bill B1 14 9992 13 14; bal 9992 15 16; bal 9992 17 18" << -1;
+    QTest::newRow("an older reply of the bill")
+        << bill + "start M 10 30; bal 10000 11 12; bill B1 22 9984 15 16; bill B1 14 9992 13 17; "
+                  "bal 9984 18 19; bill B1 30 9976 20 21"
+        << -1;
+}
+
+// Whether the balance tells that the payment was made, whatever the session
+// charged meanwhile and in whatever order the replies came.
+void TestPaymentPolls::balanceAndCharges()
+{
+    QFETCH(QString, script);
     Polls p;
-    p.polls.startBalance(road, 10, QStringLiteral("30"));
-    QVERIFY(!p.polls.baselineFresh());
-    for (int i = 0; i < answered.size(); ++i)
-        QCOMPARE(p.polls.takesBaseline(answered[i]), takes[i]);
-    QCOMPARE(p.polls.baselineFresh(), takes.contains(true));
-    // A new start waits for a new baseline.
-    p.polls.startBalance(Road::TopUp, 20, QStringLiteral("30"));
-    QVERIFY(!p.polls.baselineFresh());
-    QVERIFY(!p.polls.takesBaseline(20));
-    QVERIFY(p.polls.takesBaseline(21));
+    QTEST(runSteps(p.polls, script), "paidAt");
 }
 
 void TestPaymentPolls::riseThatCounts_data()
@@ -128,7 +194,15 @@ void TestPaymentPolls::riseThatCounts()
     QFETCH(qint64, rise);
     Polls p;
     p.polls.startBalance(road, 0, amount);
-    QTEST(p.polls.riseCounts(rise), "counts");
+    p.polls.balanceSeen(10000, {1, 2}, false);
+    QVERIFY(p.polls.baselineFresh());
+    QVERIFY(!p.polls.paid());
+    p.polls.balanceSeen(10000 + rise, {3, 4}, false);
+    QTEST(p.polls.paid(), "counts");
+    // A new start waits for a new baseline and a new rise.
+    p.polls.startBalance(road, 4, amount);
+    QVERIFY(!p.polls.paid());
+    QVERIFY(!p.polls.baselineFresh());
 }
 
 void TestPaymentPolls::droppedForItsOwnRoadOnly_data()
@@ -240,15 +314,26 @@ void TestPaymentPolls::givesUpWhenTheLimitPasses()
 void TestPaymentPolls::resetDropsWhatIsOnItsWay()
 {
     Polls p;
+    p.polls.billSeen("B1", 6, 10000, {1, 2}, true);
     p.polls.startBalance(Road::TopUp, 3, QStringLiteral("30"));
-    QVERIFY(p.polls.takesBaseline(4));
+    p.polls.balanceSeen(10000, {4, 5}, false);
+    QVERIFY(p.polls.baselineFresh());
     p.polls.startOrder(3, true, 1000);
     p.polls.reset(50);
     QVERIFY(!p.balanceTimer->isActive());
     QVERIFY(!p.orderTimer->isActive());
     QCOMPARE(p.polls.balanceRoad(), Road::None);
     QVERIFY(!p.polls.baselineFresh());
-    QVERIFY(!p.polls.takesBaseline(60));
+    p.polls.balanceSeen(20000, {60, 61}, false);
+    QVERIFY(!p.polls.baselineFresh());
+    // The next user's poll: the gone user's answers give no baseline, and
+    // the gone user's bill is none of the new one's charges.
+    p.polls.startBalance(Road::MonthCard, 70, QStringLiteral("30"));
+    p.polls.balanceSeen(20000, {60, 71}, false);
+    QVERIFY(!p.polls.baselineFresh());
+    p.polls.balanceSeen(1000, {71, 72}, false);
+    p.polls.balanceSeen(1000, {73, 74}, false);
+    QVERIFY(!p.polls.paid());
     // The order timer restarted by the period-card page: the replies to
     // requests up to the reset are the gone user's.
     p.orderTimer->start(1000);
@@ -264,7 +349,8 @@ void TestPaymentPolls::timersThatDoNotExist()
     PaymentPolls polls(balanceTimer, orderTimer);
     polls.startBalance(Road::TopUp, 1, QStringLiteral("30"));
     QCOMPARE(polls.balanceRoad(), Road::TopUp);
-    QVERIFY(polls.takesBaseline(2));
+    polls.balanceSeen(100, {2, 3}, false);
+    QVERIFY(polls.baselineFresh());
     polls.startOrder(1, true, 3000);
     QVERIFY(!polls.answersOrder(2));
     polls.dropBalance(Road::TopUp);

@@ -7,11 +7,18 @@
 #include "core/PictureFiles.h"
 #include "net/HttpMgr.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace testsupport;
 using qob::HttpMgr;
@@ -76,6 +83,8 @@ private slots:
     void hugePictureRefusedUndecoded();
     void sizeReadFromTheHeader_data();
     void sizeReadFromTheHeader();
+    void fullDiskKeepsNoPicture_data();
+    void fullDiskKeepsNoPicture();
 
 private:
     ServiceFixture m_fixture;
@@ -381,6 +390,57 @@ void TestPictures::sizeReadFromTheHeader()
         QVERIFY2(memory.growthKb() < 50 * 1024, qPrintable(QString::number(memory.growthKb()) + " kB"));
         QVERIFY(picturesOnDisk().isEmpty());
     }
+}
+
+void TestPictures::fullDiskKeepsNoPicture_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<int>("side"); // of a picture of noise, which hardly compresses
+    QTest::addColumn<int>("limit"); // the bytes a file of this process may hold
+    // All of it would wait in the file's write buffer until the close.
+    QTest::newRow("png within the write buffer") << QByteArray("PNG") << 40 << 1024;
+    QTest::newRow("jpg within the write buffer") << QByteArray("JPG") << 40 << 1024;
+    // Larger: a write on the way fails.
+    QTest::newRow("png past the write buffer") << QByteArray("PNG") << 200 << 4096;
+    QTest::newRow("jpg past the write buffer") << QByteArray("JPG") << 200 << 4096;
+}
+
+void TestPictures::fullDiskKeepsNoPicture()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(int, side);
+    QFETCH(int, limit);
+    QImage image(side, side, QImage::Format_RGB32);
+    QRandomGenerator noise(side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            image.setPixel(x, y, noise.generate() | 0xff000000u);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, format.constData(), 100));
+    // Stored while there is room.
+    const QString stored = qob::storeDownloadedPicture(bytes);
+    QVERIFY(!stored.isEmpty());
+    QVERIFY(QFile::remove(stored));
+
+    // The disk is full once a file holds limit bytes; the write that would
+    // pass it fails instead of ending the process.
+    QString path;
+    {
+        struct rlimit saved;
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto savedAction = std::signal(SIGXFSZ, SIG_IGN);
+        auto restore = qScopeGuard([&] {
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, savedAction);
+        });
+        struct rlimit full = saved;
+        full.rlim_cur = rlim_t(limit);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        path = qob::storeDownloadedPicture(bytes);
+    }
+    QCOMPARE(path, QString());
+    QVERIFY(picturesOnDisk().isEmpty());
 }
 
 QTEST_MAIN(TestPictures)

@@ -11,6 +11,8 @@
 
 #include <arpa/inet.h>
 
+#include <memory>
+
 using Kind = platform::IcmpSocket::Kind;
 Q_DECLARE_METATYPE(Kind)
 
@@ -64,6 +66,20 @@ QString noSocketFor(Kind kind)
         .arg(kind == Kind::None ? QStringLiteral("") : kindName(kind));
 }
 
+// What a round of the event loop told, and how often.
+struct RoundSeen
+{
+    explicit RoundSeen(IcmpEchoRound* round)
+    {
+        QObject::connect(round, &IcmpEchoRound::finished, round, [this](const PingAnswers& told) {
+            ++count;
+            answers = told;
+        });
+    }
+    int count = 0;
+    PingAnswers answers;
+};
+
 } // namespace
 
 class TestIcmpPing : public QObject
@@ -87,6 +103,10 @@ private slots:
     void liveRoundOfLoopback_data();
     void liveRoundOfLoopback();
     void unansweredRoundEndsAfterOneBound();
+    void eventLoopRoundOfLoopback_data();
+    void eventLoopRoundOfLoopback();
+    void eventLoopRoundWithNothingToWaitFor();
+    void unansweredEventLoopRoundHoldsNothing();
 };
 
 void TestIcmpPing::sequenceStartsAtOneAndWraps()
@@ -390,5 +410,77 @@ void TestIcmpPing::unansweredRoundEndsAfterOneBound()
     QVERIFY(answers[10]);
 }
 
-QTEST_APPLESS_MAIN(TestIcmpPing)
+void TestIcmpPing::eventLoopRoundOfLoopback_data()
+{
+    liveEchoOfLoopback_data();
+}
+
+// The round of the event loop: start() only sends; the answers come in
+// finished(), once, in the order of the addresses.
+void TestIcmpPing::eventLoopRoundOfLoopback()
+{
+    QFETCH(Kind, kind);
+    const QString unavailable = noSocketFor(kind);
+    if (!unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+
+    const auto round =
+        kind == Kind::None ? std::make_unique<IcmpEchoRound>() : std::make_unique<IcmpEchoRound>(kind);
+    const RoundSeen seen(round.get());
+    const quint16 first = quint16(icmp::nextSequence() + 1);
+    // The callers wait 100 ms; a loaded machine is given more.
+    round->start({"127.0.0.1", "localhost", "127.0.0.2"}, 30000);
+    QCOMPARE(seen.count, 0);
+    QVERIFY(!round->isFinished());
+    QTRY_COMPARE_WITH_TIMEOUT(seen.count, 1, 30000);
+    QVERIFY(round->isFinished());
+    const PingAnswers& answers = seen.answers;
+    QCOMPARE(answers.size(), 3);
+    QVERIFY(answers[0] && !answers[1] && answers[2]);
+    QCOMPARE(answers[0]->sequence, first);
+    QCOMPARE(answers[2]->sequence, quint16(first + 1));
+    QCOMPARE(answers[2]->dataBytes, 32);
+    // All in: it did not wait for its bound, and it tells once.
+    QTest::qWait(50);
+    QCOMPARE(seen.count, 1);
+}
+
+void TestIcmpPing::eventLoopRoundWithNothingToWaitFor()
+{
+    IcmpEchoRound round(Kind::None);
+    const RoundSeen seen(&round);
+    round.start({"localhost", QByteArray()}, 100);
+    // Even without a socket or an address the answer comes from the event loop.
+    QCOMPARE(seen.count, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(seen.count, 1, 30000);
+    QCOMPARE(seen.answers.size(), 2);
+    QVERIFY(!seen.answers[0] && !seen.answers[1]);
+}
+
+void TestIcmpPing::unansweredEventLoopRoundHoldsNothing()
+{
+    if (testsupport::unansweredAddress(1).isEmpty())
+        QSKIP("no unanswered network here: run through run_in_netns.sh");
+    if (!platform::IcmpSocket().isOpen())
+        QSKIP("this process may open no ICMP socket");
+    QList<QByteArray> addresses;
+    for (int host = 1; host <= 10; ++host)
+        addresses << testsupport::unansweredAddress(host).toLatin1();
+    addresses << "127.0.0.1";
+    IcmpEchoRound round;
+    const RoundSeen seen(&round);
+    QElapsedTimer clock;
+    clock.start();
+    round.start(addresses, 100);
+    QCOMPARE(seen.count, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(seen.count, 1, 30000);
+    const qint64 elapsed = clock.elapsed();
+    // One bound for all; the answered one does not end it.
+    QVERIFY2(elapsed >= 95, qPrintable(QString::number(elapsed)));
+    for (int i = 0; i < 10; ++i)
+        QVERIFY(!seen.answers[i]);
+    QVERIFY(seen.answers[10]);
+}
+
+QTEST_GUILESS_MAIN(TestIcmpPing)
 #include "test_icmp_ping.moc"

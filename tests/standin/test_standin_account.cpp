@@ -1,7 +1,8 @@
 // The stand-in's account keeps one story over its HTTPS interface: a paid
 // order raises the balance and shows in the top-up records; a bill's charges
 // lower it, and its summary and consumption record carry the same figures
-// by the bill's own clock; a claim is granted once and the lists say so.
+// by the bill's own clock; a claim is granted once and the lists say so; the
+// real-name state is one, whichever reply tells it.
 #include "Account.h"
 #include "StandIn.h"
 
@@ -43,6 +44,8 @@ private slots:
     void claimsAreGrantedOnce_data();
     void claimsAreGrantedOnce();
     void lastConfigurationIsAZone();
+    void realNameIsOneState_data();
+    void realNameIsOneState();
 
 private:
     // One request as the client sends it; the reply's JSON envelope.
@@ -336,6 +339,59 @@ void TestStandInAccount::lastConfigurationIsAZone()
     // The zone of the latest session becomes the last one.
     data("POST", "bill/begin?userId=10086&machineId=2041&productId=33&useType=1");
     QCOMPARE(data("GET", "product/last_product").value("productName").toString(), QString("尊享配置区"));
+}
+
+// ---- real name ----
+
+void TestStandInAccount::realNameIsOneState_data()
+{
+    QTest::addColumn<QString>("identityCard");
+    QTest::addColumn<QString>("realName");
+    QTest::addColumn<int>("code"); // 0: verified
+    QTest::newRow("verified") << "110101199003070018" << "张三" << 0;
+    QTest::newRow("a number too short") << "11010119900307" << "张三" << 40038;
+    QTest::newRow("no name") << "110101199003070018" << "" << 40037;
+}
+
+// Every user-information reply carries the same "mark"; a successful
+// submission sets it, and only once.
+void TestStandInAccount::realNameIsOneState()
+{
+    QFETCH(QString, identityCard);
+    QFETCH(QString, realName);
+    QFETCH(int, code);
+    const QStringList readers = {"user/user/info", "user/user/nowinfo", "user/information"};
+    // The demo user starts verified.
+    for (const QString& reader : readers)
+        QCOMPARE(data("GET", reader).value("mark").toInt(), 1);
+    QCOMPARE(ask("POST", "user/prefect_info?identityCard=110101199003070018&realName=%E5%BC%A0%E4%B8%89")
+                 .value("code")
+                 .toInt(),
+             40036);
+
+    service->account().setRealNameVerified(false);
+    for (const QString& reader : readers)
+        QCOMPARE(data("GET", reader).value("mark").toInt(), 0);
+    QCOMPARE(data("GET", "user/information").value("realName").toString(), QString());
+
+    const QString submission = QStringLiteral("user/prefect_info?identityCard=%1&realName=%2")
+                                   .arg(identityCard, QString::fromLatin1(QUrl::toPercentEncoding(realName)));
+    const QJsonObject answer = ask("POST", submission);
+    if (code != 0) {
+        QCOMPARE(answer.value("status").toString(), QString("fail"));
+        QCOMPARE(answer.value("code").toInt(), code);
+        for (const QString& reader : readers)
+            QCOMPARE(data("GET", reader).value("mark").toInt(), 0);
+        return;
+    }
+    QCOMPARE(answer.value("status").toString(), QString("success"));
+    QCOMPARE(answer.value("data").toString(), QString("实名认证成功"));
+    for (const QString& reader : readers)
+        QCOMPARE(data("GET", reader).value("mark").toInt(), 1);
+    const QJsonObject information = data("GET", "user/information");
+    QCOMPARE(information.value("realName").toString(), QString("张*"));
+    QCOMPARE(information.value("identityCard").toString(), QString("1101**********0018"));
+    QCOMPARE(ask("POST", submission).value("code").toInt(), 40036);
 }
 
 QTEST_GUILESS_MAIN(TestStandInAccount)

@@ -187,5 +187,10 @@ bool click(QWidget* widget, const QPoint& local)
     return release() && QTest::qWaitFor([&watch] { return watch.released; }, StepBoundMs);
 }
 
+bool typeText(const QString& text)
+{
+    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+}
+
 } // namespace realpointer
 } // namespace testsupport

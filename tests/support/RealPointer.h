@@ -35,5 +35,9 @@ bool drag(QWidget* widget, const QPoint& local, const QPoint& by);
 // has seen both.
 bool click(QWidget* widget, const QPoint& local);
 
+// Types the text on the server's keyboard, into whichever window has the
+// input focus; false when the keys could not be sent.
+bool typeText(const QString& text);
+
 } // namespace realpointer
 } // namespace testsupport

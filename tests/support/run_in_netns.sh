@@ -8,8 +8,8 @@
 #     virtual link whose far end is down: a packet to it is sent and dropped
 #     in the namespace, never answered, never off the machine. The test learns
 #     it from LUMORA_UNANSWERED_NET.
-# Where no namespace can be made, the test runs as it is, without that
-# variable, and skips what needs it.
+# Where no namespace can be made, or a person watches on a display of their
+# own, the test runs as it is, without that variable, and skips what needs it.
 # Usage: run_in_netns.sh <test executable> [arguments...]
 set -u
 
@@ -22,12 +22,14 @@ setup='
     export LUMORA_UNANSWERED_NET=203.0.113.0/24
     exec "$@"'
 
-if command -v unshare >/dev/null && command -v ip >/dev/null; then
+# A person watching on a display of their own (LUMORA_TEST_DISPLAY) may reach
+# it over the network, which a namespace of its own would cut off.
+if [ -z "${LUMORA_TEST_DISPLAY:-}" ] && command -v unshare >/dev/null && command -v ip >/dev/null; then
     for flags in -n -Urn; do
         if unshare $flags sh -c "$setup" sh true 2>/dev/null; then
             exec unshare $flags sh -c "$setup" sh "$@"
         fi
     done
 fi
-echo "run_in_netns.sh: no network namespace can be made here; running without one" >&2
+echo "run_in_netns.sh: running without a network namespace of its own" >&2
 exec "$@"

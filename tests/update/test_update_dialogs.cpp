@@ -10,6 +10,7 @@
 #include "update/UpdateDialog.h"
 #include "update/UpdateboxDialog.h"
 
+#include "Archives.h"
 #include "SiteSettings.h"
 #include "TestSupport.h"
 #include "UrlCatcher.h"
@@ -41,14 +42,10 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-// Runs the 7-Zip console program in folder; true when it succeeded.
-bool sevenZip(const QString& folder, const QStringList& arguments)
+QByteArray fileBytes(const QString& path)
 {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(packagecheck::ArchiveLister::listingProgram(), arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -109,10 +106,20 @@ void TestUpdateDialogs::initTestCase()
     QVERIFY(writeFile(work + "/Brevanta.exe", "new program"));
     QVERIFY(writeFile(work + "/sub/data.txt", "data"));
     QVERIFY(QFile::link("/etc/hostname", work + "/link"));
-    QVERIFY(sevenZip(work, {"a", "-snl", "../plain.7z", "Brevanta.exe", "sub"}));
-    QVERIFY(sevenZip(work, {"a", "-snl", "../link.7z", "Brevanta.exe", "link"}));
-    QVERIFY(sevenZip(work, {"a", "-spf", "../absolute.7z", work + "/Brevanta.exe"}));
-    QVERIFY(sevenZip(work + "/sub", {"a", "-spf", "../../dotdot.7z", "../Brevanta.exe"}));
+    for (const char* type : {"7z", "zip", "tar"}) {
+        const QString t = QString("-t") + type;
+        QVERIFY(testsupport::packArchive(work, QString("../plain.") + type, {"Brevanta.exe", "sub"},
+                                         {t, "-snl"}));
+        QVERIFY(testsupport::packArchive(work, QString("../link.") + type, {"Brevanta.exe", "link"},
+                                         {t, "-snl"}));
+        QVERIFY(testsupport::packArchive(work, QString("../absolute.") + type, {work + "/Brevanta.exe"},
+                                         {t, "-spf"}));
+        QVERIFY(testsupport::packArchive(work + "/sub", QString("../../dotdot.") + type, {"../Brevanta.exe"},
+                                         {t, "-spf"}));
+    }
+    const QByteArray windowsZip = testsupport::withoutUnixModes(fileBytes(archives + "/plain.zip"));
+    QVERIFY(!windowsZip.isEmpty());
+    QVERIFY(writeFile(archives + "/windows.zip", windowsZip));
     QVERIFY(writeFile(archives + "/text.7z", "this is no archive\n"));
 }
 
@@ -457,6 +464,26 @@ void TestUpdateDialogs::listingVerdict_data()
     QTest::newRow("Windows link") << QByteArray("Path = link\nAttributes = AL\n") << false;
     QTest::newRow("symbolic link property") << QByteArray("Path = link\nSymbolic Link = /etc\n") << false;
     QTest::newRow("hard link property") << QByteArray("Path = copy\nHard Link = ../x\n") << false;
+    QTest::newRow("copy link property") << QByteArray("Path = copy\nCopy Link = x\n") << false;
+    // 7zz leaves the Windows letters out where a ZIP has none.
+    QTest::newRow("link, no Windows letters")
+        << QByteArray(file + "Path = link\nAttributes =  lrwxrwxrwx\n") << false;
+    QTest::newRow("link in the tar mode")
+        << QByteArray("Path = link\nMode = lrwxrwxrwx\nSymbolic Link = \nHard Link = \n") << false;
+    QTest::newRow("link after leftover bits")
+        << QByteArray("Path = link\nAttributes = A 00010000 lrwxrwxrwx\n") << false;
+    QTest::newRow("pipe") << QByteArray("Path = fifo\nMode = prw-r--r--\n") << false;
+    QTest::newRow("device") << QByteArray("Path = null\nAttributes =  crw-rw-rw-\n") << false;
+    QTest::newRow("socket") << QByteArray("Path = s\nAttributes = A srwxr-xr-x\n") << false;
+    QTest::newRow("tar file and folder")
+        << QByteArray("Path = sub\nMode = drwxr-xr-x\nSymbolic Link = \nHard Link = \n\n"
+                      "Path = sub/x\nMode = -rwxr-xr-x\nSymbolic Link = \nHard Link = \n")
+        << true;
+    QTest::newRow("mode without a type")
+        << QByteArray("Path = x\nAttributes = VvPM 01A40000 0rwxr-xr-x\n") << true;
+    QTest::newRow("set-user-id and sticky")
+        << QByteArray("Path = d\nAttributes = D drwxrwxrwt\n\nPath = d/x\nAttributes =  -rwsr-xr-x\n")
+        << true;
     QTest::newRow("no entries") << QByteArray("\n\n") << false;
     QTest::newRow("line that is no field") << QByteArray(file + "garbage\n") << false;
     QTest::newRow("entry without a name") << QByteArray("Path = \n") << false;
@@ -475,14 +502,14 @@ void TestUpdateDialogs::realArchivesAreListed_data()
     QTest::addColumn<QString>("archive");
     QTest::addColumn<QString>("program");
     QTest::addColumn<bool>("safe");
-    QTest::newRow("plain") << "plain.7z"
-                           << "" << true;
-    QTest::newRow("link") << "link.7z"
-                          << "" << false;
-    QTest::newRow("absolute") << "absolute.7z"
-                              << "" << false;
-    QTest::newRow("parent folder") << "dotdot.7z"
-                                   << "" << false;
+    for (const char* type : {"7z", "zip", "tar"}) {
+        QTest::addRow("%s, plain", type) << QString("plain.") + type << "" << true;
+        QTest::addRow("%s, link", type) << QString("link.") + type << "" << false;
+        QTest::addRow("%s, absolute", type) << QString("absolute.") + type << "" << false;
+        QTest::addRow("%s, parent folder", type) << QString("dotdot.") + type << "" << false;
+    }
+    QTest::newRow("zip made on Windows") << "windows.zip"
+                                         << "" << true;
     QTest::newRow("no archive") << "text.7z"
                                 << "" << false;
     QTest::newRow("missing archive") << "missing.7z"

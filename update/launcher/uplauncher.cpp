@@ -4,7 +4,8 @@
 // It waits until the client has ended, unpacks the archive with the 7-Zip
 // console program into a fresh folder beside the program folder, moves the
 // files over only when the whole archive unpacked, and starts the client
-// from the program folder in every case: the old one when anything failed.
+// from the program folder in every case: the new one, or the old one when
+// anything failed, the new one's start included.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -15,15 +16,25 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <memory>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kClientEndWaitMs = 60000;
 constexpr int kUnpackWaitMs = 600000;
+// A client that ends with a failure this soon after its start counts as not
+// started (a library the loader cannot find, a crash on the way up).
+constexpr int kSettleMs = 5000;
 
 void say(const QString& text)
 {
@@ -72,11 +83,31 @@ bool unpack(const QString& sevenZip, const QString& archive, const QString& into
 }
 
 // Moves every file of the unpacked tree into the program folder. An old file
-// is first set aside, so that a move that fails half-way puts everything back.
+// is first set aside, so that a move that fails half-way, or a new client
+// that does not start, puts everything back.
 class Mover
 {
 public:
     Mover(const QString& from, const QString& to, const QString& aside) : from(from), to(to), aside(aside) {}
+
+    // Old files that a failed move could not put back are still set aside.
+    bool stranded = false;
+
+    // False when an old file could not be put back: it is still set aside.
+    bool rollBack()
+    {
+        for (const QString& path : qAsConst(placed))
+            QFile::remove(path);
+        bool whole = true;
+        for (const QString& relative : qAsConst(setAside))
+            whole = renamed(aside + QLatin1Char('/') + relative, to + QLatin1Char('/') + relative) && whole;
+        for (const QString& folder : qAsConst(madeFolders))
+            QDir().rmdir(folder);
+        placed.clear();
+        setAside.clear();
+        madeFolders.clear();
+        return whole;
+    }
 
     bool run()
     {
@@ -99,10 +130,10 @@ public:
         files.sort();
         for (const QString& folder : qAsConst(folders))
             if (!makeFolder(folder))
-                return rollBack();
+                return failed();
         for (const QString& file : qAsConst(files))
             if (!place(file))
-                return rollBack();
+                return failed();
         return true;
     }
 
@@ -121,8 +152,15 @@ private:
     bool place(const QString& relative)
     {
         const QString target = to + QLatin1Char('/') + relative;
+        const QString source = from + QLatin1Char('/') + relative;
         const QFileInfo old(target);
         if (old.isDir() && !old.isSymLink())
+            return false;
+        // A replaced file keeps its mode: an archive made on Windows carries
+        // none, and 7zz would leave the client unable to run.
+        struct stat oldStat;
+        if (::lstat(QFile::encodeName(target).constData(), &oldStat) == 0 && S_ISREG(oldStat.st_mode) &&
+            ::chmod(QFile::encodeName(source).constData(), oldStat.st_mode & 07777) != 0)
             return false;
         if (old.exists() || old.isSymLink()) {
             const QString kept = aside + QLatin1Char('/') + relative;
@@ -130,7 +168,7 @@ private:
                 return false;
             setAside.prepend(relative);
         }
-        if (!renamed(from + QLatin1Char('/') + relative, target))
+        if (!renamed(source, target))
             return false;
         placed.prepend(target);
         return true;
@@ -141,15 +179,13 @@ private:
         return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
     }
 
-    bool rollBack()
+    bool failed()
     {
         say(QStringLiteral("moving the files failed; the old ones are put back"));
-        for (const QString& path : qAsConst(placed))
-            QFile::remove(path);
-        for (const QString& relative : qAsConst(setAside))
-            renamed(aside + QLatin1Char('/') + relative, to + QLatin1Char('/') + relative);
-        for (const QString& folder : qAsConst(madeFolders))
-            QDir().rmdir(folder);
+        if (!rollBack()) {
+            say(QStringLiteral("some old files could not be put back; they stay in ") + aside);
+            stranded = true;
+        }
         return false;
     }
 
@@ -161,21 +197,122 @@ private:
     QStringList madeFolders;
 };
 
-bool update(const QString& folder, const QString& archive, const QString& sevenZip)
+// One update: the folder it unpacks into and the one it sets the old files
+// aside in, both beside the program folder, on its file system, so that the
+// moves are renames. The old files stay until the new client has started.
+class Update
 {
-    // Beside the program folder, on its file system: the moves are renames.
-    const QString stem = QFileInfo(folder).absolutePath() + QLatin1String("/.") + QFileInfo(folder).fileName();
-    QTemporaryDir unpacked(stem + QStringLiteral("-update-XXXXXX"));
-    QTemporaryDir aside(stem + QStringLiteral("-old-XXXXXX"));
-    if (!unpacked.isValid() || !aside.isValid()) {
-        say(QStringLiteral("no folder to unpack into beside ") + folder);
+public:
+    Update(const QString& folder, const QString& archive, const QString& sevenZip)
+        : folder(folder), archive(archive), sevenZip(sevenZip)
+    {
+    }
+
+    // True when the new files are in place.
+    bool apply()
+    {
+        const QString stem =
+            QFileInfo(folder).absolutePath() + QLatin1String("/.") + QFileInfo(folder).fileName();
+        unpacked = std::make_unique<QTemporaryDir>(stem + QStringLiteral("-update-XXXXXX"));
+        aside = std::make_unique<QTemporaryDir>(stem + QStringLiteral("-old-XXXXXX"));
+        if (!unpacked->isValid() || !aside->isValid()) {
+            say(QStringLiteral("no folder to unpack into beside ") + folder);
+            return false;
+        }
+        if (!unpack(sevenZip, archive, unpacked->path())) {
+            say(QStringLiteral("unpacking failed; the program stays as it was"));
+            return false;
+        }
+        mover = std::make_unique<Mover>(unpacked->path(), folder, aside->path());
+        if (mover->run())
+            return true;
+        // What could not be put back must outlive this launcher.
+        if (mover->stranded)
+            aside->setAutoRemove(false);
         return false;
     }
-    if (!unpack(sevenZip, archive, unpacked.path())) {
-        say(QStringLiteral("unpacking failed; the program stays as it was"));
+
+    void undo()
+    {
+        say(QStringLiteral("the new client did not start; the old files are put back"));
+        if (!mover->rollBack()) {
+            say(QStringLiteral("some old files could not be put back; they stay in ") + aside->path());
+            aside->setAutoRemove(false);
+        }
+    }
+
+private:
+    QString folder;
+    QString archive;
+    QString sevenZip;
+    std::unique_ptr<QTemporaryDir> unpacked;
+    std::unique_ptr<QTemporaryDir> aside;
+    std::unique_ptr<Mover> mover;
+};
+
+// Starts the client in its folder, in a session of its own, and tells
+// whether it runs: its program could be executed, and it did not end with a
+// failure within kSettleMs (settle false: the first alone). A client that
+// ends well that soon has run all the same.
+bool startClient(const QString& program, const QString& folder, bool settle)
+{
+    const QByteArray path = QFile::encodeName(program);
+    const QByteArray workingFolder = QFile::encodeName(folder);
+    char* const argv[] = {const_cast<char*>(path.constData()), nullptr};
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return false;
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
         return false;
     }
-    return Mover(unpacked.path(), folder, aside.path()).run();
+    if (pid == 0) {
+        // Only what is safe between fork and exec.
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::setsid();
+        if (::chdir(workingFolder.constData()) == 0)
+            ::execv(path.constData(), argv);
+        const int error = errno;
+        const ssize_t ignored = ::write(report[1], &error, sizeof error);
+        (void)ignored;
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    int error = 0;
+    ssize_t got;
+    do
+        got = ::read(report[0], &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (got > 0) {
+        ::waitpid(pid, nullptr, 0);
+        say(QStringLiteral("cannot run the client: ") + QString::fromLocal8Bit(std::strerror(error)));
+        return false;
+    }
+    if (!settle)
+        return true;
+    QDeadlineTimer deadline(kSettleMs);
+    while (!deadline.hasExpired()) {
+        int status = 0;
+        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == pid) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                return true;
+            say(WIFSIGNALED(status)
+                    ? QStringLiteral("the client ended by signal %1").arg(WTERMSIG(status))
+                    : QStringLiteral("the client ended with status %1").arg(WEXITSTATUS(status)));
+            return false;
+        }
+        // Collected elsewhere: nothing more can be known of it.
+        if (ended < 0 && errno != EINTR)
+            return true;
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 } // namespace
@@ -201,19 +338,27 @@ int main(int argc, char** argv)
     }
 
     bool updated = false;
-    if (!pidOk || pid <= 0 || pid != pid_t(pid))
+    std::unique_ptr<Update> update;
+    if (!pidOk || pid <= 0 || pid != pid_t(pid)) {
         say(QStringLiteral("no client process id"));
-    else if (!waitForEnd(pid_t(pid)))
+    } else if (!waitForEnd(pid_t(pid))) {
         say(QStringLiteral("the client did not end; nothing unpacked"));
-    else if (!QFileInfo(sevenZip).isAbsolute())
+    } else if (!QFileInfo(sevenZip).isAbsolute()) {
         say(QStringLiteral("no unpacking program"));
-    else
-        updated = update(folder, archive, sevenZip);
+    } else {
+        update = std::make_unique<Update>(folder, archive, sevenZip);
+        updated = update->apply();
+    }
 
     const QString program = folder + QLatin1Char('/') + client;
-    if (!QProcess::startDetached(program, {}, folder)) {
+    if (updated) {
+        if (startClient(program, folder, true))
+            return 0;
+        update->undo();
+    }
+    if (!startClient(program, folder, false)) {
         say(QStringLiteral("the client did not start: ") + program);
         return 1;
     }
-    return updated ? 0 : 1;
+    return 1;
 }
