@@ -243,7 +243,7 @@ private:
         fill();
     }
 
-    QString steps(int n) const { return QStringLiteral(m_pages ? "%1 presses" : "%1 requests").arg(n); }
+    QString steps(int n) const { return QString::fromLatin1(m_pages ? "%1 presses" : "%1 requests").arg(n); }
 
     void print(const QString& what, const Memory& m) const
     {
