@@ -15,6 +15,10 @@
 #include <QScreen>
 #include <QSessionManager>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace app {
 
 MainWindowKeys::MainWindowKeys() = default;
@@ -49,6 +53,12 @@ MainWindowKeys presentMainWindow(Brevanta& window, const QByteArray& programPath
 
 int runEntry(int& argc, char** argv, const EntryOptions& options)
 {
+#ifdef __GLIBC__
+    // Before any thread: each access manager's network thread would get a
+    // malloc arena of its own, and an arena keeps its peak after the thread
+    // has gone; over a day of requests that was megabytes no heap held.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     // Before the check: a running instance shows its window when it reads "0".
     platform::openUserSettings()->setValue(QStringLiteral("test"), QStringLiteral("0"));
     if (!checkSingleInstance())

@@ -7,24 +7,11 @@
 #include "cpu_share.h"
 
 #include "app/Entry.h"
-#include "core/AsynMgr.h"
-#include "mainwindow/Brevanta.h"
-#include "tests/support/PhoneSignIn.h"
+#include "sign_in.h"
 
-#include <QCoreApplication>
 #include <QTimer>
 
 #include <cstdio>
-
-namespace {
-
-void fail(const char* why)
-{
-    std::fprintf(stderr, "idle_cpu: %s\n", why);
-    QCoreApplication::exit(1);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -39,26 +26,11 @@ int main(int argc, char** argv)
     options.caFile = QString::fromLocal8Bit(argv[2]);
     options.beforeEventLoop = [settleS, measureS](Brevanta& window) {
         QTimer::singleShot(0, &window, [&window, settleS, measureS] {
-            pressPhoneSignIn(window);
-
-            auto* poll = new QTimer(&window);
-            auto* waited = new QElapsedTimer;
-            waited->start();
-            QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, waited, settleS, measureS] {
-                if (!qob::AsynMgr::instance()->isLoggedIn() || window.getToken().isEmpty()) {
-                    if (waited->elapsed() > 60000) {
-                        poll->stop();
-                        fail("not signed in within 60 s");
-                    }
-                    return;
-                }
-                poll->deleteLater();
-                delete waited;
+            signInByPhone(window, "idle_cpu", [settleS, measureS] {
                 std::printf("signed in; settling %d s\n", settleS);
                 std::fflush(stdout);
                 QTimer::singleShot(settleS * 1000, [measureS] { measureCpuShare("idle_cpu", measureS); });
             });
-            poll->start(100);
         });
     };
     int qtArgc = 1;

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QPixmap>
 #include <QPoint>
 #include <QSet>
 #include <QPointer>
@@ -1271,6 +1272,9 @@ public slots:
 protected:
     // ---- chrome (BrevantaChrome.cpp) ----
     void paintEvent(QPaintEvent* event) override;
+    // Decoded once: Qt's picture cache gives way to the pictures the pages
+    // show, and a reply that repaints then decoded 4 MB again each time.
+    QPixmap background;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;

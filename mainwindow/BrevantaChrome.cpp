@@ -48,8 +48,10 @@
 
 void Brevanta::paintEvent(QPaintEvent*)
 {
+    if (background.isNull())
+        background = QPixmap(QStringLiteral(":/ui/bg_body.png"));
     QPainter painter(this);
-    painter.drawPixmap(rect(), QPixmap(QStringLiteral(":/ui/bg_body.png")));
+    painter.drawPixmap(rect(), background);
     // After this frame is flushed, not within it.
     if (initialRequestsDue)
         QTimer::singleShot(0, this, &Brevanta::sendDueInitialRequests);

@@ -6,6 +6,7 @@
 #include "core/LazyInstance.h"
 #include "core/Logging.h"
 #include "core/WebAddress.h"
+#include "net/RenewingAccess.h"
 #include "net/ReplyLists.h"
 
 #include <QDir>
@@ -210,7 +211,7 @@ void HttpMgr::setTransferBounds(const TransferBounds& bounds)
 }
 
 HttpMgr::HttpMgr()
-    : networkManager(new QNetworkAccessManager(this)), parsing(std::make_unique<QThreadPool>()),
+    : access(new RenewingAccess(this)), parsing(std::make_unique<QThreadPool>()),
       logger(std::make_shared<EasyLog>())
 {
     parsing->setMaxThreadCount(1);
@@ -257,13 +258,19 @@ QNetworkRequest HttpMgr::makeRequest(const QString& url) const
 
 void HttpMgr::limitDuration(QNetworkReply* reply, int ms)
 {
-    QTimer::singleShot(ms, reply, [reply, ms] {
+    // A timer of the reply's own goes with it; a single shot aimed at the
+    // reply would stay, with its slot, until it fired: a minute of them for
+    // every request.
+    auto* bound = new QTimer(reply);
+    bound->setSingleShot(true);
+    connect(bound, &QTimer::timeout, reply, [reply, ms] {
         if (reply->isFinished())
             return;
         qCDebug(lcHttp) << "reply not complete within" << ms << "ms: ended";
         reply->setProperty(kEndedBecause, QStringLiteral("Reply not complete within %1 ms").arg(ms));
         reply->abort();
     });
+    bound->start(ms);
 }
 
 void HttpMgr::followSafeRedirects(QNetworkRequest& request)
@@ -319,12 +326,13 @@ QNetworkReply* HttpMgr::send(Verb verb, const QString& url, const std::optional<
         request.setRawHeader("Accept-Encoding", "identity");
     }
 
+    QNetworkAccessManager* manager = access->manager();
     QNetworkReply* reply = nullptr;
     switch (verb) {
-    case Verb::Post: reply = networkManager->post(request, body); break;
-    case Verb::Put: reply = networkManager->put(request, body); break;
-    case Verb::Get: reply = networkManager->get(request); break;
-    case Verb::Delete: reply = networkManager->deleteResource(request); break;
+    case Verb::Post: reply = manager->post(request, body); break;
+    case Verb::Put: reply = manager->put(request, body); break;
+    case Verb::Get: reply = manager->get(request); break;
+    case Verb::Delete: reply = manager->deleteResource(request); break;
     }
     qCDebug(lcHttp) << "request" << int(category) << printable(request.url());
     emit requestSent(category);
@@ -417,7 +425,7 @@ void HttpMgr::getPicture(const QString& url, CDatabind* binding)
             this, [this, binding, refusal] { emit pictureErrorMessage(binding, refusal); }, Qt::QueuedConnection);
         return;
     }
-    QNetworkReply* reply = networkManager->get(request);
+    QNetworkReply* reply = access->manager()->get(request);
     attachBinding(reply, binding);
     addPending(reply, MsgPicture);
     connect(reply, &QNetworkReply::finished, this, &HttpMgr::onPictureFinished);

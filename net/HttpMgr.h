@@ -26,6 +26,7 @@ namespace qob {
 
 struct ArrivingBody;
 struct ParsedBody;
+class RenewingAccess;
 
 // The one web API client. Each request builder puts an address together and
 // hands it to a generic sender; the reply comes back by category through
@@ -375,7 +376,7 @@ private:
     void startCloudClient(const QString& address);
 
     QNetworkConfigurationManager* configManager = nullptr;
-    QNetworkAccessManager* networkManager = nullptr;
+    RenewingAccess* access = nullptr;
     // One large body parsed at a time: five at once would hold five parses.
     std::unique_ptr<QThreadPool> parsing;
     QMap<QNetworkReply*, MessageCatetory> pendingReplies;

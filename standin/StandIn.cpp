@@ -282,7 +282,11 @@ private:
     StandIn* m_owner;
 };
 
-// One TLS connection: reads requests, answers each, closes after the answer.
+// One TLS connection: reads requests and answers them one after another. The
+// link is kept open between them, as a web service keeps it, up to a number
+// of requests and for a time without one; the stand-in's closing mode, a
+// client that asks for it, or an answer that ends by closing the link closes
+// it after that answer.
 class StandIn::Connection : public QObject
 {
 public:
@@ -290,12 +294,28 @@ public:
     {
         connect(socket, &QSslSocket::readyRead, this, [this] { onReadyRead(); });
         connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+        // More of a large answer only as the peer takes it.
+        connect(socket, &QSslSocket::encryptedBytesWritten, this, [this] {
+            if (m_endless)
+                pumpEndless();
+            else
+                pumpBody();
+        });
+        m_idle.setSingleShot(true);
+        m_idle.setInterval(owner->m_idleMs);
+        connect(&m_idle, &QTimer::timeout, this, [this] {
+            if (!m_answering && m_buffer.isEmpty())
+                m_socket->disconnectFromHost();
+        });
     }
     // Sends a held request its answer; false when its link has gone.
     bool releaseHeld(const Reply& reply);
 
 private:
     void onReadyRead();
+    // Takes the next whole request that has arrived, unless one is being
+    // answered.
+    void serveNext();
     bool handOverUpgrade();
     bool parseOne(Request* request);
     void answer(const Reply& reply);
@@ -304,17 +324,24 @@ private:
     void pumpEndless();
     void pumpBody();
     void dripOne(int everyMs);
+    // The answer has gone out whole: the link waits for the next request,
+    // or for the client to close it.
+    void answered();
     void closeWhenDone();
 
     StandIn* m_owner;
     QSslSocket* m_socket;
     QByteArray m_buffer;
-    bool m_answered = false;
+    bool m_answering = false;
+    bool m_lastOnLink = false; // the answer under way says "Connection: close"
+    int m_requests = 0;        // requests taken on this link
+    QTimer m_idle;
     // A large answer goes out as the peer takes it, so the stand-in holds
     // little of it at a time.
     QByteArray m_unsent;
     int m_sentUpTo = 0;
     bool m_pumping = false;
+    bool m_endless = false;
 };
 
 void StandIn::Server::incomingConnection(qintptr descriptor)
@@ -385,15 +412,32 @@ bool StandIn::Connection::handOverUpgrade()
 
 void StandIn::Connection::onReadyRead()
 {
-    if (m_buffer.isEmpty() && !m_answered && handOverUpgrade())
+    if (m_buffer.isEmpty() && !m_answering && handOverUpgrade())
         return;
     m_buffer += m_socket->readAll();
+    serveNext();
+}
+
+// An answer that is not whole unless the link closes after it.
+static bool endsByClosing(const Reply& reply)
+{
+    return reply.drop || reply.stall || reply.endless || reply.dripMs > 0 || reply.endByClose || reply.cutChunks
+           || (reply.announcedLength >= 0 && reply.announcedLength != reply.body.size());
+}
+
+void StandIn::Connection::serveNext()
+{
     Request request;
-    if (m_answered || !parseOne(&request))
+    if (m_answering || !parseOne(&request))
         return;
-    m_answered = true;
+    m_answering = true;
+    m_idle.stop();
+    m_socket->setProperty("standinKept", false);
+    ++m_requests;
     m_owner->record(request);
     const Reply reply = m_owner->answerFor(request);
+    m_lastOnLink = m_owner->m_closeAfterAnswer || m_requests >= m_owner->m_requestsPerLink || endsByClosing(reply)
+                   || request.header("Connection").toLower().contains("close");
     if (reply.stall || reply.held) {
         // Counted as stalled until released, so that waiting for every reply
         // does not wait for this one.
@@ -452,11 +496,14 @@ void StandIn::Connection::answer(const Reply& reply)
     head += "Content-Type: " + reply.contentType + "\r\n";
     for (const auto& h : reply.headers)
         head += h.first + ": " + h.second + "\r\n";
-    head += "Connection: close\r\n";
+    if (m_lastOnLink)
+        head += "Connection: close\r\n";
+    else
+        head += "Keep-Alive: timeout=" + QByteArray::number(m_idle.interval() / 1000) + ", max="
+                + QByteArray::number(m_owner->m_requestsPerLink - m_requests) + "\r\n";
     if (reply.endless) {
         m_socket->write(head + "Transfer-Encoding: chunked\r\n\r\n");
-        // More only as the peer takes it, so the stand-in itself holds little.
-        connect(m_socket, &QSslSocket::encryptedBytesWritten, this, [this] { pumpEndless(); });
+        m_endless = true;
         pumpEndless();
         return;
     }
@@ -480,8 +527,8 @@ void StandIn::Connection::answer(const Reply& reply)
         }
         m_socket->write(head);
         m_unsent = reply.body;
+        m_sentUpTo = 0;
         m_pumping = true;
-        connect(m_socket, &QSslSocket::encryptedBytesWritten, this, [this] { pumpBody(); });
         pumpBody();
         return;
     }
@@ -504,7 +551,7 @@ void StandIn::Connection::writeChunks(QList<QByteArray> pieces, int delayMs, boo
             return;
         }
         m_socket->write("0\r\n\r\n");
-        closeWhenDone();
+        answered();
         return;
     }
     const QByteArray piece = pieces.takeFirst();
@@ -517,17 +564,30 @@ void StandIn::Connection::writeChunks(QList<QByteArray> pieces, int delayMs, boo
     });
 }
 
-// A whole answer says "Connection: close": the client closes once it has read
-// it. Closing first races the client, whose network layer may take an early
-// close for a lost connection and send the request again; only a client that
-// never closes is cut off.
+void StandIn::Connection::answered()
+{
+    if (m_lastOnLink) {
+        closeWhenDone();
+        return;
+    }
+    m_answering = false;
+    m_socket->setProperty("standinKept", true);
+    m_idle.start();
+    // A request that came while this one was answered.
+    QTimer::singleShot(0, this, [this] { serveNext(); });
+}
+
+// The last answer on a link says "Connection: close": the client closes once
+// it has read it. Closing first races the client, whose network layer may
+// take an early close for a lost connection and send the request again; only
+// a client that never closes is cut off.
 void StandIn::Connection::closeWhenDone()
 {
-    QPointer<QSslSocket> socket = m_socket;
-    QTimer::singleShot(10000, this, [socket] {
-        if (socket)
-            socket->disconnectFromHost();
-    });
+    // A timer of the link's own goes with the link, not ten seconds later.
+    auto* late = new QTimer(this);
+    late->setSingleShot(true);
+    connect(late, &QTimer::timeout, m_socket, &QSslSocket::disconnectFromHost);
+    late->start(10000);
 }
 
 void StandIn::Connection::pumpEndless()
@@ -556,7 +616,8 @@ void StandIn::Connection::pumpBody()
         return;
     m_pumping = false;
     m_unsent = QByteArray();
-    closeWhenDone();
+    m_sentUpTo = 0;
+    answered();
 }
 
 void StandIn::Connection::dripOne(int everyMs)
@@ -573,7 +634,10 @@ void StandIn::Connection::dripOne(int everyMs)
 
 // ---- StandIn -------------------------------------------------------------
 
-StandIn::StandIn(QObject* parent) : QObject(parent), m_push(new PushChannel(this)), m_account(new Account)
+StandIn::StandIn(QObject* parent)
+    : QObject(parent), m_push(new PushChannel(this)),
+      m_closeAfterAnswer(qEnvironmentVariable("LUMORA_STANDIN_LINKS") == QLatin1String("close")),
+      m_account(new Account)
 {
     qRegisterMetaType<standin::Request>();
 }
@@ -768,13 +832,24 @@ QList<Request> StandIn::requestsFor(const QByteArray& path) const
     return found;
 }
 
-int StandIn::openConnections() const
+static int countConnected(const QList<QPointer<QSslSocket>>& sockets, bool kept)
 {
     int n = 0;
-    for (const auto& socket : m_sockets)
-        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+    for (const auto& socket : sockets)
+        if (socket && socket->state() == QAbstractSocket::ConnectedState
+            && socket->property("standinKept").toBool() == kept)
             ++n;
     return n;
+}
+
+int StandIn::openConnections() const
+{
+    return countConnected(m_sockets, false);
+}
+
+int StandIn::keptConnections() const
+{
+    return countConnected(m_sockets, true);
 }
 
 Reply StandIn::answerFor(const Request& request)

@@ -91,12 +91,30 @@ QByteArray plainPng(int width, int height);
 // A real HTTPS server on 127.0.0.1 with a certificate from its own test CA,
 // made with the openssl command when it starts. Every request is recorded;
 // answers come from the script (per path), else from the default service data.
+// Links are kept open between requests (HTTP/1.1), as a web service keeps
+// them, within bounds; in the closing mode each is closed after one answer.
 class StandIn : public QObject
 {
     Q_OBJECT
 public:
+    // The bounds on a kept link: requests on it, and time without one.
+    static constexpr int kRequestsPerLink = 100;
+    static constexpr int kIdleMs = 15000;
+
+    // The closing mode is on from the start where the environment says
+    // LUMORA_STANDIN_LINKS=close, so that a suite runs against either mode.
     explicit StandIn(QObject* parent = nullptr);
     ~StandIn() override;
+
+    // Each link closed after its first answer ("Connection: close").
+    void setCloseAfterAnswer(bool close) { m_closeAfterAnswer = close; }
+    bool closesAfterAnswer() const { return m_closeAfterAnswer; }
+    // For links made afterwards; tests shorten them.
+    void setLinkBounds(int requestsPerLink, int idleMs)
+    {
+        m_requestsPerLink = requestsPerLink;
+        m_idleMs = idleMs;
+    }
 
     // certDir empty: a private temporary folder. The CA certificate is written
     // there as "ca.pem" so that a client build can be told to trust it.
@@ -137,8 +155,12 @@ public:
     QList<Request> requests() const { return m_requests; }
     QList<Request> requestsFor(const QByteArray& path) const;
     void clearRequests() { m_requests.clear(); }
+    // Links in use: a request on its way or being answered, held or
+    // stalled, the push channel's. A link kept open between requests is not
+    // in use: keptConnections() counts those.
     int openConnections() const;
-    // Cuts every open link, stalled ones included.
+    int keptConnections() const;
+    // Cuts every open link, stalled and kept ones included.
     void abortConnections();
     // Links whose request is held unanswered and still open.
     int stalledOpen() const;
@@ -184,6 +206,9 @@ private:
     QList<Request> m_requests;
     QList<QPointer<QSslSocket>> m_sockets;
     PushChannel* m_push = nullptr;
+    bool m_closeAfterAnswer = false;
+    int m_requestsPerLink = kRequestsPerLink;
+    int m_idleMs = kIdleMs;
     struct Held
     {
         QPointer<Connection> connection;

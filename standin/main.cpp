@@ -16,9 +16,12 @@ int main(int argc, char** argv)
     parser.addOption({"cert-dir", "Folder for the generated CA (ca.pem) and server certificate.", "dir"});
     parser.addOption({"answer", "Answers PATH with the bytes of FILE (a picture by its \".png\", else JSON).",
                       "PATH=FILE"});
+    parser.addOption({"close-after-answer", "Closes each link after one answer instead of keeping it open."});
     parser.process(app);
 
     standin::StandIn service;
+    if (parser.isSet("close-after-answer"))
+        service.setCloseAfterAnswer(true);
     QTextStream out(stdout);
     for (const QString& answer : parser.values("answer")) {
         QFile file(answer.section('=', 1));

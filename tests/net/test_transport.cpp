@@ -6,6 +6,7 @@
 #include "net/ReplyLists.h"
 #include "net/TlsTrust.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -46,6 +47,7 @@ private slots:
     void endlessReplyEndsWithMemoryHeld();
     void drippingReplyEndsAtTotalBound_data();
     void drippingReplyEndsAtTotalBound();
+    void answeredRequestsLeaveNoTimers();
     void largeBodyParsedAside_data();
     void largeBodyParsedAside();
     void listsCutAsTheyArrive_data();
@@ -493,6 +495,28 @@ void TestTransport::drippingReplyEndsAtTotalBound()
     QCOMPARE(replies.count(), 0);
     QVERIFY(m_http->hasNoPending());
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture.service().openConnections(), 0, 30000);
+}
+
+// The bound on a request's whole time goes with its reply: a timer left for
+// each answered request held its slot for a minute, thousands of them for a
+// busy client.
+void TestTransport::answeredRequestsLeaveNoTimers()
+{
+    m_fixture.service().script("/a", standin::Reply::success("A"));
+    roundTripMarker();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Qt's single shots wait as children of the thread's event dispatcher.
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    const int before = dispatcher->children().size();
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    for (int i = 0; i < 20; ++i)
+        m_http->get(url("/a"), qob::MsgUserInfo);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 20, 30000);
+    QTRY_VERIFY(m_http->hasNoPending());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Fewer when one set before has fired meanwhile.
+    QVERIFY2(dispatcher->children().size() <= before,
+             qPrintable(QStringLiteral("%1 after, %2 before").arg(dispatcher->children().size()).arg(before)));
 }
 
 void TestTransport::largeBodyParsedAside_data()
