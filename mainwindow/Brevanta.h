@@ -361,6 +361,9 @@ public:
     // ---- replies (BrevantaDispatch.cpp) ----
     void savePicture(QByteArray bytes, CDatabind* binding);
     void handleReplyCode(int code, const QString& message);
+    // A failed reply's code and message go to handleReplyCode; true when the
+    // reply had failed, so that its handler ends there.
+    bool passOnFailure(const qob::ReplyEnvelope& reply);
     // A reply's "data" object; nothing when the reply failed (handed to
     // handleReplyCode) or carries no object.
     std::optional<QJsonObject> replyObject(const QByteArray& bytes);
