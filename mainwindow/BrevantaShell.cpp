@@ -175,9 +175,13 @@ Brevanta::~Brevanta()
             process->waitForFinished(5000);
         }
     }
-    // The local link server and the profile dialog have no parent; the window holds them.
+    // The local link server and these dialogs have no parent; the window holds them.
     delete localServer;
     delete profileDialog;
+    delete phoneLoginDialog;
+    delete queueDialog;
+    delete closeOptionsDialog;
+    delete lowBalanceDialog;
     // Only the form's pointers; the widgets are the window's children.
     delete &ui;
 }
