@@ -215,17 +215,17 @@ void TestBrevantaGameActions::unlockReply()
 void TestBrevantaGameActions::shownGameLookUp()
 {
     QJsonArray list;
-    for (const auto& [id, name] : {std::pair{7, "七"}, std::pair{12, "十二"}, std::pair{7, "又七"}})
+    for (const auto& [id, name] : {std::pair{9007, "七"}, std::pair{9012, "十二"}, std::pair{9007, "又七"}})
         list.append(QJsonObject{{"id", id}, {"gameName", name}, {"iconImg", ""}, {"productId", 30}});
     window->on_receiveUrlData(qob::MsgGameLibraryGames, envelope("success", QJsonObject{{"list", list}}));
 
-    const std::optional<GameButtonInfo> twelve = window->on_gamebtnClicked(QStringLiteral("12"));
+    const std::optional<GameButtonInfo> twelve = window->on_gamebtnClicked(QStringLiteral("9012"));
     QVERIFY(twelve);
     QCOMPARE(twelve->gameName, QStringLiteral("十二"));
     QCOMPARE(twelve->productId, QStringLiteral("30"));
     // The first of two with one id.
-    QCOMPARE(window->on_gamebtnClicked(QStringLiteral("7"))->gameName, QStringLiteral("七"));
-    QVERIFY(!window->on_gamebtnClicked(QStringLiteral("8")));
+    QCOMPARE(window->on_gamebtnClicked(QStringLiteral("9007"))->gameName, QStringLiteral("七"));
+    QVERIFY(!window->on_gamebtnClicked(QStringLiteral("9008")));
     QVERIFY(!window->on_gamebtnClicked(QString()));
 }
 
