@@ -5,9 +5,12 @@
 
 #include "core/AsynMgr.h"
 #include "core/DataMgr.h"
+#include "dialogs/login/LoginPhoneDialog.h"
+#include "dialogs/notice/LoginUseDialog.h"
 #include "dialogs/vip/viprules.h"
 #include "dialogs/vip/viprulesInfo.h"
 #include "framework/MaskWidget.h"
+#include "framework/MessageYesNoVipDialog.h"
 #include "framework/mylineedit.h"
 #include "mainwindow/MainWindowResources.h"
 #include "framework/zhemuwidget.h"

@@ -9,9 +9,10 @@
 #     in the namespace, never answered, never off the machine. The test learns
 #     it from LUMORA_UNANSWERED_NET;
 #   - for a test that asks by LUMORA_NETNS_SECOND_ADDRESS (an IPv4 address of
-#     a private network), that address on a dummy interface of the namespace
-#     (on loopback where no dummy can be made): an address of this machine
-#     that is not a loopback one. The test learns it from LUMORA_SECOND_ADDRESS.
+#     a private network), that address on the namespace's loopback interface:
+#     an address of this machine that is not a loopback address (dummy
+#     interfaces need a kernel module that containers often lack). The test
+#     learns it from LUMORA_SECOND_ADDRESS.
 # Where no namespace can be made, or a person watches on a display of their
 # own, the test runs as it is, without those variables, and skips what needs them.
 # Usage: run_in_netns.sh <test executable> [arguments...]
@@ -25,11 +26,7 @@ setup='
     ip route add 203.0.113.0/24 dev lumora0 || exit 77
     export LUMORA_UNANSWERED_NET=203.0.113.0/24
     if [ -n "${LUMORA_NETNS_SECOND_ADDRESS:-}" ]; then
-        device=lo
-        if ip link add lumora2 type dummy 2>/dev/null && ip link set lumora2 up; then
-            device=lumora2
-        fi
-        ip address add "$LUMORA_NETNS_SECOND_ADDRESS/32" dev $device || exit 77
+        ip address add "$LUMORA_NETNS_SECOND_ADDRESS/32" dev lo || exit 77
         export LUMORA_SECOND_ADDRESS="$LUMORA_NETNS_SECOND_ADDRESS"
     fi
     exec "$@"'
