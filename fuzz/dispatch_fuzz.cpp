@@ -9,6 +9,9 @@
 #include "net/HttpMgr.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QNetworkProxy>
 #include <QTimer>
 
@@ -58,6 +61,13 @@ QuietWindow* window = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    // Replies remove desktop shortcuts and the window keeps settings: in a
+    // home of the fuzzer's own, beside it, never that of whoever runs it.
+    const QByteArray home = QFile::encodeName(
+        QFileInfo(QFile::decodeName((*argv)[0])).absolutePath() + QStringLiteral("/dispatch-fuzz-home"));
+    QDir().mkpath(QFile::decodeName(home));
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", home + "/.config");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     // Never destroyed: tearing Qt down in the exit handlers, after its thread

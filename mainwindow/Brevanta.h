@@ -98,7 +98,7 @@ extern QPointer<QTimer> g_orderPollTimer;
 //   BrevantaChrome.cpp    painting, minimise, tray, close, network changes, mask checks
 //   BrevantaCleanUp.cpp   start-up clean-up and the crash dump's upload
 //   BrevantaHandlers.cpp  back button, account drop-down, ticker, web links, small handlers
-//   BrevantaSession.cpp   configurations, games, queue and the cloud session
+//   BrevantaSession.cpp   shown-game look-up, own confirmation box, game shortcut and unlock replies
 //   BrevantaGames.cpp     game library: menus, tiles, paging, favourites, search
 //   BrevantaGameDetail.cpp  a game's detail page, video, favourite and feedback
 //   BrevantaConnect.cpp   the connect buttons and the billing check
@@ -362,6 +362,9 @@ public:
     // ---- replies (BrevantaDispatch.cpp) ----
     void savePicture(QByteArray bytes, CDatabind* binding);
     void handleReplyCode(int code, const QString& message);
+    // A failed reply's code and message go to handleReplyCode; true when the
+    // reply had failed, so that its handler ends there.
+    bool passOnFailure(const qob::ReplyEnvelope& reply);
     // A reply's "data" object; nothing when the reply failed (handed to
     // handleReplyCode) or carries no object.
     std::optional<QJsonObject> replyObject(const QByteArray& bytes);
@@ -712,7 +715,8 @@ public slots:
     void on_webLoginAuthError(qob::MessageCatetory category, const QString& text);
     void showHangUpDialog(bool unused = false);
     void on_pushLogoutWI();
-    void on_gamebtnClicked(QString gameId);
+    // The shown game of that id, the first when several are; nothing when none is.
+    std::optional<GameButtonInfo> on_gamebtnClicked(const QString& gameId) const;
     void resetLoggedOutView();
     void onUserRestartView();
     void on_pushRestartWI();

@@ -77,8 +77,7 @@ void Brevanta::handleBillBeginReply(const QByteArray& bytes)
         showMessageDialog(QString(), QStringLiteral("上机失败,请稍后再试"), QString());
         return;
     }
-    if (envelope.failed) {
-        handleReplyCode(envelope.code, envelope.message);
+    if (passOnFailure(envelope)) {
         on_pushLogoutWI();
         return;
     }
@@ -131,10 +130,8 @@ void Brevanta::handleDiscountCutBeginReply(const QByteArray& bytes)
 {
     qDebug() << "discount cut-begin reply" << bytes.size() << "bytes";
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
-    if (envelope.failed) {
-        handleReplyCode(envelope.code, envelope.message);
+    if (passOnFailure(envelope))
         return;
-    }
     if (envelope.succeeded)
         storeBillFigures(billFigures(envelope.data.toObject()));
 }
@@ -233,12 +230,10 @@ void Brevanta::handleBillOperatingReply(const QByteArray& bytes)
     // The closing of a bill whose session has ended, or a charge its
     // tear-down overtook: no bill of it becomes current again.
     if (lateBillClosings.remove(http->deliveringRequest()) || !replyOfThisSession()) {
-        if (envelope.failed)
-            handleReplyCode(envelope.code, envelope.message);
+        passOnFailure(envelope);
         return;
     }
-    if (envelope.failed) {
-        handleReplyCode(envelope.code, envelope.message);
+    if (passOnFailure(envelope)) {
         on_pushLogoutWI();
         return;
     }

@@ -55,10 +55,8 @@ void Brevanta::handleSignTodayReply(const QByteArray& bytes)
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     if (noticeDialog)
         noticeDialog->ui->label_78->setText(envelope.message);
-    if (envelope.failed) {
-        handleReplyCode(envelope.code, envelope.message);
+    if (passOnFailure(envelope))
         return;
-    }
     // Without a status the service has not said that today is done.
     if (!envelope.statusIsText)
         return;
@@ -72,10 +70,8 @@ void Brevanta::handleSignInfoReply(const QByteArray& bytes)
 {
     qDebug() << "sign-info reply" << bytes.size() << "bytes";
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
-    if (envelope.failed) {
-        handleReplyCode(envelope.code, envelope.message);
+    if (passOnFailure(envelope))
         return;
-    }
     const std::optional<signin::SignInfo> info = signin::signInfo(qob::HttpMgr::toJsonObject(bytes));
     if (!info)
         return;
@@ -91,10 +87,8 @@ void Brevanta::handleTodayStatusReply(const QByteArray& bytes)
 {
     qDebug() << "today-status reply" << bytes.size() << "bytes";
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
-    if (envelope.failed) {
-        handleReplyCode(envelope.code, envelope.message);
+    if (passOnFailure(envelope))
         return;
-    }
     const bool clockedIn = records::number(envelope.data) == 1;
     ui.stackedWidget_10->setCurrentIndex(clockedIn ? 1 : 0);
 }
@@ -103,10 +97,8 @@ void Brevanta::handleSignDaysReply(const QByteArray& bytes)
 {
     qDebug() << "sign-days reply" << bytes.size() << "bytes";
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
-    if (envelope.failed) {
-        handleReplyCode(envelope.code, envelope.message);
+    if (passOnFailure(envelope))
         return;
-    }
     if (signCalendar)
         signin::markSignedDays(*signCalendar, qob::HttpMgr::toJsonObject(bytes));
 }

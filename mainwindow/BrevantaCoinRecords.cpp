@@ -94,10 +94,8 @@ void Brevanta::handleBalanceListReply(const QByteArray& bytes)
 {
     qDebug() << "balance list reply," << bytes.size() << "bytes";
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
+    if (passOnFailure(reply))
         return;
-    }
     if (balanceListDialog)
         balanceListDialog->resetPagers();
 }
@@ -106,10 +104,8 @@ void Brevanta::handleBalanceTypeReply(const QByteArray& bytes)
 {
     qDebug() << "balance type reply," << bytes.size() << "bytes";
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
+    if (passOnFailure(reply))
         return;
-    }
     if (!balanceListDialog)
         return;
     balanceListDialog->resetPagers();
@@ -148,10 +144,8 @@ void Brevanta::handleCloudCoinRecordReply(const QByteArray& bytes)
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (coinRecordDialog)
         coinRecordDialog->clearRecords();
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
+    if (passOnFailure(reply))
         return;
-    }
     // A late reply for a dialog dropped at a log-in has nothing to fill.
     if (!coinRecordDialog)
         return;

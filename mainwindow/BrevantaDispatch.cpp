@@ -344,14 +344,18 @@ void Brevanta::handleReplyCode(int code, const QString& message)
     showMessageDialog(QString(), message, QString());
 }
 
+bool Brevanta::passOnFailure(const qob::ReplyEnvelope& reply)
+{
+    if (!reply.failed)
+        return false;
+    handleReplyCode(reply.code, reply.message);
+    return true;
+}
+
 std::optional<QJsonObject> Brevanta::replyObject(const QByteArray& bytes)
 {
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
-        return std::nullopt;
-    }
-    if (!reply.data.isObject())
+    if (passOnFailure(reply) || !reply.data.isObject())
         return std::nullopt;
     return reply.data.toObject();
 }
@@ -361,10 +365,8 @@ void Brevanta::handleBannerReply(const QByteArray& bytes)
     // The body stays out of the debug stream, like every reply's.
     qCDebug(lcDispatch) << "banner reply," << bytes.size() << "bytes";
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
+    if (passOnFailure(reply))
         return;
-    }
     if (!reply.data.isArray())
         return;
     for (const QJsonValue& element : qob::listEntries(reply.data)) {
@@ -376,7 +378,5 @@ void Brevanta::handleBannerReply(const QByteArray& bytes)
 
 void Brevanta::handleIndexNoticeReply(const QByteArray& bytes)
 {
-    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed)
-        handleReplyCode(reply.code, reply.message);
+    passOnFailure(qob::readEnvelope(bytes));
 }

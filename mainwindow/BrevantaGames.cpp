@@ -44,10 +44,8 @@ void Brevanta::handleFirstDirectoryReply(const QByteArray& bytes)
     if (bytes.isEmpty())
         return;
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
+    if (passOnFailure(reply))
         return;
-    }
     for (const QJsonValue& element : qob::listEntries(reply.data)) {
         const QJsonObject directory = element.toObject();
         buildFirstDirectoryMenu(records::numberText(directory, QStringLiteral("id")),
@@ -87,10 +85,8 @@ void Brevanta::handleSecondDirectoryReply(const QByteArray& bytes)
     if (bytes.isEmpty())
         return;
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
+    if (passOnFailure(reply))
         return;
-    }
     const QJsonArray directories = qob::listEntries(reply.data);
     for (int i = 0; i < directories.size(); ++i) {
         const QJsonObject directory = directories.at(i).toObject();
@@ -290,10 +286,8 @@ void Brevanta::handleGamesReply(const QByteArray& bytes)
     if (bytes.isEmpty())
         return;
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
+    if (passOnFailure(reply))
         return;
-    }
     appendGames(*this, reply.data);
     if (expectedGameButtons == 0) {
         gameTableCheckTimer->stop();
@@ -309,10 +303,8 @@ void Brevanta::handleGamesPageReply(const QByteArray& bytes)
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     // The page count is taken before the status, so a failed page stops the paging.
     gamePageCount = records::number(reply.data.toObject(), QStringLiteral("pages"));
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
+    if (passOnFailure(reply))
         return;
-    }
     appendGames(*this, reply.data);
 }
 

@@ -1,5 +1,4 @@
 // Back button, account drop-down, ticker, web links and small handlers.
-// Bodies come with their feature; until then each one leaves everything as it is.
 
 #include "mainwindow/Brevanta.h"
 #include "ui_Brevanta.h"
@@ -158,6 +157,8 @@ void Brevanta::m_phoneErro()
     }
 }
 
+// Called by the construction (and the first by the top-up page); neither has
+// anything to do.
 void Brevanta::hide_login_in_btn() {}
 
 void Brevanta::on_pushCloudgame(bool) {}

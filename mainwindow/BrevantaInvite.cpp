@@ -177,10 +177,8 @@ void Brevanta::handleInviteInfoReply(const QByteArray& bytes)
 {
     qCDebug(lcInvite) << "invite info reply," << bytes.size() << "bytes";
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
+    if (passOnFailure(reply))
         return;
-    }
     // The panel has no place for the figures; they are only traced.
     const QJsonObject data = reply.data.toObject();
     qCDebug(lcInvite) << "invited" << records::number(data, QStringLiteral("countInviteNumber")) << "awarded minutes"

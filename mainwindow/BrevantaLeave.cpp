@@ -98,10 +98,8 @@ void Brevanta::handleDownReturnReply(const QByteArray& bytes)
     qob::HttpMgr::instance()->getProductDeployDetail(QString::number(state->productId()), state->sessionToken());
     qDebug() << "down return reply" << bytes.size() << "bytes";
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
-    if (envelope.failed) {
-        handleReplyCode(envelope.code, envelope.message);
+    if (passOnFailure(envelope))
         return;
-    }
     const QJsonObject data = envelope.data.toObject();
     const QJsonValue cost = data.value(QStringLiteral("cost"));
     const QString costText = formatAmount(cost.isDouble() ? cost.toDouble() : 0);

@@ -392,10 +392,8 @@ void Brevanta::handleLoginReply(const QByteArray& bytes)
 {
     qCDebug(lcLogin) << "log-in reply," << bytes.size() << "bytes";
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
+    if (passOnFailure(reply))
         return;
-    }
     auto* state = qob::AsynMgr::instance();
     if (state->isLoggedIn())
         return;
@@ -427,10 +425,8 @@ void Brevanta::handleAuthBindReply(const QByteArray& bytes)
 {
     qCDebug(lcLogin) << "phone binding reply," << bytes.size() << "bytes";
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
+    if (passOnFailure(reply))
         return;
-    }
     auto* state = qob::AsynMgr::instance();
     if (state->isLoggedIn())
         return;
@@ -460,8 +456,7 @@ void Brevanta::handleAuthBindReply(const QByteArray& bytes)
 void Brevanta::handlePhoneCodeReply(const QByteArray& bytes)
 {
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
+    if (passOnFailure(reply)) {
         qob::HttpMgr::instance()->getUserVerificationCode();
         return;
     }
@@ -488,10 +483,8 @@ void Brevanta::handleCaptchaReply(const QByteArray& bytes)
 void Brevanta::handleLastProductReply(const QByteArray& bytes)
 {
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
+    if (passOnFailure(reply))
         return;
-    }
     if (!reply.succeeded)
         return;
     const QJsonObject data = reply.data.toObject();

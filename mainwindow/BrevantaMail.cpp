@@ -45,11 +45,7 @@ bool opened(Brevanta* window, const char* name, const QByteArray& bytes, qob::Re
 {
     qCDebug(lcMail) << name << "reply," << bytes.size() << "bytes";
     reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
-        window->handleReplyCode(reply.code, reply.message);
-        return false;
-    }
-    return true;
+    return !window->passOnFailure(reply);
 }
 
 // Both lists back at their tops, as on a first page.

@@ -69,10 +69,8 @@ void Brevanta::fillNodeNames(QComboBox* selector, const QByteArray& bytes)
     // Cleared before anything is read: a failed reply leaves it empty.
     selector->clear();
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
+    if (passOnFailure(reply))
         return;
-    }
     for (const QJsonValue& element : qob::listEntries(reply.data)) {
         const QJsonObject node = element.toObject();
         selector->addItem(records::text(node, QStringLiteral("name")),
@@ -95,10 +93,8 @@ void Brevanta::chooseNode(QComboBox* selector, const QByteArray& bytes, bool gam
     if (bytes.isEmpty())
         return;
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
+    if (passOnFailure(reply))
         return;
-    }
     const nodechoice::Round round =
         nodechoice::roundFor(records::nodesFrom(reply.data), selector->currentText());
     const quint64 asked = ++nodeRound;

@@ -61,11 +61,10 @@ void openPayLink(Brevanta& window, const QByteArray& bytes, const LinkReply& kin
     }
     press.linkRequest = 0;
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
+    if (reply.failed)
         window.payPolls.dropBalance(kind.road);
-        window.handleReplyCode(reply.code, reply.message);
+    if (window.passOnFailure(reply))
         return;
-    }
     // A late answer must not open a payment for a user who has gone.
     if (!qob::AsynMgr::instance()->isLoggedIn()) {
         qCDebug(lcPayment) << "link reply after log-out dropped";

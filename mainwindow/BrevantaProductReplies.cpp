@@ -68,10 +68,8 @@ void Brevanta::handleProductDetailReply(const QByteArray& bytes)
 void Brevanta::handleDiscountBillReply(const QByteArray& bytes)
 {
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
+    if (passOnFailure(reply))
         return;
-    }
     if (carriesNoData(reply.data) && qob::AsynMgr::instance()->isDiscountConnect()) {
         showMessageDialog(QString(), QStringLiteral("很抱歉，优惠时段已过!"), QString());
         return;
@@ -84,7 +82,5 @@ void Brevanta::handleDiscountBillReply(const QByteArray& bytes)
 void Brevanta::handleProductGameDetailReply(const QByteArray& bytes)
 {
     // Nothing shows a game's detail by product: only a failure has an effect.
-    const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed)
-        handleReplyCode(reply.code, reply.message);
+    passOnFailure(qob::readEnvelope(bytes));
 }

@@ -46,10 +46,8 @@ void Brevanta::handleUserInformationReply(QByteArray bytes)
     if (!replyOfSignedInUser())
         return;
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
+    if (passOnFailure(reply))
         return;
-    }
     if (!reply.succeeded)
         return;
     const QJsonObject data = reply.data.toObject();
@@ -218,11 +216,10 @@ void Brevanta::handlePrefectInfoReply(const QByteArray& bytes)
 {
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     auto* state = qob::AsynMgr::instance();
-    if (reply.failed) {
+    if (reply.failed)
         state->flagMap[kOnPrefectInfo] = false;
-        handleReplyCode(reply.code, reply.message);
+    if (passOnFailure(reply))
         return;
-    }
     on_vip_close2();
     state->flagMap[kOnPrefectInfo] = false;
     auto* http = qob::HttpMgr::instance();

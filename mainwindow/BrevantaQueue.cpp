@@ -74,11 +74,10 @@ void Brevanta::handleDistributionReply(const QByteArray& bytes)
         showMessageDialog(QString(), QStringLiteral("服务器发生错误！请重新连接！"), QString());
         return;
     }
-    if (envelope.failed) {
+    if (envelope.failed)
         flagMap[distributionFlag] = false;
-        handleReplyCode(envelope.code, envelope.message);
+    if (passOnFailure(envelope))
         return;
-    }
     const QJsonValue dataValue = envelope.data;
     if (dataValue.isObject()) {
         auto* state = qob::AsynMgr::instance();
@@ -175,9 +174,9 @@ void Brevanta::handleQueueStatusReply(const QByteArray& bytes)
         state->setQueueMachineId(QString());
         on_wait_cancelMessageBox();
         returnToMainView();
-        handleReplyCode(envelope.code, envelope.message);
-        return;
     }
+    if (passOnFailure(envelope))
+        return;
     const QJsonValue dataValue = envelope.data;
     if (!dataValue.isObject())
         return;

@@ -5,9 +5,12 @@
 
 #include "core/AsynMgr.h"
 #include "core/DataMgr.h"
+#include "dialogs/login/LoginPhoneDialog.h"
+#include "dialogs/notice/LoginUseDialog.h"
 #include "dialogs/vip/viprules.h"
 #include "dialogs/vip/viprulesInfo.h"
 #include "framework/MaskWidget.h"
+#include "framework/MessageYesNoVipDialog.h"
 #include "framework/mylineedit.h"
 #include "mainwindow/MainWindowResources.h"
 #include "framework/zhemuwidget.h"
@@ -175,9 +178,13 @@ Brevanta::~Brevanta()
             process->waitForFinished(5000);
         }
     }
-    // The local link server and the profile dialog have no parent; the window holds them.
+    // The local link server and these dialogs have no parent; the window holds them.
     delete localServer;
     delete profileDialog;
+    delete phoneLoginDialog;
+    delete queueDialog;
+    delete closeOptionsDialog;
+    delete lowBalanceDialog;
     // Only the form's pointers; the widgets are the window's children.
     delete &ui;
 }

@@ -245,13 +245,11 @@ void Brevanta::handleRechargeVerificationReply(const QByteArray& bytes)
     bool pressWaits = asked != 0 && asked == payPress.verificationRequest;
     if (pressWaits)
         payPress.verificationRequest = 0;
-    if (reply.failed) {
-        // Asked again at the next press.
-        if (asked != 0 && asked == verificationRequest)
-            verificationRequest = 0;
-        handleReplyCode(reply.code, reply.message);
+    // Asked again at the next press.
+    if (reply.failed && asked != 0 && asked == verificationRequest)
+        verificationRequest = 0;
+    if (passOnFailure(reply))
         return;
-    }
     const QJsonObject data = reply.data.toObject();
     const QString money = twoDecimals(data, QStringLiteral("money"));
     qCDebug(lcTopUp).noquote() << "to pay after points" << money;
@@ -320,10 +318,8 @@ void Brevanta::handleUserIntegralReply(const QByteArray& bytes)
     if (!replyOfSignedInUser())
         return;
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
+    if (passOnFailure(reply))
         return;
-    }
     const QJsonObject holder{{QStringLiteral("data"), reply.data}};
     userPoints = records::number(holder, QStringLiteral("data"));
     ui.label_18->setText(pointsText(userPoints));

@@ -28,11 +28,7 @@ namespace {
 std::optional<qob::ReplyEnvelope> successfulReply(Brevanta& window, const QByteArray& bytes)
 {
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
-        window.handleReplyCode(reply.code, reply.message);
-        return std::nullopt;
-    }
-    if (!reply.succeeded)
+    if (window.passOnFailure(reply) || !reply.succeeded)
         return std::nullopt;
     return reply;
 }

@@ -49,10 +49,8 @@ void Brevanta::openWebLoginPage(bool qq, const QByteArray& bytes)
     // Any answer ends the request, so the dialog's two buttons work again.
     state->setThirdPartyLoginPending(false);
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
+    if (passOnFailure(reply))
         return;
-    }
     const QJsonObject data = reply.data.toObject();
     const QString loginAccess = records::text(data, QStringLiteral("loginAccess"));
     if (loginAccess.isEmpty()) {
@@ -139,9 +137,9 @@ void Brevanta::handleWebLoginState(bool qq, const QByteArray& bytes)
         // The window stays until the user leaves it by one of its buttons.
         if (QTimer* poll = webLogin.poll(qq))
             poll->stop();
-        handleReplyCode(reply.code, reply.message);
-        return;
     }
+    if (passOnFailure(reply))
+        return;
     if (bytes.isEmpty())
         return;
     const QJsonObject data = reply.data.toObject();

@@ -118,10 +118,8 @@ void Brevanta::getBaoShition()
 void Brevanta::handleProductListReply(const QByteArray& bytes)
 {
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
-        handleReplyCode(reply.code, reply.message);
+    if (passOnFailure(reply))
         return;
-    }
     const QJsonValue list = reply.data.toObject().value(QStringLiteral("list"));
     if (!list.isArray())
         return;
@@ -335,12 +333,11 @@ void Brevanta::handleUpdateBillModelReply2(const QByteArray& bytes)
 {
     auto* state = qob::AsynMgr::instance();
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
-    if (reply.failed) {
-        // Code 0 with the message "0": the package cannot be had in this period.
-        if (reply.code != 0 || reply.message != QLatin1String("0")) {
-            handleReplyCode(reply.code, reply.message);
-            return;
-        }
+    // Code 0 with the message "0": the package cannot be had in this period.
+    const bool outOfPeriod = reply.failed && reply.code == 0 && reply.message == QLatin1String("0");
+    if (!outOfPeriod && passOnFailure(reply))
+        return;
+    if (outOfPeriod) {
         ui.label_53->setText(productInfo.discountPrice + QStringLiteral("云币"));
         ui.label_152->setText(productInfo.discountPrice + QStringLiteral("云币"));
         ui.label_94->hide();

@@ -7,9 +7,14 @@
 #   - the documentation network 203.0.113.0/24 (TEST-NET-3) routed to a
 #     virtual link whose far end is down: a packet to it is sent and dropped
 #     in the namespace, never answered, never off the machine. The test learns
-#     it from LUMORA_UNANSWERED_NET.
+#     it from LUMORA_UNANSWERED_NET;
+#   - for a test that asks by LUMORA_NETNS_SECOND_ADDRESS (an IPv4 address of
+#     a private network), that address on the namespace's loopback interface:
+#     an address of this machine that is not a loopback address (dummy
+#     interfaces need a kernel module that containers often lack). The test
+#     learns it from LUMORA_SECOND_ADDRESS.
 # Where no namespace can be made, or a person watches on a display of their
-# own, the test runs as it is, without that variable, and skips what needs it.
+# own, the test runs as it is, without those variables, and skips what needs them.
 # Usage: run_in_netns.sh <test executable> [arguments...]
 set -u
 
@@ -20,6 +25,10 @@ setup='
     ip link set lumora0 up &&
     ip route add 203.0.113.0/24 dev lumora0 || exit 77
     export LUMORA_UNANSWERED_NET=203.0.113.0/24
+    if [ -n "${LUMORA_NETNS_SECOND_ADDRESS:-}" ]; then
+        ip address add "$LUMORA_NETNS_SECOND_ADDRESS/32" dev lo || exit 77
+        export LUMORA_SECOND_ADDRESS="$LUMORA_NETNS_SECOND_ADDRESS"
+    fi
     exec "$@"'
 
 # A person watching on a display of their own (LUMORA_TEST_DISPLAY) may reach

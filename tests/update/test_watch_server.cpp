@@ -269,15 +269,17 @@ void TestWatchServer::refusesLocalProgramsItDidNotStart()
 
 void TestWatchServer::refusesAPeerFromAnotherAddress()
 {
-    QHostAddress other;
+    // The suite's own namespace gives one; run by hand, the machine's own.
+    QHostAddress other(qEnvironmentVariable("LUMORA_SECOND_ADDRESS"));
     for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
-        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback()) {
-            other = address;
+        if (!other.isNull())
             break;
-        }
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            other = address;
     }
     if (other.isNull())
         QSKIP("this machine has no address but the loopback one");
+    QVERIFY(!other.isLoopback());
     qob::AsynMgr::instance()->setSessionToken(QStringLiteral("tok-3"));
     // The companion itself, its connection coming from that address.
     qputenv("LUMORA_WATCH_BIND", other.toString().toLatin1());
