@@ -28,6 +28,7 @@
 #include "platform/Fonts.h"
 #include "platform/UserSettings.h"
 #include "platform/WindowManager.h"
+#include "session/LoginDialog.h"
 #include "ui_Brevanta.h"
 #include "ui_ForgetpwdDialog.h"
 #include "ui_LoginUseDialog.h"
@@ -37,6 +38,7 @@
 #include "RealPointer.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QImage>
 #include <QPainter>
@@ -125,15 +127,15 @@ struct Census
 };
 
 // `panel`, in the window's own coordinates, is where its panel lies; empty:
-// wherever it paints.
-Census take(const QImage& shown, const QImage& own, const QRect& panel)
+// wherever it paints. A window cut to a shape paints nothing outside it.
+Census take(const QImage& shown, const QImage& own, const QRect& panel, const QRegion& shape)
 {
     Census census;
     QSet<QRgb> colours;
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
             const QRgb seen = shown.pixel(x, y);
-            const QRgb painted = own.pixel(x, y);
+            const QRgb painted = shape.isEmpty() || shape.contains(QPoint(x, y)) ? own.pixel(x, y) : 0;
             const bool inPanel = panel.isEmpty() ? qAlpha(painted) > 0 : panel.contains(x, y);
             if (!inPanel) {
                 ++census.outside;
@@ -175,6 +177,14 @@ private:
     // How a window is reached, what its panel is, and how it goes again.
     struct Road
     {
+        Road() = default;
+        Road(bool needsUser, std::function<QWidget*()> opening, std::function<void(QWidget*)> closing,
+             const QString& panelName = QString(), bool byExec = false)
+            : signedIn(needsUser), open(std::move(opening)), close(std::move(closing)), panel(panelName),
+              modal(byExec)
+        {
+        }
+
         bool signedIn = false;
         std::function<QWidget*()> open;
         std::function<void(QWidget*)> close;
@@ -275,7 +285,16 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
     all["low-balance toast"] = {false,
                                 [w] {
                                     w->show_balance();
-                                    return static_cast<QWidget*>(w->lowBalanceToast.data());
+                                    // The window keeps no pointer to it.
+                                    for (QWidget* top : QApplication::topLevelWidgets()) {
+                                        auto* toast = qobject_cast<Lackofbalance*>(top);
+                                        if (!toast || !toast->isVisible())
+                                            continue;
+                                        // Held while it is looked at: it closes itself after 10 s.
+                                        toast->timer()->stop();
+                                        return top;
+                                    }
+                                    return static_cast<QWidget*>(nullptr);
                                 },
                                 [](QWidget* shown) { shown->close(); }};
     all["message box"] = {false,
@@ -388,7 +407,9 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
             ui.radioButton_weixin->click();
             ui.checkbottn->ticked = true;
             ui.Confirmprepaid->click();
-            QTest::qWaitFor([w] { return w->wechatPayDialog && w->wechatPayDialog->isVisible(); }, 30000);
+            if (!QTest::qWaitFor([w] { return w->wechatPayDialog && w->wechatPayDialog->isVisible(); },
+                                 30000))
+                return static_cast<QWidget*>(nullptr);
             return static_cast<QWidget*>(w->wechatPayDialog.data());
         },
         [](QWidget* shown) { static_cast<WeixinDialog*>(shown)->ui->btnMenu_Close->click(); }};
@@ -433,7 +454,10 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
 
 void TestWindowCensus::moveClear(QWidget* shown)
 {
-    const QPoint clear(client->frameGeometry().right() + 40, 20);
+    QPoint clear(client->frameGeometry().right() + 40, 20);
+    // Where the toolkit has it already a move would not reach the server.
+    if (shown->pos() == clear)
+        clear.ry() += 20;
     shown->move(clear);
     QTRY_COMPARE_WITH_TIMEOUT(realpointer::serverPos(shown), clear, 30000);
 }
@@ -451,7 +475,7 @@ void TestWindowCensus::expectAsPainted(QWidget* shown, const QString& panelName,
     QImage seen;
     auto grab = [&] {
         seen = grabScreen(QRect(realpointer::serverPos(shown), shown->size()));
-        census = take(seen, ownRendering(shown), panel);
+        census = take(seen, ownRendering(shown), panel, shown->mask());
         return census.holds();
     };
     // Replies still filling it, a fade, a manager placing it: the last grab
@@ -516,16 +540,18 @@ void TestWindowCensus::window()
         QVERIFY(driver.allHandled());
         return;
     }
-    QWidget* shown = road.open();
-    QVERIFY2(shown && shown->isVisible(), "not shown");
+    QWidget* opened = road.open();
+    QVERIFY2(opened && opened->isVisible(), "not shown");
+    // A panel inside the main window is seen with it.
+    QWidget* shown = opened->window();
     if (shown != client.get())
         moveClear(shown);
     if (!QTest::currentTestFailed())
         expectAsPainted(shown, road.panel, name);
     // Some delete themselves once closed.
-    const QPointer<QWidget> closing = shown;
-    road.close(shown);
-    if (shown != client.get())
+    const QPointer<QWidget> closing = opened;
+    road.close(opened);
+    if (opened != client.get())
         QTRY_VERIFY_WITH_TIMEOUT(!closing || !closing->isVisible(), 30000);
 }
 
