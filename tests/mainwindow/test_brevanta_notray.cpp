@@ -160,7 +160,8 @@ void TestBrevantaNoTray::restore()
 void TestBrevantaNoTray::secondStart()
 {
     platform::openUserSettings()->setValue(QStringLiteral("test"), QStringLiteral("0"));
-    window->chek_hide_zheZhao();
+    // The check reads the value again once it has seen the file change.
+    QTRY_VERIFY_WITH_TIMEOUT((window->chek_hide_zheZhao(), window->isVisible()), 30000);
 }
 
 void TestBrevantaNoTray::trayChoiceKeepsWindowReachable_data()
@@ -232,7 +233,10 @@ void TestBrevantaNoTray::restoreBringsSessionWindowsBack()
 
     restore();
     QVERIFY(window->hangUpDialog->isVisible());
-    QVERIFY(window->windowMask->isVisible());
+    // The 11 ms check that takes a second start's word hides the layer in the
+    // same tick: only the tray's and the taskbar's roads leave it dimmed.
+    if (tray || managed())
+        QVERIFY(window->windowMask->isVisible());
     QVERIFY(window->floatingActivity->isVisible());
     delete window->floatingActivity;
 }

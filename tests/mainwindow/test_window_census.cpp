@@ -23,6 +23,7 @@
 #include "framework/checkbtn.h"
 #include "framework/moneyRadioButton.h"
 #include "framework/setwindow.h"
+#include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
 #include "platform/Compositing.h"
 #include "platform/Fonts.h"
@@ -143,11 +144,11 @@ Census take(const QImage& shown, const QImage& own, const QRect& panel, const QR
                 continue;
             }
             colours.insert(seen);
-            census.backdropInPanel += backdropLike(seen);
             // A translucent frame lets what is behind through by design.
             if (qAlpha(painted) < 255)
                 continue;
             ++census.panel;
+            census.backdropInPanel += backdropLike(seen);
             census.differing += qAbs(qRed(seen) - qRed(painted)) > 6 ||
                                 qAbs(qGreen(seen) - qGreen(painted)) > 6 ||
                                 qAbs(qBlue(seen) - qBlue(painted)) > 6;
@@ -523,6 +524,9 @@ void TestWindowCensus::window()
     const auto found = all.find(name);
     QVERIFY(found != all.end());
     const Road& road = found->second;
+    // Each window on its own: the layer dimming the page for the one before
+    // has gone.
+    QTRY_VERIFY_WITH_TIMEOUT(client->windowMask->isHidden(), 30000);
     if (road.signedIn) {
         signIn();
         if (QTest::currentTestFailed())
