@@ -6,6 +6,11 @@
 
 #include "platform/Compositing.h"
 
+// The window opacity of a box: its panel hides what lies behind it. Any less
+// lets the page, or whatever is under the box, show through its text
+// wherever a compositing manager runs.
+constexpr qreal kOpaquePanel = 1.0;
+
 // These windows draw nothing themselves (style sheets draw the surfaces): on
 // every paint they keep their palette filled in behind and hold their window
 // opacity. A valid colour first replaces the palette's Window role.

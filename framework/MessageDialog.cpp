@@ -173,7 +173,7 @@ void MessageDialog::mouseReleaseEvent(QMouseEvent* event)
 
 void MessageDialog::paintEvent(QPaintEvent*)
 {
-    refreshBackdrop(this, 0.9);
+    refreshBackdrop(this, kOpaquePanel);
 }
 
 void MessageDialog::changeEvent(QEvent*)

@@ -64,7 +64,7 @@ bool MessageYesNoDialog::eventFilter(QObject* watched, QEvent* event)
 
 void MessageYesNoDialog::paintEvent(QPaintEvent*)
 {
-    refreshBackdrop(this, 0.9);
+    refreshBackdrop(this, kOpaquePanel);
 }
 
 void MessageYesNoDialog::changeEvent(QEvent*)

@@ -55,7 +55,7 @@ bool MessageYesNoTooDialog::eventFilter(QObject* watched, QEvent* event)
 
 void MessageYesNoTooDialog::paintEvent(QPaintEvent*)
 {
-    refreshBackdrop(this, 0.9, QColor(0, 0, 0, 200));
+    refreshBackdrop(this, kOpaquePanel, QColor(0, 0, 0, 200));
 }
 
 void MessageYesNoTooDialog::changeEvent(QEvent*)

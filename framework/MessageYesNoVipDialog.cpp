@@ -60,7 +60,7 @@ bool MessageYesNoVipDialog::eventFilter(QObject* watched, QEvent* event)
 
 void MessageYesNoVipDialog::paintEvent(QPaintEvent*)
 {
-    refreshBackdrop(this, 0.9);
+    refreshBackdrop(this, kOpaquePanel);
 }
 
 void MessageYesNoVipDialog::changeEvent(QEvent*) {}

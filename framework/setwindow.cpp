@@ -1,11 +1,9 @@
 #include "framework/setwindow.h"
 
-#include "framework/Backdrop.h"
 #include "framework/FrameworkResources.h"
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QPainter>
 
 setwindow::setwindow(QWidget* parent)
     : QWidget(parent)
@@ -13,7 +11,9 @@ setwindow::setwindow(QWidget* parent)
     ensureFrameworkResources();
     ui.setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::Popup);
-    opaque = !useTranslucentBackground(this);
+    // Only its page's panel shows; without a compositing manager the window
+    // is cut to that panel (shapeTranslucentWindows), not filled around it.
+    setAttribute(Qt::WA_TranslucentBackground);
     ui.pushButton->setCursor(Qt::PointingHandCursor);
     ui.pushButton_2->setCursor(Qt::PointingHandCursor);
 }
@@ -38,9 +38,4 @@ void setwindow::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void setwindow::paintEvent(QPaintEvent*)
-{
-    // The pages' own panel colour, without their translucency.
-    if (opaque)
-        QPainter(this).fillRect(rect(), QColor(46, 44, 39));
-}
+void setwindow::paintEvent(QPaintEvent*) {}

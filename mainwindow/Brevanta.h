@@ -412,6 +412,9 @@ public:
     MessageYesNoVipDialog* closeOptions();
     void createTrayActions();
     void createTrayMenu();
+    // Minimises the window where a manager runs, else hides it; true when
+    // minimised.
+    bool minimiseOrHide();
     // The quit steps: the quitting flag; for a signed-in user the session's
     // bill left as a leave leaves it, the queue cancel and the log-out; then
     // close(), which ends the process.

@@ -22,6 +22,7 @@
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/UserSettings.h"
+#include "platform/WindowManager.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 #include "session/LoginDialog.h"
@@ -74,13 +75,26 @@ void Brevanta::sendDueInitialRequests()
 
 void Brevanta::on_btnMenu_Min_clicked()
 {
-    showMinimized();
+    minimiseOrHide();
 }
 
 void Brevanta::on_hidden_main()
 {
     on_restore_Win();
-    showMinimized();
+    minimiseOrHide();
+}
+
+bool Brevanta::minimiseOrHide()
+{
+    if (platform::windowManagerRuns()) {
+        showMinimized();
+        return true;
+    }
+    // Nothing iconifies the window without a manager, and no taskbar could
+    // bring it back: it is hidden, and a second start shows it again.
+    hide();
+    showRequest->setValue(QStringLiteral("1"));
+    return false;
 }
 
 void Brevanta::on_restore_Win()
@@ -255,12 +269,14 @@ void Brevanta::endAfterQuitRequests()
 void Brevanta::on_mian_minimize()
 {
     // Without a tray host the icon shows nowhere and a hidden window could
-    // never be brought back: the window goes to the taskbar instead.
+    // never be brought back: the window goes to the taskbar instead, where
+    // a manager keeps one.
     const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
+    bool minimised = false;
     if (tray)
         hide();
     else
-        showMinimized();
+        minimised = minimiseOrHide();
     if (hangUpDialog) {
         hangUpDialog->hide();
         if (floatingWindow) {
@@ -273,14 +289,17 @@ void Brevanta::on_mian_minimize()
         floatingActivity->hide();
     showRequest->setValue(QStringLiteral("1"));
     if (!tray) {
-        minimisedForTray = true;
+        minimisedForTray = minimised;
         return;
     }
 
-    trayIcon = new QSystemTrayIcon(this);
-    trayIcon->setIcon(QIcon(QStringLiteral(":/ui/logo.png")));
-    trayIcon->setToolTip(QStringLiteral("Lumora"));
-    connect(trayIcon, &QSystemTrayIcon::activated, this, &Brevanta::on_activatedSysTrayIcon);
+    // Hidden again before it was shown: the icon there is still the one.
+    if (!trayIcon) {
+        trayIcon = new QSystemTrayIcon(this);
+        trayIcon->setIcon(QIcon(QStringLiteral(":/ui/logo.png")));
+        trayIcon->setToolTip(QStringLiteral("Lumora"));
+        connect(trayIcon, &QSystemTrayIcon::activated, this, &Brevanta::on_activatedSysTrayIcon);
+    }
     createTrayActions();
     createTrayMenu();
     trayIcon->show();
@@ -295,6 +314,9 @@ void Brevanta::on_gua_qi_pai_dui()
 
 void Brevanta::createTrayActions()
 {
+    // Made once: the icon comes and goes with every hide, its menu stays.
+    if (showMainAction)
+        return;
     showMainAction = new QAction(QStringLiteral("显示主界面"), this);
     connect(showMainAction, &QAction::triggered, this, &Brevanta::on_showMainAction);
     exitAction = new QAction(QStringLiteral("退出"), this);
@@ -303,6 +325,10 @@ void Brevanta::createTrayActions()
 
 void Brevanta::createTrayMenu()
 {
+    if (trayMenu) {
+        trayIcon->setContextMenu(trayMenu);
+        return;
+    }
     trayMenu = new QMenu(this);
     // The client's dark panel and gold accent, not the desktop's menu colours.
     trayMenu->setStyleSheet(QStringLiteral(

@@ -1,5 +1,6 @@
 #include "session/LoginDialog.h"
 
+#include "framework/Backdrop.h"
 #include "session/SessionResources.h"
 #include "session/TimeOfDay.h"
 #include "ui_LoginDialog.h"
@@ -47,7 +48,5 @@ void LoginDialog::on_update_timer()
 
 void LoginDialog::paintEvent(QPaintEvent*)
 {
-    setPalette(QPalette(palette()));
-    setAutoFillBackground(true);
-    setWindowOpacity(0.9);
+    refreshBackdrop(this, kOpaquePanel);
 }

@@ -322,7 +322,7 @@ bool UpdateDialog::eventFilter(QObject* watched, QEvent* event)
 
 void UpdateDialog::paintEvent(QPaintEvent*)
 {
-    refreshBackdrop(this, 0.9);
+    refreshBackdrop(this, kOpaquePanel);
 }
 
 void UpdateDialog::changeEvent(QEvent*) {}

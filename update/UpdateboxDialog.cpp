@@ -67,7 +67,7 @@ bool UpdateboxDialog::eventFilter(QObject* watched, QEvent* event)
 
 void UpdateboxDialog::paintEvent(QPaintEvent*)
 {
-    refreshBackdrop(this, 0.9);
+    refreshBackdrop(this, kOpaquePanel);
 }
 
 void UpdateboxDialog::changeEvent(QEvent*) {}

@@ -76,5 +76,5 @@ void mailDialog::on_read_one()
 void mailDialog::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
-    refreshBackdrop(this, 0.9);
+    refreshBackdrop(this, kOpaquePanel);
 }

@@ -1,6 +1,7 @@
 #include "dialogs/login/ForgetpwdDialog.h"
 
 #include "dialogs/login/LoginResources.h"
+#include "framework/Backdrop.h"
 #include "ui_ForgetpwdDialog.h"
 
 ForgetpwdDialog::ForgetpwdDialog(QWidget* parent)
@@ -23,8 +24,5 @@ ForgetpwdDialog::~ForgetpwdDialog()
 
 void ForgetpwdDialog::paintEvent(QPaintEvent*)
 {
-    const QPalette copy = palette();
-    setPalette(copy);
-    setAutoFillBackground(true);
-    setWindowOpacity(0.9);
+    refreshBackdrop(this, kOpaquePanel);
 }

@@ -63,7 +63,7 @@ bool TaobaoDialog::eventFilter(QObject* watched, QEvent* event)
 void TaobaoDialog::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
-    refreshBackdrop(this, 0.9);
+    refreshBackdrop(this, kOpaquePanel);
 }
 
 void TaobaoDialog::changeEvent(QEvent* event)

@@ -60,7 +60,7 @@ bool WeixinDialog::eventFilter(QObject* watched, QEvent* event)
 void WeixinDialog::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
-    refreshBackdrop(this, 0.9);
+    refreshBackdrop(this, kOpaquePanel);
 }
 
 void WeixinDialog::changeEvent(QEvent* event)

@@ -169,7 +169,7 @@ void BalanceListDialog::keyPressEvent(QKeyEvent* event)
 void BalanceListDialog::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
-    refreshBackdrop(this, 0.8);
+    refreshBackdrop(this, kOpaquePanel);
 }
 
 // ---- tabs and closing ----

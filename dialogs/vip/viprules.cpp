@@ -97,5 +97,5 @@ void viprules::setOneOffTier(int index, QString amount)
 void viprules::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
-    refreshBackdrop(this, 0.9);
+    refreshBackdrop(this, kOpaquePanel);
 }

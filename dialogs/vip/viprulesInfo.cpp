@@ -131,5 +131,5 @@ void viprulesInfo::keyPressEvent(QKeyEvent* event)
 void viprulesInfo::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
-    refreshBackdrop(this, 0.9);
+    refreshBackdrop(this, kOpaquePanel);
 }

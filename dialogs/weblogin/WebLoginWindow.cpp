@@ -1,5 +1,6 @@
 #include "dialogs/weblogin/WebLoginWindow.h"
 
+#include "framework/Backdrop.h"
 #include "framework/CFramelessWindow.h"
 #include "framework/WebViewSlot.h"
 
@@ -28,10 +29,7 @@ void setUpWindow(CFramelessWindow* window, WebViewSlot* view, const QString& url
 
 void paintTranslucent(QWidget* window)
 {
-    const QPalette palette = window->palette();
-    window->setPalette(palette);
-    window->setAutoFillBackground(true);
-    window->setWindowOpacity(0.9);
+    refreshBackdrop(window, kOpaquePanel);
 }
 
 } // namespace weblogin

@@ -19,8 +19,7 @@ namespace weblogin {
 void setUpWindow(CFramelessWindow* window, WebViewSlot* view, const QString& url, QWidget* titleBar,
                  QPushButton* switchButton, QPushButton* closeButton);
 
-// From the first paint on the window shows at 90 % opacity over a filled
-// background.
+// From the first paint on the window keeps a filled background, opaque.
 void paintTranslucent(QWidget* window);
 
 } // namespace weblogin

@@ -4,6 +4,7 @@
 // the whole screen, as a user would see them.
 #include "framework/Lackofbalance.h"
 #include "framework/MaskWidget.h"
+#include "framework/TranslucentWindows.h"
 #include "framework/setwindow.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
@@ -98,6 +99,8 @@ private:
 void TestBrevantaDimming::initTestCase()
 {
     platform::installFontSubstitutions();
+    // As the program's entry does.
+    shapeTranslucentWindows();
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
     composited = qgetenv("LUMORA_TEST_COMPOSITOR") == "1";
     // The manager may still be taking its selection when the test starts.
@@ -197,16 +200,19 @@ void TestBrevantaDimming::accountDropDownHasNoBlackBox()
     setwindow* popup = window->accountPopup;
     QVERIFY(popup && popup->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(popup));
-    QCOMPARE(popup->testAttribute(Qt::WA_TranslucentBackground), composited);
+    QVERIFY(popup->testAttribute(Qt::WA_TranslucentBackground));
     const QRect area(popup->mapToGlobal(QPoint(0, 0)), popup->size());
     QImage shown;
     QTRY_VERIFY2_WITH_TIMEOUT(shareBlack(shown = grabScreen(area)) < 0.01,
                               qPrintable(QStringLiteral("%1 black").arg(shareBlack(shown))), 30000);
-    if (!composited) {
-        // The panel's own colour fills what would be clear.
-        const QColor corner = shown.pixel(shown.width() - 2, shown.height() - 2);
-        QVERIFY2(testsupport::nearColour(corner, QColor(46, 44, 39)), qPrintable(corner.name()));
-    }
+    // Without a compositing manager the window is cut to its panel: around
+    // it the page shows, neither black nor a plate of the panel's colour.
+    const QWidget* panel = popup->ui.widget;
+    const QRect panelArea(panel->mapTo(popup, QPoint(0, 0)), panel->size());
+    QVERIFY(!panelArea.contains(popup->rect().bottomRight()));
+    QCOMPARE(popup->mask().isEmpty(), composited);
+    if (!composited)
+        QVERIFY(!popup->mask().contains(popup->rect().bottomRight()));
     popup->hide();
 }
 

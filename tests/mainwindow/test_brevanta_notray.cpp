@@ -1,7 +1,9 @@
 // The close choice "minimise to tray" on a desktop with and without a tray
 // host: without one the window goes to the taskbar and comes back from it
 // with what the tray icon would have brought back; with one, to the tray.
-// The run tells which desktop it is (LUMORA_TEST_TRAY).
+// Without a window manager there is no taskbar: the window is hidden and a
+// second start brings it back. The run tells which desktop it is
+// (LUMORA_TEST_TRAY, LUMORA_TEST_WM).
 #include "core/AsynMgr.h"
 #include "dialogs/activities/Floating_activity.h"
 #include "framework/MessageYesNoVipDialog.h"
@@ -87,6 +89,9 @@ private slots:
 private:
     void leaveByTrayChoice(const QString& road);
     void restore();
+    // What a second start does: it writes "test" = "0", which the 11 ms
+    // check reads.
+    void secondStart();
 
     bool tray = false;
     std::unique_ptr<Brevanta> window;
@@ -134,8 +139,8 @@ void TestBrevantaNoTray::leaveByTrayChoice(const QString& road)
         QFAIL("unknown road");
 }
 
-// What a user does to get the window back: a click on the tray icon, or the
-// taskbar (the manager restores; without one, the window is asked directly).
+// What a user does to get the window back: a click on the tray icon, the
+// taskbar (the manager restores), or without a manager a second start.
 void TestBrevantaNoTray::restore()
 {
     if (tray) {
@@ -147,9 +152,16 @@ void TestBrevantaNoTray::restore()
         QTRY_VERIFY_WITH_TIMEOUT(iconifySeen.count > 0, 30000);
         QVERIFY(activateOnServer(window.get()));
     } else {
-        window->showNormal();
+        secondStart();
     }
     QTRY_VERIFY_WITH_TIMEOUT(window->isVisible() && !window->isMinimized(), 30000);
+}
+
+void TestBrevantaNoTray::secondStart()
+{
+    platform::openUserSettings()->setValue(QStringLiteral("test"), QStringLiteral("0"));
+    // The check reads the value again once it has seen the file change.
+    QTRY_VERIFY_WITH_TIMEOUT((window->chek_hide_zheZhao(), window->isVisible()), 30000);
 }
 
 void TestBrevantaNoTray::trayChoiceKeepsWindowReachable_data()
@@ -169,12 +181,15 @@ void TestBrevantaNoTray::trayChoiceKeepsWindowReachable()
     if (tray) {
         QVERIFY(window->isHidden());
         QVERIFY(window->trayIcon && window->trayIcon->isVisible());
-    } else {
+    } else if (managed()) {
         QVERIFY(!window->trayIcon);
         QVERIFY(window->isMinimized());
         QVERIFY(!window->isHidden());
-        if (managed())
-            QTRY_COMPARE_WITH_TIMEOUT(serverState(window.get()), QStringLiteral("Iconic"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(serverState(window.get()), QStringLiteral("Iconic"), 30000);
+    } else {
+        // Nothing would iconify it: it leaves the screen.
+        QVERIFY(!window->trayIcon);
+        QVERIFY(window->isHidden());
     }
     // The 11 ms check leaves the window where the user put it.
     window->chek_hide_zheZhao();
@@ -186,9 +201,17 @@ void TestBrevantaNoTray::trayChoiceKeepsWindowReachable()
     if (managed())
         QTRY_COMPARE_WITH_TIMEOUT(serverState(window.get()), QStringLiteral("Normal"), 30000);
     // Minimised by hand later, the window is the user's to restore: nothing
-    // of the tray's restore runs.
+    // of the tray's restore runs. Without a manager the minimise button hides
+    // it, and a second start brings it back.
     window->hangUpDialog = new LoginDialog(window.get());
     window->ui.btnMenu_Min->click();
+    if (!managed()) {
+        QVERIFY(window->isHidden());
+        QCOMPARE(testValue(), QStringLiteral("1"));
+        secondStart();
+        QTRY_VERIFY(window->isVisible() && !window->isMinimized());
+        return;
+    }
     QTRY_VERIFY(window->isMinimized());
     window->showNormal();
     QTRY_VERIFY(!window->isMinimized());
@@ -205,11 +228,15 @@ void TestBrevantaNoTray::restoreBringsSessionWindowsBack()
     window->ui.pushButton_8->click();
     QVERIFY(window->hangUpDialog->isHidden());
     QVERIFY(window->floatingActivity->isHidden());
-    QCOMPARE(window->isMinimized(), !tray);
+    QCOMPARE(window->isMinimized(), !tray && managed());
+    QCOMPARE(window->isHidden(), tray || !managed());
 
     restore();
     QVERIFY(window->hangUpDialog->isVisible());
-    QVERIFY(window->windowMask->isVisible());
+    // The 11 ms check that takes a second start's word hides the layer in the
+    // same tick: only the tray's and the taskbar's roads leave it dimmed.
+    if (tray || managed())
+        QVERIFY(window->windowMask->isVisible());
     QVERIFY(window->floatingActivity->isVisible());
     delete window->floatingActivity;
 }

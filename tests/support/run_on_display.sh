@@ -5,7 +5,8 @@
 # (trayer) runs, with --compositor a compositing manager (xcompmgr). The test
 # finds LUMORA_TEST_WM, LUMORA_TEST_TRAY and LUMORA_TEST_COMPOSITOR set to 1
 # when they run.
-# LUMORA_TEST_DISPLAY names a display to use instead (a person watching).
+# LUMORA_TEST_DISPLAY names a display to use instead (a person watching);
+# LUMORA_TEST_SCREEN the server's screen (default 1920x1080x24).
 # Usage: run_on_display.sh [--wm] [--tray] [--compositor] <test executable> [arguments...]
 set -u
 
@@ -81,7 +82,7 @@ wait_for() {
 start_server() {
     local display=$((100 + RANDOM % 30000))
     : >"$work/display"
-    Xvfb ":$display" -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb ":$display" -displayfd 3 -screen 0 "${LUMORA_TEST_SCREEN:-1920x1080x24}" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     display_reported() { [ "$(wc -l <"$work/display")" -ge 1 ]; }
     wait_for "Xvfb" "$xvfb_pid" display_reported || return 1

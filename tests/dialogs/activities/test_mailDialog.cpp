@@ -32,7 +32,7 @@ private slots:
     void activityTab();
     void backFromDetail();
     void oneClickRead();
-    void looksAtNinetyPercent();
+    void opaqueFromTheFirstPaint();
     void tabsDrawNoIndicator();
 
 private:
@@ -145,13 +145,13 @@ void TestMailDialog::oneClickRead()
     QCOMPARE(sent.header("token"), QByteArray("0000"));
 }
 
-void TestMailDialog::looksAtNinetyPercent()
+void TestMailDialog::opaqueFromTheFirstPaint()
 {
     mailDialog dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     dialog.grab();
-    QVERIFY(qAbs(dialog.windowOpacity() - 0.9) < 0.01);
+    QCOMPARE(dialog.windowOpacity(), 1.0);
     QVERIFY(dialog.autoFillBackground());
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QTRY_VERIFY(!dialog.isVisible());

@@ -167,8 +167,9 @@ void TestRecordsDialog::escapeKeepsOpenAndCloseHides()
     QPointer<BalanceListDialog> d = new BalanceListDialog(&owner);
     d->show();
     QVERIFY(QTest::qWaitForWindowExposed(d));
-    // Drawn at 0.8 from its first paint on.
-    QTRY_VERIFY(qAbs(d->windowOpacity() - 0.8) < 0.01);
+    // Opaque from its first paint on: the page must not show through the table.
+    d->grab();
+    QCOMPARE(d->windowOpacity(), 1.0);
 
     QTest::keyClick(d, Qt::Key_Escape);
     QTest::keyClick(d->ui->pushButton_3, Qt::Key_Escape);

@@ -135,8 +135,8 @@ void TestProfileDialog::paintHoldsOpacity()
 {
     viprulesInfo dialog;
     showOnPage(dialog, 0);
-    // The platform keeps the opacity in 8 bits.
-    QTRY_VERIFY(qAbs(dialog.windowOpacity() - 0.9) < 0.01);
+    dialog.grab();
+    QCOMPARE(dialog.windowOpacity(), 1.0);
     QVERIFY(dialog.autoFillBackground());
 }
 

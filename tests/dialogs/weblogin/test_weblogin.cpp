@@ -208,7 +208,8 @@ void TestWebLogin::modalWhileShownAndTranslucent()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(QApplication::activeModalWidget(), window.get());
     QVERIFY(QApplication::activeModalWidget() != &other);
-    QTRY_VERIFY(qAbs(window->windowOpacity() - 0.9) < 0.01);
+    window->grab();
+    QCOMPARE(window->windowOpacity(), 1.0);
     QVERIFY(window->autoFillBackground());
     window->hide();
     QVERIFY(!QApplication::activeModalWidget());

@@ -1,0 +1,604 @@
+// Every window the client shows, as a user sees it on the screen, on the
+// three desktops the run tells (no manager, openbox, openbox with xcompmgr:
+// LUMORA_TEST_WM, LUMORA_TEST_COMPOSITOR). A plain window of a colour the
+// client never uses lies behind everything; each window is opened through
+// its own road against the stand-in, moved over that colour and read from a
+// grab of the screen:
+// - its panel shows as the window paints it: nothing behind shows through;
+// - outside its panel the backdrop shows: no grey or black block around it;
+// - its panel holds rendered text, not a blank plate.
+#include "core/AsynMgr.h"
+#include "dialogs/activities/SignInDialog.h"
+#include "dialogs/activities/mailDialog.h"
+#include "dialogs/login/ForgetpwdDialog.h"
+#include "dialogs/notice/LoginUseDialog.h"
+#include "dialogs/payment/ForgetWordDialog.h"
+#include "dialogs/payment/WeixinDialog.h"
+#include "dialogs/records/BalanceListDialog.h"
+#include "dialogs/vip/viprules.h"
+#include "dialogs/vip/viprulesInfo.h"
+#include "framework/Lackofbalance.h"
+#include "framework/MessageYesNoVipDialog.h"
+#include "framework/TranslucentWindows.h"
+#include "framework/checkbtn.h"
+#include "framework/moneyRadioButton.h"
+#include "framework/setwindow.h"
+#include "framework/zhemuwidget.h"
+#include "mainwindow/Brevanta.h"
+#include "platform/Compositing.h"
+#include "platform/Fonts.h"
+#include "platform/UserSettings.h"
+#include "platform/WindowManager.h"
+#include "session/LoginDialog.h"
+#include "ui_Brevanta.h"
+#include "ui_ForgetpwdDialog.h"
+#include "ui_LoginUseDialog.h"
+#include "ui_WeixinDialog.h"
+
+#include "ModalDriver.h"
+#include "RealPointer.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <QSet>
+#include <QtTest>
+
+#include <functional>
+#include <map>
+
+namespace realpointer = testsupport::realpointer;
+
+namespace {
+
+const QColor kBackdrop(255, 0, 255);
+
+// The backdrop's colour, also as a layer dimming the whole desktop leaves it.
+bool backdropLike(QRgb pixel)
+{
+    const int red = qRed(pixel);
+    return red >= 40 && qAbs(red - qBlue(pixel)) <= 10 && qGreen(pixel) * 4 <= red;
+}
+
+QImage grabScreen(const QRect& area)
+{
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// What the window paints, its children included, over nothing.
+QImage ownRendering(QWidget* window)
+{
+    QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    window->render(&image, QPoint(), QRegion(),
+                   QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// A plain window of the backdrop's colour over the whole screen, under every
+// window of the client.
+class Backdrop : public QWidget
+{
+public:
+    Backdrop()
+    {
+        setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
+        setGeometry(QGuiApplication::primaryScreen()->geometry());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), kBackdrop); }
+};
+
+// What one grab of a window shows.
+struct Census
+{
+    int panel = 0;
+    // Panel pixels the screen shows otherwise than the window paints them.
+    int differing = 0;
+    int backdropInPanel = 0;
+    int outside = 0;
+    // Outside the panel, pixels that are not the backdrop.
+    int paintedOutside = 0;
+    // Distinct colours on the panel: text brings many.
+    int colours = 0;
+
+    bool holds() const
+    {
+        return panel > 0 && differing * 100 <= panel && backdropInPanel * 1000 <= panel &&
+               paintedOutside * 100 <= outside && colours >= 12;
+    }
+    QString describe() const
+    {
+        return QStringLiteral("panel %1 px: %2 shown otherwise than painted, %3 of the backdrop's colour, %4 "
+                              "colours; outside it %5 px, %6 not the backdrop")
+            .arg(panel)
+            .arg(differing)
+            .arg(backdropInPanel)
+            .arg(colours)
+            .arg(outside)
+            .arg(paintedOutside);
+    }
+};
+
+// `panel`, in the window's own coordinates, is where its panel lies; empty:
+// wherever it paints. A window cut to a shape paints nothing outside it.
+Census take(const QImage& shown, const QImage& own, const QRect& panel, const QRegion& shape)
+{
+    Census census;
+    QSet<QRgb> colours;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb seen = shown.pixel(x, y);
+            const QRgb painted = shape.isEmpty() || shape.contains(QPoint(x, y)) ? own.pixel(x, y) : 0;
+            const bool inPanel = panel.isEmpty() ? qAlpha(painted) > 0 : panel.contains(x, y);
+            if (!inPanel) {
+                ++census.outside;
+                census.paintedOutside += !backdropLike(seen);
+                continue;
+            }
+            colours.insert(seen);
+            // A translucent frame lets what is behind through by design.
+            if (qAlpha(painted) < 255)
+                continue;
+            ++census.panel;
+            census.backdropInPanel += backdropLike(seen);
+            census.differing += qAbs(qRed(seen) - qRed(painted)) > 6 ||
+                                qAbs(qGreen(seen) - qGreen(painted)) > 6 ||
+                                qAbs(qBlue(seen) - qBlue(painted)) > 6;
+        }
+    }
+    census.colours = colours.size();
+    return census;
+}
+
+} // namespace
+
+class TestWindowCensus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void window_data();
+    void window();
+
+    void windowLeavesTheScreen_data();
+    void windowLeavesTheScreen();
+
+private:
+    // How a window is reached, what its panel is, and how it goes again.
+    struct Road
+    {
+        Road() = default;
+        Road(bool needsUser, std::function<QWidget*()> opening, std::function<void(QWidget*)> closing,
+             const QString& panelName = QString(), bool byExec = false)
+            : signedIn(needsUser), open(std::move(opening)), close(std::move(closing)), panel(panelName),
+              modal(byExec)
+        {
+        }
+
+        bool signedIn = false;
+        std::function<QWidget*()> open;
+        std::function<void(QWidget*)> close;
+        // The child that is the window's panel; none: what it paints.
+        QString panel;
+        // Opened by exec(): looked at while its own loop runs.
+        bool modal = false;
+    };
+    std::map<QString, Road> roads();
+
+    void signIn();
+    // Moves the window over the backdrop, right of the main window.
+    void moveClear(QWidget* shown);
+    void expectAsPainted(QWidget* shown, const QString& panelName, const QString& name);
+    bool backdropShowsWhere(const QRect& area);
+
+    bool managed = false;
+    bool composited = false;
+    testsupport::ServiceFixture fixture;
+    std::unique_ptr<Backdrop> backdrop;
+    std::unique_ptr<Brevanta> client;
+};
+
+void TestWindowCensus::initTestCase()
+{
+    platform::installFontSubstitutions();
+    // As the program's entry does.
+    shapeTranslucentWindows();
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    managed = qgetenv("LUMORA_TEST_WM") == "1";
+    composited = qgetenv("LUMORA_TEST_COMPOSITOR") == "1";
+    // The managers may still be taking their place when the test starts.
+    QTRY_COMPARE_WITH_TIMEOUT(platform::compositingManagerRuns(), composited, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(platform::windowManagerRuns(), managed, 30000);
+    QVERIFY2(realpointer::unavailableReason().isEmpty(), qPrintable(realpointer::unavailableReason()));
+    // Room beside the main window for the widest box.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QVERIFY2(screen.width() >= 2300 && screen.height() >= 1000,
+             "the census needs a wide screen (LUMORA_TEST_SCREEN)");
+
+    platform::openUserSettings()->setValue(QStringLiteral("test"), QStringLiteral("0"));
+    backdrop = std::make_unique<Backdrop>();
+    backdrop->show();
+    QVERIFY(QTest::qWaitForWindowExposed(backdrop.get()));
+    client = std::make_unique<Brevanta>();
+    client->move(0, 0);
+    client->show();
+    QVERIFY(QTest::qWaitForWindowExposed(client.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(realpointer::serverPos(client.get()), QPoint(0, 0), 30000);
+    QVERIFY(fixture.settle());
+}
+
+void TestWindowCensus::cleanupTestCase()
+{
+    if (client)
+        delete client->phoneLoginWidget();
+    client.reset();
+    backdrop.reset();
+}
+
+void TestWindowCensus::signIn()
+{
+    auto* state = qob::AsynMgr::instance();
+    if (state->isLoggedIn())
+        return;
+    QVERIFY(testsupport::pressPhoneLogIn(client.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(state->isLoggedIn() && !client->getToken().isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!client->phoneLoginWidget() || client->phoneLoginWidget()->isHidden(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(state->isRealNameVerified(), 30000);
+    QVERIFY(fixture.settle());
+}
+
+std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
+{
+    Brevanta* w = client.get();
+    auto hide = [](QWidget* shown) { shown->hide(); };
+    auto reject = [](QWidget* shown) { static_cast<QDialog*>(shown)->reject(); };
+    std::map<QString, Road> all;
+    all["main window"] = {false, [w] { return w; }, [](QWidget*) {}};
+    all["phone log-in"] = {false,
+                           [w] {
+                               w->ui.pushButton_3->click();
+                               return w->phoneLoginWidget();
+                           },
+                           hide};
+    all["close choices"] = {false,
+                            [w] {
+                                w->on_show_bootup();
+                                return w->closeOptionsDialog.data();
+                            },
+                            [w](QWidget*) { w->show_messagebox_for_OutExe_click(); }};
+    all["notice"] = {false,
+                     [w] {
+                         w->showNoticeDialog({}, QStringLiteral("验证码已发送"));
+                         return w->findChild<QWidget*>(QStringLiteral("frmTest"));
+                     },
+                     [](QWidget* shown) { shown->close(); }};
+    all["low-balance toast"] = {false,
+                                [w] {
+                                    w->show_balance();
+                                    // The window keeps no pointer to it.
+                                    for (QWidget* top : QApplication::topLevelWidgets()) {
+                                        auto* toast = qobject_cast<Lackofbalance*>(top);
+                                        if (!toast || !toast->isVisible())
+                                            continue;
+                                        // Held while it is looked at: it closes itself after 10 s.
+                                        toast->timer()->stop();
+                                        return top;
+                                    }
+                                    return static_cast<QWidget*>(nullptr);
+                                },
+                                [](QWidget* shown) { shown->close(); }};
+    all["message box"] = {false,
+                          [w] {
+                              w->showMessageDialog({}, QStringLiteral("云电脑已到期"), {});
+                              return nullptr;
+                          },
+                          reject,
+                          {},
+                          true};
+    all["two-line box"] = {false,
+                           [w] {
+                               w->showYesNoDialog({}, QStringLiteral("余额不足"), QStringLiteral("请先充值"),
+                                                  QStringLiteral("去充值"));
+                               return nullptr;
+                           },
+                           reject,
+                           {},
+                           true};
+    all["top-up page"] = {true,
+                          [w] {
+                              w->ui.pushTopupx->click();
+                              return w;
+                          },
+                          [w](QWidget*) { w->ui.pzreturn->click(); }};
+    all["game library"] = {true,
+                           [w] {
+                               w->on_jumpgamelibrary();
+                               return w;
+                           },
+                           [w](QWidget*) { w->ui.pzreturn->click(); }};
+    all["account drop-down"] = {true,
+                                [w] {
+                                    w->ui.pushButton_11->click();
+                                    return static_cast<QWidget*>(w->accountPopup);
+                                },
+                                hide, QStringLiteral("widget")};
+    all["account box"] = {true,
+                          [w] {
+                              w->ui.viprulesbt->click();
+                              return static_cast<QWidget*>(w->accountInfoDialog);
+                          },
+                          hide};
+    all["top-up records"] = {true,
+                             [w] {
+                                 w->show_on_vipinit();
+                                 w->accountInfoDialog->ui->pushButton_5->click();
+                                 return static_cast<QWidget*>(w->balanceListDialog.data());
+                             },
+                             hide};
+    all["consumption records"] = {true,
+                                  [w] {
+                                      w->show_on_vipinit();
+                                      w->accountInfoDialog->ui->pushButton_4->click();
+                                      return static_cast<QWidget*>(w->balanceListDialog.data());
+                                  },
+                                  hide};
+    all["profile"] = {true,
+                      [w] {
+                          w->show_on_vipinit();
+                          w->accountInfoDialog->ui->pushButton->click();
+                          return static_cast<QWidget*>(w->profileDialog.data());
+                      },
+                      hide};
+    all["VIP rules"] = {true,
+                        [w] {
+                            w->show_on_viprulesbt();
+                            return static_cast<QWidget*>(w->vipRulesDialog);
+                        },
+                        [w](QWidget*) { w->on_vip_close(); }};
+    all["mail box"] = {true,
+                       [w] {
+                           // The box closes when the application stops being active.
+                           w->activateWindow();
+                           w->ui.pushButton_2->click();
+                           return static_cast<QWidget*>(w->mailBox.data());
+                       },
+                       hide};
+    all["clock-in"] = {true,
+                       [w] {
+                           w->ui.pushTopupx_2->click();
+                           return static_cast<QWidget*>(w->noticeDialog);
+                       },
+                       [w](QWidget*) { w->noticeDialog->ui->pushButton_22->click(); }};
+    all["sign-in calendar"] = {true,
+                               [w] {
+                                   w->on_pushSignInList();
+                                   return static_cast<QWidget*>(w->signInDialog.data());
+                               },
+                               hide};
+    all["coin receipts"] = {
+        true,
+        [w] {
+            w->Qdao_yunbi_jilu();
+            // The reply shows it.
+            QWidget* receipts = w->coinRecordDialog.data();
+            return receipts && QTest::qWaitFor([receipts] { return receipts->isVisible(); }, 30000) ? receipts
+                                                                                                    : nullptr;
+        },
+        [w](QWidget*) { w->hide_YunQdao_dialog(); }};
+    all["WeChat pay"] = {
+        true,
+        [w] {
+            Ui_BrevantaClass& ui = w->ui;
+            ui.pushTopupx->click();
+            if (!QTest::qWaitFor([&] { return ui.radioButton_100->priceText() == QLatin1String("100"); },
+                                 30000))
+                return static_cast<QWidget*>(nullptr);
+            QTest::mouseClick(ui.radioButton_100, Qt::LeftButton);
+            ui.radioButton_weixin->click();
+            ui.checkbottn->ticked = true;
+            ui.Confirmprepaid->click();
+            if (!QTest::qWaitFor([w] { return w->wechatPayDialog && w->wechatPayDialog->isVisible(); },
+                                 30000))
+                return static_cast<QWidget*>(nullptr);
+            return static_cast<QWidget*>(w->wechatPayDialog.data());
+        },
+        [](QWidget* shown) { static_cast<WeixinDialog*>(shown)->ui->btnMenu_Close->click(); }};
+    all["update offer"] = {true,
+                           [w] {
+                               // The version record names a later build.
+                               w->userInfo[QStringLiteral("versionNum")] = QStringLiteral("999999");
+                               w->userInfo[QStringLiteral("updateContent")] =
+                                   QStringLiteral("修复了已知问题");
+                               w->on_version_Clicked(false);
+                               return nullptr;
+                           },
+                           reject,
+                           {},
+                           true};
+    all["queue box"] = {true,
+                        [w] {
+                            w->show_new_wait_dialog();
+                            return static_cast<QWidget*>(w->queueDialog.data());
+                        },
+                        [](QWidget* shown) {
+                            qob::AsynMgr::instance()->setQueueMachineId(QString());
+                            shown->hide();
+                        }};
+    all["away box"] = {true,
+                       [w] {
+                           w->showHangUpDialog();
+                           return static_cast<QWidget*>(w->hangUpDialog.data());
+                       },
+                       [w](QWidget*) { w->destroyHangUpDialog(); }};
+    all["log-out confirmation"] = {true,
+                                   [w] {
+                                       w->ui.pushButton_11->click();
+                                       w->accountPopup->ui.pushButton_2->click();
+                                       return nullptr;
+                                   },
+                                   reject,
+                                   {},
+                                   true};
+    return all;
+}
+
+void TestWindowCensus::moveClear(QWidget* shown)
+{
+    QPoint clear(client->frameGeometry().right() + 40, 20);
+    // Where the toolkit has it already a move would not reach the server.
+    if (shown->pos() == clear)
+        clear.ry() += 20;
+    shown->move(clear);
+    QTRY_COMPARE_WITH_TIMEOUT(realpointer::serverPos(shown), clear, 30000);
+}
+
+void TestWindowCensus::expectAsPainted(QWidget* shown, const QString& panelName, const QString& name)
+{
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    QRect panel;
+    if (!panelName.isEmpty()) {
+        auto* child = shown->findChild<QWidget*>(panelName);
+        QVERIFY2(child, qPrintable(panelName));
+        panel = QRect(child->mapTo(shown, QPoint(0, 0)), child->size());
+    }
+    Census census;
+    QImage seen;
+    auto grab = [&] {
+        seen = grabScreen(QRect(realpointer::serverPos(shown), shown->size()));
+        census = take(seen, ownRendering(shown), panel, shown->mask());
+        return census.holds();
+    };
+    // Replies still filling it, a fade, a manager placing it: the last grab
+    // counts.
+    if (!QTest::qWaitFor(grab, 30000)) {
+        seen.save(QStringLiteral("census-%1.png").arg(name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        QFAIL(qPrintable(census.describe()));
+    }
+}
+
+void TestWindowCensus::window_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"main window",
+                             "phone log-in",
+                             "close choices",
+                             "notice",
+                             "low-balance toast",
+                             "message box",
+                             "two-line box",
+                             "top-up page",
+                             "game library",
+                             "account drop-down",
+                             "account box",
+                             "top-up records",
+                             "consumption records",
+                             "profile",
+                             "VIP rules",
+                             "mail box",
+                             "clock-in",
+                             "sign-in calendar",
+                             "coin receipts",
+                             "WeChat pay",
+                             "update offer",
+                             "queue box",
+                             "away box",
+                             "log-out confirmation"})
+        QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+void TestWindowCensus::window()
+{
+    QFETCH(QString, name);
+    const std::map<QString, Road> all = roads();
+    const auto found = all.find(name);
+    QVERIFY(found != all.end());
+    const Road& road = found->second;
+    // Each window on its own: the layer dimming the page for the one before
+    // has gone.
+    QTRY_VERIFY_WITH_TIMEOUT(client->windowMask->isHidden(), 30000);
+    if (road.signedIn) {
+        signIn();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    if (road.modal) {
+        testsupport::ModalDriver driver(60000);
+        driver.onNextModal([&](QWidget* box) {
+            moveClear(box);
+            if (!QTest::currentTestFailed())
+                expectAsPainted(box, road.panel, name);
+            road.close(box);
+        });
+        road.open();
+        QVERIFY(driver.allHandled());
+        return;
+    }
+    QWidget* opened = road.open();
+    QVERIFY2(opened && opened->isVisible(), "not shown");
+    // A panel inside the main window is seen with it.
+    QWidget* shown = opened->window();
+    if (shown != client.get())
+        moveClear(shown);
+    if (!QTest::currentTestFailed())
+        expectAsPainted(shown, road.panel, name);
+    // Some delete themselves once closed.
+    const QPointer<QWidget> closing = opened;
+    road.close(opened);
+    if (opened != client.get())
+        QTRY_VERIFY_WITH_TIMEOUT(!closing || !closing->isVisible(), 30000);
+}
+
+bool TestWindowCensus::backdropShowsWhere(const QRect& area)
+{
+    const QImage seen = grabScreen(area);
+    int like = 0;
+    for (int y = 0; y < seen.height(); ++y)
+        for (int x = 0; x < seen.width(); ++x)
+            like += backdropLike(seen.pixel(x, y));
+    return like * 100 >= seen.width() * seen.height() * 99;
+}
+
+void TestWindowCensus::windowLeavesTheScreen_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("minimise") << "btnMenu_Min";
+    QTest::newRow("close, to the tray or the taskbar") << "btnMenu_Close";
+}
+
+// Where the manager can iconify it the window goes to the taskbar; without a
+// manager it is hidden, and only a second start brings it back.
+void TestWindowCensus::windowLeavesTheScreen()
+{
+    QFETCH(QString, button);
+    QTRY_VERIFY_WITH_TIMEOUT(!client->keptDialogShown(), 30000);
+    const QRect area(realpointer::serverPos(client.get()), client->size());
+    QVERIFY(!backdropShowsWhere(area));
+    auto* press = client->findChild<QAbstractButton*>(button);
+    QVERIFY(press);
+    press->click();
+    QTRY_VERIFY2_WITH_TIMEOUT(backdropShowsWhere(area), "the window is still on the screen", 30000);
+    if (managed) {
+        QTRY_VERIFY_WITH_TIMEOUT(client->isMinimized(), 30000);
+        client->showNormal();
+    } else {
+        QVERIFY(client->isHidden());
+        // A second start writes this before it ends.
+        platform::openUserSettings()->setValue(QStringLiteral("test"), QStringLiteral("0"));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(client->isVisible() && !client->isMinimized(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!backdropShowsWhere(area), 30000);
+}
+
+QTEST_MAIN(TestWindowCensus)
+#include "test_window_census.moc"
