@@ -11,8 +11,8 @@
 #include "framework/GameButton.h"
 #include "framework/setwindow.h"
 #include "net/HttpMgr.h"
+#include "platform/WebBrowser.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
@@ -24,7 +24,7 @@ namespace {
 // not watched.
 void openSitePage(const QString& pattern)
 {
-    QDesktopServices::openUrl(QUrl(pattern.arg(QStringLiteral(LUMORA_SITE_URL)), QUrl::TolerantMode));
+    platform::openWebPage(QUrl(pattern.arg(QStringLiteral(LUMORA_SITE_URL)), QUrl::TolerantMode));
 }
 
 } // namespace
@@ -179,6 +179,6 @@ void Brevanta::on_pushWebsite()
 
 void Brevanta::on_pushService()
 {
-    QDesktopServices::openUrl(QUrl(QStringLiteral(LUMORA_CHAT_ORIGIN "/wapchat.html?accessId=" LUMORA_CHAT_ACCESS_ID),
-                                   QUrl::TolerantMode));
+    platform::openWebPage(QUrl(QStringLiteral(LUMORA_CHAT_ORIGIN "/wapchat.html?accessId=" LUMORA_CHAT_ACCESS_ID),
+                               QUrl::TolerantMode));
 }
