@@ -195,7 +195,7 @@ void TestStandInAccount::signsInAsTheNumberGiven()
     QFETCH(QString, nickName);
     if (!login.isEmpty())
         QCOMPARE(ask("POST", login).value("status").toString(), QString("success"));
-    for (const QString& reader : {"user/user/info", "user/user/nowinfo"}) {
+    for (const char* reader : {"user/user/info", "user/user/nowinfo"}) {
         QCOMPARE(data("GET", reader).value("phone").toString(), phone);
         QCOMPARE(data("GET", reader).value("nickName").toString(), nickName);
     }
