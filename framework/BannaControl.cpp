@@ -4,9 +4,9 @@
 #include "framework/FrameworkResources.h"
 #include "core/WebAddress.h"
 #include "net/WidgetPictureDownload.h"
+#include "platform/WebBrowser.h"
 #include "ui_BannaControl.h"
 
-#include <QDesktopServices>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPropertyAnimation>
@@ -237,5 +237,5 @@ void BannaControl::on_pushButtonUrl_clicked()
         qCDebug(lcPicture) << "banner link is not a web address, not opened:" << url.scheme();
         return;
     }
-    QDesktopServices::openUrl(url);
+    platform::openWebPage(url);
 }

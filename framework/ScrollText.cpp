@@ -41,12 +41,13 @@ void ScrollText::setTexts(QStringList texts)
 
 QSize ScrollText::sizeHint() const
 {
-    // Rounded up: a line cut to its whole-pixel advance may lose its last glyph.
+    // Rounded up: a line cut to its whole-pixel advance may lose its last glyph,
+    // a line lower than its font's its ascenders and descenders.
     const QFontMetricsF metrics(inLabel->font());
     int widest = 0;
     for (const QString& line : lines)
         widest = qMax(widest, qCeil(metrics.horizontalAdvance(line)));
-    return QSize(qMax(widest, minimumWidth()), minimumHeight());
+    return QSize(qMax(widest, minimumWidth()), qMax(minimumHeight(), qCeil(metrics.height())));
 }
 
 void ScrollText::showLine(QLabel* label, const QString& line)

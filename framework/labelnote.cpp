@@ -1,8 +1,8 @@
 #include "framework/labelnote.h"
 
 #include "SiteSettings.h"
+#include "platform/WebBrowser.h"
 
-#include <QDesktopServices>
 #include <QTimer>
 #include <QUrl>
 
@@ -57,5 +57,5 @@ void labelnote::myrun()
 
 void labelnote::mousePressEvent(QMouseEvent*)
 {
-    QDesktopServices::openUrl(QUrl(noticePage()));
+    platform::openWebPage(QUrl(noticePage()));
 }

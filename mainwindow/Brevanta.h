@@ -1121,9 +1121,6 @@ public:
     void setMailIconNormal();
     // An address on the web site with one query value, encoded as one value.
     static QUrl sitePageUrl(const QString& path, const QString& key, const QString& value);
-    // A page whose address carries the session: opened only where a browser
-    // is found, else the user is told.
-    void openTokenPage(const QUrl& url);
     LoginUseDialog* bindInviteNotice = nullptr;
     QString inviteLinkCode;
     int inviteSloganIndex = 0;

@@ -10,8 +10,8 @@
 #include "framework/GameButton.h"
 #include "framework/setwindow.h"
 #include "net/HttpMgr.h"
+#include "platform/WebBrowser.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
@@ -23,7 +23,7 @@ namespace {
 // not watched.
 void openSitePage(const QString& pattern)
 {
-    QDesktopServices::openUrl(QUrl(pattern.arg(QStringLiteral(LUMORA_SITE_URL)), QUrl::TolerantMode));
+    platform::openWebPage(QUrl(pattern.arg(QStringLiteral(LUMORA_SITE_URL)), QUrl::TolerantMode));
 }
 
 } // namespace
@@ -180,6 +180,6 @@ void Brevanta::on_pushWebsite()
 
 void Brevanta::on_pushService()
 {
-    QDesktopServices::openUrl(QUrl(QStringLiteral(LUMORA_CHAT_ORIGIN "/wapchat.html?accessId=" LUMORA_CHAT_ACCESS_ID),
-                                   QUrl::TolerantMode));
+    platform::openWebPage(QUrl(QStringLiteral(LUMORA_CHAT_ORIGIN "/wapchat.html?accessId=" LUMORA_CHAT_ACCESS_ID),
+                               QUrl::TolerantMode));
 }

@@ -14,7 +14,6 @@
 #include "ui_LoginUseDialog.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -30,13 +29,11 @@ constexpr int kExchangePage = 15;
 constexpr int kExchangeConfirmPage = 16;
 constexpr int kBindConfirmPage = 20;
 
-const QString kNoBrowser = QStringLiteral("未找到可用的浏览器，无法打开页面");
-
 // The pages carry a token in their address: the address is never traced.
 void openSitePage(const QUrl& url)
 {
     qCDebug(lcInvite) << "opening" << url.toString(QUrl::RemoveQuery);
-    QDesktopServices::openUrl(url);
+    platform::openWebPage(url);
 }
 
 } // namespace
@@ -193,25 +190,14 @@ void Brevanta::handleSaveModuleReply(const QByteArray& bytes)
 
 void Brevanta::on_show_mall()
 {
-    openTokenPage(sitePageUrl(QStringLiteral("/propsMall"), QStringLiteral("token"), getToken()));
+    openSitePage(sitePageUrl(QStringLiteral("/propsMall"), QStringLiteral("token"), getToken()));
 }
 
 void Brevanta::on_show_mail2()
 {
     qob::HttpMgr::instance()->getUserNowinfo(getToken());
-    openTokenPage(sitePageUrl(QStringLiteral("/lottery"), QStringLiteral("token"),
-                              qob::AsynMgr::instance()->sessionToken()));
-}
-
-void Brevanta::openTokenPage(const QUrl& url)
-{
-    // Without a browser Qt would print the address, token and all.
-    if (!platform::webBrowserAvailable()) {
-        qCDebug(lcInvite) << "no web browser for" << url.toString(QUrl::RemoveQuery);
-        showMessageDialog(QString(), kNoBrowser, QString());
-        return;
-    }
-    openSitePage(url);
+    openSitePage(sitePageUrl(QStringLiteral("/lottery"), QStringLiteral("token"),
+                             qob::AsynMgr::instance()->sessionToken()));
 }
 
 void Brevanta::bing_yaoqing_label()

@@ -12,10 +12,10 @@
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
+#include "platform/WebBrowser.h"
 #include "ui_mailDialog.h"
 #include "ui_mailbtui.h"
 
-#include <QDesktopServices>
 #include <QJsonArray>
 #include <QLoggingCategory>
 #include <QScrollBar>
@@ -205,7 +205,7 @@ void Brevanta::get_MailActivitys(QString noticeId, QString pictureUrl, QString s
 void Brevanta::get_MailActivitys2()
 {
     if (g_activityCode == QLatin1String("activityRegister")) {
-        QDesktopServices::openUrl(
+        platform::openWebPage(
             sitePageUrl(QStringLiteral("/InvitationRegister"), QStringLiteral("inviteCode"), inviteLinkCode));
         return;
     }
@@ -214,7 +214,7 @@ void Brevanta::get_MailActivitys2()
         qCDebug(lcMail) << "activity link refused, scheme" << link.scheme();
         return;
     }
-    QDesktopServices::openUrl(link);
+    platform::openWebPage(link);
 }
 
 void Brevanta::handleOneButtonReadReply(const QByteArray& bytes)

@@ -9,10 +9,10 @@
 #include "dialogs/notice/LoginUseDialog.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyLists.h"
+#include "platform/WebBrowser.h"
 #include "ui_LoginUseDialog.h"
 
 #include <QDebug>
-#include <QDesktopServices>
 #include <QJsonArray>
 #include <QUrl>
 
@@ -26,7 +26,7 @@ void openActivityPage(const QString& link)
 {
     const QUrl url(link, QUrl::TolerantMode);
     if (qob::isWebAddress(url))
-        QDesktopServices::openUrl(url);
+        platform::openWebPage(url);
     else
         qDebug() << "activity link is not a web address";
 }

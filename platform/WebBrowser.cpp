@@ -1,7 +1,12 @@
 #include "platform/WebBrowser.h"
 
+#include <QDesktopServices>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QString>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcBrowser, "lumora.browser")
 
 namespace platform {
 
@@ -21,6 +26,15 @@ bool webBrowserAvailable()
         if (found(QLatin1String(browser)))
             return true;
     return false;
+}
+
+bool openWebPage(const QUrl& url)
+{
+    if (!webBrowserAvailable()) {
+        qCDebug(lcBrowser) << "no web browser: a page of" << url.host() << "not opened";
+        return false;
+    }
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace platform

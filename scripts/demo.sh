@@ -15,8 +15,10 @@ PORT="${LUMORA_DEMO_PORT:-18443}"
 BUILD_DIR="$ROOT/build-demo"
 CERT_DIR="$BUILD_DIR/standin-certs"
 # Everything a run writes: the client's working folder (its log PipeLog.log,
-# a crash record), the stand-in's request log, the throw-away keyring.
+# a crash record), its home (settings, downloaded pictures, the web engine's
+# files), the stand-in's request log, the throw-away keyring.
 RUN_DIR="$BUILD_DIR/run"
+ORIGIN="https://127.0.0.1:$PORT"
 
 echo "== Lumora demo"
 echo "Builds, in ${BUILD_DIR#"$ROOT"/}/ (the first build takes many minutes; later ones only what changed):"
@@ -39,8 +41,13 @@ install_missing
 # What the demo runs, and nothing of the test suite but the road's own test.
 BUILD_TARGETS=(lumora lumora_webengine lumora-standin lumora-streamclient-standin)
 [ "$ROAD" -eq 0 ] || BUILD_TARGETS+=(test_brevanta_session_road)
+# Every address the client can open is the stand-in's, which serves a small
+# page for each: nothing of the demo leaves this machine.
 configure_and_build \
-    -DLUMORA_WEB_ORIGIN="https://127.0.0.1:$PORT" \
+    -DLUMORA_WEB_ORIGIN="$ORIGIN" \
+    -DLUMORA_SITE_URL="$ORIGIN" \
+    -DLUMORA_CHAT_ORIGIN="$ORIGIN" \
+    -DLUMORA_GATEWAY_ORIGIN="$ORIGIN" \
     -DLUMORA_EXTRA_CA_FILE="$CERT_DIR/ca.pem" \
     -DLUMORA_STREAM_CLIENT="$BUILD_DIR/standin/lumora-streamclient-standin"
 
@@ -73,7 +80,8 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 rm -rf "$RUN_DIR/keyring"
-mkdir -p "$RUN_DIR/client" "$RUN_DIR/keyring/data"
+mkdir -p "$RUN_DIR/client" "$RUN_DIR/keyring/data" "$RUN_DIR/home/config" "$RUN_DIR/home/cache" \
+    "$RUN_DIR/home/data" "$RUN_DIR/home/tmp"
 mkdir -m 700 "$RUN_DIR/keyring/runtime"
 
 # A session bus that starts nothing on demand: no keyring is autolaunched to
@@ -123,8 +131,9 @@ cat <<EOF
 
 == The client is starting (stand-in service: https://127.0.0.1:$PORT)
 Sign in: "登录" at the top left, then any 11-digit phone number, any picture code and
-any SMS code (the stand-in accepts them all), tick the agreement and press "登录".
-The account starts with 128 coins. A top-up counts as paid a few seconds after its QR code
+any SMS code (the stand-in accepts them all and signs you in as that number), tick the
+agreement and press "登录". The account starts with 19920 coins, what its records leave
+(a top-up of 200 yuan, an evening's 80 coins). A top-up counts as paid a few seconds after its QR code
 shows; a session charges one 6-minute step as it begins and one every 6 minutes after.
 While a session runs, the main window waits behind the streaming program's window ("qelvo");
 close that window for the leave box, then "注销下机" to end the session and see its summary.
@@ -133,13 +142,21 @@ To stop: end the client, and the demo ends with it:
   then close the window; or the tray icon's menu, "退出"; or Ctrl-C here.
   (Closing the window with the default choice only hides it to the tray or the taskbar.)
 $debug_note
-Its log (PipeLog.log) and the stand-in's request log: ${RUN_DIR#"$ROOT"/}/
+Its log (PipeLog.log), its settings and the stand-in's request log: ${RUN_DIR#"$ROOT"/}/
 
 EOF
 
 # A second start while one runs ends at once (one instance per session). Web
 # views need Chromium's sandbox off when run as root.
 [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
+# The user's home stays as it was: the client's settings, pictures, caches
+# and the web engine's files go to a home of the demo's own. The display's
+# key stays where it is.
+if [ -z "${XAUTHORITY:-}" ] && [ -f "${HOME:-}/.Xauthority" ]; then
+    export XAUTHORITY="$HOME/.Xauthority"
+fi
+export HOME="$RUN_DIR/home" XDG_CONFIG_HOME="$RUN_DIR/home/config" XDG_CACHE_HOME="$RUN_DIR/home/cache" \
+    XDG_DATA_HOME="$RUN_DIR/home/data" TMPDIR="$RUN_DIR/home/tmp"
 run=("$BUILD_DIR/lumora")
 [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1920x1080x24" "${run[@]}")
 status=0

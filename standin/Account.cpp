@@ -4,17 +4,20 @@
 
 #include "DefaultDataCatalogue.h"
 
+#include <QRegularExpression>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace standin {
 
 namespace {
 
 // The service's page of a record list, newest first; page counts from 1.
-QJsonObject pageOf(const QJsonArray& rows, const Request& request)
+QJsonObject pageOf(const QJsonArray& rows, const Request& request, const QString& pageKey = QStringLiteral("page"))
 {
     const int pageSize = qMax(1, request.queryValue(QStringLiteral("pageSize")).toInt());
-    const int page = qMax(1, request.queryValue(QStringLiteral("page")).toInt());
+    const int page = qMax(1, request.queryValue(pageKey).toInt());
     const int pages = (rows.size() + pageSize - 1) / pageSize;
     QJsonArray list;
     for (int i = (page - 1) * pageSize; i < rows.size() && i < page * pageSize; ++i)
@@ -53,27 +56,55 @@ double tierPaid(double money, const QString& activityType)
     return money;
 }
 
+// What the points take off an amount: one yuan per hundred, at most a tenth.
+QJsonObject pointsDeduction(const QString& moneyText, int available)
+{
+    const double money = moneyText.toDouble();
+    const int points = qMin(available, static_cast<int>(money * 10));
+    const double deduction = points / 100.0;
+    return QJsonObject{{"useIntegral", points}, {"deductionMoney", deduction}, {"money", money - deduction},
+                       {"afterUseIntegral", available - points}, {"deductionRatio", 100}};
+}
+
+QDateTime at(const char* text)
+{
+    return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 } // namespace
 
 Account::Account() : m_clock([] { return QDateTime::currentDateTime(); })
 {
-    // What the account did before this run.
-    m_consumption.append(QJsonObject{{"orderNo", "XF202612150001"}, {"productName", "专业配置区"},
-                                     {"money", 80}, {"type", "按时计费"},
-                                     {"consumeTime", "2026-12-15 20:00:00"}, {"endTime", "2026-12-15 20:58:41"}});
+    // What the account did before this run: a month card and one top-up,
+    // an evening on the professional zone by coins, two hours by the card.
+    // The balance, the total paid and the hours used are what these leave.
     m_cardPurchases.append(QJsonObject{{"sycleCardTypeStr", "月卡"}, {"exchangeCode", "YK7Q2M9D"}, {"payPrice", 69},
                                        {"bargainDuration", 90}, {"payTime", "2026-12-01 10:00:00"},
                                        {"endTime", "2026-12-31 10:00:00"}});
+    m_cardUses.append(QJsonObject{{"productName", "专业配置区"}, {"cardTypeString", "月卡"}, {"billDuration", 120},
+                                  {"remainDuration", 90 * 60 - 120}, {"billBeginTime", "2026-12-14 10:00:00"},
+                                  {"billEndTime", "2026-12-14 12:00:00"}});
     Order earlier;
     earlier.orderNo = "W202612150001";
     earlier.way = "微信支付";
-    earlier.money = 50;
-    earlier.paid = 50;
-    earlier.coins = 5200;
-    earlier.made = QDateTime::fromString("2026-12-15 19:31:48", "yyyy-MM-dd HH:mm:ss");
+    earlier.money = 200;
+    earlier.paid = 200;
+    earlier.coins = 20000;
+    earlier.made = at("2026-12-15 19:31:48");
     earlier.settled = true;
-    earlier.settledAt = QDateTime::fromString("2026-12-15 19:32:10", "yyyy-MM-dd HH:mm:ss");
+    earlier.settledAt = at("2026-12-15 19:32:10");
     m_orders.append(earlier);
+    m_balance = earlier.coins;
+    m_totalRecharge = earlier.paid;
+    // 58 minutes 41 seconds: the step charged at the start and nine more.
+    Bill evening;
+    evening.billNo = "B202612150001";
+    evening.productId = 32;
+    evening.begin = at("2026-12-15 20:00:00");
+    evening.end = at("2026-12-15 20:58:41");
+    evening.cost = stepPrice(32) * (evening.begin.secsTo(evening.end) / 360 + 1);
+    m_balance -= evening.cost;
+    closeBill(evening);
 
     m_tasks = {
         {1, "每日上机60分钟", 10, 60, 30, true, 0},
@@ -98,9 +129,82 @@ QString Account::stamp(const QDateTime& at) const
     return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+QString Account::numbered(const QString& prefix, int count, int digits) const
+{
+    return prefix + now().toString(QStringLiteral("yyyyMMdd"))
+           + QStringLiteral("%1").arg(count, digits, 10, QLatin1Char('0'));
+}
+
+double Account::hoursUsed() const
+{
+    qint64 seconds = 0;
+    for (const QJsonValue& row : m_consumption)
+        seconds += QDateTime::fromString(row.toObject().value("consumeTime").toString(), "yyyy-MM-dd HH:mm:ss")
+                       .secsTo(QDateTime::fromString(row.toObject().value("endTime").toString(),
+                                                     "yyyy-MM-dd HH:mm:ss"));
+    for (const QJsonValue& row : m_cardUses)
+        seconds += row.toObject().value("billDuration").toInt() * 60;
+    return seconds / 3600.0;
+}
+
+QString Account::maskedPhone() const
+{
+    return m_phone.size() == 11 ? m_phone.left(3) + QStringLiteral("****") + m_phone.right(4) : m_phone;
+}
+
+void Account::tellUser(QJsonObject& user, bool masked) const
+{
+    const QString tail = m_phone.right(4);
+    user.insert("phone", masked ? maskedPhone() : m_phone);
+    user.insert("nickName", QStringLiteral("云玩家") + tail);
+    if (user.contains("wxName"))
+        user.insert("wxName", QStringLiteral("微信玩家") + tail);
+    if (user.contains("qqName"))
+        user.insert("qqName", QStringLiteral("QQ玩家") + tail);
+}
+
+// A phone log-in or binding signs in as the number given.
+void Account::notePhone(const Request& request)
+{
+    const QString phone = request.queryValue(QStringLiteral("phone"));
+    static const QRegularExpression digits(QStringLiteral("^1\\d{10}$"));
+    if (digits.match(phone).hasMatch())
+        m_phone = phone;
+}
+
+QJsonArray Account::coinMovements() const
+{
+    struct Movement
+    {
+        QString at;
+        QJsonObject row;
+    };
+    QList<Movement> all;
+    for (const Order& order : m_orders)
+        if (order.settled && order.coins > 0)
+            all.append({stamp(order.settledAt), QJsonObject{{"type", 2}, {"amount", double(order.coins)},
+                                                          {"consumeTime", stamp(order.settledAt)},
+                                                          {"productName", ""}, {"billDuration", 0}}});
+    for (const QJsonValue& value : m_consumption) {
+        const QJsonObject use = value.toObject();
+        const QString end = use.value("endTime").toString();
+        const qint64 seconds = QDateTime::fromString(use.value("consumeTime").toString(), "yyyy-MM-dd HH:mm:ss")
+                                   .secsTo(QDateTime::fromString(end, "yyyy-MM-dd HH:mm:ss"));
+        all.append({end, QJsonObject{{"type", 1}, {"amount", -use.value("money").toDouble()}, {"consumeTime", end},
+                                     {"productName", use.value("productName")}, {"billDuration", int(seconds / 60)}}});
+    }
+    std::stable_sort(all.begin(), all.end(), [](const Movement& a, const Movement& b) { return a.at > b.at; });
+    QJsonArray rows;
+    for (const Movement& movement : all)
+        rows.append(movement.row);
+    return rows;
+}
+
 bool Account::answer(const Request& request, const QByteArray& path, Reply* reply)
 {
     settleOrders();
+    if (path == "user/login/phone" || path == "user/login/auth/bind")
+        notePhone(request);
     return answerMoney(request, path, reply) || answerBill(request, path, reply)
            || answerClaim(request, path, reply);
 }
@@ -132,6 +236,7 @@ void Account::pay(Order& order)
     if (order.coins == 0)
         return;
     m_totalRecharge += order.paid;
+    m_points = qMax(0, m_points - order.pointsUsed);
     for (Task& task : m_tasks)
         if (task.type == 2 && task.status == 0) {
             task.done = task.target;
@@ -144,7 +249,7 @@ Reply Account::makeOrder(const Request& request, const QByteArray& path)
     const bool wechat = path.startsWith("wxpay/");
     // The prefix goes in apart: "%1202612160" would read as placeholder %12.
     Order order;
-    order.orderNo = QLatin1Char(wechat ? 'W' : 'A') + QStringLiteral("202612160%1").arg(++m_ordersMade, 3, 10, QLatin1Char('0'));
+    order.orderNo = numbered(QLatin1String(wechat ? "W" : "A"), ++m_ordersMade, 4);
     order.way = wechat ? QStringLiteral("微信支付") : QStringLiteral("支付宝");
     order.money = request.queryValue(QStringLiteral("money")).toDouble();
     order.made = now();
@@ -155,6 +260,11 @@ Reply Account::makeOrder(const Request& request, const QByteArray& path)
     } else {
         order.paid = tierPaid(order.money, activityType);
         order.coins = qRound64((order.money + tierGift(order.money, activityType)) * 100);
+        // The use-points box: one yuan off per hundred points, at most a tenth.
+        if (request.queryValue(QStringLiteral("checkType")) == QLatin1String("1")) {
+            order.pointsUsed = qMin(m_points, int(order.money * 10));
+            order.paid = qMax(0.0, order.paid - order.pointsUsed / 100.0);
+        }
     }
     if (path.endsWith("/limitActivityPay")) {
         const int cardType = request.queryValue(QStringLiteral("cardType")).toInt();
@@ -201,7 +311,7 @@ QJsonArray Account::topUpRows() const
         if (order.coins == 0)
             continue;
         rows.prepend(QJsonObject{{"amount", order.money},
-                                 {"useIntegral", 0},
+                                 {"useIntegral", order.pointsUsed},
                                  {"actualPayAmount", order.paid},
                                  {"actualArrivalCurrency", order.coins},
                                  {"rechargeWayString", order.way},
@@ -225,6 +335,14 @@ bool Account::answerMoney(const Request& request, const QByteArray& path, Reply*
         *reply = Reply::success(pageOf(m_cardPurchases, request));
     else if (path == "bill/use_bill")
         *reply = Reply::success(pageOf(m_consumption, request));
+    else if (path == "bill/bill_flows")
+        *reply = Reply::success(pageOf(m_cardUses, request));
+    else if (path == "balance/list")
+        *reply = Reply::success(pageOf(coinMovements(), request, QStringLiteral("pageNum")));
+    else if (path == "recharge/user_integral")
+        *reply = Reply::success(m_points);
+    else if (path == "recharge/verification")
+        *reply = Reply::success(pointsDeduction(request.queryValue(QStringLiteral("money")), m_points));
     else if (path == "product/last_product")
         *reply = Reply::success(QJsonObject{{"id", m_lastZone},
                                             {"productId", m_lastZone},
@@ -270,7 +388,7 @@ Reply Account::beginBill(const Request& request)
     if (m_balance < step)
         return Reply::fail(201, QStringLiteral("余额不足"));
     Bill bill;
-    bill.billNo = QStringLiteral("B20261216%1").arg(++m_billsBegun, 4, 10, QLatin1Char('0'));
+    bill.billNo = numbered(QStringLiteral("B"), ++m_billsBegun, 4);
     bill.machineId = request.queryValue(QStringLiteral("machineId")).toInt();
     bill.productId = productId;
     bill.begin = now();
@@ -324,7 +442,8 @@ Reply Account::chargeBill(const Request& request, bool act)
 
 void Account::closeBill(Bill& bill)
 {
-    bill.end = now();
+    if (!bill.end.isValid())
+        bill.end = now();
     m_consumption.prepend(QJsonObject{{"orderNo", "XF" + bill.billNo.mid(1)},
                                       {"productName", zoneOf(bill.productId).value("name").toString("云电脑")},
                                       {"money", double(bill.cost)},
@@ -333,15 +452,18 @@ void Account::closeBill(Bill& bill)
                                       {"endTime", stamp(bill.end)}});
 }
 
-// The figures of the session so far: what it cost, and how long it has run
-// by the service's clock, in minutes and the seconds past them.
-Reply Account::summary(const QString& billNo) const
+// Leaving ends the bill: its figures are what it cost and how long it ran
+// by the service's clock, in minutes and the seconds past them, the same
+// as its consumption record's.
+Reply Account::summary(const QString& billNo)
 {
-    const auto found = m_bills.constFind(billNo);
-    if (found == m_bills.constEnd())
+    const auto found = m_bills.find(billNo);
+    if (found == m_bills.end())
         return Reply::success(QJsonObject{{"cost", 12}, {"useDuration", 75}, {"mills", 9}, {"freeDuration", 0}});
-    const Bill& bill = *found;
-    const qint64 seconds = qMax<qint64>(0, bill.begin.secsTo(bill.end.isValid() ? bill.end : now()));
+    Bill& bill = *found;
+    if (!bill.end.isValid())
+        closeBill(bill);
+    const qint64 seconds = qMax<qint64>(0, bill.begin.secsTo(bill.end));
     return Reply::success(QJsonObject{{"cost", double(bill.cost)},
                                       {"useDuration", int(seconds / 60)},
                                       {"mills", int(seconds % 60)},

@@ -35,11 +35,25 @@ public:
     void setPaymentDelay(qint64 ms) { m_paymentDelayMs = ms; }
     void payOrders();
 
+    // At the start, what the records leave: the top-ups' coins less the
+    // sessions' charges.
     qint64 balance() const { return m_balance; }
     void setBalance(qint64 coins) { m_balance = coins; }
     void credit(qint64 coins) { m_balance += coins; }
     // In yuan, what the user paid for coins over the account's life.
     double totalRecharge() const { return m_totalRecharge; }
+    // The hours of every session the records hold, coins and period card.
+    double hoursUsed() const;
+    // The points: a clock-in adds its 5, a top-up that used some spends them.
+    int points() const { return m_points; }
+
+    // The number the user signed in with, whole and as the service shows it
+    // to others (its middle four digits hidden).
+    QString phone() const { return m_phone; }
+    QString maskedPhone() const;
+    // The user records of the user-information replies: this user's number,
+    // and the name made of its last four digits.
+    void tellUser(QJsonObject& user, bool masked) const;
 
     // The cloud coins one 6-minute step of the zone costs; a tenth of its
     // hourly price.
@@ -67,6 +81,7 @@ private:
         double money = 0;
         double paid = 0;
         qint64 coins = 0; // none for a period card
+        int pointsUsed = 0;
         QDateTime made;
         bool settled = false;
         QDateTime settledAt;
@@ -97,24 +112,32 @@ private:
     Reply beginBill(const Request& request);
     Reply chargeBill(const Request& request, bool act);
     Reply billFigures(const Bill& bill) const;
-    Reply summary(const QString& billNo) const;
+    Reply summary(const QString& billNo);
     void closeBill(Bill& bill);
 
     QJsonObject signPanel() const;
     QJsonObject taskList() const;
+    // The coin movements: top-ups in, sessions out, newest first.
+    QJsonArray coinMovements() const;
+    void notePhone(const Request& request);
 
     QString stamp(const QDateTime& at) const;
+    // A number of the service: prefix, the day of now, a running count.
+    QString numbered(const QString& prefix, int count, int digits) const;
 
     Clock m_clock;
     qint64 m_paymentDelayMs = 4000;
-    qint64 m_balance = 128;
-    double m_totalRecharge = 200;
+    qint64 m_balance = 0;
+    double m_totalRecharge = 0;
+    int m_points = 320;
+    QString m_phone = QStringLiteral("13800138000");
     QList<Order> m_orders;
     int m_ordersMade = 0;
     QHash<QString, Bill> m_bills;
     int m_billsBegun = 0;
     QJsonArray m_consumption; // newest first
     QJsonArray m_cardPurchases;
+    QJsonArray m_cardUses;
     int m_lastZone = 32;
 
     bool m_realNameVerified = true;

@@ -62,6 +62,7 @@ bool Account::answerClaim(const Request& request, const QByteArray& path, Reply*
         }
         m_clockedInToday = true;
         ++m_continuousDays;
+        m_points += 5;
         // The service words the result in the message.
         const QJsonObject body{
             {"status", "success"},

@@ -2,9 +2,11 @@
 // has something to show. Tests script their own answers where they matter.
 #include "StandIn.h"
 #include "DefaultDataCatalogue.h"
+#include "Pictures.h"
 
 #include <QBuffer>
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -100,14 +102,54 @@ static QByteArray scanPage(const QByteArray& road)
            "<p style='color:#333'>请使用" + name + "扫描二维码</p></body></html>";
 }
 
+// The pages of the service's web site, chat and activities that the client
+// hands to the browser: a small page for each, so that a browser on this
+// machine has something to show without leaving it.
+static QString pageTitle(const QByteArray& path)
+{
+    static const QHash<QByteArray, QString> titles{
+        {"/", QStringLiteral("Lumora 云网吧")},
+        {"/post", QStringLiteral("公告")},
+        {"/agree/recharge-agreement", QStringLiteral("Lumora充值协议")},
+        {"/agree/registration-agreement", QStringLiteral("Lumora用户注册协议")},
+        {"/InvitationRegister", QStringLiteral("邀请好友注册")},
+        {"/propsMall", QStringLiteral("道具商城")},
+        {"/lottery", QStringLiteral("积分抽奖")},
+        {"/wapchat.html", QStringLiteral("在线客服")},
+    };
+    if (titles.contains(path))
+        return titles.value(path);
+    if (path.startsWith("/activity/"))
+        return QStringLiteral("活动");
+    if (path.startsWith("/zone/"))
+        return QStringLiteral("配置区介绍");
+    return QString();
+}
+
+static QByteArray sitePage(const QString& title)
+{
+    return ("<!DOCTYPE html><html><head><meta charset='utf-8'><title>" + title
+            + "</title></head><body style='margin:0;background:#14110c;color:#e8d9b0;font-family:sans-serif;"
+              "text-align:center'><h1 style='margin-top:80px;color:#d4af37'>" + title
+            + "</h1><p>本页由演示服务提供。</p></body></html>")
+        .toUtf8();
+}
+
 Reply defaultReply(const Request& request)
 {
     const QByteArray& p = request.path;
     static const QByteArray base = "/orvessa/";
     if (p.startsWith("/download/"))
         return downloadReply(request);
+    if (p == "/banners/1.png" || p == "/banners/2.png" || p == "/banners/3.png")
+        return Reply::raw(bannerPicture(p.at(9) - '0'), "image/png");
     if (p.startsWith("/banners/"))
         return Reply::raw(plainPng(1280, 340), "image/png");
+    if (p.startsWith("/covers/") && p.endsWith(".png"))
+        return Reply::raw(coverPicture(p.mid(8, p.size() - 12).toInt()), "image/png");
+    const QString title = pageTitle(p);
+    if (!title.isEmpty())
+        return Reply::raw(sitePage(title), "text/html; charset=utf-8");
     if (p == "/auth-page/qq" || p == "/auth-page/wechat")
         return Reply::raw(scanPage(p.mid(11)), "text/html; charset=utf-8");
     if (!p.startsWith(base))

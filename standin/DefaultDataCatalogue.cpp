@@ -68,7 +68,7 @@ QJsonObject zoneDetail(const Request& request)
                        {"type", 1},
                        {"title", "标准配置区"},
                        {"description", "i7-12700 / RTX 3060，畅玩主流网游"},
-                       {"pageUrl", "https://www.lumora.example/zone/" + QString::number(id)},
+                       {"pageUrl", origin + "/zone/" + QString::number(id)},
                        {"indexUrl", origin + "/banners/1.png"},
                        {"indexChargingUrl", origin + "/banners/2.png"},
                        {"banner1List", banners(1)},
@@ -116,16 +116,6 @@ QJsonArray singleRechargeTiers()
     return tiers;
 }
 
-// What 320 points take off an amount: one yuan per hundred, at most a tenth.
-QJsonObject pointsDeduction(const QString& moneyText)
-{
-    const double money = moneyText.toDouble();
-    const int points = qMin(320, static_cast<int>(money * 10));
-    const double deduction = points / 100.0;
-    return QJsonObject{{"useIntegral", points}, {"deductionMoney", deduction}, {"money", money - deduction},
-                       {"afterUseIntegral", 320 - points}, {"deductionRatio", 100}};
-}
-
 // Levels 1 to 12 in order, as both VIP replies list them.
 QJsonArray vipRules()
 {
@@ -139,19 +129,31 @@ QJsonArray vipRules()
     return levels;
 }
 
-QJsonArray games()
+// The games with their covers, served here at the address the client used.
+QJsonArray games(const Request& request)
 {
-    return QJsonArray{
-        QJsonObject{{"id", 9}, {"gameName", "原神"}, {"gameAlias", "Genshin"}, {"productId", 32},
-                    {"productName", "专业配置区"}, {"iconImg", ""}, {"imageUrl", ""}, {"shelfArea", 1},
-                    {"status", 1}, {"statusString", "可玩"}},
-        QJsonObject{{"id", 10}, {"gameName", "英雄联盟"}, {"gameAlias", "LOL"}, {"productId", 31},
-                    {"productName", "标准配置区"}, {"iconImg", ""}, {"imageUrl", ""}, {"shelfArea", 1},
-                    {"status", 1}, {"statusString", "可玩"}},
-        QJsonObject{{"id", 11}, {"gameName", "永劫无间"}, {"gameAlias", "Naraka"}, {"productId", 33},
-                    {"productName", "尊享配置区"}, {"iconImg", ""}, {"imageUrl", ""}, {"shelfArea", 2},
-                    {"status", 1}, {"statusString", "可玩"}},
+    const QString origin = QStringLiteral("https://") + QString::fromLatin1(request.header("Host"));
+    struct Game
+    {
+        int id;
+        const char* name;
+        const char* alias;
+        int productId;
+        const char* zone;
+        int shelf;
     };
+    const Game all[] = {{9, "原神", "Genshin", 32, "专业配置区", 1},
+                        {10, "英雄联盟", "LOL", 31, "标准配置区", 1},
+                        {11, "永劫无间", "Naraka", 33, "尊享配置区", 2}};
+    QJsonArray list;
+    for (const Game& game : all)
+        list.append(QJsonObject{{"id", game.id}, {"gameName", QString::fromUtf8(game.name)},
+                                {"gameAlias", game.alias}, {"productId", game.productId},
+                                {"productName", QString::fromUtf8(game.zone)},
+                                {"iconImg", origin + QStringLiteral("/covers/%1.png").arg(game.id)},
+                                {"imageUrl", ""}, {"shelfArea", game.shelf}, {"status", 1},
+                                {"statusString", "可玩"}});
+    return list;
 }
 
 QJsonObject gameDetail()
@@ -211,19 +213,10 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
         return Reply::success(cycleCards());
     if (path == "recharge/checkUnderAgeMoney")
         return Reply::success(QJsonObject{{"code", "200"}, {"msg", "允许充值"}, {"error", ""}});
-    if (path == "recharge/verification")
-        return Reply::success(pointsDeduction(request.queryValue("money")));
     if (path == "recharge/gift")
         return Reply::success(rechargeTiers());
-    if (path == "recharge/user_integral")
-        return Reply::success(320);
     if (path == "recharge/single_rechage")
         return Reply::success(singleRechargeTiers());
-    if (path == "bill/bill_flows")
-        return Reply::success(pageOf({QJsonObject{{"productName", "专业配置区"}, {"cardTypeString", "月卡"},
-                                                  {"billDuration", 120}, {"remainDuration", 5280},
-                                                  {"billBeginTime", "2026-12-14 10:00:00"},
-                                                  {"billEndTime", "2026-12-14 12:00:00"}}}));
     if (path == "recharge/cycle_card_rules")
         return Reply::success(QJsonObject{{"content", "周期卡在有效期内按小时抵扣上机时长，过期未用时长自动失效。"}});
 
@@ -233,9 +226,8 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
     if (path == "user/get_viprules")
         return Reply::success(vipRules());
     if (path == "user/information")
-        return Reply::success(QJsonObject{{"id", 10086}, {"phone", "138****8000"}, {"nickName", "云玩家8000"},
-                                          {"totalRecharge", 200}, {"vipLevel", 2}, {"usableCredit", 320},
-                                          {"useDuration", 12.5}, {"province", ""}, {"city", ""}});
+        // The account adds the number, the name and its figures.
+        return Reply::success(QJsonObject{{"id", 10086}, {"province", ""}, {"city", ""}});
     if (path == "user/upgrade_info")
         return Reply::success(QJsonObject{{"nowVipLevel", "2"}, {"distanceAmount", 100}, {"percentage", 0.5},
                                           {"discount", 9.5}, {"vipRules", vipRules()}});
@@ -245,11 +237,11 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
         const QString origin = QStringLiteral("https://") + QString::fromLatin1(request.header("Host"));
         return Reply::success(QJsonArray{
             QJsonObject{{"bannerUrl", origin + "/banners/1.png"},
-                        {"materialUrl", "https://www.lumora.example/activity/winter"}},
+                        {"materialUrl", origin + "/activity/winter"}},
             QJsonObject{{"bannerUrl", origin + "/banners/2.png"},
-                        {"materialUrl", "https://www.lumora.example/activity/new"}},
+                        {"materialUrl", origin + "/activity/new"}},
             QJsonObject{{"bannerUrl", origin + "/banners/3.png"},
-                        {"materialUrl", "https://www.lumora.example/activity/card"}}});
+                        {"materialUrl", origin + "/activity/card"}}});
     }
     if (path == "index/index/notice")
         return Reply::success(QJsonArray{QJsonObject{{"title", "维护公告"}, {"content", "本周四凌晨2点至4点例行维护。"}}});
@@ -286,11 +278,11 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
         const QString origin = QStringLiteral("https://") + QString::fromLatin1(request.header("Host"));
         return Reply::success(pageOf({QJsonObject{{"id", 5}, {"uniqueCode", "周期卡"}, {"floatingWindowUrl", ""},
                                                   {"imgUrl", origin + "/banners/3.png"}, {"summary", "周卡月卡限时特惠"},
-                                                  {"activityUrl", "https://www.lumora.example/activity/card"}},
+                                                  {"activityUrl", origin + "/activity/card"}},
                                       QJsonObject{{"id", 6}, {"uniqueCode", "winter"},
                                                   {"floatingWindowUrl", origin + "/banners/1.png"},
                                                   {"imgUrl", ""}, {"summary", "冬日上机时长翻倍"},
-                                                  {"activityUrl", "https://www.lumora.example/activity/winter"}}}));
+                                                  {"activityUrl", origin + "/activity/winter"}}}));
     }
     if (path == "index/notice_detail")
         return Reply::success(QJsonObject{{"noticeId", request.queryValue("noticeId").toInt()},
@@ -314,7 +306,7 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
     if (path == "game_library/game_detail")
         return Reply::success(libraryGameDetail(request.queryValue("gameId").toInt()));
     if (path == "game/game_page")
-        return Reply::success(games());
+        return Reply::success(games(request));
     if (path == "game_library/first_directory")
         return Reply::success(QJsonArray{QJsonObject{{"id", 3}, {"directoryName", "热门游戏"}, {"sort", 1}},
                                          QJsonObject{{"id", 4}, {"directoryName", "网络游戏"}, {"sort", 2}},
@@ -326,10 +318,10 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
             QJsonObject{{"id", 13}, {"parentId", request.queryValue("parentId").toInt()},
                         {"directoryName", "竞技对战"}, {"sort", 2}}});
     if (path == "game_library/games")
-        return Reply::success(pageOf(games(), 64));
+        return Reply::success(pageOf(games(request), 64));
     if (path == "game_library/game_collect") {
         if (request.verb == "GET")
-            return Reply::success(pageOf({games().at(0)}, 64));
+            return Reply::success(pageOf({games(request).at(0)}, 64));
         return Reply::success(request.verb == "DELETE" ? "已取消收藏" : "收藏成功");
     }
     if (path == "game_library/unlock_status")
@@ -342,12 +334,6 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
         return Reply::success(QJsonArray{QJsonObject{{"gameName", "原神"}, {"saveTime", "2026-12-15 21:00:00"}}});
 
     // coin movements, sign-in, tasks
-    if (path == "balance/list")
-        return Reply::success(pageOf({QJsonObject{{"type", 1}, {"amount", -80}, {"consumeTime", "2026-12-15 20:58:41"},
-                                                  {"productName", "专业配置区"}, {"billDuration", 60}},
-                                      QJsonObject{{"type", 2}, {"amount", 5200}, {"consumeTime", "2026-12-15 19:32:10"},
-                                                  {"productName", ""}, {"billDuration", 0}}},
-                                     5));
     if (path == "balance/type")
         return Reply::success(QJsonArray{QJsonObject{{"type", 1}, {"name", "上机消费"}},
                                          QJsonObject{{"type", 2}, {"name", "充值"}},

@@ -889,10 +889,35 @@ qint64 StandIn::balance() const
     return m_account->balance();
 }
 
+// The VIP level that a total paid reaches: level v from v * v * 50 yuan, as
+// the VIP rules list them.
+static int vipLevelOf(double totalRecharge)
+{
+    int level = 0;
+    while (level < 12 && (level + 1) * (level + 1) * 50 <= totalRecharge)
+        ++level;
+    return level;
+}
+
 Reply StandIn::withAccount(const Request& request, Reply reply) const
 {
-    // The account box reads its total and the verified name and number from
-    // the user's information, which carries no balance.
+    const double total = m_account->totalRecharge();
+    if (request.path == "/orvessa/user/upgrade_info") {
+        QJsonObject body = QJsonDocument::fromJson(reply.body).object();
+        QJsonObject data = body.value("data").toObject();
+        const int level = vipLevelOf(total);
+        const int next = qMin(level + 1, 12);
+        const double threshold = next * next * 50;
+        data.insert("nowVipLevel", QString::number(level));
+        data.insert("distanceAmount", qMax(0.0, threshold - total));
+        data.insert("percentage", qMin(1.0, total / threshold));
+        body.insert("data", data);
+        reply.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+        return reply;
+    }
+    // The account box reads its total, points, hours and the verified name
+    // and number from the user's information, which carries no balance and
+    // shows the phone number masked.
     const bool information = request.path == "/orvessa/user/information";
     if (!information && request.path != "/orvessa/user/user/info" && request.path != "/orvessa/user/user/nowinfo")
         return reply;
@@ -900,7 +925,13 @@ Reply StandIn::withAccount(const Request& request, Reply reply) const
     QJsonObject user = body.value("data").toObject();
     if (!information)
         user.insert("balance", double(m_account->balance()));
-    user.insert("totalRecharge", m_account->totalRecharge());
+    user.insert("totalRecharge", total);
+    user.insert("vipLevel", vipLevelOf(total));
+    m_account->tellUser(user, information);
+    if (information) {
+        user.insert("usableCredit", m_account->points());
+        user.insert("useDuration", qRound(m_account->hoursUsed() * 10) / 10.0);
+    }
     m_account->tellRealName(user, information);
     body.insert("data", user);
     reply.body = QJsonDocument(body).toJson(QJsonDocument::Compact);

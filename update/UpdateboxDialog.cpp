@@ -2,12 +2,12 @@
 
 #include "core/ProcessEnd.h"
 #include "framework/Backdrop.h"
+#include "platform/WebBrowser.h"
 #include "ui_UpdateboxDialog.h"
 #include "update/UpdateResources.h"
 
 #include "SiteSettings.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 namespace qob {
@@ -51,7 +51,7 @@ void UpdateboxDialog::on_ok_clicked()
 
 void UpdateboxDialog::on_jump_velkor()
 {
-    QDesktopServices::openUrl(QUrl(QStringLiteral(LUMORA_SITE_URL "/")));
+    platform::openWebPage(QUrl(QStringLiteral(LUMORA_SITE_URL "/")));
 }
 
 void UpdateboxDialog::on_btnMenu_Close_clicked()

@@ -9,6 +9,7 @@
 #include "net/WidgetPictureDownload.h"
 
 #include <QDesktopServices>
+#include <QStandardPaths>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -136,6 +137,9 @@ void TestBannaControl::initTestCase()
     QDesktopServices::setUrlHandler("http", &m_browser, "open");
     QDesktopServices::setUrlHandler("file", &m_browser, "open");
     QDesktopServices::setUrlHandler("lumora", &m_browser, "open");
+    // A desktop with a browser: the client opens pages only where it finds
+    // one (the handlers above take every address first, so it never starts).
+    qputenv("BROWSER", QStandardPaths::findExecutable(QStringLiteral("true")).toLocal8Bit());
 }
 
 void TestBannaControl::cleanupTestCase()

@@ -139,9 +139,10 @@ void TestBrevantaAccountRoad::signIn()
     QVERIFY(testsupport::pressPhoneLogIn(window.get()));
     QTRY_VERIFY_WITH_TIMEOUT(state->isLoggedIn() && window->getToken() == kSessionToken, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(state->sessionToken(), kSessionToken, 30000);
-    // The account as the service knows it: verified, of age, 128 coins.
+    // The account as the service knows it: verified, of age, the 19920 coins its
+    // records leave.
     QTRY_VERIFY_WITH_TIMEOUT(state->isRealNameVerified() && window->cardYearConfirm, 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(window->ui.user_money->text(), QStringLiteral("128云币"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->ui.user_money->text(), QStringLiteral("19920云币"), 30000);
 }
 
 void TestBrevantaAccountRoad::topUp()
@@ -151,7 +152,7 @@ void TestBrevantaAccountRoad::topUp()
     ui.pushTopupx->click();
     QCOMPARE(ui.stackedWidget_4->currentIndex(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(ui.radioButton_100->priceText(), QStringLiteral("100"), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(state->balance(), QStringLiteral("128"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(state->balance(), QStringLiteral("19920"), 30000);
 
     // The 100 tier, WeChat, the agreement ticked, then the pay button.
     QTest::mouseClick(ui.radioButton_100, Qt::LeftButton);
@@ -184,15 +185,15 @@ void TestBrevantaAccountRoad::topUp()
     // made: 100 yuan and the tier's gift of 5 come in as 10500 coins.
     QTRY_VERIFY_WITH_TIMEOUT(window->payPolls.baselineFresh(), 30000);
     QVERIFY(!window->shown.contains(QStringLiteral("message:充值成功")));
-    QCOMPARE(fixture.service().balance(), qint64(128));
+    QCOMPARE(fixture.service().balance(), qint64(19920));
     serviceClock = serviceClock.addSecs(4);
     // The window's own balance poll sees the rise and ends the payment.
     QTRY_VERIFY_WITH_TIMEOUT(window->shown.contains(QStringLiteral("message:充值成功")), 30000);
     QCOMPARE(window->shown.count(QStringLiteral("message:充值成功")), 1);
-    QCOMPARE(state->balance(), QStringLiteral("10628"));
+    QCOMPARE(state->balance(), QStringLiteral("30420"));
     QVERIFY(!g_payResultTimer->isActive());
     QVERIFY(!dialog->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(ui.user_money->text(), QStringLiteral("10628云币"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(ui.user_money->text(), QStringLiteral("30420云币"), 30000);
 }
 
 void TestBrevantaAccountRoad::clockIn()
@@ -276,7 +277,7 @@ void TestBrevantaAccountRoad::openRecords()
     const List lists[] = {
         {"pushButton_5", 0,
          {{"Jiner1", "100"}, {"ShiJiJin1", "98"}, {"GetYunBi1", "10500"}, {"ChongZhi1", "微信支付"},
-          {"ZhuangTai1", "已到账"}, {"DaoZhangTime1", "2026-12-16 21:00:04"}, {"Jiner2", "50"},
+          {"ZhuangTai1", "已到账"}, {"DaoZhangTime1", "2026-12-16 21:00:04"}, {"Jiner2", "200"},
           {"DaoZhangTime2", "2026-12-15 19:32:10"}}},
         {"pushButton_4", 1, {{"PeiZhi1", "专业配置区"}, {"XiaoHaoYunBi1", "80"}, {"ShangJiTime1", "2026-12-15 20:00:00"}}},
     };

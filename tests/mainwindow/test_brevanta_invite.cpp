@@ -75,8 +75,8 @@ private slots:
     void secondBindPressWithinThreeSecondsIsIgnored();
     void pageAddresses_data();
     void pageAddresses();
-    void tokenPagesNeedABrowser_data();
-    void tokenPagesNeedABrowser();
+    void pagesWithoutABrowser_data();
+    void pagesWithoutABrowser();
     void copyTakesTheUserInformationCode();
     void slogansAlternate();
     void statisticsReply_data();
@@ -423,15 +423,20 @@ void TestBrevantaInvite::pageAddresses()
         QCOMPARE(requests.first().queryValue("moduleType"), QStringLiteral("5"));
 }
 
-void TestBrevantaInvite::tokenPagesNeedABrowser_data()
+void TestBrevantaInvite::pagesWithoutABrowser_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QByteArray>("alsoSent");
     QTest::newRow("props mall") << "SC_bt" << QByteArray();
     QTest::newRow("lottery") << "pushButton_13" << kNowInfo;
+    QTest::newRow("invitation") << "pushTopupx_3" << kSaveModule;
+    QTest::newRow("recharge agreement") << "agreementbtn" << QByteArray();
 }
 
-void TestBrevantaInvite::tokenPagesNeedABrowser()
+// Every page the window opens is handled alike where no browser is found:
+// nothing opened, no message, and neither Qt nor the client writes the
+// address (Qt's own warning would, token and all).
+void TestBrevantaInvite::pagesWithoutABrowser()
 {
     QFETCH(QString, button);
     QFETCH(QByteArray, alsoSent);
@@ -450,6 +455,8 @@ void TestBrevantaInvite::tokenPagesNeedABrowser()
     qputenv("PATH", emptyPath.path().toLocal8Bit());
     qunsetenv("BROWSER");
     qunsetenv("DEFAULT_BROWSER");
+    window->userInfo["token"] = kLogin;
+    qob::AsynMgr::instance()->setSessionToken(kSession);
     fixture.service().clearRequests();
     testsupport::MessageCapture capture;
 
@@ -457,9 +464,9 @@ void TestBrevantaInvite::tokenPagesNeedABrowser()
     QVERIFY(marker());
 
     QVERIFY(catcher.opened.isEmpty());
-    QCOMPARE(window->messages, QStringList{QStringLiteral("未找到可用的浏览器，无法打开页面")});
-    for (const QString& secret : {kLogin, kSession})
-        QVERIFY2(!capture.contains(secret), qPrintable(capture.messages().join('\n')));
+    QCOMPARE(window->messages, QStringList());
+    for (const QString& written : {kLogin, kSession, QStringLiteral("Unable to detect"), QStringLiteral("token=")})
+        QVERIFY2(!capture.contains(written), qPrintable(capture.messages().join('\n')));
     if (!alsoSent.isEmpty())
         QCOMPARE(sent(alsoSent).size(), 1);
 }

@@ -238,7 +238,7 @@ void TestBrevantaLogin::phoneLogInEndToEnd()
     QTRY_COMPARE_WITH_TIMEOUT(window->ui.label_20->text(), QStringLiteral("最近登录的配置:专业配置区"), 30000);
     QCOMPARE(window->lastProductId, 32);
     QCOMPARE(window->getUserId(), QStringLiteral("10086"));
-    QCOMPARE(state->balance(), QStringLiteral("128"));
+    QCOMPARE(state->balance(), QStringLiteral("19920"));
 
     // Kept for the next start.
     const KeptRead kept = readKept();

@@ -345,7 +345,7 @@ void TestBrevantaSessionRoad::wholeRoad()
     QVERIFY(state->isConnected());
     QCOMPARE(state->billNo(), QStringLiteral("B202612160001"));
     // The first 6-minute step is charged as the bill begins.
-    QCOMPARE(state->balance(), QStringLiteral("122"));
+    QCOMPARE(state->balance(), QStringLiteral("19914"));
     QTRY_VERIFY_WITH_TIMEOUT(fixture.service().push().texts().contains(kSessionToken + "_B202612160001"), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(machine.frames().size(), 2, 30000);
     QCOMPARE(machine.frames().at(0).type, quint16(72));
@@ -364,7 +364,7 @@ void TestBrevantaSessionRoad::wholeRoad()
     QTRY_COMPARE_WITH_TIMEOUT(state->cost(), QStringLiteral("12"), 30000);
     QCOMPARE(operating("1"), 1);
     QCOMPARE(state->billingDuration(), QStringLiteral("12"));
-    QTRY_COMPARE_WITH_TIMEOUT(state->balance(), QStringLiteral("116"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(state->balance(), QStringLiteral("19908"), 30000);
     const QStringList charged = testsupport::fileLines(QStringLiteral("PipeLog.log"));
     QVERIFY(std::any_of(charged.begin(), charged.end(), [](const QString& line) { return line.endsWith(" - 12-12"); }));
 
@@ -403,7 +403,7 @@ void TestBrevantaSessionRoad::wholeRoad()
     QTRY_COMPARE_WITH_TIMEOUT(cell("XiaoHaoYunBi1"), QStringLiteral("12"), 30000);
     QCOMPARE(cell("ShangJiTime1"), QStringLiteral("2026-12-16 20:00:00"));
     QCOMPARE(cell("XiaJiTime1"), QStringLiteral("2026-12-16 20:07:09"));
-    QCOMPARE(state->balance(), QStringLiteral("116"));
+    QCOMPARE(state->balance(), QStringLiteral("19908"));
     window->balanceListDialog->hide();
 
     // Neither secret was written down.

@@ -253,7 +253,7 @@ void TestBrevantaTopUp::topUpButtonRoads()
         QCOMPARE(fixture.service().requestsFor(path).first().header("token"), kToken.toUtf8());
     }
     // The stand-in's own figures reach the page.
-    QTRY_COMPARE_WITH_TIMEOUT(ui.user_money->text(), QStringLiteral("128云币"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(ui.user_money->text(), QStringLiteral("19920云币"), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(ui.label_18->text(), QStringLiteral("(当前积分320)"), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(ui.radioButton_v12->amount(), QStringLiteral("998"), 30000);
 }

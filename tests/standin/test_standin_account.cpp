@@ -19,6 +19,9 @@
 namespace {
 
 const QString kToken = QStringLiteral("tok-account-1");
+// What the account's records leave: a 200 yuan top-up of 20000 coins, less
+// an evening's 80.
+const qint64 kStartBalance = 19920;
 
 QString stamp(const QDateTime& at)
 {
@@ -35,6 +38,10 @@ private slots:
     void initTestCase();
     void init();
 
+    void recordsAddUp();
+    void numbersCarryTheDay();
+    void signsInAsTheNumberGiven_data();
+    void signsInAsTheNumberGiven();
     void topUpPaysAfterItsDelay_data();
     void topUpPaysAfterItsDelay();
     void periodCardOrderPaysWithoutCoins();
@@ -94,6 +101,108 @@ QJsonObject TestStandInAccount::ask(const QByteArray& verb, const QString& pathA
     return QJsonDocument::fromJson(body).object();
 }
 
+// ---- the records' story ----
+
+// The balance is what the records leave, the hours used are the records'
+// hours, the total paid is what the top-ups paid; a session keeps it so.
+void TestStandInAccount::recordsAddUp()
+{
+    const auto seconds = [](const QJsonObject& row, const char* from, const char* to) {
+        return QDateTime::fromString(row.value(from).toString(), "yyyy-MM-dd HH:mm:ss")
+            .secsTo(QDateTime::fromString(row.value(to).toString(), "yyyy-MM-dd HH:mm:ss"));
+    };
+    const auto check = [&] {
+        qint64 in = 0;
+        double paid = 0;
+        for (const QJsonValue& row : data("GET", "recharge/recharge_record?page=1&pageSize=50").value("list").toArray()) {
+            in += qint64(row.toObject().value("actualArrivalCurrency").toDouble());
+            paid += row.toObject().value("actualPayAmount").toDouble();
+        }
+        qint64 out = 0;
+        qint64 used = 0;
+        for (const QJsonValue& row : data("GET", "bill/use_bill?page=1&pageSize=50").value("list").toArray()) {
+            out += qint64(row.toObject().value("money").toDouble());
+            used += seconds(row.toObject(), "consumeTime", "endTime");
+        }
+        for (const QJsonValue& row : data("GET", "bill/bill_flows?page=1&pageSize=50").value("list").toArray())
+            used += row.toObject().value("billDuration").toInt() * 60;
+        qint64 moved = 0;
+        for (const QJsonValue& row : data("GET", "balance/list?pageNum=1&pageSize=50").value("list").toArray())
+            moved += qint64(row.toObject().value("amount").toDouble());
+        QCOMPARE(balance(), in - out);
+        QCOMPARE(moved, in - out);
+        const QJsonObject information = data("GET", "user/information");
+        QCOMPARE(information.value("totalRecharge").toDouble(), paid);
+        QCOMPARE(information.value("useDuration").toDouble(), qRound(used / 360.0) / 10.0);
+    };
+    check();
+    QCOMPARE(balance(), kStartBalance);
+    QCOMPARE(data("GET", "user/information").value("useDuration").toDouble(), 3.0);
+
+    // An hour and a half on the premium zone, then a top-up.
+    const QString billNo = data("POST", "bill/begin?userId=10086&machineId=2041&productId=33&useType=1")
+                               .value("billNo")
+                               .toString();
+    for (int step = 1; step < 15; ++step)
+        data("POST", "bill/operating?billNo=" + billNo + "&status=1");
+    advance(90 * 60 * 1000);
+    data("POST", "bill/down_return?billNo=" + billNo);
+    data("POST", "wxpay/tradpay?money=30&worth=1&activityType=0&checkType=0");
+    advance(5000);
+    check();
+    QCOMPARE(balance(), kStartBalance - 15 * 12 + 3000);
+    QCOMPARE(data("GET", "user/information").value("useDuration").toDouble(), 4.5);
+}
+
+// Bills and orders are numbered by the day of the service's clock.
+void TestStandInAccount::numbersCarryTheDay()
+{
+    clock = QDateTime(QDate(2027, 1, 2), QTime(9, 15, 0));
+    const QString billNo = data("POST", "bill/begin?userId=10086&machineId=2041&productId=31&useType=1")
+                               .value("billNo")
+                               .toString();
+    QCOMPARE(billNo, QString("B202701020001"));
+    advance(60 * 1000);
+    data("POST", "bill/down_return?billNo=" + billNo);
+    const QJsonObject row = data("GET", "bill/use_bill?page=1&pageSize=10").value("list").toArray().first().toObject();
+    QCOMPARE(row.value("orderNo").toString(), QString("XF202701020001"));
+    QCOMPARE(row.value("consumeTime").toString(), QString("2027-01-02 09:15:00"));
+    QCOMPARE(data("POST", "wxpay/tradpay?money=30&worth=1&activityType=0&checkType=0").value("orderNo").toString(),
+             QString("W202701020001"));
+}
+
+void TestStandInAccount::signsInAsTheNumberGiven_data()
+{
+    QTest::addColumn<QString>("login"); // empty: none
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("masked");
+    QTest::addColumn<QString>("nickName");
+    QTest::newRow("before any log-in") << "" << "13800138000" << "138****8000" << "云玩家8000";
+    QTest::newRow("by phone") << "user/login/phone?phone=13912345678&code=1234&loginport=1&proxyCode=&source=1"
+                              << "13912345678" << "139****5678" << "云玩家5678";
+    QTest::newRow("a binding after a web log-in")
+        << "user/login/auth/bind?phone=15000001234&code=1234&loginAccess=a&proxyCode=&source=1" << "15000001234"
+        << "150****1234" << "云玩家1234";
+    QTest::newRow("not a phone number") << "user/login/phone?phone=12345&code=1234&loginport=1&proxyCode=&source=1"
+                                        << "13800138000" << "138****8000" << "云玩家8000";
+}
+
+void TestStandInAccount::signsInAsTheNumberGiven()
+{
+    QFETCH(QString, login);
+    QFETCH(QString, phone);
+    QFETCH(QString, masked);
+    QFETCH(QString, nickName);
+    if (!login.isEmpty())
+        QCOMPARE(ask("POST", login).value("status").toString(), QString("success"));
+    for (const char* reader : {"user/user/info", "user/user/nowinfo"}) {
+        QCOMPARE(data("GET", reader).value("phone").toString(), phone);
+        QCOMPARE(data("GET", reader).value("nickName").toString(), nickName);
+    }
+    QCOMPARE(data("GET", "user/information").value("phone").toString(), masked);
+    QCOMPARE(data("GET", "user/information").value("nickName").toString(), nickName);
+}
+
 // ---- top-ups ----
 
 void TestStandInAccount::topUpPaysAfterItsDelay_data()
@@ -118,23 +227,23 @@ void TestStandInAccount::topUpPaysAfterItsDelay()
     QFETCH(qint64, coins);
     QFETCH(double, paid);
     QFETCH(QString, way);
-    QCOMPARE(balance(), qint64(128));
+    QCOMPARE(balance(), kStartBalance);
 
     const QJsonObject made = ask("POST", order);
     QCOMPARE(made.value("status").toString(), QString("success"));
     const QDateTime madeAt = clock;
     // Unpaid until its time: listed as waiting, nothing credited.
     advance(3999);
-    QCOMPARE(balance(), qint64(128));
+    QCOMPARE(balance(), kStartBalance);
     QCOMPARE(data("GET", "user/user/info").value("totalRecharge").toDouble(), 200.0);
     QJsonObject records = data("GET", "recharge/recharge_record?page=1&pageSize=10");
     QCOMPARE(records.value("size").toInt(), 2);
     QCOMPARE(records.value("list").toArray().first().toObject().value("statusString").toString(), QString("待支付"));
 
     advance(1);
-    QCOMPARE(balance(), qint64(128) + coins);
+    QCOMPARE(balance(), kStartBalance + coins);
     const QJsonObject user = data("GET", "user/user/info");
-    QCOMPARE(qint64(user.value("balance").toDouble()), qint64(128) + coins);
+    QCOMPARE(qint64(user.value("balance").toDouble()), kStartBalance + coins);
     QCOMPARE(user.value("totalRecharge").toDouble(), 200 + paid);
     records = data("GET", "recharge/recharge_record?page=1&pageSize=10");
     QCOMPARE(records.value("total").toInt(), 2);
@@ -148,7 +257,7 @@ void TestStandInAccount::topUpPaysAfterItsDelay()
     QCOMPARE(row.value("arrivalTimeString").toString(), stamp(madeAt.addMSecs(4000)));
     // Paid once: later requests credit nothing more.
     advance(60000);
-    QCOMPARE(balance(), qint64(128) + coins);
+    QCOMPARE(balance(), kStartBalance + coins);
     QCOMPARE(data("GET", "user/user/nowinfo").value("totalRecharge").toDouble(), 200 + paid);
     QCOMPARE(data("GET", "user/information").value("totalRecharge").toDouble(), 200 + paid);
 
@@ -172,7 +281,7 @@ void TestStandInAccount::periodCardOrderPaysWithoutCoins()
     const QJsonObject state = ask("POST", "wxpay/card_status?orderNo=" + orderNo);
     QCOMPARE(state.value("status").toString(), QString("success"));
     QCOMPARE(state.value("data").toObject().value("orderNo").toString(), orderNo);
-    QCOMPARE(balance(), qint64(128));
+    QCOMPARE(balance(), kStartBalance);
     QCOMPARE(data("GET", "user/user/info").value("totalRecharge").toDouble(), 200.0);
     const QJsonObject cards = data("GET", "recharge/cycle_card_purchase?page=1&pageSize=10");
     QCOMPARE(cards.value("size").toInt(), 2);
@@ -248,8 +357,8 @@ void TestStandInAccount::sessionFiguresAgree()
     QCOMPARE(summary.value("cost").toInt(), cost);
     QCOMPARE(qint64(summary.value("useDuration").toInt()), seconds / 60);
     QCOMPARE(qint64(summary.value("mills").toInt()), seconds % 60);
-    // The confirmation takes a moment; the bill ends when it is closed.
-    advance(2000);
+    // Leaving ended the bill: its closing, a moment later, moves nothing.
+    advance(24000);
     const QJsonObject closed = data("POST", "bill/operating?billNo=" + billNo + "&status=2");
     QCOMPARE(closed.value("cost").toInt(), cost);
     QCOMPARE(balance(), qint64(1000 - cost));
@@ -262,7 +371,7 @@ void TestStandInAccount::sessionFiguresAgree()
     QCOMPARE(row.value("money").toInt(), cost);
     QCOMPARE(row.value("productName").toString(), zone);
     QCOMPARE(row.value("consumeTime").toString(), stamp(began));
-    QCOMPARE(row.value("endTime").toString(), stamp(clock));
+    QCOMPARE(row.value("endTime").toString(), stamp(began.addSecs(seconds)));
     QVERIFY(row.value("orderNo").toString().endsWith(billNo.mid(1)));
 
     // A closed bill charges nothing more.
@@ -311,6 +420,8 @@ void TestStandInAccount::claimsAreGrantedOnce_data()
     QTest::newRow("the month card's day") << "SignActivity/insertNowSignData"
                                           << "SignActivity/getSignPanelDetails" << "signDayCount" << 3 << 4;
     QTest::newRow("the clock-in") << "sign/sign-today" << "sign/sign-info" << "continuousDays" << 3 << 4;
+    QTest::newRow("the clock-in's points") << "sign/sign-today" << "user/information" << "usableCredit" << 320
+                                           << 325;
 }
 
 void TestStandInAccount::claimsAreGrantedOnce()
