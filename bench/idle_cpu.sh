@@ -24,10 +24,9 @@ cleanup() {
 trap cleanup EXIT
 mkdir -p "$work/config" "$work/tmp"
 
-"$BUILD_DIR/standin/lumora-standin" --cert-dir "$work" >"$work/standin.out" 2>&1 &
-standin_pid=$!
-for _ in $(seq 300); do grep -q '^ready ' "$work/standin.out" && break; sleep 0.1; done
-read -r _ origin _ ca < <(grep '^ready ' "$work/standin.out")
+# shellcheck source=bench/standin.sh
+source "$ROOT/bench/standin.sh"
+start_standin "$work"
 
 # Its own settings and temporary folders; web views need Chromium's sandbox
 # off when run as root.

@@ -24,6 +24,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# shellcheck source=bench/standin.sh
+source "$ROOT/bench/standin.sh"
+
 # soak <label> [stand-in options]: a fresh stand-in, a fresh client.
 status=0
 soak() {
@@ -31,11 +34,8 @@ soak() {
     shift
     local dir="$work/$label"
     mkdir -p "$dir/config" "$dir/tmp"
-    "$BUILD_DIR/standin/lumora-standin" --cert-dir "$dir" "$@" >"$dir/standin.out" 2>&1 &
-    standin_pid=$!
-    for _ in $(seq 300); do grep -q '^ready ' "$dir/standin.out" && break; sleep 0.1; done
     local origin ca
-    read -r _ origin _ ca < <(grep '^ready ' "$dir/standin.out")
+    start_standin "$dir" "$@"
     # Its own settings, temporary and working folders (the pictures and its
     # log land there); web views need Chromium's sandbox off when run as
     # root; the client's debug lines off.
