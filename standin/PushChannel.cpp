@@ -44,6 +44,8 @@ bool PushChannel::takeOver(QSslSocket* socket)
     if (!isUpgrade(head))
         return false;
     ++m_upgrades;
+    m_taken.removeAll(QPointer<QSslSocket>());
+    m_taken << socket;
     emit upgradeRequested();
     switch (m_mode) {
     case Mode::Stall:
@@ -88,6 +90,15 @@ int PushChannel::openLinks() const
     int n = 0;
     for (const auto& link : m_links)
         if (link && link->state() == QAbstractSocket::ConnectedState)
+            ++n;
+    return n;
+}
+
+int PushChannel::openConnections() const
+{
+    int n = 0;
+    for (const auto& socket : m_taken)
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
             ++n;
     return n;
 }

@@ -37,6 +37,9 @@ public:
     // Upgrade requests seen, whatever became of them.
     int upgradeRequests() const { return m_upgrades; }
     int openLinks() const;
+    // Connections taken over for links, stalled ones included, still open at
+    // the TCP level.
+    int openConnections() const;
     QStringList texts() const { return m_texts; }
     void clear();
 
@@ -68,6 +71,7 @@ private:
     QStringList m_texts;
     QList<QPointer<QWebSocket>> m_links;
     QList<QPointer<QSslSocket>> m_stalled;
+    QList<QPointer<QSslSocket>> m_taken;
 };
 
 } // namespace standin

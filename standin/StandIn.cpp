@@ -302,11 +302,14 @@ public:
                 pumpBody();
         });
         m_idle.setSingleShot(true);
-        m_idle.setInterval(owner->m_idleMs);
         connect(&m_idle, &QTimer::timeout, this, [this] {
             if (!m_answering && m_buffer.isEmpty())
                 m_socket->disconnectFromHost();
         });
+        // A client may open a spare link it never uses; a service closes it
+        // as it closes an idle one, though never sooner than its usual bound,
+        // so that a slow handshake is not cut.
+        m_idle.start(qMax(owner->m_idleMs, StandIn::kIdleMs));
     }
     // Sends a held request its answer; false when its link has gone.
     bool releaseHeld(const Reply& reply);
@@ -499,7 +502,7 @@ void StandIn::Connection::answer(const Reply& reply)
     if (m_lastOnLink)
         head += "Connection: close\r\n";
     else
-        head += "Keep-Alive: timeout=" + QByteArray::number(m_idle.interval() / 1000) + ", max="
+        head += "Keep-Alive: timeout=" + QByteArray::number(m_owner->m_idleMs / 1000) + ", max="
                 + QByteArray::number(m_owner->m_requestsPerLink - m_requests) + "\r\n";
     if (reply.endless) {
         m_socket->write(head + "Transfer-Encoding: chunked\r\n\r\n");
@@ -572,7 +575,7 @@ void StandIn::Connection::answered()
     }
     m_answering = false;
     m_socket->setProperty("standinKept", true);
-    m_idle.start();
+    m_idle.start(m_owner->m_idleMs);
     // A request that came while this one was answered.
     QTimer::singleShot(0, this, [this] { serveNext(); });
 }

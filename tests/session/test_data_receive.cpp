@@ -353,8 +353,10 @@ void TestDataReceive::destroyingDropsTheLink()
     if (PushChannel::Mode(mode) == PushChannel::Mode::Answer)
         QTRY_COMPARE(service().push().openLinks(), 1);
     delete m_channel;
-    QTRY_COMPARE(service().push().openLinks(), 0);
-    QTRY_COMPARE(service().openConnections(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(service().push().openLinks(), 0, 30000);
+    // The link's own connection: a spare web API link the access manager
+    // opened beside it is not the channel's.
+    QTRY_COMPARE_WITH_TIMEOUT(service().push().openConnections(), 0, 30000);
 }
 
 void TestDataReceive::pipeLogAndDebugOutputHoldNoSecret()

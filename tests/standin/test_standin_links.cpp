@@ -3,6 +3,7 @@
 // on the wire by a client that reads its answers as they come.
 #include "StandIn.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QSslSocket>
 #include <QtTest>
@@ -119,6 +120,7 @@ private slots:
     void lastAnswerOnALinkSaysClose_data();
     void lastAnswerOnALinkSaysClose();
     void idleLinkIsClosed();
+    void linkWithoutARequestIsClosed();
     void heldAnswerKeepsTheLinkInUse();
 
 private:
@@ -229,6 +231,23 @@ void TestStandInLinks::idleLinkIsClosed()
     QCOMPARE(link.next().status, 200);
     QVERIFY(closed.wait(30000) || closed.count() == 1);
     QTRY_COMPARE_WITH_TIMEOUT(service->keptConnections(), 0, 30000);
+}
+
+// A link that never brings a request (a client's spare) is closed too, but
+// not before the usual bound, whatever shorter idle bound is set: a slow
+// handshake is never cut.
+void TestStandInLinks::linkWithoutARequestIsClosed()
+{
+    service->setLinkBounds(100, 300);
+    QElapsedTimer clock;
+    clock.start();
+    Link link(*service);
+    QVERIFY(link.encrypted());
+    QSignalSpy closed(&link.socket, &QSslSocket::disconnected);
+    QVERIFY(closed.wait(60000) || closed.count() == 1);
+    QVERIFY2(clock.elapsed() >= standin::StandIn::kIdleMs * 95 / 100, qPrintable(QString::number(clock.elapsed())));
+    QTRY_COMPARE_WITH_TIMEOUT(service->openConnections(), 0, 30000);
+    QCOMPARE(service->requests().size(), 0);
 }
 
 // A held request keeps its link in use, not kept, until it is answered; the
