@@ -295,11 +295,12 @@ void Brevanta::handleRechargeVerificationReply(const QByteArray& bytes)
 
 bool Brevanta::holdPressForPoints()
 {
+    // The amount watch catches up with a box ticked or an amount chosen
+    // within its last 50 ms: the dialog shows the amount it keeps, and that
+    // must be the amount pressed, points or not.
+    timeoutslot();
     if (payPress.checkType != QLatin1String("1"))
         return false;
-    // The amount watch catches up with a box ticked or an amount chosen
-    // within its last 50 ms.
-    timeoutslot();
     if (!UserIntegral(wholeAmount(g_payMoney)) || (verificationRequest == 0 && verifiedAmount == g_payMoney))
         return false;
     if (verificationRequest == 0) {

@@ -180,6 +180,8 @@ private slots:
     void balanceOfTheGoneUserChangesNothing();
     void laterPressClosesTheDialogItReplaces_data();
     void laterPressClosesTheDialogItReplaces();
+    void tierPressedJustBeforeShowsWhatIsCharged_data();
+    void tierPressedJustBeforeShowsWhatIsCharged();
     void pressWaitsForItsPointsVerification_data();
     void pressWaitsForItsPointsVerification();
     void refusedVerificationChargesNothing();
@@ -1432,6 +1434,47 @@ void TestBrevantaPayment::laterPressClosesTheDialogItReplaces()
     QVERIFY(!earlier->isVisible());
     QVERIFY(window->wechatPayDialog->isVisible());
     QVERIFY(balancePolling());
+}
+
+void TestBrevantaPayment::tierPressedJustBeforeShowsWhatIsCharged_data()
+{
+    QTest::addColumn<bool>("wechat");
+    QTest::addColumn<bool>("watchRanBetween");
+    QTest::newRow("WeChat, pay in the same turn") << true << false;
+    QTest::newRow("Alipay, pay in the same turn") << false << false;
+    QTest::newRow("WeChat, the amount watch ran between") << true << true;
+}
+
+// A tier is pressed on the page and the pay button follows before the 50 ms
+// amount watch has run: the QR dialog shows the tier that is charged, not
+// the tier chosen before it.
+void TestBrevantaPayment::tierPressedJustBeforeShowsWhatIsCharged()
+{
+    QFETCH(bool, wechat);
+    QFETCH(bool, watchRanBetween);
+    Ui_BrevantaClass& ui = window->ui;
+    qob::AsynMgr::instance()->setRealNameVerified(true);
+    window->on_pushTopup(false);
+    // The offers reply chooses the first tier; the press comes after it.
+    QVERIFY(waitReplies(qob::MsgRechargeGift));
+    QTRY_VERIFY_WITH_TIMEOUT(qob::AsynMgr::instance()->payAmount() == ui.radioButton_30->displayPrice(), 30000);
+    const QString price = ui.radioButton_100->displayPrice();
+    QVERIFY(!price.isEmpty() && price != ui.radioButton_30->displayPrice());
+
+    QTest::mouseClick(ui.radioButton_100, Qt::LeftButton);
+    if (watchRanBetween)
+        window->timeoutslot();
+    (wechat ? ui.radioButton_weixin : ui.radioButton_zhifubao)->click();
+    ui.checkbottn->ticked = true;
+    ui.checkbottn_2->ticked = false;
+    ui.Confirmprepaid->click();
+    QVERIFY(waitReplies(wechat ? qob::MsgWxpayTradpay : qob::MsgAlipayTradpay));
+    QTRY_VERIFY_WITH_TIMEOUT(dialogOf(wechat) && dialogOf(wechat)->isVisible(), 30000);
+    const QList<standin::Request> paid = fixture.service().requestsFor(kPayPaths[wechat ? 0 : 1]);
+    QCOMPARE(paid.size(), 1);
+    QCOMPARE(paid.first().queryValue("money"), ui.radioButton_100->priceText());
+    const QString shown = price.contains(QLatin1Char('.')) ? price : price + QStringLiteral(".00");
+    QCOMPARE(amountOf(wechat), shown);
 }
 
 void TestBrevantaPayment::pressWaitsForItsPointsVerification_data()
