@@ -15,28 +15,54 @@
 
 namespace {
 
+// Set while paintedByWindow renders: the backing colour stays out of it.
+bool g_rendering = false;
+
 class WindowShaper : public QObject
 {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (type != QEvent::Paint && type != QEvent::Show && type != QEvent::Resize)
+        if (!watched->isWidgetType() || g_rendering)
             return false;
-        if (!watched->isWidgetType())
+        switch (type) {
+        case QEvent::Paint:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::StyleChange:
+        case QEvent::LayoutRequest:
+            break;
+        default:
             return false;
-        auto* window = static_cast<QWidget*>(watched);
-        if (!window->isWindow() || !window->testAttribute(Qt::WA_TranslucentBackground))
-            return false;
-        if (type == QEvent::Paint)
-            backPanel(window, static_cast<QPaintEvent*>(event)->rect());
-        else if (type == QEvent::Show)
-            reshape(window);
-        else if (window->isVisible() && !pending.contains(window)) {
-            // Its layout follows a resize later: shape what it then paints.
-            pending.insert(window);
-            QTimer::singleShot(0, window, [this, window] { reshape(window); });
         }
+        auto* widget = static_cast<QWidget*>(watched);
+        QWidget* window = widget->window();
+        if (!window->testAttribute(Qt::WA_TranslucentBackground))
+            return false;
+        if (widget == window) {
+            if (type == QEvent::Paint) {
+                backPanel(window, static_cast<QPaintEvent*>(event)->rect());
+                return false;
+            }
+            if (type == QEvent::Show) {
+                reshape(window);
+                return false;
+            }
+            if (type == QEvent::Resize && window->isVisible()) {
+                // Its layout follows a resize later: shape what it then paints.
+                reshapeLater(window, true);
+                return false;
+            }
+        }
+        // Inside a window that is cut to what it painted: a picture set by a
+        // style sheet, a page switched, a child shown or moved may paint
+        // where the cut leaves nothing, and an update there never comes. A
+        // child's paint lies inside the cut already.
+        if (widget != window && type != QEvent::Paint && panels.contains(window))
+            reshapeLater(window, false);
         return false;
     }
 
@@ -46,11 +72,34 @@ private:
     void backPanel(QWidget* window, const QRect& area)
     {
         const auto found = panels.constFind(window);
-        if (rendering || found == panels.cend())
+        if (found == panels.cend())
             return;
         QPainter painter(window);
         painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
         painter.fillRect(area, *found);
+    }
+
+    // asking: whether a compositing manager runs is asked again (at a show
+    // or a resize, not for every change inside).
+    void reshapeLater(QWidget* window, bool asking)
+    {
+        if (!window->isVisible() || (pending.contains(window) && !asking))
+            return;
+        watch(window);
+        if (asking)
+            asked.insert(window);
+        if (pending.contains(window))
+            return;
+        pending.insert(window);
+        QTimer::singleShot(0, window, [this, window] {
+            pending.remove(window);
+            if (!window->isVisible())
+                return;
+            if (asked.remove(window))
+                reshape(window);
+            else if (panels.contains(window))
+                cut(window);
+        });
     }
 
     void reshape(QWidget* window)
@@ -61,36 +110,68 @@ private:
                 window->clearMask();
             return;
         }
-        QImage rendered(window->size(), QImage::Format_ARGB32_Premultiplied);
-        rendered.fill(Qt::transparent);
-        rendering = true;
-        // Its own mask would cut the old shape out and move it to the corner.
-        window->render(&rendered, QPoint(), QRegion(),
-                       QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
-        rendering = false;
+        cut(window);
+    }
+
+    void cut(QWidget* window)
+    {
+        const QImage rendered = paintedByWindow(window);
         const QRegion painted = paintedRegion(rendered);
-        if (!panels.contains(window))
-            connect(window, &QObject::destroyed, this, [this, window] {
-                panels.remove(window);
-                pending.remove(window);
-            });
+        watch(window);
         if (painted.isEmpty()) {
             // An empty mask is no mask, the whole window black: cut it to a
             // pixel outside itself, which shows nothing.
             panels.insert(window, Qt::transparent);
-            window->setMask(QRegion(-1, -1, 1, 1));
+            setMaskIfNew(window, QRegion(-1, -1, 1, 1));
             return;
         }
         panels.insert(window, panelColour(rendered));
-        window->setMask(painted);
+        setMaskIfNew(window, painted);
     }
 
-    bool rendering = false;
+    // What the sets hold of a window goes with it.
+    void watch(QWidget* window)
+    {
+        if (watched.contains(window))
+            return;
+        watched.insert(window);
+        connect(window, &QObject::destroyed, this, [this, window] {
+            panels.remove(window);
+            pending.remove(window);
+            asked.remove(window);
+            watched.remove(window);
+        });
+    }
+
+    // A new mask repaints the window, which asks for a new cut: only a cut
+    // that differs is set, so that ends.
+    static void setMaskIfNew(QWidget* window, const QRegion& mask)
+    {
+        if (window->mask() != mask)
+            window->setMask(mask);
+    }
+
     QHash<QObject*, QColor> panels;
     QSet<QObject*> pending;
+    QSet<QObject*> asked;
+    QSet<QObject*> watched;
 };
 
 } // namespace
+
+QImage paintedByWindow(QWidget* window)
+{
+    QImage rendered(window->size(), QImage::Format_ARGB32_Premultiplied);
+    rendered.fill(Qt::transparent);
+    const bool outer = !g_rendering;
+    g_rendering = true;
+    // Its own mask would cut the old shape out and move it to the corner.
+    window->render(&rendered, QPoint(), QRegion(),
+                   QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+    if (outer)
+        g_rendering = false;
+    return rendered;
+}
 
 void shapeTranslucentWindows()
 {

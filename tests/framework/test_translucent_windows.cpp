@@ -91,6 +91,8 @@ private slots:
     void popupShowsItsPanelOverThePage_data();
     void popupShowsItsPanelOverThePage();
     void shapeFollowsAResize();
+    void shapeFollowsWhatItPaintsLater_data();
+    void shapeFollowsWhatItPaintsLater();
 
 private:
     bool composited = false;
@@ -285,6 +287,62 @@ void TranslucentWindowsTest::shapeFollowsAResize()
         30000);
     QCOMPARE(shareNear(shown, margin, kBackdrop), 1.0);
     QCOMPARE(popup->mask().isEmpty(), composited);
+}
+
+using Change = std::function<void(QWidget* late)>;
+Q_DECLARE_METATYPE(Change)
+
+void TranslucentWindowsTest::shapeFollowsWhatItPaintsLater_data()
+{
+    const QString solid = QStringLiteral("background-color: rgb(30, 120, 60);");
+    QTest::addColumn<bool>("startsHidden");
+    QTest::addColumn<Change>("change");
+    // A picture that arrives after the window is shown, as the activity's.
+    QTest::newRow("a style sheet set later") << false << Change([solid](QWidget* late) { late->setStyleSheet(solid); });
+    // Another page of a stack, a part shown on a reply.
+    QTest::newRow("a child shown later") << true << Change([solid](QWidget* late) {
+        late->setStyleSheet(solid);
+        late->show();
+    });
+    QTest::newRow("a painted child moved into the clear") << false << Change([solid](QWidget* late) {
+        late->setStyleSheet(solid);
+        late->move(late->pos() + QPoint(0, 1));
+    });
+}
+
+// Cut to what it painted at its show, a window without a compositing manager
+// would keep an empty place where a part that paints later lies: an update
+// there never reaches the screen. The cut follows.
+void TranslucentWindowsTest::shapeFollowsWhatItPaintsLater()
+{
+    QFETCH(bool, startsHidden);
+    QFETCH(Change, change);
+    std::unique_ptr<QWidget> popup(marginPopup());
+    // In the clear margin, painting nothing yet.
+    auto* late = new QWidget(popup.get());
+    late->setObjectName(QStringLiteral("late"));
+    late->setGeometry(4, 4, 30, 30);
+    late->setAttribute(Qt::WA_StyledBackground);
+    late->setVisible(!startsHidden);
+    popup->move(200, 150);
+    popup->show();
+    QVERIFY(QTest::qWaitForWindowExposed(popup.get()));
+    if (!composited)
+        QTRY_VERIFY_WITH_TIMEOUT(!popup->mask().isEmpty() && !popup->mask().contains(QPoint(10, 10)), 30000);
+
+    change(late);
+    const QColor solid(30, 120, 60);
+    const QRect part(late->geometry().adjusted(2, 2, -2, -2));
+    QImage shown;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        shareNear(shown = grabScreen(QRect(testsupport::realpointer::serverPos(popup.get()), popup->size())),
+                  part, solid) == 1.0,
+        qPrintable(QStringLiteral("%1 of the part shows it, at its middle %2")
+                       .arg(shareNear(shown, part, solid))
+                       .arg(QColor(shown.pixel(part.center())).name())),
+        30000);
+    // The rest of the margin stays clear.
+    QCOMPARE(shareNear(shown, QRect(0, 180, 300, 20), kBackdrop), 1.0);
 }
 
 QTEST_MAIN(TranslucentWindowsTest)
