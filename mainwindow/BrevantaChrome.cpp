@@ -536,8 +536,12 @@ void Brevanta::chek_hide_zheZhao()
         return;
     // A second start writes "0" before it finds this instance running; the
     // value is read again only when the settings file changes.
-    if (showRequest->value() == QLatin1String("0"))
+    if (showRequest->value() == QLatin1String("0")) {
         on_showMainAction();
+        // The away box it brought back stays over a dimmed page.
+        if (keptDialogShown())
+            return;
+    }
     hideMask();
 }
 

@@ -582,6 +582,8 @@ void TestBrevantaChrome::maskCheck_data()
     QTest::addColumn<bool>("shows");
     QTest::addColumn<bool>("maskGoes");
     QTest::newRow("second start") << "0" << "" << true << true;
+    // Hidden to the tray from the away box: it comes back with it, dimmed.
+    QTest::newRow("second start, away box made") << "0" << "away" << true << false;
     QTest::newRow("hidden to the tray") << "1" << "" << false << true;
     QTest::newRow("value missing") << "" << "" << false << true;
     QTest::newRow("streaming client runs") << "0" << "GameStart" << false << false;
@@ -615,18 +617,29 @@ void TestBrevantaChrome::maskCheck()
             window->updateDialog = new qob::UpdateDialog(window.get());
         window->updateDialog->show();
     }
+    if (blocker == QLatin1String("away")) {
+        window->showHangUpDialog();
+        window->hangUpDialog->hide();
+    }
     window->showMask();
 
     window->chek_hide_zheZhao();
     QCOMPARE(window->isVisible(), shows);
     QCOMPARE(window->trayIcon == nullptr, shows);
     QCOMPARE(window->windowMask->isHidden(), maskGoes);
+    if (blocker == QLatin1String("away")) {
+        QVERIFY(window->hangUpDialog->isVisible());
+        // The next ticks keep it so.
+        window->chek_hide_zheZhao();
+        QVERIFY(!window->windowMask->isHidden());
+    }
 
     // Once nothing holds it back, the next tick acts.
     window->flagMap.clear();
     window->closeOptionsDialog->hide();
     if (window->updateDialog)
         window->updateDialog->hide();
+    window->destroyHangUpDialog();
     window->chek_hide_zheZhao();
     QCOMPARE(window->isVisible(), value == QLatin1String("0"));
     QVERIFY(window->windowMask->isHidden());
