@@ -8,11 +8,15 @@
 // - outside its panel the backdrop shows: no grey or black block around it;
 // - its panel holds rendered text, not a blank plate.
 #include "core/AsynMgr.h"
+#include "dialogs/activities/Floating_activity.h"
+#include "dialogs/activities/Qiandao.h"
+#include "dialogs/activities/RW_Dialog.h"
 #include "dialogs/activities/SignInDialog.h"
 #include "dialogs/activities/mailDialog.h"
 #include "dialogs/login/ForgetpwdDialog.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "dialogs/payment/ForgetWordDialog.h"
+#include "dialogs/payment/TaobaoDialog.h"
 #include "dialogs/payment/WeixinDialog.h"
 #include "dialogs/records/BalanceListDialog.h"
 #include "dialogs/vip/viprules.h"
@@ -25,14 +29,19 @@
 #include "framework/setwindow.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
+#include "net/HttpMgr.h"
 #include "platform/Compositing.h"
 #include "platform/Fonts.h"
 #include "platform/UserSettings.h"
 #include "platform/WindowManager.h"
+#include "session/DetailsDialog.h"
+#include "session/Floatingwindow.h"
 #include "session/LoginDialog.h"
+#include "update/UpdateDialog.h"
 #include "ui_Brevanta.h"
 #include "ui_ForgetpwdDialog.h"
 #include "ui_LoginUseDialog.h"
+#include "ui_TaobaoDialog.h"
 #include "ui_WeixinDialog.h"
 
 #include "ModalDriver.h"
@@ -42,6 +51,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QSet>
@@ -55,6 +67,7 @@ namespace realpointer = testsupport::realpointer;
 namespace {
 
 const QColor kBackdrop(255, 0, 255);
+const QByteArray kPackagePath = "/census/package.7z";
 
 // The backdrop's colour, also as a layer dimming the whole desktop leaves it.
 bool backdropLike(QRgb pixel)
@@ -74,11 +87,7 @@ QImage grabScreen(const QRect& area)
 // What the window paints, its children included, over nothing.
 QImage ownRendering(QWidget* window)
 {
-    QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    window->render(&image, QPoint(), QRegion(),
-                   QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
-    return image.convertToFormat(QImage::Format_ARGB32);
+    return paintedByWindow(window).convertToFormat(QImage::Format_ARGB32);
 }
 
 // A plain window of the backdrop's colour over the whole screen, under every
@@ -108,22 +117,29 @@ struct Census
     int paintedOutside = 0;
     // Distinct colours on the panel: text brings many.
     int colours = 0;
+    // Pixels the window paints whole that the shape it is cut to leaves out:
+    // a shape taken before a picture or page came.
+    int opaque = 0;
+    int cutAway = 0;
 
     bool holds() const
     {
         return panel > 0 && differing * 100 <= panel && backdropInPanel * 1000 <= panel &&
-               paintedOutside * 100 <= outside && colours >= 12;
+               paintedOutside * 100 <= outside && colours >= 12 && cutAway * 100 <= opaque;
     }
     QString describe() const
     {
         return QStringLiteral("panel %1 px: %2 shown otherwise than painted, %3 of the backdrop's colour, %4 "
-                              "colours; outside it %5 px, %6 not the backdrop")
+                              "colours; outside it %5 px, %6 not the backdrop; %7 of %8 px painted whole are "
+                              "cut away")
             .arg(panel)
             .arg(differing)
             .arg(backdropInPanel)
             .arg(colours)
             .arg(outside)
-            .arg(paintedOutside);
+            .arg(paintedOutside)
+            .arg(cutAway)
+            .arg(opaque);
     }
 };
 
@@ -136,7 +152,12 @@ Census take(const QImage& shown, const QImage& own, const QRect& panel, const QR
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
             const QRgb seen = shown.pixel(x, y);
-            const QRgb painted = shape.isEmpty() || shape.contains(QPoint(x, y)) ? own.pixel(x, y) : 0;
+            const bool kept = shape.isEmpty() || shape.contains(QPoint(x, y));
+            if (qAlpha(own.pixel(x, y)) == 255) {
+                ++census.opaque;
+                census.cutAway += !kept;
+            }
+            const QRgb painted = kept ? own.pixel(x, y) : 0;
             const bool inPanel = panel.isEmpty() ? qAlpha(painted) > 0 : panel.contains(x, y);
             if (!inPanel) {
                 ++census.outside;
@@ -197,6 +218,8 @@ private:
     std::map<QString, Road> roads();
 
     void signIn();
+    // The pop-up of an ordinary activity, through its request and reply.
+    QWidget* openActivity();
     // Moves the window over the backdrop, right of the main window.
     void moveClear(QWidget* shown);
     void expectAsPainted(QWidget* shown, const QString& panelName, const QString& name);
@@ -256,6 +279,28 @@ void TestWindowCensus::signIn()
     QTRY_VERIFY_WITH_TIMEOUT(!client->phoneLoginWidget() || client->phoneLoginWidget()->isHidden(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(state->isRealNameVerified(), 30000);
     QVERIFY(fixture.settle());
+}
+
+QWidget* TestWindowCensus::openActivity()
+{
+    const QString origin = fixture.service().origin();
+    fixture.service().script("/orvessa/index/popup_window_activity",
+                             standin::Reply::success(QJsonArray{QJsonObject{
+                                 {"uniqueCode", "winter"},
+                                 {"imgUrl", origin + "/banners/2.png"},
+                                 {"floatingWindowUrl", origin + "/banners/1.png"},
+                                 {"activityUrl", origin + "/activity/winter"}}}));
+    qob::HttpMgr::instance()->getIndexPopupWindowActivity(qob::AsynMgr::instance()->sessionToken());
+    // Shown at the reply, looked at once its picture is in.
+    const QPointer<LoginUseDialog>& notice = client->activityNotice;
+    if (!QTest::qWaitFor(
+            [&] {
+                return notice && notice->isVisible() &&
+                       notice->ui->pushButton_30->styleSheet().contains(QLatin1String("border-image"));
+            },
+            30000))
+        return nullptr;
+    return notice;
 }
 
 std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
@@ -396,24 +441,184 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
                                                                                                     : nullptr;
         },
         [w](QWidget*) { w->hide_YunQdao_dialog(); }};
-    all["WeChat pay"] = {
-        true,
-        [w] {
-            Ui_BrevantaClass& ui = w->ui;
-            ui.pushTopupx->click();
-            if (!QTest::qWaitFor([&] { return ui.radioButton_100->priceText() == QLatin1String("100"); },
-                                 30000))
-                return static_cast<QWidget*>(nullptr);
-            QTest::mouseClick(ui.radioButton_100, Qt::LeftButton);
-            ui.radioButton_weixin->click();
-            ui.checkbottn->ticked = true;
-            ui.Confirmprepaid->click();
-            if (!QTest::qWaitFor([w] { return w->wechatPayDialog && w->wechatPayDialog->isVisible(); },
-                                 30000))
-                return static_cast<QWidget*>(nullptr);
-            return static_cast<QWidget*>(w->wechatPayDialog.data());
-        },
-        [](QWidget* shown) { static_cast<WeixinDialog*>(shown)->ui->btnMenu_Close->click(); }};
+    // The top-up page's 100-yuan tier paid the one way or the other.
+    auto payDialog = [this, w](bool wechat) {
+        Ui_BrevantaClass& ui = w->ui;
+        ui.pushTopupx->click();
+        // Its offers reply chooses the first tier: pressed after it.
+        if (!fixture.marker() || ui.radioButton_100->priceText() != QLatin1String("100"))
+            return static_cast<QWidget*>(nullptr);
+        QTest::mouseClick(ui.radioButton_100, Qt::LeftButton);
+        (wechat ? ui.radioButton_weixin : ui.radioButton_zhifubao)->click();
+        ui.checkbottn->ticked = true;
+        ui.Confirmprepaid->click();
+        const QPointer<QDialog>& dialog = wechat ? w->wechatPayDialog : w->alipayDialog;
+        if (!QTest::qWaitFor([&] { return dialog && dialog->isVisible(); }, 30000))
+            return static_cast<QWidget*>(nullptr);
+        return static_cast<QWidget*>(dialog.data());
+    };
+    all["WeChat pay"] = {true, [payDialog] { return payDialog(true); },
+                         [](QWidget* shown) { static_cast<WeixinDialog*>(shown)->ui->btnMenu_Close->click(); }};
+    all["Alipay"] = {true, [payDialog] { return payDialog(false); },
+                     [](QWidget* shown) { static_cast<TaobaoDialog*>(shown)->ui->btnMenu_Close_2->click(); }};
+    all["minors' notice"] = {true,
+                             [w] {
+                                 w->show_WCN_box2();
+                                 return static_cast<QWidget*>(w->minorNoticeDialog);
+                             },
+                             [w](QWidget*) { w->hide_WCN_box(); }};
+    all["real-name reminder"] = {true,
+                                 [w] {
+                                     w->show_Shiming();
+                                     return static_cast<QWidget*>(w->realNameBox.data());
+                                 },
+                                 [w](QWidget*) { w->hide_ShiMing(); }};
+    all["clock-in rules"] = {true,
+                             [w] {
+                                 w->on_show_clockin_therules();
+                                 return static_cast<QWidget*>(w->noticeDialog);
+                             },
+                             hide};
+    // The task box with the rows of its reply.
+    auto openTasks = [w] {
+        w->on_RW_list();
+        const QPointer<LoginUseDialog>& box = w->taskBox;
+        return box && QTest::qWaitFor(
+                          [&] { return !box->ui->widget_81->findChildren<RW_Dialog*>().isEmpty(); }, 30000)
+                   ? static_cast<QWidget*>(box.data())
+                   : nullptr;
+    };
+    all["task box"] = {true, openTasks, [w](QWidget*) { w->hide_RW_box(); }};
+    all["bean note"] = {true,
+                        [w, openTasks] {
+                            QWidget* box = openTasks();
+                            if (!box)
+                                return box;
+                            // Over the main window, out of the note's way.
+                            box->move(w->pos() + QPoint(40, 40));
+                            w->taskBox->ui->pushButton_45->click();
+                            return static_cast<QWidget*>(w->rulesPopup);
+                        },
+                        [w](QWidget* shown) {
+                            shown->hide();
+                            w->hide_RW_box();
+                        },
+                        QStringLiteral("widget_3")};
+    all["invitation binding"] = {true,
+                                 [w] {
+                                     w->show_binding_yaoqing_box();
+                                     return static_cast<QWidget*>(w->bindInviteNotice);
+                                 },
+                                 hide};
+    all["activity pop-up"] = {true, [this, w] { return openActivity(); },
+                              [w](QWidget*) { w->activityNotice->ui->pushButton_31->click(); }};
+    all["activity icon"] = {true,
+                            [this, w] {
+                                if (!openActivity())
+                                    return static_cast<QWidget*>(nullptr);
+                                // Closing the pop-up leaves its icon.
+                                w->activityNotice->ui->pushButton_31->click();
+                                const QPointer<Floating_activity>& icon = w->activityFloatIcon;
+                                return icon && QTest::qWaitFor(
+                                                   [&] {
+                                                       return icon->styleSheet().contains(
+                                                           QLatin1String("border-image"));
+                                                   },
+                                                   30000)
+                                           ? static_cast<QWidget*>(icon.data())
+                                           : nullptr;
+                            },
+                            hide};
+    all["month sign-in"] = {true,
+                            [w] {
+                                w->hasSignCard = 1;
+                                w->show_Qiandaoyueke();
+                                // The panel's reply shows it.
+                                const QPointer<Qiandao>& dialog = w->signDialog;
+                                return dialog && QTest::qWaitFor([&] { return dialog->isVisible(); }, 30000)
+                                           ? static_cast<QWidget*>(dialog.data())
+                                           : nullptr;
+                            },
+                            [w](QWidget*) { w->Qdao_X(); }};
+    all["month sign-in icon"] = {true,
+                                 [w] {
+                                     w->show_Fuchuang();
+                                     return static_cast<QWidget*>(w->signFloatIcon.data());
+                                 },
+                                 hide};
+    all["month sign-in rules"] = {true,
+                                  [w] {
+                                      w->show_Qdao_shuoming();
+                                      return static_cast<QWidget*>(w->signBox.data());
+                                  },
+                                  [w](QWidget*) { w->hide_Qdao_shuoming_box(); }};
+    all["special-price toast"] = {true,
+                                  [w] {
+                                      w->show_preferential_box6();
+                                      Lackofbalance* toast = w->specialPriceToast;
+                                      if (toast)
+                                          toast->timer()->stop();
+                                      return static_cast<QWidget*>(toast);
+                                  },
+                                  [](QWidget* shown) { shown->close(); }};
+    all["low-balance box"] = {true,
+                              [w] {
+                                  w->on_BillLackBalance();
+                                  return static_cast<QWidget*>(w->lowBalanceDialog.data());
+                              },
+                              hide};
+    all["floating button"] = {true,
+                              [w] {
+                                  w->showFloatingWindow();
+                                  // The latency shows from the first tick.
+                                  const QPointer<Floatingwindow>& button = w->floatingWindow;
+                                  auto* latency = button ? button->findChild<QLabel*>(QStringLiteral("ms_show"))
+                                                         : nullptr;
+                                  return latency && QTest::qWaitFor(
+                                                        [&] {
+                                                            return latency->text().endsWith(QLatin1String("ms"));
+                                                        },
+                                                        30000)
+                                             ? static_cast<QWidget*>(button.data())
+                                             : nullptr;
+                              },
+                              [w](QWidget*) { w->closeFloatingWindow(); }};
+    all["in-session panel"] = {true,
+                               [w] {
+                                   // The figures as the bill's beginning leaves them.
+                                   qob::AsynMgr::instance()->setCost(QStringLiteral("0"));
+                                   w->showFloatingWindow();
+                                   Floatingwindow* button = w->floatingWindow;
+                                   if (!button || !QTest::qWaitForWindowExposed(button))
+                                       return static_cast<QWidget*>(nullptr);
+                                   // A click on the button opens its panel.
+                                   QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                                   return static_cast<QWidget*>(button->details());
+                               },
+                               [w](QWidget*) { w->closeFloatingWindow(); }};
+    all["restart progress"] = {true,
+                               [w] {
+                                   w->showRestartDialog();
+                                   return static_cast<QWidget*>(w->restartDialog.data());
+                               },
+                               [w](QWidget*) { w->closeRestartDialog(); }};
+    all["update download"] = {true,
+                              [this, w] {
+                                  // The package is held: the box stays at its start.
+                                  fixture.service().hold(kPackagePath, standin::Reply::raw("package"));
+                                  w->userInfo[QStringLiteral("downloadUrl")] =
+                                      fixture.service().origin() + QLatin1String(kPackagePath);
+                                  w->userInfo[QStringLiteral("downloadSha256")] = QString();
+                                  w->openUpdateDialog();
+                                  w->updateDialog->show();
+                                  return static_cast<QWidget*>(w->updateDialog);
+                              },
+                              [this, w](QWidget*) {
+                                  // Its own close ends the program.
+                                  delete w->updateDialog;
+                                  w->updateDialog = nullptr;
+                                  fixture.service().release(kPackagePath);
+                              }};
     all["update offer"] = {true,
                            [w] {
                                // The version record names a later build.
@@ -441,6 +646,39 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
                            return static_cast<QWidget*>(w->hangUpDialog.data());
                        },
                        [w](QWidget*) { w->destroyHangUpDialog(); }};
+    all["billing-mode switch"] = {true,
+                                  [w] {
+                                      w->showBillModelSwitchDialog({}, {});
+                                      return nullptr;
+                                  },
+                                  reject,
+                                  {},
+                                  true};
+    all["go-online confirmation"] = {true,
+                                     [w] {
+                                         w->showGoOnlineConfirm(QStringLiteral("专业配置区"),
+                                                                QStringLiteral("8云币/小时"), QStringLiteral("按时计费"));
+                                         return nullptr;
+                                     },
+                                     reject,
+                                     {},
+                                     true};
+    all["leave confirmation"] = {true,
+                                 [w] {
+                                     w->showLeaveConfirm();
+                                     return nullptr;
+                                 },
+                                 reject,
+                                 {},
+                                 true};
+    all["session summary"] = {true,
+                              [w] {
+                                  w->showSessionSummary(QStringLiteral("8"), QStringLiteral("0小时0分钟53秒"));
+                                  return nullptr;
+                              },
+                              reject,
+                              {},
+                              true};
     all["log-out confirmation"] = {true,
                                    [w] {
                                        w->ui.pushButton_11->click();
@@ -481,8 +719,14 @@ void TestWindowCensus::expectAsPainted(QWidget* shown, const QString& panelName,
     };
     // Replies still filling it, a fade, a manager placing it: the last grab
     // counts.
-    if (!QTest::qWaitFor(grab, 30000)) {
-        seen.save(QStringLiteral("census-%1.png").arg(name).replace(QLatin1Char(' '), QLatin1Char('-')));
+    const bool held = QTest::qWaitFor(grab, 30000);
+    // LUMORA_CENSUS_SHOTS names a folder that keeps every grab, to look at.
+    const QString shots = qEnvironmentVariable("LUMORA_CENSUS_SHOTS");
+    const QString file = QStringLiteral("census-%1.png").arg(name).replace(QLatin1Char(' '), QLatin1Char('-'));
+    if (!shots.isEmpty())
+        seen.save(shots + QLatin1Char('/') + file);
+    if (!held) {
+        seen.save(file);
         QFAIL(qPrintable(census.describe()));
     }
 }
@@ -511,8 +755,30 @@ void TestWindowCensus::window_data()
                              "coin receipts",
                              "WeChat pay",
                              "update offer",
+                             "Alipay",
+                             "minors' notice",
+                             "real-name reminder",
+                             "clock-in rules",
+                             "task box",
+                             "bean note",
+                             "invitation binding",
+                             "activity pop-up",
+                             "activity icon",
+                             "month sign-in",
+                             "month sign-in icon",
+                             "month sign-in rules",
+                             "special-price toast",
+                             "low-balance box",
+                             "floating button",
+                             "in-session panel",
+                             "restart progress",
+                             "update download",
                              "queue box",
                              "away box",
+                             "billing-mode switch",
+                             "go-online confirmation",
+                             "leave confirmation",
+                             "session summary",
                              "log-out confirmation"})
         QTest::newRow(name) << QString::fromUtf8(name);
 }
@@ -535,9 +801,13 @@ void TestWindowCensus::window()
     if (road.modal) {
         testsupport::ModalDriver driver(60000);
         driver.onNextModal([&](QWidget* box) {
-            moveClear(box);
-            if (!QTest::currentTestFailed())
-                expectAsPainted(box, road.panel, name);
+            // Closed whatever the checks find: a box left open holds the run.
+            const auto look = [&] {
+                moveClear(box);
+                if (!QTest::currentTestFailed())
+                    expectAsPainted(box, road.panel, name);
+            };
+            look();
             road.close(box);
         });
         road.open();
