@@ -97,7 +97,8 @@ static QByteArray scanPage(const QByteArray& road)
     const QByteArray name = road == "qq" ? QByteArray("QQ") : QByteArray("微信");
     return "<!DOCTYPE html><html><head><meta charset='utf-8'><title>" + name + "扫码登录</title></head>"
            "<body style='margin:0;background:#fff;font-family:sans-serif;text-align:center'>"
-           "<div style='margin:60px auto 16px;width:220px;height:220px;"
+           // As large as the window's view allows, up to the code's size.
+           "<div style='margin:min(60px,10vh) auto 12px;width:min(220px,80vw);height:min(220px,65vh);"
            "background:repeating-linear-gradient(90deg,#000 0 10px,#fff 10px 20px),#000'></div>"
            "<p style='color:#333'>请使用" + name + "扫描二维码</p></body></html>";
 }

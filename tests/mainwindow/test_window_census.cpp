@@ -13,17 +13,24 @@
 #include "dialogs/activities/RW_Dialog.h"
 #include "dialogs/activities/SignInDialog.h"
 #include "dialogs/activities/mailDialog.h"
+#include "dialogs/activities/mailbtui.h"
+#include "ui_mailDialog.h"
+#include "ui_mailbtui.h"
 #include "dialogs/login/ForgetpwdDialog.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "dialogs/payment/ForgetWordDialog.h"
 #include "dialogs/payment/TaobaoDialog.h"
 #include "dialogs/payment/WeixinDialog.h"
+#include "dialogs/login/LoginPhoneDialog.h"
 #include "dialogs/records/BalanceListDialog.h"
+#include "dialogs/weblogin/qqtest.h"
+#include "dialogs/weblogin/weixintest.h"
 #include "dialogs/vip/viprules.h"
 #include "dialogs/vip/viprulesInfo.h"
 #include "framework/Lackofbalance.h"
 #include "framework/MessageYesNoVipDialog.h"
 #include "framework/TranslucentWindows.h"
+#include "framework/WebViewSlot.h"
 #include "framework/checkbtn.h"
 #include "framework/moneyRadioButton.h"
 #include "framework/setwindow.h"
@@ -40,6 +47,7 @@
 #include "update/UpdateDialog.h"
 #include "ui_Brevanta.h"
 #include "ui_ForgetpwdDialog.h"
+#include "ui_LoginPhoneDialog.h"
 #include "ui_LoginUseDialog.h"
 #include "ui_TaobaoDialog.h"
 #include "ui_WeixinDialog.h"
@@ -47,6 +55,7 @@
 #include "ModalDriver.h"
 #include "RealPointer.h"
 #include "TestSupport.h"
+#include "WebEngineTestMain.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -59,6 +68,7 @@
 #include <QSet>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -214,6 +224,8 @@ private:
         QString panel;
         // Opened by exec(): looked at while its own loop runs.
         bool modal = false;
+        // What the screen must show of it besides its panel; none: nothing.
+        std::function<bool(QWidget*)> shownWhole;
     };
     std::map<QString, Road> roads();
 
@@ -316,6 +328,52 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
                                return w->phoneLoginWidget();
                            },
                            hide};
+    // The service's log-in page in a window of its own, from the phone
+    // log-in's QQ or WeChat button, once the page has come.
+    auto webLogIn = [w](bool qq) {
+        w->showPhoneLoginDialog();
+        LoginPhoneDialog* dialog = w->phoneLoginDialog;
+        dialog->ui->checkbottn_4->ticked = true;
+        (qq ? dialog->ui->pushButton_qq : dialog->ui->pushButton_weixin)->click();
+        CFramelessWindow* window = nullptr;
+        WebViewSlot* slot = nullptr;
+        const bool loaded = QTest::qWaitFor(
+            [&] {
+                if (qq && w->qqLoginWindow)
+                    window = w->qqLoginWindow, slot = w->qqLoginWindow->ui.webEngineView;
+                else if (!qq && w->wechatLoginWindow)
+                    window = w->wechatLoginWindow, slot = w->wechatLoginWindow->ui.webEngineView;
+                return slot && slot->view() && slot->view()->property("title").toString().endsWith(
+                                                   QStringLiteral("扫码登录"));
+            },
+            60000);
+        return loaded ? static_cast<QWidget*>(window) : nullptr;
+    };
+    auto leaveWebLogIn = [w](bool qq) {
+        (qq ? w->qqLoginWindow->ui.pushButton : w->wechatLoginWindow->ui.pushButton)->click();
+        if (w->phoneLoginDialog)
+            w->phoneLoginDialog->hide();
+    };
+    // Where it stands on the screen, the page is painted, not only loaded:
+    // the black bars of its code show (the window around is dark grey).
+    auto pageShown = [](QWidget* shown) {
+        auto* slot = shown->findChild<WebViewSlot*>();
+        if (!slot)
+            return false;
+        const QImage seen =
+            grabScreen(QRect(realpointer::serverPos(shown) + slot->mapTo(shown, QPoint(0, 0)), slot->size()));
+        int black = 0;
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < seen.width(); ++x)
+                black += qGray(seen.pixel(x, y)) < 16;
+        return black * 20 >= seen.width() * seen.height();
+    };
+    all["QQ log-in"] = {false, [webLogIn] { return webLogIn(true); },
+                        [leaveWebLogIn](QWidget*) { leaveWebLogIn(true); }};
+    all["QQ log-in"].shownWhole = pageShown;
+    all["WeChat log-in"] = {false, [webLogIn] { return webLogIn(false); },
+                            [leaveWebLogIn](QWidget*) { leaveWebLogIn(false); }};
+    all["WeChat log-in"].shownWhole = pageShown;
     all["close choices"] = {false,
                             [w] {
                                 w->on_show_bootup();
@@ -369,7 +427,11 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
     all["game library"] = {true,
                            [w] {
                                w->on_jumpgamelibrary();
-                               return w;
+                               // The grid replaces the spinner once its covers are in.
+                               return QTest::qWaitFor([w] { return w->ui.stackedWidget_8->currentIndex() == 0; },
+                                                      30000)
+                                          ? w
+                                          : nullptr;
                            },
                            [w](QWidget*) { w->ui.pzreturn->click(); }};
     all["account drop-down"] = {true,
@@ -416,7 +478,17 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
                            // The box closes when the application stops being active.
                            w->activateWindow();
                            w->ui.pushButton_2->click();
-                           return static_cast<QWidget*>(w->mailBox.data());
+                           // Its activities with their pictures.
+                           const QPointer<mailDialog>& box = w->mailBox;
+                           const auto picturesIn = [&] {
+                               const QList<mailbtui*> rows = box->ui->widget_6->findChildren<mailbtui*>();
+                               return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](mailbtui* row) {
+                                   return row->ui->pushButton_2->styleSheet().contains(
+                                       QLatin1String("border-image"));
+                               });
+                           };
+                           return box && QTest::qWaitFor(picturesIn, 30000) ? static_cast<QWidget*>(box.data())
+                                                                           : nullptr;
                        },
                        hide};
     all["clock-in"] = {true,
@@ -671,6 +743,14 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
                                  reject,
                                  {},
                                  true};
+    all["queue ready"] = {true,
+                          [w] {
+                              w->showQueueReadyDialog();
+                              return nullptr;
+                          },
+                          reject,
+                          {},
+                          true};
     all["session summary"] = {true,
                               [w] {
                                   w->showSessionSummary(QStringLiteral("8"), QStringLiteral("0小时0分钟53秒"));
@@ -736,6 +816,8 @@ void TestWindowCensus::window_data()
     QTest::addColumn<QString>("name");
     for (const char* name : {"main window",
                              "phone log-in",
+                             "QQ log-in",
+                             "WeChat log-in",
                              "close choices",
                              "notice",
                              "low-balance toast",
@@ -778,6 +860,7 @@ void TestWindowCensus::window_data()
                              "billing-mode switch",
                              "go-online confirmation",
                              "leave confirmation",
+                             "queue ready",
                              "session summary",
                              "log-out confirmation"})
         QTest::newRow(name) << QString::fromUtf8(name);
@@ -803,6 +886,8 @@ void TestWindowCensus::window()
         driver.onNextModal([&](QWidget* box) {
             // Closed whatever the checks find: a box left open holds the run.
             const auto look = [&] {
+                // As the user sees it once the replies it asked for are in.
+                QVERIFY(fixture.marker());
                 moveClear(box);
                 if (!QTest::currentTestFailed())
                     expectAsPainted(box, road.panel, name);
@@ -816,10 +901,14 @@ void TestWindowCensus::window()
     }
     QWidget* opened = road.open();
     QVERIFY2(opened && opened->isVisible(), "not shown");
+    // As the user sees it once the replies it asked for are in.
+    QVERIFY(fixture.marker());
     // A panel inside the main window is seen with it.
     QWidget* shown = opened->window();
     if (shown != client.get())
         moveClear(shown);
+    if (road.shownWhole && !QTest::currentTestFailed())
+        QVERIFY2(QTest::qWaitFor([&] { return road.shownWhole(shown); }, 60000), "not all of it is on the screen");
     if (!QTest::currentTestFailed())
         expectAsPainted(shown, road.panel, name);
     // Some delete themselves once closed.
@@ -870,5 +959,5 @@ void TestWindowCensus::windowLeavesTheScreen()
     QTRY_VERIFY_WITH_TIMEOUT(!backdropShowsWhere(area), 30000);
 }
 
-QTEST_MAIN(TestWindowCensus)
+LUMORA_WEBENGINE_TEST_MAIN(TestWindowCensus)
 #include "test_window_census.moc"
