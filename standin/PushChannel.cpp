@@ -4,6 +4,8 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <algorithm>
+
 namespace standin {
 
 namespace {
@@ -85,22 +87,22 @@ void PushChannel::onNewConnection()
     }
 }
 
+template <class Socket>
+static int connected(const QList<QPointer<Socket>>& sockets)
+{
+    return int(std::count_if(sockets.begin(), sockets.end(), [](const QPointer<Socket>& socket) {
+        return socket && socket->state() == QAbstractSocket::ConnectedState;
+    }));
+}
+
 int PushChannel::openLinks() const
 {
-    int n = 0;
-    for (const auto& link : m_links)
-        if (link && link->state() == QAbstractSocket::ConnectedState)
-            ++n;
-    return n;
+    return connected(m_links);
 }
 
 int PushChannel::openConnections() const
 {
-    int n = 0;
-    for (const auto& socket : m_taken)
-        if (socket && socket->state() == QAbstractSocket::ConnectedState)
-            ++n;
-    return n;
+    return connected(m_taken);
 }
 
 void PushChannel::clear()

@@ -14,19 +14,17 @@
 #include "dialogs/activities/SignInDialog.h"
 #include "dialogs/activities/mailDialog.h"
 #include "dialogs/activities/mailbtui.h"
-#include "ui_mailDialog.h"
-#include "ui_mailbtui.h"
 #include "dialogs/login/ForgetpwdDialog.h"
+#include "dialogs/login/LoginPhoneDialog.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "dialogs/payment/ForgetWordDialog.h"
 #include "dialogs/payment/TaobaoDialog.h"
 #include "dialogs/payment/WeixinDialog.h"
-#include "dialogs/login/LoginPhoneDialog.h"
 #include "dialogs/records/BalanceListDialog.h"
-#include "dialogs/weblogin/qqtest.h"
-#include "dialogs/weblogin/weixintest.h"
 #include "dialogs/vip/viprules.h"
 #include "dialogs/vip/viprulesInfo.h"
+#include "dialogs/weblogin/qqtest.h"
+#include "dialogs/weblogin/weixintest.h"
 #include "framework/Lackofbalance.h"
 #include "framework/MessageYesNoVipDialog.h"
 #include "framework/TranslucentWindows.h"
@@ -44,13 +42,15 @@
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 #include "session/LoginDialog.h"
-#include "update/UpdateDialog.h"
 #include "ui_Brevanta.h"
 #include "ui_ForgetpwdDialog.h"
 #include "ui_LoginPhoneDialog.h"
 #include "ui_LoginUseDialog.h"
 #include "ui_TaobaoDialog.h"
 #include "ui_WeixinDialog.h"
+#include "ui_mailDialog.h"
+#include "ui_mailbtui.h"
+#include "update/UpdateDialog.h"
 
 #include "ModalDriver.h"
 #include "RealPointer.h"
@@ -296,12 +296,12 @@ void TestWindowCensus::signIn()
 QWidget* TestWindowCensus::openActivity()
 {
     const QString origin = fixture.service().origin();
-    fixture.service().script("/orvessa/index/popup_window_activity",
-                             standin::Reply::success(QJsonArray{QJsonObject{
-                                 {"uniqueCode", "winter"},
-                                 {"imgUrl", origin + "/banners/2.png"},
-                                 {"floatingWindowUrl", origin + "/banners/1.png"},
-                                 {"activityUrl", origin + "/activity/winter"}}}));
+    fixture.service().script(
+        "/orvessa/index/popup_window_activity",
+        standin::Reply::success(QJsonArray{QJsonObject{{"uniqueCode", "winter"},
+                                                       {"imgUrl", origin + "/banners/2.png"},
+                                                       {"floatingWindowUrl", origin + "/banners/1.png"},
+                                                       {"activityUrl", origin + "/activity/winter"}}}));
     qob::HttpMgr::instance()->getIndexPopupWindowActivity(qob::AsynMgr::instance()->sessionToken());
     // Shown at the reply, looked at once its picture is in.
     const QPointer<LoginUseDialog>& notice = client->activityNotice;
@@ -321,6 +321,16 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
     auto hide = [](QWidget* shown) { shown->hide(); };
     auto reject = [](QWidget* shown) { static_cast<QDialog*>(shown)->reject(); };
     std::map<QString, Road> all;
+    // A box the window runs in a loop of its own, looked at from inside it.
+    auto modalBox = [reject](bool needsUser, std::function<void()> show) {
+        return Road(
+            needsUser,
+            [show] {
+                show();
+                return static_cast<QWidget*>(nullptr);
+            },
+            reject, {}, true);
+    };
     all["main window"] = {false, [w] { return w; }, [](QWidget*) {}};
     all["phone log-in"] = {false,
                            [w] {
@@ -343,8 +353,8 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
                     window = w->qqLoginWindow, slot = w->qqLoginWindow->ui.webEngineView;
                 else if (!qq && w->wechatLoginWindow)
                     window = w->wechatLoginWindow, slot = w->wechatLoginWindow->ui.webEngineView;
-                return slot && slot->view() && slot->view()->property("title").toString().endsWith(
-                                                   QStringLiteral("扫码登录"));
+                return slot && slot->view() &&
+                       slot->view()->property("title").toString().endsWith(QStringLiteral("扫码登录"));
             },
             60000);
         return loaded ? static_cast<QWidget*>(window) : nullptr;
@@ -401,23 +411,12 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
                                     return static_cast<QWidget*>(nullptr);
                                 },
                                 [](QWidget* shown) { shown->close(); }};
-    all["message box"] = {false,
-                          [w] {
-                              w->showMessageDialog({}, QStringLiteral("云电脑已到期"), {});
-                              return nullptr;
-                          },
-                          reject,
-                          {},
-                          true};
-    all["two-line box"] = {false,
-                           [w] {
-                               w->showYesNoDialog({}, QStringLiteral("余额不足"), QStringLiteral("请先充值"),
-                                                  QStringLiteral("去充值"));
-                               return nullptr;
-                           },
-                           reject,
-                           {},
-                           true};
+    all["message box"] =
+        modalBox(false, [w] { w->showMessageDialog({}, QStringLiteral("云电脑已到期"), {}); });
+    all["two-line box"] = modalBox(false, [w] {
+        w->showYesNoDialog({}, QStringLiteral("余额不足"), QStringLiteral("请先充值"),
+                           QStringLiteral("去充值"));
+    });
     all["top-up page"] = {true,
                           [w] {
                               w->ui.pushTopupx->click();
@@ -428,8 +427,8 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
                            [w] {
                                w->on_jumpgamelibrary();
                                // The grid replaces the spinner once its covers are in.
-                               return QTest::qWaitFor([w] { return w->ui.stackedWidget_8->currentIndex() == 0; },
-                                                      30000)
+                               return QTest::qWaitFor(
+                                          [w] { return w->ui.stackedWidget_8->currentIndex() == 0; }, 30000)
                                           ? w
                                           : nullptr;
                            },
@@ -473,24 +472,23 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
                             return static_cast<QWidget*>(w->vipRulesDialog);
                         },
                         [w](QWidget*) { w->on_vip_close(); }};
-    all["mail box"] = {true,
-                       [w] {
-                           // The box closes when the application stops being active.
-                           w->activateWindow();
-                           w->ui.pushButton_2->click();
-                           // Its activities with their pictures.
-                           const QPointer<mailDialog>& box = w->mailBox;
-                           const auto picturesIn = [&] {
-                               const QList<mailbtui*> rows = box->ui->widget_6->findChildren<mailbtui*>();
-                               return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](mailbtui* row) {
-                                   return row->ui->pushButton_2->styleSheet().contains(
-                                       QLatin1String("border-image"));
-                               });
-                           };
-                           return box && QTest::qWaitFor(picturesIn, 30000) ? static_cast<QWidget*>(box.data())
-                                                                           : nullptr;
-                       },
-                       hide};
+    all["mail box"] = {
+        true,
+        [w] {
+            // The box closes when the application stops being active.
+            w->activateWindow();
+            w->ui.pushButton_2->click();
+            // Its activities with their pictures.
+            const QPointer<mailDialog>& box = w->mailBox;
+            const auto picturesIn = [&] {
+                const QList<mailbtui*> rows = box->ui->widget_6->findChildren<mailbtui*>();
+                return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](mailbtui* row) {
+                    return row->ui->pushButton_2->styleSheet().contains(QLatin1String("border-image"));
+                });
+            };
+            return box && QTest::qWaitFor(picturesIn, 30000) ? static_cast<QWidget*>(box.data()) : nullptr;
+        },
+        hide};
     all["clock-in"] = {true,
                        [w] {
                            w->ui.pushTopupx_2->click();
@@ -529,8 +527,9 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
             return static_cast<QWidget*>(nullptr);
         return static_cast<QWidget*>(dialog.data());
     };
-    all["WeChat pay"] = {true, [payDialog] { return payDialog(true); },
-                         [](QWidget* shown) { static_cast<WeixinDialog*>(shown)->ui->btnMenu_Close->click(); }};
+    all["WeChat pay"] = {
+        true, [payDialog] { return payDialog(true); },
+        [](QWidget* shown) { static_cast<WeixinDialog*>(shown)->ui->btnMenu_Close->click(); }};
     all["Alipay"] = {true, [payDialog] { return payDialog(false); },
                      [](QWidget* shown) { static_cast<TaobaoDialog*>(shown)->ui->btnMenu_Close_2->click(); }};
     all["minors' notice"] = {true,
@@ -584,23 +583,21 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
                                  hide};
     all["activity pop-up"] = {true, [this, w] { return openActivity(); },
                               [w](QWidget*) { w->activityNotice->ui->pushButton_31->click(); }};
-    all["activity icon"] = {true,
-                            [this, w] {
-                                if (!openActivity())
-                                    return static_cast<QWidget*>(nullptr);
-                                // Closing the pop-up leaves its icon.
-                                w->activityNotice->ui->pushButton_31->click();
-                                const QPointer<Floating_activity>& icon = w->activityFloatIcon;
-                                return icon && QTest::qWaitFor(
-                                                   [&] {
-                                                       return icon->styleSheet().contains(
-                                                           QLatin1String("border-image"));
-                                                   },
-                                                   30000)
-                                           ? static_cast<QWidget*>(icon.data())
-                                           : nullptr;
-                            },
-                            hide};
+    all["activity icon"] = {
+        true,
+        [this, w] {
+            if (!openActivity())
+                return static_cast<QWidget*>(nullptr);
+            // Closing the pop-up leaves its icon.
+            w->activityNotice->ui->pushButton_31->click();
+            const QPointer<Floating_activity>& icon = w->activityFloatIcon;
+            return icon && QTest::qWaitFor(
+                               [&] { return icon->styleSheet().contains(QLatin1String("border-image")); },
+                               30000)
+                       ? static_cast<QWidget*>(icon.data())
+                       : nullptr;
+        },
+        hide};
     all["month sign-in"] = {true,
                             [w] {
                                 w->hasSignCard = 1;
@@ -639,22 +636,19 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
                                   return static_cast<QWidget*>(w->lowBalanceDialog.data());
                               },
                               hide};
-    all["floating button"] = {true,
-                              [w] {
-                                  w->showFloatingWindow();
-                                  // The latency shows from the first tick.
-                                  const QPointer<Floatingwindow>& button = w->floatingWindow;
-                                  auto* latency = button ? button->findChild<QLabel*>(QStringLiteral("ms_show"))
-                                                         : nullptr;
-                                  return latency && QTest::qWaitFor(
-                                                        [&] {
-                                                            return latency->text().endsWith(QLatin1String("ms"));
-                                                        },
-                                                        30000)
-                                             ? static_cast<QWidget*>(button.data())
-                                             : nullptr;
-                              },
-                              [w](QWidget*) { w->closeFloatingWindow(); }};
+    all["floating button"] = {
+        true,
+        [w] {
+            w->showFloatingWindow();
+            // The latency shows from the first tick.
+            const QPointer<Floatingwindow>& button = w->floatingWindow;
+            auto* latency = button ? button->findChild<QLabel*>(QStringLiteral("ms_show")) : nullptr;
+            return latency && QTest::qWaitFor([&] { return latency->text().endsWith(QLatin1String("ms")); },
+                                              30000)
+                       ? static_cast<QWidget*>(button.data())
+                       : nullptr;
+        },
+        [w](QWidget*) { w->closeFloatingWindow(); }};
     all["in-session panel"] = {true,
                                [w] {
                                    // The figures as the bill's beginning leaves them.
@@ -691,18 +685,12 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
                                   w->updateDialog = nullptr;
                                   fixture.service().release(kPackagePath);
                               }};
-    all["update offer"] = {true,
-                           [w] {
-                               // The version record names a later build.
-                               w->userInfo[QStringLiteral("versionNum")] = QStringLiteral("999999");
-                               w->userInfo[QStringLiteral("updateContent")] =
-                                   QStringLiteral("修复了已知问题");
-                               w->on_version_Clicked(false);
-                               return nullptr;
-                           },
-                           reject,
-                           {},
-                           true};
+    all["update offer"] = modalBox(true, [w] {
+        // The version record names a later build.
+        w->userInfo[QStringLiteral("versionNum")] = QStringLiteral("999999");
+        w->userInfo[QStringLiteral("updateContent")] = QStringLiteral("修复了已知问题");
+        w->on_version_Clicked(false);
+    });
     all["queue box"] = {true,
                         [w] {
                             w->show_new_wait_dialog();
@@ -718,56 +706,19 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
                            return static_cast<QWidget*>(w->hangUpDialog.data());
                        },
                        [w](QWidget*) { w->destroyHangUpDialog(); }};
-    all["billing-mode switch"] = {true,
-                                  [w] {
-                                      w->showBillModelSwitchDialog({}, {});
-                                      return nullptr;
-                                  },
-                                  reject,
-                                  {},
-                                  true};
-    all["go-online confirmation"] = {true,
-                                     [w] {
-                                         w->showGoOnlineConfirm(QStringLiteral("专业配置区"),
-                                                                QStringLiteral("8云币/小时"), QStringLiteral("按时计费"));
-                                         return nullptr;
-                                     },
-                                     reject,
-                                     {},
-                                     true};
-    all["leave confirmation"] = {true,
-                                 [w] {
-                                     w->showLeaveConfirm();
-                                     return nullptr;
-                                 },
-                                 reject,
-                                 {},
-                                 true};
-    all["queue ready"] = {true,
-                          [w] {
-                              w->showQueueReadyDialog();
-                              return nullptr;
-                          },
-                          reject,
-                          {},
-                          true};
-    all["session summary"] = {true,
-                              [w] {
-                                  w->showSessionSummary(QStringLiteral("8"), QStringLiteral("0小时0分钟53秒"));
-                                  return nullptr;
-                              },
-                              reject,
-                              {},
-                              true};
-    all["log-out confirmation"] = {true,
-                                   [w] {
-                                       w->ui.pushButton_11->click();
-                                       w->accountPopup->ui.pushButton_2->click();
-                                       return nullptr;
-                                   },
-                                   reject,
-                                   {},
-                                   true};
+    all["billing-mode switch"] = modalBox(true, [w] { w->showBillModelSwitchDialog({}, {}); });
+    all["go-online confirmation"] = modalBox(true, [w] {
+        w->showGoOnlineConfirm(QStringLiteral("专业配置区"), QStringLiteral("8云币/小时"),
+                               QStringLiteral("按时计费"));
+    });
+    all["leave confirmation"] = modalBox(true, [w] { w->showLeaveConfirm(); });
+    all["queue ready"] = modalBox(true, [w] { w->showQueueReadyDialog(); });
+    all["session summary"] =
+        modalBox(true, [w] { w->showSessionSummary(QStringLiteral("8"), QStringLiteral("0小时0分钟53秒")); });
+    all["log-out confirmation"] = modalBox(true, [w] {
+        w->ui.pushButton_11->click();
+        w->accountPopup->ui.pushButton_2->click();
+    });
     return all;
 }
 
@@ -802,7 +753,8 @@ void TestWindowCensus::expectAsPainted(QWidget* shown, const QString& panelName,
     const bool held = QTest::qWaitFor(grab, 30000);
     // LUMORA_CENSUS_SHOTS names a folder that keeps every grab, to look at.
     const QString shots = qEnvironmentVariable("LUMORA_CENSUS_SHOTS");
-    const QString file = QStringLiteral("census-%1.png").arg(name).replace(QLatin1Char(' '), QLatin1Char('-'));
+    const QString file =
+        QStringLiteral("census-%1.png").arg(name).replace(QLatin1Char(' '), QLatin1Char('-'));
     if (!shots.isEmpty())
         seen.save(shots + QLatin1Char('/') + file);
     if (!held) {
@@ -908,7 +860,8 @@ void TestWindowCensus::window()
     if (shown != client.get())
         moveClear(shown);
     if (road.shownWhole && !QTest::currentTestFailed())
-        QVERIFY2(QTest::qWaitFor([&] { return road.shownWhole(shown); }, 60000), "not all of it is on the screen");
+        QVERIFY2(QTest::qWaitFor([&] { return road.shownWhole(shown); }, 60000),
+                 "not all of it is on the screen");
     if (!QTest::currentTestFailed())
         expectAsPainted(shown, road.panel, name);
     // Some delete themselves once closed.
