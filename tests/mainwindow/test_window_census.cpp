@@ -581,7 +581,7 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
                                      return static_cast<QWidget*>(w->bindInviteNotice);
                                  },
                                  hide};
-    all["activity pop-up"] = {true, [this, w] { return openActivity(); },
+    all["activity pop-up"] = {true, [this] { return openActivity(); },
                               [w](QWidget*) { w->activityNotice->ui->pushButton_31->click(); }};
     all["activity icon"] = {
         true,
