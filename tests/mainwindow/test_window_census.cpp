@@ -233,8 +233,9 @@ private:
     // The pop-up of an ordinary activity, through its request and reply.
     QWidget* openActivity();
     // Moves the window over the backdrop, right of the main window.
-    void moveClear(QWidget* shown);
-    void expectAsPainted(QWidget* shown, const QString& panelName, const QString& name);
+    bool moveClear(QWidget* shown);
+    // Why the window does not show as it paints, or empty when it does.
+    QString look(QWidget* shown, const Road& road, const QString& name);
     bool backdropShowsWhere(const QRect& area);
 
     bool managed = false;
@@ -560,21 +561,23 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
                    : nullptr;
     };
     all["task box"] = {true, openTasks, [w](QWidget*) { w->hide_RW_box(); }};
+    // The note the task box's "?" opens, with the text of the list's reply.
+    // Opened over the main window once the box has gone: without a window
+    // manager, on a loaded machine, a pop-up opened over the box can see the
+    // focus pass through no window on its way (the toolkit then takes the
+    // application for inactive and closes its pop-ups).
     all["bean note"] = {true,
                         [w, openTasks] {
-                            QWidget* box = openTasks();
-                            if (!box)
-                                return box;
-                            // Over the main window, out of the note's way.
-                            box->move(w->pos() + QPoint(40, 40));
-                            w->taskBox->ui->pushButton_45->click();
+                            if (!openTasks())
+                                return static_cast<QWidget*>(nullptr);
+                            w->hide_RW_box();
+                            w->activateWindow();
+                            (void)QTest::qWaitFor(
+                                [w] { return QGuiApplication::focusWindow() == w->windowHandle(); }, 30000);
+                            w->show_YD_SM();
                             return static_cast<QWidget*>(w->rulesPopup);
                         },
-                        [w](QWidget* shown) {
-                            shown->hide();
-                            w->hide_RW_box();
-                        },
-                        QStringLiteral("widget_3")};
+                        hide, QStringLiteral("widget_3")};
     all["invitation binding"] = {true,
                                  [w] {
                                      w->show_binding_yaoqing_box();
@@ -722,23 +725,34 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
     return all;
 }
 
-void TestWindowCensus::moveClear(QWidget* shown)
+bool TestWindowCensus::moveClear(QWidget* shown)
 {
     QPoint clear(client->frameGeometry().right() + 40, 20);
     // Where the toolkit has it already a move would not reach the server.
     if (shown->pos() == clear)
         clear.ry() += 20;
     shown->move(clear);
-    QTRY_COMPARE_WITH_TIMEOUT(realpointer::serverPos(shown), clear, 30000);
+    return QTest::qWaitFor([&] { return realpointer::serverPos(shown) == clear; }, 30000);
 }
 
-void TestWindowCensus::expectAsPainted(QWidget* shown, const QString& panelName, const QString& name)
+QString TestWindowCensus::look(QWidget* shown, const Road& road, const QString& name)
 {
-    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    // As the user sees it once the replies it asked for are in.
+    if (!fixture.marker())
+        return QStringLiteral("replies still out");
+    if (shown != client.get() && !moveClear(shown))
+        return QStringLiteral("not moved clear of the main window: at %1,%2")
+            .arg(realpointer::serverPos(shown).x())
+            .arg(realpointer::serverPos(shown).y());
+    if (road.shownWhole && !QTest::qWaitFor([&] { return road.shownWhole(shown); }, 60000))
+        return QStringLiteral("not all of it is on the screen");
+    if (!QTest::qWaitForWindowExposed(shown))
+        return QStringLiteral("not exposed");
     QRect panel;
-    if (!panelName.isEmpty()) {
-        auto* child = shown->findChild<QWidget*>(panelName);
-        QVERIFY2(child, qPrintable(panelName));
+    if (!road.panel.isEmpty()) {
+        auto* child = shown->findChild<QWidget*>(road.panel);
+        if (!child)
+            return QStringLiteral("no panel ") + road.panel;
         panel = QRect(child->mapTo(shown, QPoint(0, 0)), child->size());
     }
     Census census;
@@ -757,10 +771,10 @@ void TestWindowCensus::expectAsPainted(QWidget* shown, const QString& panelName,
         QStringLiteral("census-%1.png").arg(name).replace(QLatin1Char(' '), QLatin1Char('-'));
     if (!shots.isEmpty())
         seen.save(shots + QLatin1Char('/') + file);
-    if (!held) {
-        seen.save(file);
-        QFAIL(qPrintable(census.describe()));
-    }
+    if (held)
+        return QString();
+    seen.save(file);
+    return census.describe();
 }
 
 void TestWindowCensus::window_data()
@@ -835,40 +849,44 @@ void TestWindowCensus::window()
     }
     if (road.modal) {
         testsupport::ModalDriver driver(60000);
+        QString why;
         driver.onNextModal([&](QWidget* box) {
-            // Closed whatever the checks find: a box left open holds the run.
-            const auto look = [&] {
-                // As the user sees it once the replies it asked for are in.
-                QVERIFY(fixture.marker());
-                moveClear(box);
-                if (!QTest::currentTestFailed())
-                    expectAsPainted(box, road.panel, name);
-            };
-            look();
+            why = look(box, road, name);
+            // Closed whatever the look found: a box left open holds the run.
             road.close(box);
         });
         road.open();
         QVERIFY(driver.allHandled());
+        QVERIFY2(why.isEmpty(), qPrintable(why));
         return;
     }
-    QWidget* opened = road.open();
-    QVERIFY2(opened && opened->isVisible(), "not shown");
-    // As the user sees it once the replies it asked for are in.
-    QVERIFY(fixture.marker());
-    // A panel inside the main window is seen with it.
-    QWidget* shown = opened->window();
-    if (shown != client.get())
-        moveClear(shown);
-    if (road.shownWhole && !QTest::currentTestFailed())
-        QVERIFY2(QTest::qWaitFor([&] { return road.shownWhole(shown); }, 60000),
-                 "not all of it is on the screen");
-    if (!QTest::currentTestFailed())
-        expectAsPainted(shown, road.panel, name);
-    // Some delete themselves once closed.
-    const QPointer<QWidget> closing = opened;
-    road.close(opened);
-    if (opened != client.get())
-        QTRY_VERIFY_WITH_TIMEOUT(!closing || !closing->isVisible(), 30000);
+    // Without a window manager nothing hands the focus on when the window
+    // that had it goes; the toolkit then takes the application for inactive
+    // after a short wait and closes its pop-ups. On a loaded machine that can
+    // come while a pop-up is looked at: the window is opened again.
+    for (int attempt = 1;; ++attempt) {
+        bool deactivated = false;
+        const QMetaObject::Connection watch =
+            connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                    [&](Qt::ApplicationState state) { deactivated |= state != Qt::ApplicationActive; });
+        QWidget* opened = road.open();
+        const QString why =
+            opened && opened->isVisible() ? look(opened->window(), road, name) : QStringLiteral("not shown");
+        disconnect(watch);
+        if (opened) {
+            // Some delete themselves once closed.
+            const QPointer<QWidget> closing = opened;
+            road.close(opened);
+            if (opened != client.get())
+                QTRY_VERIFY_WITH_TIMEOUT(!closing || !closing->isVisible(), 30000);
+        }
+        if (why.isEmpty())
+            return;
+        if (!deactivated || attempt == 3)
+            QFAIL(qPrintable(why));
+        qInfo() << "opened again after the application was taken for inactive:" << why;
+        QTRY_VERIFY_WITH_TIMEOUT(client->windowMask->isHidden(), 30000);
+    }
 }
 
 bool TestWindowCensus::backdropShowsWhere(const QRect& area)
