@@ -1,6 +1,8 @@
 #include "framework/Lackofbalance.h"
 #include "platform/Compositing.h"
 
+#include "TestSupport.h"
+
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -99,8 +101,8 @@ private slots:
         second->show();
         QCOMPARE(first->pos(), second->pos());
         QTRY_VERIFY_WITH_TIMEOUT(!first && !second, 5000);
-        QVERIFY2(firstGone >= 300 * 95 / 100, QByteArray::number(firstGone));
-        QVERIFY2(secondGone >= 1200 * 95 / 100, QByteArray::number(secondGone));
+        QVERIFY2(firstGone >= testsupport::coarseTimerEarliest(300), QByteArray::number(firstGone));
+        QVERIFY2(secondGone >= testsupport::coarseTimerEarliest(1200), QByteArray::number(secondGone));
         QVERIFY(secondGone >= firstGone);
     }
 };

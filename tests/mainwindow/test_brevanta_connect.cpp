@@ -1081,7 +1081,7 @@ void TestBrevantaConnect::heartbeatWithoutConnectionEndsTheSession()
         QVERIFY2(ended < 10000, qPrintable(QString::number(ended)));
     else
         // A coarse timer may fire up to 5 % early.
-        QVERIFY2(ended >= wait * 95 / 100, qPrintable(QString::number(ended)));
+        QVERIFY2(ended >= testsupport::coarseTimerEarliest(wait), qPrintable(QString::number(ended)));
     QVERIFY(!window->machineLink.heartbeatOpen());
     QVERIFY(!window->localServer);
     QVERIFY(qob::AsynMgr::instance()->queueMachineId().isEmpty());

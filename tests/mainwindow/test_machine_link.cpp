@@ -167,7 +167,7 @@ void TestMachineLink::heartbeatWithoutConnection()
         QVERIFY2(ended < 10000, qPrintable(QString::number(ended)));
     else
         // A coarse timer may fire up to 5 % early.
-        QVERIFY2(ended >= wait * 95 / 100, qPrintable(QString::number(ended)));
+        QVERIFY2(ended >= testsupport::coarseTimerEarliest(wait), qPrintable(QString::number(ended)));
     QVERIFY(!link.heartbeatOpen());
     QVERIFY(!link.heartbeatConnecting());
     QCOMPARE(answered.count(), 0);

@@ -4,6 +4,8 @@
 // timers they drive.
 #include "mainwindow/PaymentPolls.h"
 
+#include "TestSupport.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -298,13 +300,13 @@ void TestPaymentPolls::givesUpWhenTheLimitPasses()
     clock.start();
     p.polls.startBalance(Road::MonthCard, 0, QStringLiteral("30"));
     QTRY_VERIFY_WITH_TIMEOUT(!p.polls.balanceInTime(), 30000);
-    QVERIFY2(clock.elapsed() >= 300 * 95 / 100, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() >= testsupport::coarseTimerEarliest(300), qPrintable(QString::number(clock.elapsed())));
     // The order poll's clock starts with the order, not with the balance poll.
     QElapsedTimer orderClock;
     orderClock.start();
     p.polls.startOrder(0, true, 3000);
     QTRY_VERIFY_WITH_TIMEOUT(!p.polls.orderInTime(), 30000);
-    QVERIFY2(orderClock.elapsed() >= 300 * 95 / 100, qPrintable(QString::number(orderClock.elapsed())));
+    QVERIFY2(orderClock.elapsed() >= testsupport::coarseTimerEarliest(300), qPrintable(QString::number(orderClock.elapsed())));
     // A new start has a new clock.
     p.polls.limitMs = 30 * 60 * 1000;
     p.polls.startBalance(Road::TopUp, 0, QStringLiteral("30"));
