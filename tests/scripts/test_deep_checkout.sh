@@ -15,11 +15,11 @@ while [ "${#checkout}" -lt 120 ]; do
 done
 home="$checkout/build-asan/test-home/$name"
 rm -rf "$base"
-mkdir -p "$home/config" "$home/tmp"
+mkdir -p "$home/config" "$home/cache" "$home/data" "$home/tmp"
 echo "per-user folders in $home (${#home} characters)"
 
 cd "$home"
-XDG_CONFIG_HOME="$home/config" TMPDIR="$home/tmp" "$@"
+XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" TMPDIR="$home/tmp" "$@"
 status=$?
 cd / && rm -rf "$base"
 exit "$status"

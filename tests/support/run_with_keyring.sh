@@ -14,11 +14,17 @@ export XDG_DATA_HOME="${XDG_CONFIG_HOME:-$PWD}/../data"
 rm -rf "$XDG_DATA_HOME/keyrings"
 mkdir -p "$XDG_DATA_HOME"
 
+# The daemon's control socket lies in its runtime folder, else in the cache
+# folder; a socket's path may not pass 107 bytes, which the test's own
+# folders do in a deep checkout, so it gets a short folder of its own.
+runtime=$(mktemp -d /tmp/lumora-keyring.XXXXXX) || exit 1
+
 # A password on standard input creates and unlocks the login keyring; it
 # guards only this test's throw-away keyring.
-printf 'lumora-test' | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
+printf 'lumora-test' | XDG_RUNTIME_DIR="$runtime" \
+    gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
 keyring_pid=$!
-trap 'kill "$keyring_pid" 2>/dev/null; wait "$keyring_pid" 2>/dev/null' EXIT
+trap 'kill "$keyring_pid" 2>/dev/null; wait "$keyring_pid" 2>/dev/null; rm -rf "$runtime"' EXIT
 
 # Bounded wait for the service to take its name on the bus.
 for _ in $(seq 1 100); do
