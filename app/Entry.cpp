@@ -58,6 +58,11 @@ int runEntry(int& argc, char** argv, const EntryOptions& options)
     // malloc arena of its own, and an arena keeps its peak after the thread
     // has gone; over a day of requests that was megabytes no heap held.
     mallopt(M_ARENA_MAX, 2);
+    // A fixed bound for blocks served by their own mapping: glibc raises it to
+    // the size of every such block freed, after which read buffers and
+    // pictures of a kept link's replies stay in the heap and its resident
+    // size climbs for thousands of requests with no more memory in use.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
     // Before the check: a running instance shows its window when it reads "0".
     platform::openUserSettings()->setValue(QStringLiteral("test"), QStringLiteral("0"));
