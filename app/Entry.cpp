@@ -109,6 +109,8 @@ int runEntry(int& argc, char** argv, const EntryOptions& options)
         // The keys go first: they unregister from the display the window uses.
         keys = MainWindowKeys();
     }
+    // The web API client's network threads end before the application does.
+    qob::HttpMgr::instance()->closeLinks();
     return result;
 }
 

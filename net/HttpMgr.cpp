@@ -224,6 +224,11 @@ HttpMgr::~HttpMgr()
     delete configManager;
 }
 
+void HttpMgr::closeLinks()
+{
+    access->closeLinks();
+}
+
 QString HttpMgr::address(const QString& pathTemplate, const QStringList& values)
 {
     QString out;

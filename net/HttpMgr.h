@@ -131,6 +131,9 @@ public:
     void removePending(QNetworkReply* reply);
     bool hasNoPending() const { return pendingReplies.empty(); }
     int pendingCount() const { return pendingReplies.size(); }
+    // Once nothing is on its way: every kept link closed and the network
+    // threads ended, before the application goes (RenewingAccess::closeLinks).
+    void closeLinks();
     // Whether a request of that category is still on its way or unanswered.
     bool hasPending(MessageCatetory category) const { return pendingReplies.key(category, nullptr) != nullptr; }
     // Every request gets the next number when it is sent. While its reply or

@@ -37,6 +37,15 @@ int RenewingAccess::retiredAlive() const
     return int(std::count_if(m_retired.begin(), m_retired.end(), [](const auto& m) { return !m.isNull(); }));
 }
 
+void RenewingAccess::closeLinks()
+{
+    if (m_current)
+        m_current->clearConnectionCache();
+    for (const QPointer<QNetworkAccessManager>& retired : qAsConst(m_retired))
+        if (retired)
+            retired->clearConnectionCache();
+}
+
 void RenewingAccess::onEncrypted(QNetworkReply* reply)
 {
     if (!reply || reply->manager() != m_current || ++m_handshakes < m_limit)

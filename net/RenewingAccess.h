@@ -39,6 +39,11 @@ public:
     // Managers made so far, and replaced ones still waiting for their replies.
     int managersMade() const { return m_made; }
     int retiredAlive() const;
+    // Ends every kept link and the network thread of each manager, the
+    // replaced ones too, and waits for those threads: a thread still running
+    // while the application goes dispatches into it. A later request opens
+    // new links on a new thread.
+    void closeLinks();
 
 private:
     void onEncrypted(QNetworkReply* reply);

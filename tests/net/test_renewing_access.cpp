@@ -6,6 +6,8 @@
 #include "net/HttpMgr.h"
 #include "net/RenewingAccess.h"
 
+#include <QDir>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -26,6 +28,19 @@ qint64 heapInUseKb()
     return qint64((info.uordblks + info.hblkhd) / 1024);
 }
 
+// Threads of access managers in this process: Qt names each after its class.
+int networkThreads()
+{
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("QNetworkAccess"))
+            ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 class TestRenewingAccess : public QObject
@@ -39,6 +54,7 @@ private slots:
     void replyUnderWayOnReplacedManagerEnds();
     void keptLinkNeedsNoRenewal();
     void cookiesOutliveRenewal();
+    void closedLinksLeaveNoNetworkThread();
     void webApiClientHeapStaysBoundedWhileServiceCloses();
 
 private:
@@ -143,6 +159,41 @@ void TestRenewingAccess::cookiesOutliveRenewal()
     const QList<standin::Request> seen = m_fixture.service().requestsFor("/a");
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen.first().header("Cookie"), QByteArray("route=b7"));
+}
+
+// A network thread that runs on while the application goes dispatches into
+// it. Once the links are closed, no manager of the web API client, nor one it
+// replaced while a reply was still on it, has a thread left; the next
+// request opens a new link.
+void TestRenewingAccess::closedLinksLeaveNoNetworkThread()
+{
+    auto& service = m_fixture.service();
+    service.setCloseAfterAnswer(false);
+    // Each handshake replaces the manager: the first is replaced while a
+    // reply of its own is held open, the second once its reply is in.
+    RenewingAccess access(nullptr, 1);
+    service.hold("/held", standin::Reply::raw("late"));
+    QNetworkReply* held = access.manager()->get(QNetworkRequest(url("/held")));
+    QTRY_COMPARE_WITH_TIMEOUT(service.heldFor("/held"), 1, 30000);
+    QCOMPARE(fetch(access, "/a"), QByteArray("A"));
+    QCOMPARE(access.managersMade(), 2);
+    QSignalSpy heldEnded(held, &QNetworkReply::finished);
+    QVERIFY(service.release("/held"));
+    QVERIFY(held->isFinished() || heldEnded.wait(30000));
+    // Its reply not deleted yet, the first manager stays, with its link.
+    QTRY_COMPARE_WITH_TIMEOUT(access.retiredAlive(), 1, 30000);
+    HttpMgr* http = HttpMgr::instance();
+    QVERIFY(m_fixture.marker());
+    QVERIFY(networkThreads() >= 2);
+
+    access.closeLinks();
+    http->closeLinks();
+    QCOMPARE(networkThreads(), 0);
+    delete held;
+    QTRY_COMPARE_WITH_TIMEOUT(service.keptConnections() + service.openConnections(), 0, 30000);
+
+    QCOMPARE(fetch(access, "/a"), QByteArray("A"));
+    QCOMPARE(networkThreads(), 1);
 }
 
 // Qt keeps every TLS session the service hands out in an OpenSSL context

@@ -290,6 +290,9 @@ testsupport::ServiceFixture::~ServiceFixture()
     // Cuts the stalled links; their replies end with an error.
     m_service.reset();
     (void)QTest::qWaitFor([&] { return http->hasNoPending(); }, 10000);
+    // A kept link the service closed is still being ended by the client's
+    // network thread, which must not run on while the application goes.
+    http->closeLinks();
 }
 
 bool testsupport::ServiceFixture::settle()
