@@ -112,7 +112,6 @@ bool pressPhoneLogIn(Brevanta* window);
 QList<int>& processEndings();
 void recordProcessEnding(int status);
 
-// Where a widget is on the screen, a window or a child alike.
 // The earliest a coarse timer of `ms` may fire as a test's clock sees it: Qt
 // lets it fire up to 5 % early, and the timer and the clock each count whole
 // milliseconds.
@@ -121,6 +120,7 @@ inline qint64 coarseTimerEarliest(qint64 ms)
     return ms * 95 / 100 - 2;
 }
 
+// Where a widget is on the screen, a window or a child alike.
 inline QRect screenRect(const QWidget* widget)
 {
     return QRect(widget->mapToGlobal(QPoint()), widget->size());
