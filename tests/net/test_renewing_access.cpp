@@ -188,7 +188,9 @@ void TestRenewingAccess::closedLinksLeaveNoNetworkThread()
 
     access.closeLinks();
     http->closeLinks();
-    QCOMPARE(networkThreads(), 0);
+    // A thread waited for has ended its run; the system may list it a moment
+    // longer while it exits.
+    QTRY_COMPARE_WITH_TIMEOUT(networkThreads(), 0, 10000);
     delete held;
     QTRY_COMPARE_WITH_TIMEOUT(service.keptConnections() + service.openConnections(), 0, 30000);
 
