@@ -1,0 +1,26 @@
+# cmake -DIN=<uic output> -DOUT=<header> -P ParentPages.cmake
+# Rewrites "page = new QWidget();" into "page = new QWidget(stack);" for every
+# page a QStackedWidget adds; nothing else changes.
+cmake_minimum_required(VERSION 3.16)
+file(READ ${IN} content)
+string(REGEX MATCHALL "\n +[A-Za-z_0-9]+ = new QStackedWidget\\(" stacks "${content}")
+set(count 0)
+foreach(match ${stacks})
+    string(REGEX REPLACE "^\n +([A-Za-z_0-9]+) = .*$" "\\1" stack "${match}")
+    # No ";" in the pattern: it would split the list.
+    string(REGEX MATCHALL "\n +${stack}->addWidget\\([A-Za-z_0-9]+\\)" adds "${content}")
+    foreach(add ${adds})
+        string(REGEX REPLACE "^.*->addWidget\\(([A-Za-z_0-9]+)\\)$" "\\1" page "${add}")
+        string(FIND "${content}" "\n        ${page} = new QWidget();\n" at)
+        if(at EQUAL -1)
+            continue()
+        endif()
+        string(REPLACE "\n        ${page} = new QWidget();\n" "\n        ${page} = new QWidget(${stack});\n" content "${content}")
+        math(EXPR count "${count} + 1")
+    endforeach()
+endforeach()
+if(count EQUAL 0)
+    message(FATAL_ERROR "ParentPages: no stacked page found in ${IN}")
+endif()
+file(WRITE ${OUT}.tmp "${content}")
+file(RENAME ${OUT}.tmp ${OUT})
