@@ -83,7 +83,8 @@ void TestInstanceLock::takenUnlessALiveProcessHoldsIt_data()
     const QByteArray deadOwner = QByteArray::number(endedProcess()) + "\nlumora\n" + host + "\n";
     // A live process, on another host by its line: nothing here can tell.
     const QByteArray otherHost = QByteArray::number(qint64(::getpid())) + "\nlumora\nanother-host.invalid\n";
-    const QByteArray garbage("\xff\xfe garbage\0\x01\n\n\n", 17);
+    static const char garbageBytes[] = "\xff\xfe garbage\0\x01\n\n\n";
+    const QByteArray garbage(garbageBytes, sizeof garbageBytes - 1);
 
     QTest::addColumn<Holder>("holder");
     QTest::addColumn<bool>("fileThere");
