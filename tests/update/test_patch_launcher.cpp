@@ -151,6 +151,8 @@ private slots:
     void leftoversOfEarlierUpdatesAreRemoved_data();
     void leftoversOfEarlierUpdatesAreRemoved();
     void clientLeavesALiveLaunchersWorkAlone();
+    void unreadableJournalLeavesEverything_data();
+    void unreadableJournalLeavesEverything();
 
 private:
     // A process that has ended and been collected.
@@ -633,6 +635,39 @@ void TestPatchLauncher::clientLeavesALiveLaunchersWorkAlone()
     QVERIFY(patchjournal::recover(program, patchjournal::Runner::Client));
     QVERIFY(!QFileInfo::exists(unpacked));
     expectOnlyTheProgramFolderBeside();
+}
+
+void TestPatchLauncher::unreadableJournalLeavesEverything_data()
+{
+    QTest::addColumn<QByteArray>("journal");
+    const QByteArray head = "lumora-patch 1\nunpacked .program-update-Ab12Cd\naside .program-old-Ef34Gh\n";
+    QTest::newRow("a path out of the folder") << head + "replace ../elsewhere.txt\nbegin\n";
+    QTest::newRow("an absolute path") << head + "add /etc/passwd\nbegin\n";
+    QTest::newRow("an aside folder not its own")
+        << QByteArray("lumora-patch 1\nunpacked .program-update-Ab12Cd\naside ../old\nreplace data.txt\nbegin\n");
+    QTest::newRow("an unknown line") << head + "move data.txt\nbegin\n";
+    QTest::newRow("another format") << QByteArray("lumora-patch 2\n") + head.mid(15) + "begin\n";
+}
+
+// Begun, but nothing in it can say where the old files are: the files set
+// aside may be the only copy, so nothing is removed.
+void TestPatchLauncher::unreadableJournalLeavesEverything()
+{
+    QFETCH(QByteArray, journal);
+    QVERIFY(writeFile(base + "/.program-old-Ef34Gh/kept/data.txt", "old data"));
+    QVERIFY(writeFile(base + "/.program-update-Ab12Cd/client", "a client"));
+    QVERIFY(writeFile(patchjournal::journalPath(program), journal));
+    const QMap<QString, QByteArray> beside = snapshot(base);
+
+    QVERIFY(!patchjournal::recover(program, patchjournal::Runner::Client));
+    QCOMPARE(snapshot(base), beside);
+    QProcess launcher;
+    startLauncher(launcher, endedProcess(), archives + "/good.7z");
+    QVERIFY(launcher.waitForFinished(120000));
+    QCOMPARE(launcher.exitCode(), 1);
+    QCOMPARE(snapshot(base), beside);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 30000);
+    QCOMPARE(starts(), QStringList{"old " + program});
 }
 
 QTEST_GUILESS_MAIN(TestPatchLauncher)
