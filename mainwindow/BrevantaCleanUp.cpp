@@ -3,6 +3,7 @@
 #include "mainwindow/Brevanta.h"
 
 #include "net/HttpMgr.h"
+#include "update/PatchJournal.h"
 #include "update/UpdateDialog.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,9 @@
 void Brevanta::cleanUpLeftovers()
 {
     const QString folder = QCoreApplication::applicationDirPath();
+    // A patch launcher ended half-way: the folder wholly old or wholly new
+    // again, before anything in it is looked at.
+    patchjournal::recover(folder, patchjournal::Runner::Client);
     for (const char* leftover : {"/qelvo/logs/tessel.log", "/StatInstall.exe", "/up.7z", "/old.qob", "/7z.dll",
                                  "/7z.exe", "/up.exe"})
         QFile::remove(folder + QLatin1String(leftover));

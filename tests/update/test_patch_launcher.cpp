@@ -3,8 +3,11 @@
 // when the whole archive unpacked, a replaced file keeping its mode, and
 // starts the client from the program folder in every case: the new one, or
 // the old one, with the old files put back, when anything failed, the new
-// one's start included.
+// one's start included. Ended by SIGKILL after any step of its own, it
+// leaves a folder that the next launcher, or the client's start, makes
+// wholly old or wholly new, with a client that runs.
 #include "update/PackageCheck.h"
+#include "update/PatchJournal.h"
 
 #include "Archives.h"
 
@@ -84,6 +87,43 @@ bool writePatch(const QString& folder, const QByteArray& client, int clientMode,
            writeFile(folder + "/lib/added.txt", "added", addedMode);
 }
 
+// The launcher's steps, in order, and what the folder is once the client's
+// start has put right what a launcher ended after each left: "old", "new", or
+// empty where the client there is a new one that cannot run, and so cannot
+// put anything right (only a launcher can).
+struct Step
+{
+    const char* name;
+    const char* afterClient;
+};
+
+const Step kMovesIn[] = {
+    {"folders made", "old"}, {"unpacked", "old"},     {"journal written", "old"},     {"folder lib", "old"},
+    {"aside data.txt", "old"}, {"place data.txt", "old"}, {"place lib/added.txt", "old"}, {"aside client", "old"},
+};
+// The new client runs.
+const Step kKept[] = {
+    {"place client", "new"}, {"client started", "new"}, {"commit", "new"},
+    {"aside removed", "new"}, {"unpacked removed", "new"}, {"journal removed", "new"},
+};
+// The new client ends at once with a failure.
+const Step kPutBack[] = {
+    {"place client", ""},          {"client started", ""},   {"rollback", "old"},
+    {"restore client", "old"},     {"remove lib/added.txt", "old"}, {"restore data.txt", "old"},
+    {"unmake lib", "old"},         {"aside removed", "old"}, {"unpacked removed", "old"},
+    {"journal removed", "old"},
+};
+
+QList<Step> stepsOf(bool newClientRuns)
+{
+    QList<Step> steps(std::begin(kMovesIn), std::end(kMovesIn));
+    if (newClientRuns)
+        steps.append(QList<Step>(std::begin(kKept), std::end(kKept)));
+    else
+        steps.append(QList<Step>(std::begin(kPutBack), std::end(kPutBack)));
+    return steps;
+}
+
 } // namespace
 
 class TestPatchLauncher : public QObject
@@ -104,6 +144,15 @@ private slots:
     void failedUpdateLeavesTheProgramAndStartsTheOldClient();
     void argumentsWithoutAProgramStartNothing_data();
     void argumentsWithoutAProgramStartNothing();
+    void everyStepHasARow_data();
+    void everyStepHasARow();
+    void killedAfterAnyStepLeavesAWholeFolder_data();
+    void killedAfterAnyStepLeavesAWholeFolder();
+    void leftoversOfEarlierUpdatesAreRemoved_data();
+    void leftoversOfEarlierUpdatesAreRemoved();
+    void clientLeavesALiveLaunchersWorkAlone();
+    void unreadableJournalLeavesEverything_data();
+    void unreadableJournalLeavesEverything();
 
 private:
     // A process that has ended and been collected.
@@ -115,6 +164,12 @@ private:
     // The launcher given the archive fails: the program as it was, the old
     // client started, nothing left beside.
     void expectTheOldClientBack(const QString& archive, const QString& sevenZip = QString());
+
+    // The test build of the launcher, killed after the step named (none:
+    // runs through), its steps written to stepLog.
+    void startStepLauncher(QProcess& launcher, const QString& archive, const QString& killAfter);
+    QMap<QString, QByteArray> newFolder() const;
+    QString stepLog() const { return root.filePath("steps.log"); }
 
     QTemporaryDir root;
     QString archives;
@@ -161,6 +216,11 @@ void TestPatchLauncher::initTestCase()
         QVERIFY(testsupport::packArchive(linked, QString("../link.") + type, {"client", "link"},
                                          {QString("-t") + type, "-snl"}));
 
+    // A new client that ends at once with a failure: the old files come back.
+    const QString failing = archives + "/failing";
+    QVERIFY(writePatch(failing, "#!/bin/sh\nexit 3\n", 0755, 0644, 0644));
+    QVERIFY(testsupport::packArchive(failing, "../failing.7z", patchEntries));
+
     // "folder" is a folder in the program: a file of that name cannot go
     // there, and "client" and "data.txt", placed in name order, are already
     // moved in when it fails.
@@ -177,6 +237,7 @@ void TestPatchLauncher::init()
     program = base + "/program";
     QVERIFY(QDir(base).removeRecursively() || !QFileInfo::exists(base));
     QFile::remove(marker);
+    QFile::remove(stepLog());
     QVERIFY(writeFile(program + "/client", recordingClient("old", marker), 0755));
     QVERIFY(writeFile(program + "/data.txt", "old data", 0640));
     QVERIFY(writeFile(program + "/keep.txt", "kept", 0644));
@@ -397,6 +458,216 @@ void TestPatchLauncher::argumentsWithoutAProgramStartNothing()
     QCOMPARE(bare.exitCode(), 2);
     QCOMPARE(snapshot(program), before);
     QVERIFY(!QFile::exists(marker));
+}
+
+void TestPatchLauncher::startStepLauncher(QProcess& launcher, const QString& archive, const QString& killAfter)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LUMORA_LAUNCHER_STEP_LOG", stepLog());
+    if (!killAfter.isEmpty())
+        env.insert("LUMORA_LAUNCHER_KILL_AFTER", killAfter);
+    launcher.setProcessEnvironment(env);
+    launcher.setProcessChannelMode(QProcess::ForwardedChannels);
+    launcher.start(PATCH_LAUNCHER_STEPS, {QString::number(endedProcess()), program, archive, "client",
+                                          packagecheck::ArchiveLister::listingProgram()});
+    QVERIFY(launcher.waitForStarted(30000));
+}
+
+QMap<QString, QByteArray> TestPatchLauncher::newFolder() const
+{
+    QMap<QString, QByteArray> expected = before;
+    expected["client"] = fileEntry(0755, recordingClient("new", marker));
+    expected["data.txt"] = fileEntry(0640, "new data");
+    expected["lib"] = "<folder>";
+    expected["lib/added.txt"] = fileEntry(0644, "added");
+    return expected;
+}
+
+void TestPatchLauncher::everyStepHasARow_data()
+{
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<bool>("newClientRuns");
+    QTest::newRow("new client runs") << "good.7z" << true;
+    QTest::newRow("new client fails") << "failing.7z" << false;
+}
+
+// The table below covers every step the launcher takes: one added without a
+// row fails here.
+void TestPatchLauncher::everyStepHasARow()
+{
+    QFETCH(QString, archive);
+    QFETCH(bool, newClientRuns);
+    QFile::remove(stepLog());
+    QProcess launcher;
+    startStepLauncher(launcher, archives + "/" + archive, QString());
+    QVERIFY(launcher.waitForFinished(120000));
+    QCOMPARE(launcher.exitCode(), newClientRuns ? 0 : 1);
+    QStringList expected;
+    for (const Step& step : stepsOf(newClientRuns))
+        expected << step.name;
+    QCOMPARE(QString::fromUtf8(fileBytes(stepLog())).split('\n', Qt::SkipEmptyParts), expected);
+    QCOMPARE(snapshot(program), newClientRuns ? newFolder() : before);
+    expectOnlyTheProgramFolderBeside();
+}
+
+void TestPatchLauncher::killedAfterAnyStepLeavesAWholeFolder_data()
+{
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("byClient"); // else a launcher given the same patch
+    QTest::addColumn<bool>("newClientRan");
+    QTest::addColumn<QString>("outcome");
+    for (const bool newClientRuns : {true, false}) {
+        bool started = false;
+        for (const Step& step : stepsOf(newClientRuns)) {
+            started = started || QByteArray(step.name) == "client started";
+            const QString patch = newClientRuns ? "good.7z" : "failing.7z";
+            const QByteArray tag = QByteArray(newClientRuns ? "new client runs" : "new client fails") +
+                                   ", killed after " + step.name;
+            // A launcher applies the patch again from the start.
+            QTest::newRow(tag + ", launcher again") << patch << QString(step.name) << false
+                                                    << (newClientRuns && started)
+                                                    << QString(newClientRuns ? "new" : "old");
+            if (*step.afterClient)
+                QTest::newRow(tag + ", client's start")
+                    << patch << QString(step.name) << true << (newClientRuns && started)
+                    << QString(step.afterClient);
+        }
+    }
+}
+
+void TestPatchLauncher::killedAfterAnyStepLeavesAWholeFolder()
+{
+    QFETCH(QString, archive);
+    QFETCH(QString, step);
+    QFETCH(bool, byClient);
+    QFETCH(bool, newClientRan);
+    QFETCH(QString, outcome);
+
+    QProcess killed;
+    startStepLauncher(killed, archives + "/" + archive, step);
+    QVERIFY(killed.waitForFinished(120000));
+    QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+    QVERIFY(fileBytes(stepLog()).endsWith(step.toUtf8() + '\n'));
+    if (newClientRan) {
+        // Started in a session of its own, it outlives the launcher.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 30000);
+        QCOMPARE(starts(), QStringList{"new " + program});
+        QVERIFY(QFile::remove(marker));
+    }
+
+    if (byClient) {
+        QVERIFY(patchjournal::recover(program, patchjournal::Runner::Client));
+        QCOMPARE(snapshot(program), outcome == "new" ? newFolder() : before);
+        expectOnlyTheProgramFolderBeside();
+        QProcess client;
+        client.setWorkingDirectory(program);
+        client.start(program + "/client", QStringList());
+        QVERIFY(client.waitForFinished(30000));
+        QCOMPARE(client.exitCode(), 0);
+    } else {
+        QProcess launcher;
+        startLauncher(launcher, endedProcess(), archives + "/" + archive);
+        QVERIFY(launcher.waitForFinished(120000));
+        QCOMPARE(launcher.exitCode(), outcome == "new" ? 0 : 1);
+        QCOMPARE(snapshot(program), outcome == "new" ? newFolder() : before);
+        expectOnlyTheProgramFolderBeside();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 30000);
+    QCOMPARE(starts(), QStringList{outcome + " " + program});
+}
+
+void TestPatchLauncher::leftoversOfEarlierUpdatesAreRemoved_data()
+{
+    QTest::addColumn<bool>("byClient");
+    QTest::addColumn<bool>("emptyJournal");
+    QTest::newRow("by the next update") << false << false;
+    QTest::newRow("by the next update, empty journal") << false << true;
+    QTest::newRow("by the client's start") << true << false;
+    QTest::newRow("by the client's start, empty journal") << true << true;
+}
+
+void TestPatchLauncher::leftoversOfEarlierUpdatesAreRemoved()
+{
+    QFETCH(bool, byClient);
+    QFETCH(bool, emptyJournal);
+    // What launchers of earlier versions left, and what is not theirs.
+    QVERIFY(writeFile(base + "/.program-old-Ab12Cd/data.txt", "older data"));
+    QVERIFY(writeFile(base + "/.program-update-Xy34Zw/client", "an older client"));
+    QVERIFY(QDir().mkpath(base + "/.program-update-"));
+    QVERIFY(writeFile(base + "/.programme-update-Qq11Rr/own.txt", "another program's"));
+    QVERIFY(writeFile(base + "/notes/own.txt", "the user's"));
+    const QString elsewhere = root.filePath("elsewhere");
+    QVERIFY(writeFile(elsewhere + "/own.txt", "behind a link"));
+    QVERIFY(QFile::link(elsewhere, base + "/.program-old-Link99"));
+    if (emptyJournal)
+        QVERIFY(writeFile(patchjournal::journalPath(program), QByteArray()));
+
+    if (byClient) {
+        QVERIFY(patchjournal::recover(program, patchjournal::Runner::Client));
+        QCOMPARE(snapshot(program), before);
+    } else {
+        QProcess launcher;
+        startLauncher(launcher, endedProcess(), archives + "/good.7z");
+        QVERIFY(launcher.waitForFinished(120000));
+        QCOMPARE(launcher.exitCode(), 0);
+        QCOMPARE(snapshot(program), newFolder());
+    }
+    QCOMPARE(QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList{".program-old-Link99", ".programme-update-Qq11Rr", "notes", "program"}));
+    QCOMPARE(fileBytes(elsewhere + "/own.txt"), QByteArray("behind a link"));
+}
+
+void TestPatchLauncher::clientLeavesALiveLaunchersWorkAlone()
+{
+    const QString unpacked = base + "/.program-update-Live01";
+    QVERIFY(writeFile(unpacked + "/data.txt", "new data"));
+    {
+        patchjournal::Lock launchers(program, 0);
+        QVERIFY(launchers.held());
+        // The client's start while the launcher works: nothing of it moves.
+        QVERIFY(patchjournal::recover(program, patchjournal::Runner::Client));
+        QVERIFY(QFileInfo::exists(unpacked + "/data.txt"));
+        QVERIFY(QFileInfo::exists(patchjournal::journalPath(program)));
+        QCOMPARE(snapshot(program), before);
+    }
+    // Its launcher gone, what it left goes.
+    QVERIFY(patchjournal::recover(program, patchjournal::Runner::Client));
+    QVERIFY(!QFileInfo::exists(unpacked));
+    expectOnlyTheProgramFolderBeside();
+}
+
+void TestPatchLauncher::unreadableJournalLeavesEverything_data()
+{
+    QTest::addColumn<QByteArray>("journal");
+    const QByteArray head = "lumora-patch 1\nunpacked .program-update-Ab12Cd\naside .program-old-Ef34Gh\n";
+    QTest::newRow("a path out of the folder") << head + "replace ../elsewhere.txt\nbegin\n";
+    QTest::newRow("an absolute path") << head + "add /etc/passwd\nbegin\n";
+    QTest::newRow("an aside folder not its own")
+        << QByteArray("lumora-patch 1\nunpacked .program-update-Ab12Cd\naside ../old\nreplace data.txt\nbegin\n");
+    QTest::newRow("an unknown line") << head + "move data.txt\nbegin\n";
+    QTest::newRow("another format") << QByteArray("lumora-patch 2\n") + head.mid(15) + "begin\n";
+}
+
+// Begun, but nothing in it can say where the old files are: the files set
+// aside may be the only copy, so nothing is removed.
+void TestPatchLauncher::unreadableJournalLeavesEverything()
+{
+    QFETCH(QByteArray, journal);
+    QVERIFY(writeFile(base + "/.program-old-Ef34Gh/kept/data.txt", "old data"));
+    QVERIFY(writeFile(base + "/.program-update-Ab12Cd/client", "a client"));
+    QVERIFY(writeFile(patchjournal::journalPath(program), journal));
+    const QMap<QString, QByteArray> beside = snapshot(base);
+
+    QVERIFY(!patchjournal::recover(program, patchjournal::Runner::Client));
+    QCOMPARE(snapshot(base), beside);
+    QProcess launcher;
+    startLauncher(launcher, endedProcess(), archives + "/good.7z");
+    QVERIFY(launcher.waitForFinished(120000));
+    QCOMPARE(launcher.exitCode(), 1);
+    QCOMPARE(snapshot(base), beside);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 30000);
+    QCOMPARE(starts(), QStringList{"old " + program});
 }
 
 QTEST_GUILESS_MAIN(TestPatchLauncher)

@@ -5,22 +5,26 @@
 // console program into a fresh folder beside the program folder, moves the
 // files over only when the whole archive unpacked, and starts the client
 // from the program folder in every case: the new one, or the old one when
-// anything failed, the new one's start included.
+// anything failed, the new one's start included. The moves are journalled
+// beside the program folder before the first of them; a launcher ended half
+// way leaves the journal to the next launcher or client start, which makes
+// the folder wholly old or wholly new again.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
+
+#include "update/PatchJournal.h"
 
 #include <memory>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,172 +86,99 @@ bool unpack(const QString& sevenZip, const QString& archive, const QString& into
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-// Moves every file of the unpacked tree into the program folder. An old file
-// is first set aside, so that a move that fails half-way, or a new client
-// that does not start, puts everything back.
-class Mover
-{
-public:
-    Mover(const QString& from, const QString& to, const QString& aside) : from(from), to(to), aside(aside) {}
-
-    // Old files that a failed move could not put back are still set aside.
-    bool stranded = false;
-
-    // False when an old file could not be put back: it is still set aside.
-    bool rollBack()
-    {
-        for (const QString& path : qAsConst(placed))
-            QFile::remove(path);
-        bool whole = true;
-        for (const QString& relative : qAsConst(setAside))
-            whole = renamed(aside + QLatin1Char('/') + relative, to + QLatin1Char('/') + relative) && whole;
-        for (const QString& folder : qAsConst(madeFolders))
-            QDir().rmdir(folder);
-        placed.clear();
-        setAside.clear();
-        madeFolders.clear();
-        return whole;
-    }
-
-    bool run()
-    {
-        QStringList folders;
-        QStringList files;
-        QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QFileInfo entry(it.next());
-            const QString relative = QDir(from).relativeFilePath(entry.filePath());
-            // Only plain files and folders: a link could lead anywhere.
-            if (entry.isSymLink() || !(entry.isDir() || entry.isFile())) {
-                say(QStringLiteral("refused entry: ") + relative);
-                return false;
-            }
-            (entry.isDir() ? folders : files) << relative;
-        }
-        // Parents before their children; files in a fixed order.
-        folders.sort();
-        files.sort();
-        for (const QString& folder : qAsConst(folders))
-            if (!makeFolder(folder))
-                return failed();
-        for (const QString& file : qAsConst(files))
-            if (!place(file))
-                return failed();
-        return true;
-    }
-
-private:
-    bool makeFolder(const QString& relative)
-    {
-        const QFileInfo target(to + QLatin1Char('/') + relative);
-        if (target.isDir() && !target.isSymLink())
-            return true;
-        if (target.exists() || target.isSymLink() || !QDir().mkdir(target.filePath()))
-            return false;
-        madeFolders.prepend(target.filePath());
-        return true;
-    }
-
-    bool place(const QString& relative)
-    {
-        const QString target = to + QLatin1Char('/') + relative;
-        const QString source = from + QLatin1Char('/') + relative;
-        const QFileInfo old(target);
-        if (old.isDir() && !old.isSymLink())
-            return false;
-        // A replaced file keeps its mode: an archive made on Windows carries
-        // none, and 7zz would leave the client unable to run.
-        struct stat oldStat;
-        if (::lstat(QFile::encodeName(target).constData(), &oldStat) == 0 && S_ISREG(oldStat.st_mode) &&
-            ::chmod(QFile::encodeName(source).constData(), oldStat.st_mode & 07777) != 0)
-            return false;
-        if (old.exists() || old.isSymLink()) {
-            const QString kept = aside + QLatin1Char('/') + relative;
-            if (!QDir().mkpath(QFileInfo(kept).path()) || !renamed(target, kept))
-                return false;
-            setAside.prepend(relative);
-        }
-        if (!renamed(source, target))
-            return false;
-        placed.prepend(target);
-        return true;
-    }
-
-    static bool renamed(const QString& source, const QString& target)
-    {
-        return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
-    }
-
-    bool failed()
-    {
-        say(QStringLiteral("moving the files failed; the old ones are put back"));
-        if (!rollBack()) {
-            say(QStringLiteral("some old files could not be put back; they stay in ") + aside);
-            stranded = true;
-        }
-        return false;
-    }
-
-    QString from;
-    QString to;
-    QString aside;
-    QStringList placed;
-    QStringList setAside;
-    QStringList madeFolders;
-};
-
 // One update: the folder it unpacks into and the one it sets the old files
 // aside in, both beside the program folder, on its file system, so that the
-// moves are renames. The old files stay until the new client has started.
+// moves are renames. The moves are journalled first and the journal held
+// until the verdict on the new client, so that a launcher ended at any step
+// leaves what the next launcher or client puts right.
 class Update
 {
 public:
-    Update(const QString& folder, const QString& archive, const QString& sevenZip)
-        : folder(folder), archive(archive), sevenZip(sevenZip)
+    Update(const QString& folder, const QString& archive, const QString& sevenZip, const QString& client)
+        : folder(folder), archive(archive), sevenZip(sevenZip), client(client)
     {
     }
 
     // True when the new files are in place.
     bool apply()
     {
-        const QString stem =
-            QFileInfo(folder).absolutePath() + QLatin1String("/.") + QFileInfo(folder).fileName();
-        unpacked = std::make_unique<QTemporaryDir>(stem + QStringLiteral("-update-XXXXXX"));
-        aside = std::make_unique<QTemporaryDir>(stem + QStringLiteral("-old-XXXXXX"));
-        if (!unpacked->isValid() || !aside->isValid()) {
+        lock = std::make_unique<patchjournal::Lock>(folder, kClientEndWaitMs);
+        if (!lock->held()) {
+            say(QStringLiteral("no journal can be kept beside ") + folder);
+            return false;
+        }
+        // What an earlier launcher left half-done is undone first: the
+        // archive is applied again from the start.
+        if (!patchjournal::recover(folder, patchjournal::Runner::Launcher, lock.get())) {
+            say(QStringLiteral("an earlier update could not be put right; nothing unpacked"));
+            return false;
+        }
+        const QString unpacked = madeFolder(patchjournal::unpackedPrefix(folder));
+        const QString aside = madeFolder(patchjournal::asidePrefix(folder));
+        if (unpacked.isEmpty() || aside.isEmpty()) {
             say(QStringLiteral("no folder to unpack into beside ") + folder);
-            return false;
+            return abandon({unpacked, aside});
         }
-        if (!unpack(sevenZip, archive, unpacked->path())) {
+        patchjournal::step(QStringLiteral("folders made"));
+        if (!unpack(sevenZip, archive, unpacked)) {
             say(QStringLiteral("unpacking failed; the program stays as it was"));
-            return false;
+            return abandon({unpacked, aside});
         }
-        mover = std::make_unique<Mover>(unpacked->path(), folder, aside->path());
-        if (mover->run())
+        patchjournal::step(QStringLiteral("unpacked"));
+        transaction = std::make_unique<patchjournal::Transaction>(*lock, folder, unpacked, aside, client);
+        if (!transaction->begin()) {
+            say(QStringLiteral("the unpacked files cannot go into the program folder; it stays as it was"));
+            return abandon({unpacked, aside});
+        }
+        if (transaction->moveIn())
             return true;
-        // What could not be put back must outlive this launcher.
-        if (mover->stranded)
-            aside->setAutoRemove(false);
+        say(QStringLiteral("moving the files failed; the old ones are put back"));
+        stranded();
         return false;
+    }
+
+    void keep()
+    {
+        if (!transaction->commit())
+            say(QStringLiteral("the old files could not all be removed; the next start removes them"));
     }
 
     void undo()
     {
         say(QStringLiteral("the new client did not start; the old files are put back"));
-        if (!mover->rollBack()) {
-            say(QStringLiteral("some old files could not be put back; they stay in ") + aside->path());
-            aside->setAutoRemove(false);
-        }
+        if (!transaction->rollBack())
+            stranded();
     }
 
 private:
+    static QString madeFolder(const QString& prefix)
+    {
+        QByteArray pattern = QFile::encodeName(prefix) + "XXXXXX";
+        return ::mkdtemp(pattern.data()) ? QFile::decodeName(pattern) : QString();
+    }
+
+    bool abandon(const QStringList& folders)
+    {
+        for (const QString& made : folders)
+            if (!made.isEmpty())
+                QDir(made).removeRecursively();
+        lock->removeJournal();
+        return false;
+    }
+
+    void stranded()
+    {
+        if (!QFileInfo::exists(patchjournal::journalPath(folder)))
+            return;
+        say(QStringLiteral("some old files could not be put back; the next start tries again"));
+    }
+
     QString folder;
     QString archive;
     QString sevenZip;
-    std::unique_ptr<QTemporaryDir> unpacked;
-    std::unique_ptr<QTemporaryDir> aside;
-    std::unique_ptr<Mover> mover;
+    QString client;
+    std::unique_ptr<patchjournal::Lock> lock;
+    std::unique_ptr<patchjournal::Transaction> transaction;
 };
 
 // Starts the client in its folder, in a session of its own, and tells
@@ -282,6 +213,8 @@ bool startClient(const QString& program, const QString& folder, bool settle)
         ::_exit(127);
     }
     ::close(report[1]);
+    if (settle)
+        patchjournal::step(QStringLiteral("client started"));
     int error = 0;
     ssize_t got;
     do
@@ -315,11 +248,35 @@ bool startClient(const QString& program, const QString& folder, bool settle)
     return true;
 }
 
+#ifdef LUMORA_LAUNCHER_STEPS
+// The test build: each step is written to the file LUMORA_LAUNCHER_STEP_LOG
+// names, and the launcher ends by SIGKILL right after the step
+// LUMORA_LAUNCHER_KILL_AFTER names.
+void testStep(const QString& step)
+{
+    const QByteArray log = qgetenv("LUMORA_LAUNCHER_STEP_LOG");
+    if (!log.isEmpty()) {
+        const int fd = ::open(log.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        const QByteArray line = step.toUtf8() + '\n';
+        if (fd >= 0) {
+            const ssize_t written = ::write(fd, line.constData(), size_t(line.size()));
+            (void)written;
+            ::close(fd);
+        }
+    }
+    if (qgetenv("LUMORA_LAUNCHER_KILL_AFTER") == step.toUtf8())
+        ::raise(SIGKILL);
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+#ifdef LUMORA_LAUNCHER_STEPS
+    patchjournal::setStepHook(testStep);
+#endif
     const QStringList arguments = app.arguments();
     if (arguments.size() != 6) {
         say(QStringLiteral("usage: up.exe <client pid> <program folder> <archive> <client file name> <7zz>"));
@@ -346,14 +303,16 @@ int main(int argc, char** argv)
     } else if (!QFileInfo(sevenZip).isAbsolute()) {
         say(QStringLiteral("no unpacking program"));
     } else {
-        update = std::make_unique<Update>(folder, archive, sevenZip);
+        update = std::make_unique<Update>(folder, archive, sevenZip, client);
         updated = update->apply();
     }
 
     const QString program = folder + QLatin1Char('/') + client;
     if (updated) {
-        if (startClient(program, folder, true))
+        if (startClient(program, folder, true)) {
+            update->keep();
             return 0;
+        }
         update->undo();
     }
     if (!startClient(program, folder, false)) {
