@@ -73,6 +73,9 @@ void Brevanta::launchStreamClient()
     clientStopAsked = false;
     clientLaunchedFor = localServer;
     streamProcess->start(program, arguments);
+    // The link takes its connection from this program alone.
+    if (localServer)
+        localServer->acceptProgram(streamProcess->processId(), program);
     qob::HttpMgr::instance()->writeLog(program);
     qob::HttpMgr::instance()->clientIp = machineAddress;
     if (streamProcess->state() == QProcess::NotRunning)

@@ -23,6 +23,9 @@ void MachineLink::send(const QHostAddress& address, quint16 port, quint16 type, 
 {
     auto* socket = new QTcpSocket(this);
     m_sockets.append(socket);
+    // Nothing the machine writes back here is used; dropped as it arrives,
+    // it cannot pile up for the length of the session.
+    connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->skip(socket->bytesAvailable()); });
     socket->connectToHost(address, port, QIODevice::ReadWrite);
     socket->write(TesselFrame::encode(type, body));
 }

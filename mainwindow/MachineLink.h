@@ -26,7 +26,7 @@ public:
 
     // Frames the message and writes it on a new connection, buffered until
     // the connection is up; a failure goes unnoticed on purpose. The
-    // connection stays open until release().
+    // connection stays open until release(); what arrives on it is dropped.
     void send(const QHostAddress& address, quint16 port, quint16 type, const QByteArray& body);
 
     // One heartbeat; an earlier one still on its way is closed first. The

@@ -1,5 +1,6 @@
 #include "platform/ProcessWatch.h"
 
+#include <QAbstractSocket>
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -168,6 +169,19 @@ bool processHoldsSocket(qint64 pid, quint64 inode)
     const QByteArray wanted = "socket:[" + QByteArray::number(inode) + "]";
     return anyNumericEntry(folder.constData(),
                            [&](const char* fd) { return readLink(folder + '/' + fd) == wanted; });
+}
+
+TcpSocketEntry loopbackPeer(const QAbstractSocket& accepted)
+{
+    if (!accepted.peerAddress().isLoopback())
+        return {};
+    return findTcpSocket(accepted.peerAddress(), accepted.peerPort(), accepted.localAddress(),
+                         accepted.localPort());
+}
+
+bool programHoldsSocket(qint64 pid, const QByteArray& exeName, quint64 inode)
+{
+    return !exeName.isEmpty() && processHoldsSocket(pid, inode) && processExecutableName(pid) == exeName;
 }
 
 } // namespace platform

@@ -4,6 +4,8 @@
 #include <QHostAddress>
 #include <QString>
 
+class QAbstractSocket;
+
 namespace platform {
 
 // True when a running process has exactly this executable file name (no
@@ -46,5 +48,15 @@ TcpSocketEntry findTcpSocket(const QHostAddress& local, quint16 localPort, const
 // Whether process pid holds the socket with this inode among its open files.
 // Only processes of the same user (or any, for root) can be looked at.
 bool processHoldsSocket(qint64 pid, quint64 inode);
+
+// The other end of a connection that this process accepted on IPv4
+// loopback: the socket of the local process that made it. Inode 0 when the
+// peer is not on loopback or the table lists no such socket.
+TcpSocketEntry loopbackPeer(const QAbstractSocket& accepted);
+
+// Whether process pid, still running a program file named exeName (ids of
+// ended processes come back as other programs), holds the socket with this
+// inode.
+bool programHoldsSocket(qint64 pid, const QByteArray& exeName, quint64 inode);
 
 } // namespace platform

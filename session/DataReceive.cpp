@@ -68,6 +68,8 @@ void DataReceive::start(const QString& token, const QString& billNo)
     if (m_socket)
         return;
     m_socket = new QWebSocket(QString(), QWebSocketProtocol::Version13, this);
+    m_socket->setMaxAllowedIncomingFrameSize(maxPushedFrame);
+    m_socket->setMaxAllowedIncomingMessageSize(maxPushedMessage);
     m_message = QStringLiteral("%1_%2").arg(token, billNo);
     connect(m_socket, &QWebSocket::disconnected, this, &DataReceive::onDisConnected);
     connect(m_socket, &QWebSocket::textMessageReceived, this, &DataReceive::onTextReceived);

@@ -21,6 +21,12 @@ public:
     explicit DataReceive(QObject* parent = nullptr);
     ~DataReceive() override;
 
+    // The service pushes short JSON texts. A frame or a message past these
+    // is refused from its header on, before it is gathered, and the channel
+    // closes as if the link were lost.
+    static constexpr quint64 maxPushedFrame = 64 * 1024;
+    static constexpr quint64 maxPushedMessage = 64 * 1024;
+
     // Acts once per channel.
     void start(const QString& token, const QString& billNo);
     // Stops every timer and drops the link for good, as destruction does;

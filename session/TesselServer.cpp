@@ -3,8 +3,11 @@
 #include "core/AsynMgr.h"
 #include "core/DataMgr.h"
 #include "net/HttpMgr.h"
+#include "platform/ProcessWatch.h"
 #include "session/LinkLogging.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -62,17 +65,60 @@ void TesselServer::releaseClient()
     m_reader.reset();
 }
 
+void TesselServer::acceptProgram(qint64 pid, const QString& program)
+{
+    if (pid <= 0)
+        return;
+    // The system names a running program by its file, links resolved.
+    const QFileInfo file(program);
+    const QString canonical = file.canonicalFilePath();
+    const QByteArray exeName =
+        QFile::encodeName(canonical.isEmpty() ? file.fileName() : QFileInfo(canonical).fileName());
+    // Programs that ended since: their ids may come back as other programs.
+    for (int i = m_programs.size() - 1; i >= 0; --i) {
+        if (platform::processExecutableName(m_programs[i].pid) != m_programs[i].exeName)
+            m_programs.removeAt(i);
+    }
+    for (const Program& known : qAsConst(m_programs)) {
+        if (known.pid == pid && known.exeName == exeName)
+            return;
+    }
+    m_programs.append({pid, exeName});
+}
+
+bool TesselServer::fromAcceptedProgram(const QTcpSocket& socket) const
+{
+    const platform::TcpSocketEntry peer = platform::loopbackPeer(socket);
+    if (peer.inode == 0)
+        return false;
+    for (const Program& program : m_programs) {
+        if (platform::programHoldsSocket(program.pid, program.exeName, peer.inode))
+            return true;
+    }
+    return false;
+}
+
 void TesselServer::tessel_connect()
 {
     if (!m_server || !m_server->hasPendingConnections())
         return;
-    // Each connection starts with an empty buffer: leftovers of the previous
-    // one (a relaunched program) would otherwise swallow the new first frame.
+    QTcpSocket* taken = nullptr;
     while (m_server->hasPendingConnections()) {
         QTcpSocket* next = m_server->nextPendingConnection();
+        if (!fromAcceptedProgram(*next)) {
+            qCWarning(lcLink) << "local link: a connection not from the streaming program, closed";
+            next->abort();
+            next->deleteLater();
+            continue;
+        }
+        // Each connection starts with an empty buffer: leftovers of the previous
+        // one (a relaunched program) would otherwise swallow the new first frame.
         releaseClient();
         m_client = next;
+        taken = next;
     }
+    if (!taken)
+        return;
     connect(m_client, &QTcpSocket::readyRead, this, &TesselServer::tessel_readAll);
     connect(m_client, &QTcpSocket::disconnected, this, &TesselServer::tessel_Disconnected);
     if (!m_tick) {

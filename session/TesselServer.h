@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QVector>
 
 class QTcpServer;
 class QTcpSocket;
@@ -12,7 +13,9 @@ class QTimer;
 // The program's end of the local link to the streaming client: listens on
 // 127.0.0.1, takes the client's latency, status and free-form reports and
 // sends it picture settings. One client at a time: a new connection (the
-// program relaunched) releases the previous one with its unread bytes.
+// program relaunched) releases the previous one with its unread bytes. Only
+// the programs started for this link may connect; any other local process's
+// connection is closed at once and the link stays as it was.
 class TesselServer : public QObject
 {
     Q_OBJECT
@@ -23,6 +26,11 @@ public:
 
     bool startListen();
     void closeAll();
+
+    // The streaming program started for this link, at pid, from this file:
+    // a connection is taken only while one such program holds its other end.
+    // Each program started again (a transport change) is added.
+    void acceptProgram(qint64 pid, const QString& program);
 
     void sendQuality1();
     void sendQuality2();
@@ -55,9 +63,17 @@ public slots:
 private:
     void sendQuality(int level);
     void releaseClient();
+    bool fromAcceptedProgram(const QTcpSocket& socket) const;
+
+    struct Program
+    {
+        qint64 pid = 0;
+        QByteArray exeName;
+    };
 
     QTcpServer* m_server = nullptr;
     QTcpSocket* m_client = nullptr;
+    QVector<Program> m_programs;
     TesselFrameReader m_reader; // receive buffer of the current connection
     int m_zoneTier = 0;
     bool m_compatibleMouse = false;

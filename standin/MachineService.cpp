@@ -89,6 +89,25 @@ void MachineService::accept()
             }
         });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        if (m_flood > 0) {
+            auto left = std::make_shared<qint64>(m_flood);
+            connect(socket, &QTcpSocket::bytesWritten, this, [this, socket, left](qint64 n) {
+                m_floodWritten += n;
+                feedFlood(socket, left);
+            });
+            feedFlood(socket, left);
+        }
+    }
+}
+
+void MachineService::feedFlood(QTcpSocket* socket, const std::shared_ptr<qint64>& left)
+{
+    // A little queued at a time, so that the stand-in stays small itself.
+    constexpr qint64 kChunk = 256 * 1024;
+    while (*left > 0 && socket->bytesToWrite() < kChunk) {
+        const qint64 n = qMin(*left, kChunk);
+        socket->write(QByteArray(int(n), 'm'));
+        *left -= n;
     }
 }
 

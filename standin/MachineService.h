@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
 class QTcpServer;
 class QTcpSocket;
 
@@ -42,11 +44,21 @@ public:
     void setHeartbeatAnswer(const QByteArray& answer) { m_answer = answer; }
     // When set, a heartbeat gets no answer at all.
     void setSilent(bool silent) { m_silent = silent; }
+    // Bytes each new connection gets written back at once, fed as the link
+    // takes them (0: none, the default), and how many of them the system has
+    // taken from this side so far, over every connection.
+    void setFlood(qint64 bytes) { m_flood = bytes; }
+    qint64 floodWritten() const { return m_floodWritten; }
 
     QList<Connection> connections() const { return m_connections; }
     // Every frame of every connection, in order of the connections.
     QList<Frame> frames() const;
-    void clear() { m_connections.clear(); }
+    void clear()
+    {
+        m_connections.clear();
+        m_flood = 0;
+        m_floodWritten = 0;
+    }
     // Connections the client still holds open.
     int openConnections() const;
 
@@ -55,11 +67,14 @@ signals:
 
 private:
     void accept();
+    void feedFlood(QTcpSocket* socket, const std::shared_ptr<qint64>& left);
 
     QTcpServer* m_server = nullptr;
     quint16 m_port = 0;
     QByteArray m_answer = R"({"status":"success","data":{"isOutGame":"Running"}})";
     bool m_silent = false;
+    qint64 m_flood = 0;
+    qint64 m_floodWritten = 0;
     QList<Connection> m_connections;
     QList<QPointer<QTcpSocket>> m_sockets;
 };

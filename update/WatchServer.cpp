@@ -58,8 +58,7 @@ bool CompanionStarts::startedOneHolds(quint64 socketInode) const
 {
     QMutexLocker lock(&mutex);
     for (const qint64 pid : pids) {
-        if (platform::processHoldsSocket(pid, socketInode) &&
-            platform::processExecutableName(pid) == companionName)
+        if (platform::programHoldsSocket(pid, companionName, socketInode))
             return true;
     }
     return false;
@@ -151,10 +150,7 @@ void WatchServer::startServer()
 
 bool WatchServer::isCompanion(const QTcpSocket& socket) const
 {
-    if (!socket.peerAddress().isLoopback())
-        return false;
-    const platform::TcpSocketEntry peer = platform::findTcpSocket(socket.peerAddress(), socket.peerPort(),
-                                                                  socket.localAddress(), socket.localPort());
+    const platform::TcpSocketEntry peer = platform::loopbackPeer(socket);
     return peer.inode != 0 && starts.startedOneHolds(peer.inode);
 }
 

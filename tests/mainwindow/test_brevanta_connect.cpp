@@ -25,6 +25,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrlQuery>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QtEndian>
 #include <QtTest>
 
 using testsupport::MessageCapture;
@@ -150,6 +154,8 @@ private slots:
     void programThatCannotConnectTearsDown();
     void silentProgramIsKilledWithoutTearDown();
     void transportChangeRelaunches();
+    void strangerOnTheLocalLinkLeavesTheSessionRunning_data();
+    void strangerOnTheLocalLinkLeavesTheSessionRunning();
 
     void runningStatus();
     void longStartMessageArrivesWhole();
@@ -960,6 +966,66 @@ void TestBrevantaConnect::transportChangeRelaunches()
     QVERIFY(marker());
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/bill/begin"), 1, 30000);
     QVERIFY(window->shown.isEmpty());
+    // The link took the relaunched program's connection: settings reach it.
+    QVERIFY(window->localServer);
+    window->localServer->sendQuality2();
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(programLog).mid(logLines(programLog).lastIndexOf(second)).filter("frame\t72\t").size() >= 1, 30000);
+}
+
+void TestBrevantaConnect::strangerOnTheLocalLinkLeavesTheSessionRunning_data()
+{
+    QTest::addColumn<QString>("forged");
+    QTest::newRow("the streaming program's failure") << R"({"Status":0,"Retry":30})";
+    QTest::newRow("a connected report") << R"({"Status":1})";
+}
+
+void TestBrevantaConnect::strangerOnTheLocalLinkLeavesTheSessionRunning()
+{
+    QFETCH(QString, forged);
+    useStandInProgram("connect");
+    window->startConnectionServer();
+    reply(qob::MsgMachineDistribution, envelope("success", assignment("", 9008, 0)));
+    QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/bill/begin"), 1, 30000);
+    qob::AsynMgr::instance()->setConnected(true);
+    TesselServer* server = window->localServer;
+    QVERIFY(server);
+    auto* listener = server->findChild<QTcpServer*>();
+    QVERIFY(listener);
+    const QList<QTcpSocket*> programSide = listener->findChildren<QTcpSocket*>();
+    QCOMPARE(programSide.size(), 1);
+
+    // Another local program connects and sends a frame of the link.
+    QByteArray frame("zur.", 4);
+    QByteArray length(4, '\0');
+    qToLittleEndian<quint32>(quint32(20 + forged.toUtf8().size()), length.data());
+    frame += length + QByteArray("\x42\x00\x03\x00", 4) + QByteArray(8, '\0') + forged.toUtf8();
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("forged")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(frame) == frame.size());
+    file.close();
+    QSignalSpy accepted(listener, &QTcpServer::newConnection);
+    QProcess stranger;
+    stranger.start(QStringLiteral("/bin/bash"),
+                   {"-c",
+                    QStringLiteral("exec 3<>/dev/tcp/127.0.0.1/%1; cat \"$0\" >&3; sleep 60")
+                        .arg(qob::AsynMgr::instance()->localServerPort()),
+                    file.fileName()});
+    QVERIFY(accepted.wait(30000));
+    QTRY_COMPARE(listener->findChildren<QTcpSocket*>(), programSide);
+    QVERIFY(marker());
+    QCoreApplication::processEvents();
+
+    // The session runs on: no failure shown, the same link and program.
+    QVERIFY2(window->shown.isEmpty(), qPrintable(window->shown.join('\n')));
+    QCOMPARE(window->localServer, server);
+    QCOMPARE(window->streamProcess->state(), QProcess::Running);
+    QVERIFY(qob::AsynMgr::instance()->isConnected());
+    QCOMPARE(count("/orvessa/bill/begin"), 1);
+    QVERIFY(!logLines(programLog).contains("closed"));
+    server->sendQuality1();
+    QTRY_VERIFY_WITH_TIMEOUT(!logLines(programLog).filter("frame\t72\t").isEmpty(), 30000);
+    stranger.kill();
+    stranger.waitForFinished(10000);
 }
 
 // ---- the machine link ----

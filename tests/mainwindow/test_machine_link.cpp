@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QtTest>
 
 namespace {
@@ -29,6 +30,8 @@ private slots:
     void messageOnAConnectionOfItsOwn_data();
     void messageOnAConnectionOfItsOwn();
     void connectionsStayUntilReleased();
+    void whatTheMachineWritesBackIsDropped_data();
+    void whatTheMachineWritesBackIsDropped();
     void heartbeatAnswer_data();
     void heartbeatAnswer();
     void heartbeatWithoutConnection_data();
@@ -101,6 +104,34 @@ void TestMachineLink::connectionsStayUntilReleased()
     link.send(kLoopback, machine.port(), 73, "again");
     QTRY_COMPARE_WITH_TIMEOUT(machine.openConnections(), 1, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(machine.frames().size(), 4, 30000);
+}
+
+void TestMachineLink::whatTheMachineWritesBackIsDropped_data()
+{
+    QTest::addColumn<quint16>("type");
+    QTest::newRow("start message") << quint16(72);
+    QTest::newRow("user token") << quint16(80);
+    QTest::newRow("token") << quint16(73);
+}
+
+void TestMachineLink::whatTheMachineWritesBackIsDropped()
+{
+    // Far more than loopback's socket buffers hold: the machine can only
+    // have written it all when the client went on reading.
+    constexpr qint64 kFlood = 64 * 1024 * 1024;
+    QFETCH(quint16, type);
+    machine.setFlood(kFlood);
+    MachineLink link;
+    link.send(kLoopback, machine.port(), type, "x");
+    QTRY_COMPARE_WITH_TIMEOUT(machine.floodWritten(), kFlood, 120000);
+    const QList<QTcpSocket*> sockets = link.findChildren<QTcpSocket*>();
+    QCOMPARE(sockets.size(), 1);
+    // Nothing of it is kept, and the connection stays open as before.
+    QTRY_COMPARE(sockets.first()->bytesAvailable(), qint64(0));
+    QCOMPARE(sockets.first()->state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(machine.openConnections(), 1);
+    QTRY_COMPARE(machine.frames().size(), 1);
+    QCOMPARE(machine.frames().first().type, type);
 }
 
 void TestMachineLink::heartbeatAnswer_data()

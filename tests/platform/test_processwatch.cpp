@@ -60,6 +60,7 @@ private slots:
     void socketOfTable_data();
     void socketOfTable();
     void ownerOfALoopbackConnection();
+    void peerOfAnAcceptedConnection();
 
 private:
     QTemporaryDir dir;
@@ -292,6 +293,35 @@ void TestProcessWatch::ownerOfALoopbackConnection()
     client.abort();
     accepted->abort();
     QTRY_VERIFY_WITH_TIMEOUT(!platform::processHoldsSocket(getpid(), clientEnd.inode), 30000);
+}
+
+void TestProcessWatch::peerOfAnAcceptedConnection()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    QVERIFY(client.waitForConnected(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 30000);
+    QTcpSocket* accepted = server.nextPendingConnection();
+
+    // The accepted end leads to the connecting end, held by this process.
+    const platform::TcpSocketEntry peer = platform::loopbackPeer(*accepted);
+    const platform::TcpSocketEntry clientEnd = platform::findTcpSocket(
+        client.localAddress(), client.localPort(), accepted->localAddress(), accepted->localPort());
+    QVERIFY(peer.inode != 0);
+    QCOMPARE(peer.inode, clientEnd.inode);
+    const QByteArray ownName = platform::processExecutableName(getpid());
+    QVERIFY(!ownName.isEmpty());
+    QVERIFY(platform::programHoldsSocket(getpid(), ownName, peer.inode));
+    // Another program's name, no name, or another process: not its holder.
+    QVERIFY(!platform::programHoldsSocket(getpid(), ownName + "x", peer.inode));
+    QVERIFY(!platform::programHoldsSocket(getpid(), QByteArray(), peer.inode));
+    QVERIFY(!platform::programHoldsSocket(getppid(), platform::processExecutableName(getppid()), peer.inode));
+
+    // Gone on the other side: nothing is found for it.
+    client.abort();
+    QTRY_COMPARE_WITH_TIMEOUT(platform::loopbackPeer(*accepted).inode, quint64(0), 30000);
 }
 
 QTEST_GUILESS_MAIN(TestProcessWatch)

@@ -129,6 +129,10 @@ private slots:
     void pipeLogAndDebugOutputHoldNoSecret();
     void pushedTextTracedByLengthOnly_data();
     void pushedTextTracedByLengthOnly();
+    void oversizedPushRefused_data();
+    void oversizedPushRefused();
+    void pushedTextAtTheBound_data();
+    void pushedTextAtTheBound();
 
 private:
     DataReceive* newChannel(double scale = kScale);
@@ -420,6 +424,79 @@ void TestDataReceive::pushedTextTracedByLengthOnly()
     for (const QString& m : capture.messages()) {
         QVERIFY2(!m.contains(kSessionToken), qPrintable(m));
         QVERIFY2(!m.contains(QStringLiteral("B-204")), qPrintable(m));
+    }
+}
+
+
+void TestDataReceive::oversizedPushRefused_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("one 100 MB text frame") << int(PushChannel::Mode::HugeFrame);
+    QTest::newRow("a text message of endless 64 KiB frames") << int(PushChannel::Mode::EndlessMessage);
+}
+
+void TestDataReceive::oversizedPushRefused()
+{
+    // What the stand-in may have handed over before the client closes: the
+    // bound itself and what loopback's socket buffers hold on both ends.
+    constexpr quint64 kRefusedWithin = 16 * 1024 * 1024;
+    QFETCH(int, mode);
+    service().push().setMode(PushChannel::Mode(mode));
+    Timeline seen(service());
+    DataReceive* channel = newChannel(kLinkScale);
+    channel->start(kLoginToken, QStringLiteral("B-204"));
+    auto* socket = channel->findChild<QWebSocket*>();
+    QVERIFY(socket);
+    QSignalSpy texts(socket, &QWebSocket::textMessageReceived);
+    QSignalSpy closed(socket, &QWebSocket::disconnected);
+    PushChannel& push = service().push();
+    QTRY_VERIFY_WITH_TIMEOUT(push.hostileLinkClosed() || push.hostileBytesSent() > kRefusedWithin, 60000);
+    QVERIFY2(push.hostileLinkClosed() && push.hostileBytesSent() <= kRefusedWithin,
+             qPrintable(QStringLiteral("%1 bytes sent, link %2")
+                            .arg(push.hostileBytesSent())
+                            .arg(push.hostileLinkClosed() ? "closed" : "open")));
+    QTRY_COMPARE(closed.count(), 1);
+    QCOMPARE(socket->closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
+    QCOMPARE(texts.count(), 0);
+
+    // The road of a lost link: the next attempt, once the service behaves,
+    // links up again and carries the session's text; no report goes, as the
+    // channel had linked up once.
+    push.setMode(PushChannel::Mode::Answer);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.texts.size() >= 1, 60000);
+    QCOMPARE(seen.textBodies.first(), QStringLiteral("sess-88ab_B-204"));
+    QVERIFY(seen.attempts.size() >= 2);
+    QCOMPARE(seen.reports.size(), 0);
+}
+
+void TestDataReceive::pushedTextAtTheBound_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("64 KiB") << int(DataReceive::maxPushedMessage) << true;
+    QTest::newRow("one byte more") << int(DataReceive::maxPushedMessage) + 1 << false;
+}
+
+void TestDataReceive::pushedTextAtTheBound()
+{
+    QFETCH(int, size);
+    QFETCH(bool, taken);
+    service().push().setAnswer(QString(size, QLatin1Char('x')));
+    DataReceive* channel = newChannel(kLinkScale);
+    channel->start(kLoginToken, QStringLiteral("B-204"));
+    auto* socket = channel->findChild<QWebSocket*>();
+    QVERIFY(socket);
+    QSignalSpy texts(socket, &QWebSocket::textMessageReceived);
+    QSignalSpy closed(socket, &QWebSocket::disconnected);
+    // The service answers the channel's first text with the long one.
+    QTRY_VERIFY_WITH_TIMEOUT(texts.count() + closed.count() >= 1, 30000);
+    if (taken) {
+        QCOMPARE(texts.count(), 1);
+        QCOMPARE(texts.first().first().toString().size(), size);
+        QCOMPARE(closed.count(), 0);
+    } else {
+        QCOMPARE(texts.count(), 0);
+        QCOMPARE(socket->closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
     }
 }
 

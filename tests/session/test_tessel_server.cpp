@@ -21,6 +21,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <memory>
+
 using namespace testsupport;
 
 namespace {
@@ -67,7 +69,10 @@ QByteArray picture(int bitrate, char sensity = '5', int mode = 0)
 class StreamClientRun
 {
 public:
-    StreamClientRun(const QByteArray& mode, const QByteArray& latency = QByteArray(), int delayMs = 0)
+    // Started for server: the server takes its connection, as it takes the
+    // program the client starts. Without one it is a stranger's copy.
+    StreamClientRun(TesselServer* server, const QByteArray& mode, const QByteArray& latency = QByteArray(),
+                    int delayMs = 0)
     {
         m_log = m_dir.path() + QStringLiteral("/stream.log");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -85,6 +90,8 @@ public:
                          "--bitrates",     "15",    "--width",     "1920",        "--height",     "1080",
                          "--fps",          "60",    "--sensity",   "5",           "--mode",       "0",
                          "--transmitMode", "udp"});
+        if (server)
+            server->acceptProgram(m_process.processId(), streamClientProgram());
     }
     ~StreamClientRun()
     {
@@ -139,6 +146,8 @@ private slots:
     void failureSignalIsQueued();
     void relaunchedProgramWorksDespiteLeftovers();
     void newConnectionReleasesThePrevious();
+    void strangerLeavesTheLinkAlone_data();
+    void strangerLeavesTheLinkAlone();
     void latencyReports_data();
     void latencyReports();
     void otherTypesSkippedAndReportsTraced();
@@ -195,6 +204,8 @@ QTcpSocket* TestTesselServer::connectBareClient(TesselServer& server)
     auto* listener = server.findChild<QTcpServer*>();
     if (!listener)
         return socket;
+    // This process plays the streaming program.
+    server.acceptProgram(QCoreApplication::applicationPid(), QCoreApplication::applicationFilePath());
     QSignalSpy accepted(listener, &QTcpServer::newConnection);
     socket->connectToHost(QHostAddress::LocalHost, quint16(qob::AsynMgr::instance()->localServerPort()));
     // The server has taken it once the listener has announced it.
@@ -278,7 +289,7 @@ void TestTesselServer::firstTickSendsOnePictureFrameThenOnlyOnChange()
     TesselServer server;
     server.setTickInterval(15);
     QVERIFY(server.startListen());
-    StreamClientRun run("silent");
+    StreamClientRun run(&server, "silent");
     QTRY_COMPARE(run.pictureFrames(), QList<QByteArray>{picture(15)});
     QVERIFY2(run.lines().value(0) == "args\t--uid\t1\t--token\t" + QByteArray(kMachineToken) +
                                          "\t--tcpport\t" +
@@ -318,7 +329,7 @@ void TestTesselServer::statusConnectedAsksForBillStart()
     TesselServer server;
     server.setTickInterval(3600 * 1000);
     QVERIFY(server.startListen());
-    StreamClientRun run("connect");
+    StreamClientRun run(&server, "connect");
     QTRY_COMPARE(m_fixture.service().requestsFor("/orvessa/bill/begin").size(), 1);
     const standin::Request request = m_fixture.service().requestsFor("/orvessa/bill/begin").first();
     QCOMPARE(request.verb, QByteArray("POST"));
@@ -341,7 +352,7 @@ void TestTesselServer::statusConnectedWhileConnectedSendsNothing()
     QVERIFY(server.startListen());
     // The latency report follows the status on the same link: once it has
     // been handled, so has the status.
-    StreamClientRun run("connect", "41");
+    StreamClientRun run(&server, "connect", "41");
     QTRY_COMPARE(qob::DataMgr::instance()->latency(), 41);
     roundTripMarker();
     QCOMPARE(m_fixture.service().requestsFor("/orvessa/bill/begin").size(), 0);
@@ -392,7 +403,7 @@ void TestTesselServer::retry30SignalsFailureOncePerFrame()
     TesselServer server;
     QSignalSpy failed(&server, &TesselServer::tessl_conn_fail);
     QVERIFY(server.startListen());
-    StreamClientRun run("fail");
+    StreamClientRun run(&server, "fail");
     QVERIFY(failed.wait(10000));
     // Another frame on the same link shows the first has been handled whole.
     QTcpSocket* client = connectBareClient(server);
@@ -433,7 +444,7 @@ void TestTesselServer::relaunchedProgramWorksDespiteLeftovers()
     {
         auto* listener = server.findChild<QTcpServer*>();
         QSignalSpy accepted(listener, &QTcpServer::newConnection);
-        StreamClientRun old("partial");
+        StreamClientRun old(&server, "partial");
         QVERIFY(accepted.wait(10000));
         QTcpSocket* serverSide = newestServerSide(server);
         QSignalSpy received(serverSide, &QTcpSocket::readyRead);
@@ -444,7 +455,7 @@ void TestTesselServer::relaunchedProgramWorksDespiteLeftovers()
         QVERIFY(old.process().waitForFinished(10000));
         QTRY_COMPARE(closed.count(), 1);
     }
-    StreamClientRun relaunched("connect");
+    StreamClientRun relaunched(&server, "connect");
     QTRY_COMPARE(m_fixture.service().requestsFor("/orvessa/bill/begin").size(), 1);
 }
 
@@ -466,6 +477,70 @@ void TestTesselServer::newConnectionReleasesThePrevious()
     QTRY_COMPARE(qob::DataMgr::instance()->latency(), 9);
     server.sendQuality2();
     QTRY_COMPARE(pictureBodies(second->peek(4096)), QList<QByteArray>{picture(10)});
+}
+
+void TestTesselServer::strangerLeavesTheLinkAlone_data()
+{
+    QTest::addColumn<QString>("stranger");
+    QTest::newRow("a copy of the streaming program the client did not start") << "program copy";
+    QTest::newRow("another program") << "shell";
+    QTest::newRow("a socket of the process that started the program") << "this process";
+}
+
+void TestTesselServer::strangerLeavesTheLinkAlone()
+{
+    QFETCH(QString, stranger);
+    TesselServer server;
+    server.setTickInterval(3600 * 1000);
+    QSignalSpy failed(&server, &TesselServer::tessl_conn_fail);
+    QVERIFY(server.startListen());
+    auto* listener = server.findChild<QTcpServer*>();
+    QSignalSpy accepted(listener, &QTcpServer::newConnection);
+    StreamClientRun program(&server, "silent");
+    QVERIFY(accepted.wait(10000));
+    QTcpSocket* programSide = newestServerSide(server);
+    QVERIFY(programSide);
+    QSignalSpy programClosed(programSide, &QTcpSocket::disconnected);
+
+    // What ended a session with error 203: the program's failure report.
+    const QByteArray forged =
+        frameBytes(66, "{\"Status\":0,\"Retry\":30}") + frameBytes(66, "{\"Status\":1}");
+    const QString port = QString::number(qob::AsynMgr::instance()->localServerPort());
+    accepted.clear();
+    std::unique_ptr<StreamClientRun> copy;
+    QTemporaryDir dir;
+    QProcess shell;
+    QTcpSocket bare;
+    if (stranger == "program copy") {
+        copy.reset(new StreamClientRun(nullptr, "fail"));
+    } else if (stranger == "shell") {
+        QFile file(dir.filePath(QStringLiteral("forged")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(forged) == forged.size());
+        file.close();
+        shell.start(QStringLiteral("/bin/bash"),
+                    {"-c", "exec 3<>/dev/tcp/127.0.0.1/" + port + "; cat \"$0\" >&3; sleep 60", file.fileName()});
+    } else {
+        bare.connectToHost(QHostAddress::LocalHost, quint16(port.toUInt()));
+        bare.write(forged);
+    }
+    QVERIFY(accepted.wait(10000));
+    // Closed at once: the server keeps the program's connection alone.
+    QTRY_COMPARE(listener->findChildren<QTcpSocket*>(), QList<QTcpSocket*>{programSide});
+    if (stranger == "this process")
+        QTRY_COMPARE(bare.state(), QAbstractSocket::UnconnectedState);
+    roundTripMarker();
+    QCoreApplication::processEvents();
+    QCOMPARE(failed.count(), 0);
+    QCOMPARE(m_fixture.service().requestsFor("/orvessa/bill/begin").size(), 0);
+    QCOMPARE(programClosed.count(), 0);
+    // The program's link carries the picture settings as before.
+    server.sendQuality1();
+    QTRY_COMPARE(program.pictureFrames(), QList<QByteArray>{picture(15)});
+    QVERIFY(!program.lines().contains("closed"));
+    if (shell.state() != QProcess::NotRunning) {
+        shell.kill();
+        shell.waitForFinished(10000);
+    }
 }
 
 void TestTesselServer::latencyReports_data()
@@ -592,7 +667,7 @@ void TestTesselServer::standInExitsOnItsOwn()
 {
     TesselServer server;
     QVERIFY(server.startListen());
-    StreamClientRun run("exit", QByteArray(), 50);
+    StreamClientRun run(&server, "exit", QByteArray(), 50);
     QVERIFY(run.process().waitForFinished(10000));
     QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.process().exitCode(), 0);
@@ -605,7 +680,7 @@ void TestTesselServer::standInWaitsBeforeItsStatus()
     QVERIFY(server.startListen());
     QElapsedTimer clock;
     clock.start();
-    StreamClientRun run("connect", QByteArray(), 400);
+    StreamClientRun run(&server, "connect", QByteArray(), 400);
     QTRY_COMPARE(m_fixture.service().requestsFor("/orvessa/bill/begin").size(), 1);
     QVERIFY2(clock.elapsed() >= 400, qPrintable(QString::number(clock.elapsed())));
 }
