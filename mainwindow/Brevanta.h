@@ -216,10 +216,6 @@ public:
     QPointer<viprulesInfo> profileDialog;
     LoginUseDialog* noticeDialog = nullptr;
     QPointer<MessageYesNoVipDialog> closeOptionsDialog;
-    // What the settings dialog showed when it last opened: "取消" and its
-    // close cross put it back.
-    bool closeOptionsShownTray = true;
-    bool closeOptionsShownAutoStart = true;
     // The windows the main window does not own outright (no parent, or
     // deleted on close) and the session's windows are held by QPointer:
     // whatever ends one leaves no dangling pointer behind.
@@ -726,7 +722,6 @@ public slots:
     void onRestartRequestError(qob::MessageCatetory category, const QString& text);
     void on_wait_cancelMessageBox();
     void show_messagebox_for_OutExe_click();
-    void cancelCloseOptions();
     void on_game_bt();
     void on_game_menu(bool checked = false);
     void show_messagebox_for_yesno();

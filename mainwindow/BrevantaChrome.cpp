@@ -150,24 +150,11 @@ MessageYesNoVipDialog* Brevanta::closeOptions()
         return closeOptionsDialog;
     closeOptionsDialog = new MessageYesNoVipDialog();
     closeOptionsDialog->ui->radioButton->setChecked(true);
-    closeOptionsShownTray = true;
-    closeOptionsShownAutoStart = closeOptionsDialog->ui->checkbottn->ticked;
-    connect(closeOptionsDialog->ui->pushButton_4, &QAbstractButton::clicked, this,
-            &Brevanta::show_messagebox_for_OutExe_click);
-    for (QPushButton* button : {closeOptionsDialog->ui->pushButton, closeOptionsDialog->ui->pushButton_17})
-        connect(button, &QAbstractButton::clicked, this, &Brevanta::cancelCloseOptions);
+    // Each of the three only hides it: the widgets hold the choice.
+    for (QPushButton* button : {closeOptionsDialog->ui->pushButton_4, closeOptionsDialog->ui->pushButton,
+                                closeOptionsDialog->ui->pushButton_17})
+        connect(button, &QAbstractButton::clicked, this, &Brevanta::show_messagebox_for_OutExe_click);
     return closeOptionsDialog;
-}
-
-void Brevanta::cancelCloseOptions()
-{
-    if (!closeOptionsDialog)
-        return;
-    Ui_MessageYesNoVipDialog* form = closeOptionsDialog->ui;
-    (closeOptionsShownTray ? form->radioButton : form->radioButton_2)->setChecked(true);
-    form->checkbottn->ticked = closeOptionsShownAutoStart;
-    form->checkbottn->update();
-    show_messagebox_for_OutExe_click();
 }
 
 void Brevanta::quitProgram()

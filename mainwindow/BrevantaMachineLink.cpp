@@ -23,6 +23,8 @@ void Brevanta::wireMachineLink()
 
 void Brevanta::sendMachineMessage(quint16 type, const QByteArray& body)
 {
+    // Without a port in range no connection can come up; such a failure goes
+    // unnoticed, as any other does.
     if (machineLinkPossible())
         machineLink.send(QHostAddress(machineAddress), quint16(servicePort), type, body);
 }
@@ -54,13 +56,10 @@ void Brevanta::send_heart_slot()
 
 void Brevanta::sendHeartbeat()
 {
-    if (!machineLinkPossible()) {
-        machineLink.closeHeartbeat();
-        return;
-    }
     // Waited for without blocking: the same limit and failure road, the
-    // connection first and then the write.
-    machineLink.sendHeartbeat(QHostAddress(machineAddress), quint16(servicePort));
+    // connection first and then the write. A port out of range reaches no
+    // machine and fails as no port does.
+    machineLink.sendHeartbeat(QHostAddress(machineAddress), machineLinkPossible() ? quint16(servicePort) : 0);
 }
 
 void Brevanta::send_heart_callback_read_data()

@@ -90,7 +90,9 @@ void Brevanta::handleDistributionReply(const QByteArray& bytes)
         } else {
             state->setQueueMachineId(QString());
             const QString gamePath = storeAssignment(data);
-            if (!gamePath.isEmpty() && machineLinkPossible())
+            // With or without a service port: the running-status poll goes
+            // through the web API.
+            if (!gamePath.isEmpty())
                 connectPathSocket(machineStartMessage);
             qob::HttpMgr::instance()->getIndexSaveModule(state->sessionToken(), moduleCode);
             state->setDetailId(QString::number(records::number(data, QStringLiteral("productId"))));
@@ -215,7 +217,7 @@ void Brevanta::handleQueueStatusReply(const QByteArray& bytes)
         state->setDetailId(QString::number(records::number(data, QStringLiteral("productId"))));
         state->setMachineId(machineId);
         if (!state->isConnected()) {
-            if (machineLinkPossible() && !gamePath.isEmpty())
+            if (servicePort != 0 && !gamePath.isEmpty())
                 connectPathSocket(machineStartMessage);
             launchStreamClient();
         }

@@ -176,8 +176,6 @@ void Brevanta::on_show_bootup()
         return;
     }
     MessageYesNoVipDialog* options = closeOptions();
-    closeOptionsShownTray = options->ui->radioButton->isChecked();
-    closeOptionsShownAutoStart = options->ui->checkbottn->ticked;
     placePopup(options, true);
     showMask();
     options->show();

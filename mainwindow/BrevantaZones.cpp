@@ -5,6 +5,8 @@
 #include "ui_Brevanta.h"
 
 #include "core/AsynMgr.h"
+#include "dialogs/activities/Floating_activity.h"
+#include "dialogs/notice/LoginUseDialog.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
 
@@ -203,9 +205,22 @@ void Brevanta::resetLoggedOutView()
     for (QWidget* button : std::initializer_list<QWidget*>{ui.pushButton_2, ui.pushButton_13, ui.DuiHuanbt,
                                                            ui.QianDaobt, ui.RW_bt, ui.SC_bt, ui.ZhouKabt})
         button->hide();
+    if (signFloatIcon)
+        signFloatIcon->hide();
     ui.stackedWidget_2->setCurrentIndex(1);
     ui.stackedWidget_9->setCurrentIndex(0);
     popupActivityRequested = false;
+    // The activity is the signed-in user's: a later reply builds it afresh,
+    // wired by its own kind. Hidden now, freed once the loop turns, in case a
+    // press of one of them led here.
+    for (QWidget* activity : std::initializer_list<QWidget*>{activityNotice, activityFloatIcon}) {
+        if (!activity)
+            continue;
+        activity->hide();
+        activity->deleteLater();
+    }
+    activityNotice = nullptr;
+    activityFloatIcon = nullptr;
     resetZoneButtonStyles();
 }
 

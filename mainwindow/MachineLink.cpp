@@ -34,6 +34,12 @@ void MachineLink::sendHeartbeat(const QHostAddress& address, quint16 port)
 {
     const QByteArray body = R"({"data":{"isOutGame":"Running"},"status":true})";
     closeHeartbeat();
+    if (port == 0) {
+        // Nothing to connect to: the connection cannot come up, and the
+        // failure comes at once, as a refusal's does.
+        QMetaObject::invokeMethod(this, &MachineLink::heartbeatFailed, Qt::QueuedConnection);
+        return;
+    }
     auto* socket = new QTcpSocket(this);
     m_heartbeat = socket;
     // A refusal ends the wait at once, as a blocking wait would return; the

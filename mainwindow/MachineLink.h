@@ -31,7 +31,7 @@ public:
 
     // One heartbeat; an earlier one still on its way is closed first. The
     // frame goes once the connection is up; no connection within
-    // heartbeatConnectWait, or a refusal, is heartbeatFailed().
+    // heartbeatConnectWait, a refusal, or port 0, is heartbeatFailed().
     void sendHeartbeat(const QHostAddress& address, quint16 port);
     // An earlier heartbeat closed and released; nothing of it is reported.
     void closeHeartbeat();

@@ -161,6 +161,12 @@ void Account::tellUser(QJsonObject& user, bool masked) const
         user.insert("wxName", QStringLiteral("微信玩家") + tail);
     if (user.contains("qqName"))
         user.insert("qqName", QStringLiteral("QQ玩家") + tail);
+    user.insert("inviteCode", inviteCode());
+    // Bound once: the panel then says no more code can be bound.
+    user.insert("bindCodeFlag", m_inviteBound);
+    user.insert("beInviteUserPhone", m_inviteBound ? QStringLiteral("13900139000") : QString());
+    if (m_monthCard)
+        user.insert("signCardConfirm", true);
 }
 
 // A phone log-in or binding signs in as the number given.
@@ -180,8 +186,12 @@ QJsonArray Account::coinMovements() const
         QJsonObject row;
     };
     QList<Movement> all;
+    for (const Grant& grant : m_grants)
+        all.append({stamp(grant.at), QJsonObject{{"type", 3}, {"amount", double(grant.coins)},
+                                                 {"consumeTime", stamp(grant.at)}, {"productName", ""},
+                                                 {"billDuration", 0}}});
     for (const Order& order : m_orders)
-        if (order.settled && order.coins > 0)
+        if (order.settled && order.coins > 0 && !order.monthCard)
             all.append({stamp(order.settledAt), QJsonObject{{"type", 2}, {"amount", double(order.coins)},
                                                           {"consumeTime", stamp(order.settledAt)},
                                                           {"productName", ""}, {"billDuration", 0}}});
@@ -206,7 +216,7 @@ bool Account::answer(const Request& request, const QByteArray& path, Reply* repl
     if (path == "user/login/phone" || path == "user/login/auth/bind")
         notePhone(request);
     return answerMoney(request, path, reply) || answerBill(request, path, reply)
-           || answerClaim(request, path, reply);
+           || answerClaim(request, path, reply) || answerQueue(request, path, reply);
 }
 
 // ---- orders and the balance ----
@@ -233,6 +243,11 @@ void Account::pay(Order& order)
     order.settled = true;
     order.settledAt = now();
     m_balance += order.coins;
+    if (order.monthCard) {
+        m_grants.append({order.settledAt, order.coins});
+        m_monthCard = true;
+        return;
+    }
     if (order.coins == 0)
         return;
     m_totalRecharge += order.paid;
@@ -257,6 +272,11 @@ Reply Account::makeOrder(const Request& request, const QByteArray& path)
     if (path.endsWith("/limitActivityPay")) {
         // A period card: time, no coins.
         order.paid = order.money;
+    } else if (path.contains("/signSevice")) {
+        // The month card: its coins at once, the sign-in from then on.
+        order.paid = order.money;
+        order.coins = kMonthCardCoins;
+        order.monthCard = true;
     } else {
         order.paid = tierPaid(order.money, activityType);
         order.coins = qRound64((order.money + tierGift(order.money, activityType)) * 100);
@@ -308,7 +328,7 @@ QJsonArray Account::topUpRows() const
 {
     QJsonArray rows;
     for (const Order& order : m_orders) {
-        if (order.coins == 0)
+        if (order.coins == 0 || order.monthCard)
             continue;
         rows.prepend(QJsonObject{{"amount", order.money},
                                  {"useIntegral", order.pointsUsed},
@@ -438,6 +458,34 @@ Reply Account::chargeBill(const Request& request, bool act)
         }
     }
     return billFigures(bill);
+}
+
+// ---- the queue ----
+
+// A machine of the zone that queues waits for its turn: the first request
+// and the polls before the last answer "queue" with the places still ahead;
+// the last poll finds the machine, as the service's default answers it.
+bool Account::answerQueue(const Request& request, const QByteArray& path, Reply* reply)
+{
+    const auto queued = [reply](int ahead) {
+        *reply = Reply::success(QJsonObject{{"needQueue", 1}, {"queueNum", ahead}});
+        return true;
+    };
+    if (path == "machine/distribution") {
+        m_queueAhead = 0;
+        if (request.queryValue(QStringLiteral("productId")).toInt() != kQueueZone)
+            return false;
+        m_queueAhead = kQueuePolls;
+        return queued(m_queueAhead);
+    }
+    if (path == "machine/get-istribution" && m_queueAhead > 0) {
+        if (--m_queueAhead > 0)
+            return queued(m_queueAhead);
+        return false;
+    }
+    if (path == "machine/cancel")
+        m_queueAhead = 0;
+    return false;
 }
 
 void Account::closeBill(Bill& bill)

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 
@@ -60,6 +61,16 @@ public:
     static int hourlyPrice(int productId);
     static int stepPrice(int productId) { return hourlyPrice(productId) / 10; }
 
+    // The user's own invitation code: six digits, as the bind field takes.
+    static QString inviteCode() { return QStringLiteral("800086"); }
+    // The zone whose nodes are marked as queueing: a machine asked for there
+    // waits for kQueuePolls queue polls.
+    static constexpr int kQueueZone = 33;
+    static constexpr int kQueuePolls = 2;
+    // What the month card and an exchange code give, in cloud coins.
+    static constexpr qint64 kMonthCardCoins = 600;
+    static constexpr qint64 kExchangeCoins = 10;
+
     // The real-name verification, one state that every user-information
     // reply tells and a successful profile submission sets. The demo user
     // starts verified; a test may start one who is not.
@@ -81,6 +92,9 @@ private:
         double money = 0;
         double paid = 0;
         qint64 coins = 0; // none for a period card
+        // The sign-in month card: its coins come with the card, not as a
+        // top-up, and it counts to no total paid.
+        bool monthCard = false;
         int pointsUsed = 0;
         QDateTime made;
         bool settled = false;
@@ -100,6 +114,9 @@ private:
     bool answerMoney(const Request& request, const QByteArray& path, Reply* reply);
     bool answerBill(const Request& request, const QByteArray& path, Reply* reply);
     bool answerClaim(const Request& request, const QByteArray& path, Reply* reply);
+    bool answerQueue(const Request& request, const QByteArray& path, Reply* reply);
+    Reply bindInviteCode(const Request& request);
+    Reply exchange(const Request& request, bool redeem);
     Reply verifyRealName(const Request& request);
 
     // Orders whose time has come are paid.
@@ -117,7 +134,7 @@ private:
 
     QJsonObject signPanel() const;
     QJsonObject taskList() const;
-    // The coin movements: top-ups in, sessions out, newest first.
+    // The coin movements: top-ups and grants in, sessions out, newest first.
     QJsonArray coinMovements() const;
     void notePhone(const Request& request);
 
@@ -139,6 +156,22 @@ private:
     QJsonArray m_cardPurchases;
     QJsonArray m_cardUses;
     int m_lastZone = 32;
+    // Coins that came without a top-up (the month card, exchange codes), in
+    // the order they came, as coin movements of type 3.
+    struct Grant
+    {
+        QDateTime at;
+        qint64 coins;
+    };
+    QList<Grant> m_grants;
+    bool m_monthCard = false;
+
+    // The invitation: the user's own code, and whether a friend's is bound.
+    bool m_inviteBound = false;
+    QStringList m_codesRedeemed;
+
+    // The queue of the zone that queues: the polls still to wait.
+    int m_queueAhead = 0;
 
     bool m_realNameVerified = true;
     QString m_realName = QStringLiteral("张*");

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace standin {
 
@@ -78,6 +79,14 @@ bool Account::answerClaim(const Request& request, const QByteArray& path, Reply*
     } else if (path == "SignActivity/receiveSignTaskReward") {
         *reply = m_signRewardsOpen > 0 ? Reply::success("领取成功") : Reply::fail(201, QStringLiteral("暂无可领取的奖励"));
         m_signRewardsOpen = qMax(0, m_signRewardsOpen - 1);
+    } else if (path == "user/bind_invite_code") {
+        *reply = bindInviteCode(request);
+    } else if (path == "user/inviteCode") {
+        *reply = Reply::success(inviteCode());
+    } else if (path == "index/exchange_reward_info") {
+        *reply = exchange(request, false);
+    } else if (path == "index/exchange_reward") {
+        *reply = exchange(request, true);
     } else if (path == "user/prefect_info") {
         *reply = verifyRealName(request);
     } else if (path == "yundouTask/getCloudYundouTaskList") {
@@ -96,6 +105,44 @@ bool Account::answerClaim(const Request& request, const QByteArray& path, Reply*
         return false;
     }
     return true;
+}
+
+// A friend's code: six digits, not the user's own, bound once.
+Reply Account::bindInviteCode(const Request& request)
+{
+    static const QRegularExpression sixDigits(QStringLiteral("^\\d{6}$"));
+    const QString code = request.queryValue(QStringLiteral("inviteCode"));
+    if (m_inviteBound)
+        return Reply::fail(201, QStringLiteral("已绑定过邀请码"));
+    if (!sixDigits.match(code).hasMatch())
+        return Reply::fail(201, QStringLiteral("邀请码不存在"));
+    if (code == inviteCode())
+        return Reply::fail(201, QStringLiteral("不能绑定自己的邀请码"));
+    m_inviteBound = true;
+    return Reply::success("绑定成功");
+}
+
+// Every code of eight letters or digits is worth the same coins, once; the
+// reward's description comes as the message.
+Reply Account::exchange(const Request& request, bool redeem)
+{
+    static const QRegularExpression eight(QStringLiteral("^[A-Za-z0-9]{8}$"));
+    const QString code = request.queryValue(QStringLiteral("exchangeCode"));
+    if (!eight.match(code).hasMatch())
+        return Reply::fail(201, QStringLiteral("无效兑换码"));
+    if (m_codesRedeemed.contains(code, Qt::CaseInsensitive))
+        return Reply::fail(201, QStringLiteral("兑换码已使用"));
+    const QString reward = QStringLiteral("云币 x%1").arg(kExchangeCoins);
+    if (redeem) {
+        m_codesRedeemed.append(code);
+        m_balance += kExchangeCoins;
+        m_grants.append({now(), kExchangeCoins});
+        return Reply::success("兑换成功");
+    }
+    Reply reply = Reply::success();
+    reply.body = QJsonDocument(QJsonObject{{"status", "success"}, {"code", 200}, {"message", reward}})
+                     .toJson(QJsonDocument::Compact);
+    return reply;
 }
 
 void Account::setRealNameVerified(bool verified)

@@ -1,6 +1,7 @@
 // Plausible answers of the service, so that a client run against the stand-in
 // has something to show. Tests script their own answers where they matter.
 #include "StandIn.h"
+#include "Account.h"
 #include "DefaultDataCatalogue.h"
 #include "Pictures.h"
 
@@ -26,8 +27,8 @@ static QJsonObject demoUser()
         {"qqName", "QQ玩家8000"},
         {"balance", 128},
         {"vipLevel", 2},
-        {"inviteCode", "LUM8000"},
-        {"beInviteUserPhone", "13900139000"},
+        {"inviteCode", Account::inviteCode()},
+        {"beInviteUserPhone", ""},
         {"experienceTime", 0},
         {"totalRecharge", 200},
         {"bindCodeFlag", false},
@@ -80,13 +81,17 @@ static QJsonObject demoMachine(const Request& request)
     };
 }
 
-static QJsonArray demoNodes()
+// The nodes of a zone: those of the zone that queues say so, with the
+// places its queue starts with; a machine asked for there waits for them.
+static QJsonArray demoNodes(int productId)
 {
+    const bool queue = productId == Account::kQueueZone;
+    const int ahead = queue ? Account::kQueuePolls : 0;
     return QJsonArray{
         QJsonObject{{"nodeId", 1}, {"name", "华南一区"}, {"publicIp", "127.0.0.1"}, {"ydPublicIp", ""},
-                    {"ltPublicIp", ""}, {"queueNumber", 0}, {"province", "广东"}, {"isQueue", false}},
+                    {"ltPublicIp", ""}, {"queueNumber", ahead}, {"province", "广东"}, {"isQueue", queue}},
         QJsonObject{{"nodeId", 2}, {"name", "华东一区"}, {"publicIp", "127.0.0.2"}, {"ydPublicIp", "127.0.0.3"},
-                    {"ltPublicIp", ""}, {"queueNumber", 3}, {"province", "上海"}, {"isQueue", true}},
+                    {"ltPublicIp", ""}, {"queueNumber", ahead}, {"province", "上海"}, {"isQueue", queue}},
     };
 }
 
@@ -157,11 +162,7 @@ Reply defaultReply(const Request& request)
         return Reply::httpError(404);
     const QByteArray path = p.mid(base.size());
 
-    // sign-in and user
-    if (path == "user/bind_invite_code")
-        return Reply::success("绑定成功");
-    if (path == "user/inviteCode")
-        return Reply::success(QStringLiteral("LUM8000"));
+    // sign-in and user (the invitation is the account's)
     if (path == "user/find/password")
         return Reply::success();
     // A log-in's "data" is the token itself.
@@ -195,8 +196,10 @@ Reply defaultReply(const Request& request)
         return Reply::success(QJsonObject{{"status", 1}, {"ipAddress", "127.0.0.1"}});
     if (path == "machine/reset-status")
         return Reply::success(QJsonObject{{"status", 0}});
-    if (path == "machine/getNetWorkServer" || path == "game_library/game_node_id_info")
-        return Reply::success(demoNodes());
+    if (path == "machine/getNetWorkServer")
+        return Reply::success(demoNodes(request.queryValue("productId").toInt()));
+    if (path == "game_library/game_node_id_info")
+        return Reply::success(demoNodes(gameZone(request.queryValue("gameId").toInt())));
     if (path == "machine/running_status")
         return Reply::success(QJsonObject{{"status", 1}});
     if (path == "machineNews/receiveNews")

@@ -116,10 +116,12 @@ QJsonArray singleRechargeTiers()
     return tiers;
 }
 
+const double kVipDiscounts[] = {9.8, 9.5, 9.2, 9, 8.8, 8.5, 8.2, 8, 7.8, 7.5, 7.2, 7};
+
 // Levels 1 to 12 in order, as both VIP replies list them.
 QJsonArray vipRules()
 {
-    const double discounts[] = {9.8, 9.5, 9.2, 9, 8.8, 8.5, 8.2, 8, 7.8, 7.5, 7.2, 7};
+    const double* const discounts = kVipDiscounts;
     const char* const oneOff[] = {"68", "98", "128", "198", "298", "398", "498", "598", "998", "1998", "2998", "4998"};
     QJsonArray levels;
     for (int v = 1; v <= 12; ++v)
@@ -129,25 +131,30 @@ QJsonArray vipRules()
     return levels;
 }
 
-// The games with their covers, served here at the address the client used.
+struct Game
+{
+    int id;
+    const char* name;
+    const char* alias;
+    int productId;
+    const char* zone;
+    int shelf;
+};
+const Game kGames[] = {{9, "原神", "Genshin", 32, "专业配置区", 1},
+                       {10, "英雄联盟", "LOL", 31, "标准配置区", 1},
+                       {11, "永劫无间", "Naraka", 33, "尊享配置区", 2}};
+
+// The games with their covers, served here at the address the client used;
+// a "gameName" keeps those whose name or alias holds it, in any case.
 QJsonArray games(const Request& request)
 {
     const QString origin = QStringLiteral("https://") + QString::fromLatin1(request.header("Host"));
-    struct Game
-    {
-        int id;
-        const char* name;
-        const char* alias;
-        int productId;
-        const char* zone;
-        int shelf;
-    };
-    const Game all[] = {{9, "原神", "Genshin", 32, "专业配置区", 1},
-                        {10, "英雄联盟", "LOL", 31, "标准配置区", 1},
-                        {11, "永劫无间", "Naraka", 33, "尊享配置区", 2}};
+    const QString wanted = request.queryValue(QStringLiteral("gameName"));
     QJsonArray list;
-    for (const Game& game : all)
-        list.append(QJsonObject{{"id", game.id}, {"gameName", QString::fromUtf8(game.name)},
+    for (const Game& game : kGames)
+        if (wanted.isEmpty() || QString::fromUtf8(game.name).contains(wanted, Qt::CaseInsensitive)
+            || QString::fromLatin1(game.alias).contains(wanted, Qt::CaseInsensitive))
+            list.append(QJsonObject{{"id", game.id}, {"gameName", QString::fromUtf8(game.name)},
                                 {"gameAlias", game.alias}, {"productId", game.productId},
                                 {"productName", QString::fromUtf8(game.zone)},
                                 {"iconImg", origin + QStringLiteral("/covers/%1.png").arg(game.id)},
@@ -178,6 +185,19 @@ QJsonObject libraryGameDetail(int id)
 }
 
 } // namespace
+
+double vipDiscount(int level)
+{
+    return level >= 1 && level <= 12 ? kVipDiscounts[level - 1] : 0;
+}
+
+int gameZone(int gameId)
+{
+    for (const Game& game : kGames)
+        if (game.id == gameId)
+            return game.productId;
+    return 0;
+}
 
 Reply downloadReply(const Request&)
 {
@@ -260,15 +280,6 @@ Reply catalogueReply(const Request& request, const QByteArray& path, bool* known
     }
     if (path == "index/invite_info")
         return Reply::success(QJsonObject{{"countInviteNumber", 3}, {"awardFreeDuration", 120}});
-    if (path == "index/exchange_reward_info") {
-        // The reward's description comes as the message.
-        Reply reply = Reply::success();
-        reply.body = QJsonDocument(QJsonObject{{"status", "success"}, {"code", 200}, {"message", "云币 x10"}})
-                         .toJson(QJsonDocument::Compact);
-        return reply;
-    }
-    if (path == "index/exchange_reward")
-        return Reply::success();
     if (path == "index/save_module")
         return Reply::success();
     if (path == "index/popup_window_activity")

@@ -21,5 +21,9 @@ QJsonArray products();
 QJsonObject rechargeTiers();
 // The period cards on sale.
 QJsonArray cycleCards();
+// The discount of a VIP level as the VIP rules list it; 0 (none) for level 0.
+double vipDiscount(int level);
+// The zone a game of the library runs in; 0 for an unknown game.
+int gameZone(int gameId);
 
 } // namespace standin

@@ -1,6 +1,7 @@
 #include "StandIn.h"
 
 #include "Account.h"
+#include "DefaultDataCatalogue.h"
 #include "PushChannel.h"
 
 #include <QBuffer>
@@ -905,6 +906,17 @@ static int vipLevelOf(double totalRecharge)
 Reply StandIn::withAccount(const Request& request, Reply reply) const
 {
     const double total = m_account->totalRecharge();
+    if (m_machineServicePort != 0
+        && (request.path == "/orvessa/machine/distribution" || request.path == "/orvessa/machine/get-istribution")) {
+        QJsonObject body = QJsonDocument::fromJson(reply.body).object();
+        QJsonObject data = body.value("data").toObject();
+        if (!data.contains("ipAddress"))
+            return reply;
+        data.insert("servicePort", m_machineServicePort);
+        body.insert("data", data);
+        reply.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+        return reply;
+    }
     if (request.path == "/orvessa/user/upgrade_info") {
         QJsonObject body = QJsonDocument::fromJson(reply.body).object();
         QJsonObject data = body.value("data").toObject();
@@ -914,6 +926,8 @@ Reply StandIn::withAccount(const Request& request, Reply reply) const
         data.insert("nowVipLevel", QString::number(level));
         data.insert("distanceAmount", qMax(0.0, threshold - total));
         data.insert("percentage", qMin(1.0, total / threshold));
+        // The panel's discount is the level's in the VIP table.
+        data.insert("discount", vipDiscount(level));
         body.insert("data", data);
         reply.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
         return reply;

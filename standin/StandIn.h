@@ -173,6 +173,9 @@ public:
     // this many times, then "success" with the machine's new address, token,
     // id and port (restartedMachine()).
     void setRestartPolls(int polls) { m_restartPolls = polls; }
+    // The port of the machine's TCP service that an assignment names as
+    // "servicePort"; 0 (the default): the assignment names none.
+    void setMachineServicePort(quint16 port) { m_machineServicePort = port; }
     static QJsonObject restartedMachine();
 
 signals:
@@ -217,6 +220,7 @@ private:
     QHash<QByteArray, QQueue<Held>> m_held;
     std::unique_ptr<Account> m_account;
     int m_restartPolls = 2;
+    quint16 m_machineServicePort = 0;
     QHash<QString, int> m_restartsUnderWay; // bill number -> "restarting" answers given so far
 };
 

@@ -1,5 +1,6 @@
 // Runs the stand-in service on its own, for the demo, and for tests whose
 // measure must not count the service's own memory and work.
+#include "MachineService.h"
 #include "StandIn.h"
 
 #include <QCommandLineParser>
@@ -32,6 +33,14 @@ int main(int argc, char** argv)
         const QByteArray type = file.fileName().endsWith(".png") ? "image/png" : "application/json";
         service.script(answer.section('=', 0, 0).toUtf8(), standin::Reply::raw(file.readAll(), type));
     }
+    // The assigned machine's TCP service, so that a session's heartbeat is
+    // answered.
+    standin::MachineService machine;
+    if (!machine.start()) {
+        QTextStream(stderr) << "stand-in machine service failed to start\n";
+        return 1;
+    }
+    service.setMachineServicePort(machine.port());
     if (!service.start(quint16(parser.value("port").toUInt()), parser.value("cert-dir"))) {
         QTextStream(stderr) << "stand-in failed to start: " << service.errorString() << '\n';
         return 1;

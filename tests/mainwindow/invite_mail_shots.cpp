@@ -40,11 +40,11 @@ int main(int argc, char** argv)
     state->setSessionToken("shot-session");
     Brevanta window;
     window.userInfo["token"] = "shot-login";
-    window.userInfo["inviteCode"] = "LUM8000";
+    window.userInfo["inviteCode"] = "800086";
     if (!showForShots(window))
         return 1;
     (void)fixture.marker();
-    window.ui.label_101->setText("LUM8000");
+    window.ui.label_101->setText("800086");
     window.ui.stackedWidget_9->setCurrentIndex(1);
     window.ui.stackedWidget_11->setCurrentIndex(0);
     window.ui.pushButton_2->show();

@@ -82,6 +82,8 @@ private slots:
     void closeDuringRestartKeepsWindow();
     void settingsDialogEitherRoad_data();
     void settingsDialogEitherRoad();
+    void settingsDialogCancelKeepsTheTrayChoice_data();
+    void settingsDialogCancelKeepsTheTrayChoice();
     void trayClick_data();
     void trayClick();
     void trayShowActionRestores();
@@ -227,12 +229,11 @@ void TestBrevantaChrome::settingsDialogEitherRoad_data()
 {
     QTest::addColumn<bool>("closeFirst");
     QTest::addColumn<QString>("button");
-    QTest::addColumn<bool>("keeps");
     for (const bool closeFirst : {true, false}) {
         const char* road = closeFirst ? "made by the close button" : "made by the settings button";
-        QTest::addRow("%s, 确认", road) << closeFirst << "pushButton_4" << true;
-        QTest::addRow("%s, 取消", road) << closeFirst << "pushButton_17" << false;
-        QTest::addRow("%s, close cross", road) << closeFirst << "pushButton" << false;
+        QTest::addRow("%s, 确认", road) << closeFirst << "pushButton_4";
+        QTest::addRow("%s, 取消", road) << closeFirst << "pushButton_17";
+        QTest::addRow("%s, close cross", road) << closeFirst << "pushButton";
     }
 }
 
@@ -240,13 +241,13 @@ void TestBrevantaChrome::settingsDialogEitherRoad()
 {
     QFETCH(bool, closeFirst);
     QFETCH(QString, button);
-    QFETCH(bool, keeps);
     if (closeFirst) {
         window->ui.btnMenu_Close->click();
         QVERIFY(window->isHidden());
         window->on_showMainAction();
     }
-    // Opened, changed, and left by one of its three buttons.
+    // Opened, changed, and left by one of its three buttons: each only hides
+    // it, and what the user chose stays.
     window->ui.pushButton_4->click();
     MessageYesNoVipDialog* dialog = window->closeOptionsDialog;
     QVERIFY(dialog && dialog->isVisible());
@@ -257,27 +258,52 @@ void TestBrevantaChrome::settingsDialogEitherRoad()
     QVERIFY(!dialog->ui->checkbottn->ticked);
     dialog->findChild<QPushButton*>(button)->click();
     QVERIFY(dialog->isHidden());
-    QCOMPARE(dialog->ui->radioButton_2->isChecked(), keeps);
-    QCOMPARE(dialog->ui->radioButton->isChecked(), !keeps);
-    QCOMPARE(dialog->ui->checkbottn->ticked, !keeps);
+    QVERIFY(dialog->ui->radioButton_2->isChecked());
+    QVERIFY(!dialog->ui->radioButton->isChecked());
+    QVERIFY(!dialog->ui->checkbottn->ticked);
 
     // Opened again it shows what it now holds, and the close button follows it.
     window->ui.pushButton_4->click();
     QVERIFY(dialog->isVisible());
-    QCOMPARE(dialog->ui->radioButton_2->isChecked(), keeps);
+    QVERIFY(dialog->ui->radioButton_2->isChecked());
+    QVERIFY(!dialog->ui->checkbottn->ticked);
     dialog->ui->pushButton_17->click();
     QVERIFY(dialog->isHidden());
-    QCOMPARE(dialog->ui->radioButton_2->isChecked(), keeps);
+    QVERIFY(dialog->ui->radioButton_2->isChecked());
     window->ui.btnMenu_Close->click();
     QCOMPARE(window->closeOptionsDialog.data(), dialog);
-    if (keeps) {
-        QTRY_COMPARE_WITH_TIMEOUT(g_endings, QList<int>{0}, 30000);
-        QVERIFY(!window->trayIcon);
-    } else {
-        QVERIFY(g_endings.isEmpty());
-        QVERIFY(window->trayIcon);
-    }
+    QTRY_COMPARE_WITH_TIMEOUT(g_endings, QList<int>{0}, 30000);
+    QVERIFY(!window->trayIcon);
     QVERIFY(window->isHidden());
+}
+
+void TestBrevantaChrome::settingsDialogCancelKeepsTheTrayChoice_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("取消") << "pushButton_17";
+    QTest::newRow("close cross") << "pushButton";
+}
+
+void TestBrevantaChrome::settingsDialogCancelKeepsTheTrayChoice()
+{
+    // Quit confirmed once, then the tray chosen and the dialog left without
+    // confirming: the tray holds, not the confirmed quit.
+    QFETCH(QString, button);
+    window->ui.pushButton_4->click();
+    MessageYesNoVipDialog* dialog = window->closeOptionsDialog;
+    QVERIFY(dialog);
+    dialog->ui->radioButton_2->click();
+    dialog->ui->pushButton_4->click();
+    window->ui.pushButton_4->click();
+    QVERIFY(dialog->isVisible());
+    dialog->ui->radioButton->click();
+    dialog->findChild<QPushButton*>(button)->click();
+    QVERIFY(dialog->isHidden());
+    QVERIFY(dialog->ui->radioButton->isChecked());
+    window->ui.btnMenu_Close->click();
+    QVERIFY(window->isHidden());
+    QVERIFY(window->trayIcon);
+    QVERIFY(g_endings.isEmpty());
 }
 
 void TestBrevantaChrome::trayClick_data()

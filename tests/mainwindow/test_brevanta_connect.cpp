@@ -707,8 +707,10 @@ void TestBrevantaConnect::portsOutOfRange_data()
 {
     QTest::addColumn<int>("port");
     QTest::addColumn<int>("servicePort");
-    QTest::addColumn<bool>("link");
+    QTest::addColumn<bool>("frame");
     QTest::addColumn<bool>("launch");
+    // Without a usable service port no frame can reach the machine, but the
+    // start still counts: the running-status poll runs.
     QTest::newRow("service port 0") << 9008 << 0 << false << true;
     QTest::newRow("service port 70000") << 9008 << 70000 << false << true;
     QTest::newRow("service port -1") << 9008 << -1 << false << true;
@@ -721,13 +723,13 @@ void TestBrevantaConnect::portsOutOfRange()
 {
     QFETCH(int, port);
     QFETCH(int, servicePort);
-    QFETCH(bool, link);
+    QFETCH(bool, frame);
     QFETCH(bool, launch);
     window->startConnectionServer();
     const int service = servicePort == -2 ? int(machine.port()) : servicePort;
     reply(qob::MsgMachineDistribution, envelope("success", assignment("g.exe", port, service)));
-    QCOMPARE(window->machineLink.statusPoll().isActive(), link);
-    if (link)
+    QVERIFY(window->machineLink.statusPoll().isActive());
+    if (frame)
         QTRY_COMPARE_WITH_TIMEOUT(frames().size(), 1, 30000);
     if (launch)
         QTRY_VERIFY_WITH_TIMEOUT(!logLines(programLog).isEmpty(), 30000);
@@ -803,33 +805,44 @@ void TestBrevantaConnect::queueReady_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("connected");
+    // -2: the machine's own port.
+    QTest::addColumn<int>("servicePort");
+    QTest::addColumn<bool>("polled");
     QTest::addColumn<bool>("launched");
-    QTest::newRow("entered") << 1 << false << true;
-    QTest::newRow("declined or timed out") << 0 << false << false;
-    QTest::newRow("entered during a session") << 1 << true << false;
+    QTest::newRow("entered") << 1 << false << -2 << true << true;
+    QTest::newRow("declined or timed out") << 0 << false << -2 << false << false;
+    QTest::newRow("entered during a session") << 1 << true << -2 << false << false;
+    // This road alone asks for a service port before the start message.
+    QTest::newRow("entered without a service port") << 1 << false << 0 << false << true;
+    QTest::newRow("entered with service port 70000") << 1 << false << 70000 << true << true;
 }
 
 void TestBrevantaConnect::queueReady()
 {
     QFETCH(int, answer);
     QFETCH(bool, connected);
+    QFETCH(int, servicePort);
+    QFETCH(bool, polled);
     QFETCH(bool, launched);
     window->startConnectionServer();
     window->machineId.clear();
     reply(qob::MsgMachineDistribution, envelope("success", R"({"needQueue":1,"queueNum":2})"));
     qob::AsynMgr::instance()->setConnected(connected);
     window->queueReadyAnswer = answer;
-    reply(qob::MsgMachineGetIstribution, envelope("success", assignment("g.exe", 9008, machine.port())));
+    const int service = servicePort == -2 ? int(machine.port()) : servicePort;
+    reply(qob::MsgMachineGetIstribution, envelope("success", assignment("g.exe", 9008, service)));
     QCOMPARE(window->shown, QStringList{"queueReady"});
     QVERIFY(!window->queuePollTimer->isActive());
     QVERIFY(qob::AsynMgr::instance()->queueMachineId().isEmpty());
     QVERIFY(!window->queueDialog->isVisible());
     QCOMPARE(window->machineId, answer == 1 ? QStringLiteral("17") : QString());
-    QCOMPARE(window->machineLink.statusPoll().isActive(), launched);
+    QCOMPARE(window->machineLink.statusPoll().isActive(), polled);
     if (launched)
         QTRY_VERIFY_WITH_TIMEOUT(!logLines(programLog).isEmpty(), 30000);
     else
         QCOMPARE(window->streamProcess->state(), QProcess::NotRunning);
+    if (polled && servicePort == -2)
+        QTRY_COMPARE_WITH_TIMEOUT(frames().size(), 1, 30000);
     QVERIFY(marker());
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/index/save_module"), 0, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/machine/cancel"), 0, 30000);
@@ -1115,21 +1128,30 @@ void TestBrevantaConnect::heartbeat()
 
 void TestBrevantaConnect::heartbeatWithoutConnectionEndsTheSession_data()
 {
-    QTest::addColumn<bool>("refused");
+    // -1: a port nothing listens on; -2: one that never answers.
+    QTest::addColumn<int>("servicePort");
     QTest::addColumn<int>("wait");
+    QTest::addColumn<bool>("atOnce");
     // The real wait: a refusal must not sit it out.
-    QTest::newRow("refused at once") << true << 30000;
+    QTest::newRow("refused at once") << -1 << 30000 << true;
     // Nothing answers: only the wait ends it (shortened here).
-    QTest::newRow("never answered") << false << 700;
+    QTest::newRow("never answered") << -2 << 700 << false;
+    // No port to connect to is a connection that cannot come up.
+    QTest::newRow("no service port") << 0 << 30000 << true;
+    QTest::newRow("service port 70000") << 70000 << 30000 << true;
+    QTest::newRow("service port -5") << -5 << 30000 << true;
 }
 
 void TestBrevantaConnect::heartbeatWithoutConnectionEndsTheSession()
 {
-    QFETCH(bool, refused);
+    QFETCH(int, servicePort);
     QFETCH(int, wait);
+    QFETCH(bool, atOnce);
     testsupport::PendingPort pending;
     QVERIFY(pending.isValid());
-    window->servicePort = refused ? testsupport::closedPort() : pending.port();
+    window->servicePort = servicePort == -1   ? testsupport::closedPort()
+                          : servicePort == -2 ? pending.port()
+                                              : servicePort;
     window->machineAddress = QStringLiteral("127.0.0.1");
     window->machineLink.heartbeatConnectWait = wait;
     window->startConnectionServer();
@@ -1137,12 +1159,14 @@ void TestBrevantaConnect::heartbeatWithoutConnectionEndsTheSession()
     QElapsedTimer clock;
     clock.start();
     window->sendHeartbeat();
+    // Never from inside the send: the panel that asked may be torn down.
     QVERIFY(window->shown.isEmpty());
+    QVERIFY(window->localServer);
     // The GUI thread runs on while it waits.
     const QStringList failed{"message:抱歉，连接失败206，请联系客服人员解决。"};
     QTRY_COMPARE_WITH_TIMEOUT(window->shown, failed, 60000);
     const qint64 ended = clock.elapsed();
-    if (refused)
+    if (atOnce)
         // Well inside the 30 s, with room for a loaded machine.
         QVERIFY2(ended < 10000, qPrintable(QString::number(ended)));
     else
@@ -1156,6 +1180,7 @@ void TestBrevantaConnect::heartbeatWithoutConnectionEndsTheSession()
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/bill/down_return"), 0, 30000);
     // Nothing is left to report the failure again when the wait would end.
     QVERIFY(!window->machineLink.heartbeatConnecting());
+    QVERIFY(window->shown == failed);
 }
 
 QTEST_MAIN(TestBrevantaConnect)

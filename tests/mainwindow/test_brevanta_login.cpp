@@ -229,8 +229,11 @@ void TestBrevantaLogin::phoneLogInEndToEnd()
     QVERIFY(window->ui.widget_20->isVisible());
     QVERIFY(!window->ui.widget_15->isVisible());
     QCOMPARE(window->ui.m_pVipBt->styleSheet(), QStringLiteral("border-image: url(:/ui/bg_vip.png);"));
-    QCOMPARE(window->ui.label_101->text(), QStringLiteral("LUM8000"));
-    QCOMPARE(window->ui.label_107->text(), QStringLiteral("13900139000"));
+    // The user's own code, six digits as a friend's bind field takes; no
+    // inviter bound yet, so the field is offered.
+    QCOMPARE(window->ui.label_101->text(), QStringLiteral("800086"));
+    QCOMPARE(window->ui.label_107->text(), QString());
+    QCOMPARE(window->ui.stackedWidget_11->currentIndex(), 0);
     for (QWidget* button : {static_cast<QWidget*>(window->ui.pushButton_2), static_cast<QWidget*>(window->ui.SC_bt),
                             static_cast<QWidget*>(window->ui.RW_bt), static_cast<QWidget*>(window->ui.QianDaobt),
                             static_cast<QWidget*>(window->ui.DuiHuanbt), static_cast<QWidget*>(window->ui.pushButton_13)})

@@ -85,6 +85,8 @@ private slots:
     void repliesWithoutAnArrayDoNothing();
     void hiddenWindowShowsNothingUntilTheNextReply();
     void replyAfterLogInComesFromTheService();
+    void loggedOutViewDestroysTheActivity_data();
+    void loggedOutViewDestroysTheActivity();
 
 private:
     void reply(const QByteArray& bytes)
@@ -294,6 +296,52 @@ void TestBrevantaPopupActivity::replyAfterLogInComesFromTheService()
     QCOMPARE(asked.at(0).header("token"), kToken.toUtf8());
     QCOMPARE(window->activityLink(), link);
     fixture.service().clearScripts();
+}
+
+void TestBrevantaPopupActivity::loggedOutViewDestroysTheActivity_data()
+{
+    QTest::addColumn<QString>("code");
+    // closed: the popup closed before the log-out, the icon out in its place.
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("ordinary, popup open") << QStringLiteral("元旦") << false;
+    QTest::newRow("ordinary, icon out") << QStringLiteral("元旦") << true;
+    QTest::newRow("period card, popup open") << kCardCode << false;
+    QTest::newRow("period card, closed") << kCardCode << true;
+}
+
+void TestBrevantaPopupActivity::loggedOutViewDestroysTheActivity()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, closed);
+    reply(activities(QJsonArray{activity(code, QStringLiteral("https://a.example/before"))}));
+    if (closed)
+        window->hide_activity();
+    window->show_Fuchuang();
+    const QPointer<LoginUseDialog> notice = window->activityNotice;
+    const QPointer<Floating_activity> icon = window->activityFloatIcon;
+    QVERIFY(notice);
+    QCOMPARE(bool(icon), code != kCardCode);
+
+    window->resetLoggedOutView();
+    // Forgotten at once, gone once the loop turns: nothing of the activity is
+    // left for a logged-out user to open.
+    QVERIFY(!window->activityNotice);
+    QVERIFY(!window->activityFloatIcon);
+    QVERIFY(!popupShown());
+    QVERIFY(!iconShown());
+    QTRY_VERIFY(notice.isNull());
+    QTRY_VERIFY(icon.isNull());
+    QVERIFY(window->signFloatIcon);
+    QVERIFY(!window->signFloatIcon->isVisible());
+
+    // The next user's reply builds both afresh, wired by its own kind.
+    const QString link = QStringLiteral("https://a.example/after");
+    reply(activities(QJsonArray{activity(QStringLiteral("元旦"), link)}));
+    QVERIFY(popupShown());
+    QVERIFY(window->activityFloatIcon);
+    window->activityNotice->ui->pushButton_30->click();
+    QCOMPARE(catcher->opened, QList<QUrl>{QUrl(link)});
+    QVERIFY(iconShown());
 }
 
 QTEST_MAIN(TestBrevantaPopupActivity)

@@ -217,8 +217,6 @@ void TestStandInAccount::topUpPaysAfterItsDelay_data()
                                          << qint64(3000) << 30.0 << "微信支付";
     QTest::newRow("Alipay, an own amount") << "alipay/tradpay?money=45.50&worth=0&activityType=&checkType=0"
                                            << qint64(4550) << 45.5 << "支付宝";
-    QTest::newRow("the month card") << "wxpay/signSeviceWxPay?money=30&cardCode=0" << qint64(3000) << 30.0
-                                    << "微信支付";
 }
 
 void TestStandInAccount::topUpPaysAfterItsDelay()
@@ -322,8 +320,12 @@ void TestStandInAccount::sessionFiguresAgree()
 
     // The client reads the machine and the zone as numbers from the machine
     // it is given, and bills with them; the zone page's price is the bill's.
-    const QJsonObject machine =
+    QJsonObject machine =
         data("POST", QString("machine/distribution?productId=%1&gameId=&nodeId=1&useType=1&ip=").arg(productId));
+    // The premium zone queues: its machine comes with a later poll.
+    for (int poll = 0; poll < 10 && machine.value("needQueue").toInt() == 1; ++poll)
+        machine = data("POST",
+                       QString("machine/get-istribution?productId=%1&gameId=&nodeId=1&useType=1&ip=").arg(productId));
     const int machineId = machine.value("machineId").toInt();
     QVERIFY(machineId > 0);
     QCOMPARE(machine.value("productId").toInt(), productId);
