@@ -264,24 +264,6 @@ private:
     bool m_answered = false;
 };
 
-// Web API redirects are followed only to the origin the request went to,
-// over https; Qt counts them against the request's maximum.
-void followSameOrigin(QNetworkReply* reply)
-{
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
-        const QUrl from = reply->request().url();
-        const bool sameOrigin = target.scheme() == QLatin1String("https") && from.scheme() == target.scheme()
-                                && from.host().compare(target.host(), Qt::CaseInsensitive) == 0
-                                && from.port(443) == target.port(443);
-        if (sameOrigin) {
-            emit reply->redirectAllowed();
-            return;
-        }
-        qCDebug(lcHttp) << "redirect to another origin refused";
-        endWith(reply, QStringLiteral("Redirect to another origin refused"));
-    });
-}
-
 QString endedText(QNetworkReply* reply)
 {
     const QVariant own = reply->property(kEndedBecause);
@@ -451,8 +433,13 @@ QNetworkReply* HttpMgr::send(Verb verb, const QString& url, const std::optional<
     if (api) {
         // Decoded here, as it arrives, so that the bound counts what it makes.
         request.setRawHeader("Accept-Encoding", "gzip, deflate");
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-        request.setMaximumRedirectsAllowed(kMaxRedirects);
+        // Only to the request's own scheme, host and port, and only from
+        // https; Qt ends any other as an error, and one past the maximum.
+        // (Its user-verified policy follows a second hop twice.)
+        if (request.url().scheme() == QLatin1String("https")) {
+            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+            request.setMaximumRedirectsAllowed(kMaxRedirects);
+        }
     }
 
     QNetworkAccessManager* manager = access->manager();
@@ -470,8 +457,6 @@ QNetworkReply* HttpMgr::send(Verb verb, const QString& url, const std::optional<
         case Verb::Delete: reply = manager->deleteResource(request); break;
         }
     }
-    if (api)
-        followSameOrigin(reply);
     qCDebug(lcHttp) << "request" << int(category) << printable(request.url());
     emit requestSent(category);
     addPending(reply, category);
