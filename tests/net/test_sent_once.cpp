@@ -44,6 +44,7 @@ private slots:
     void answeredChangingRequestsKeepTheirBody();
     void eachPressIsItsOwnRequest();
     void changingRequestFollowsSameOriginRedirect();
+    void redirectedChangingRequestIsNotSentAgain();
     void isChanging_data();
     void isChanging();
 
@@ -233,21 +234,40 @@ void TestSentOnce::eachPressIsItsOwnRequest()
 void TestSentOnce::changingRequestFollowsSameOriginRedirect()
 {
     auto& service = m_fixture.service();
-    service.script("/orvessa/bill/operating", standin::Reply::redirect(service.origin().toLatin1() + "/moved", 307));
+    const QByteArray path = "/orvessa/game_library/unlock_game";
+    service.script(path, standin::Reply::redirect(service.origin().toLatin1() + "/moved", 307));
     service.script("/moved", standin::Reply::success("moved"));
     HttpMgr* http = HttpMgr::instance();
     QSignalSpy replies(http, &HttpMgr::handleMessage);
     QSignalSpy errors(http, &HttpMgr::errorMessage);
-    QCOMPARE(http->postBillOperating(T, "B1", "1"), 0);
+    QCOMPARE(http->postGameLibraryUnlockGame(T, "{\"gameId\":7}"), 0);
     QTRY_COMPARE(replies.count() + errors.count(), 1);
     QCOMPARE(errors.count(), 0);
-    QCOMPARE(replies.first().at(0).value<MessageCatetory>(), qob::MsgBillOperating);
+    QCOMPARE(replies.first().at(0).value<MessageCatetory>(), qob::MsgGameLibraryUnlockGame);
     QCOMPARE(HttpMgr::toJsonObject(replies.first().at(1).toByteArray()).value("data").toString(), QString("moved"));
     QVERIFY(m_fixture.marker());
-    QCOMPARE(service.requestsFor("/orvessa/bill/operating").size(), 1);
+    QCOMPARE(service.requestsFor(path).size(), 1);
     const QList<standin::Request> moved = service.requestsFor("/moved");
     QCOMPARE(moved.size(), 1);
     QCOMPARE(moved.first().verb, QByteArray("POST"));
+    QCOMPARE(moved.first().body, QByteArray("{\"gameId\":7}"));
+}
+
+// Once redirected, the request on its new way is sent once too.
+void TestSentOnce::redirectedChangingRequestIsNotSentAgain()
+{
+    auto& service = m_fixture.service();
+    const QByteArray path = "/orvessa/bill/operating";
+    service.script(path, standin::Reply::redirect(service.origin().toLatin1() + "/moved", 307));
+    service.script("/moved", standin::Reply::dropped());
+    HttpMgr* http = HttpMgr::instance();
+    QSignalSpy errors(http, &HttpMgr::errorMessage);
+    QCOMPARE(http->postBillOperating(T, "B1", "1"), 0);
+    QTRY_COMPARE(errors.count(), 1);
+    QCOMPARE(errors.first().at(0).value<MessageCatetory>(), qob::MsgBillOperating);
+    QVERIFY(m_fixture.marker());
+    QCOMPARE(service.requestsFor(path).size(), 1);
+    QCOMPARE(service.requestsFor("/moved").size(), 1);
 }
 
 void TestSentOnce::isChanging_data()

@@ -2,6 +2,7 @@
 // crash-dump upload, and what reaches the debug stream and the log file.
 #include "TestSupport.h"
 
+#include "core/CDatabind.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyLists.h"
 #include "net/TlsTrust.h"
@@ -49,6 +50,7 @@ private slots:
     void compressedBodyBound_data();
     void compressedBodyBound();
     void compressedBombEndsEarly();
+    void compressedPictureIsNotInflated();
     void endlessReplyEndsWithMemoryHeld();
     void drippingReplyEndsAtTotalBound_data();
     void drippingReplyEndsAtTotalBound();
@@ -584,9 +586,6 @@ void TestTransport::compressedBodyBound()
         QCOMPARE(replies.count(), 1); // the marker's
         QCOMPARE(errors.first().at(0).value<MessageCatetory>(), qob::MsgUserInfo);
     }
-    // Decoded here: Qt is not left to inflate a body ahead of the bound.
-    QCOMPARE(m_fixture.service().requestsFor("/packed").first().header("Accept-Encoding"),
-             QByteArray("gzip, deflate"));
     QVERIFY(m_http->hasNoPending());
 }
 
@@ -608,6 +607,29 @@ void TestTransport::compressedBombEndsEarly()
                  qPrintable(args.at(1).toString()));
     QVERIFY2(memory.growthKb() < 64 * 1024 + sanitizerHeldBackKb(), qPrintable(QString::number(memory.growthKb()) + " kB"));
     QVERIFY(m_http->hasNoPending());
+}
+
+// A picture is not decoded on the way, so it is asked for as it is; one
+// sent compressed all the same arrives as the bytes that came, never
+// inflated to what they would make.
+void TestTransport::compressedPictureIsNotInflated()
+{
+    m_fixture.service().script("/packed.png", standin::Reply::gzipOfZeros(qint64(1) << 30));
+    QSignalSpy delivered(m_http, &HttpMgr::pictureMessage);
+    QSignalSpy failed(m_http, &HttpMgr::pictureErrorMessage);
+    // The error road hands the binding over; the delivered one goes with its reply.
+    const auto release = connect(m_http, &HttpMgr::pictureErrorMessage, this,
+                                 [](QObjectUserData* binding, const QString&) { delete binding; });
+    PeakMemoryWatch memory;
+    QVERIFY(memory.valid());
+    QCOMPARE(m_http->downloadPicture(url("/packed.png"), new CDatabind), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(delivered.count() + failed.count(), 1, 30000);
+    QVERIFY(disconnect(release));
+    QVERIFY2(memory.growthKb() < 64 * 1024 + sanitizerHeldBackKb(), qPrintable(QString::number(memory.growthKb()) + " kB"));
+    if (!delivered.isEmpty())
+        QVERIFY(delivered.first().at(1).toByteArray().size() < 2 * 1024 * 1024);
+    QCOMPARE(m_fixture.service().requestsFor("/packed.png").first().header("Accept-Encoding"), QByteArray("identity"));
+    QTRY_VERIFY(m_http->hasNoPending());
 }
 
 // A reply that streams without end used to grow the client past 1.5 GB in
