@@ -6,6 +6,8 @@
 #include "core/LazyInstance.h"
 #include "core/Logging.h"
 #include "core/WebAddress.h"
+#include "net/BodyDecoder.h"
+#include "net/ChangingRequests.h"
 #include "net/RenewingAccess.h"
 #include "net/ReplyLists.h"
 
@@ -17,6 +19,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkConfigurationManager>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSslConfiguration>
 #include <QTextCodec>
 #include <QThreadPool>
@@ -33,7 +36,9 @@ namespace qob {
 struct ArrivingBody
 {
     BoundedLists lists;
-    qint64 received = 0;
+    // Made at the first piece, from the reply's Content-Encoding.
+    std::unique_ptr<BodyDecoder> decoder;
+    qint64 received = 0; // decoded
     qint64 maxBytes = 0;
 };
 
@@ -139,17 +144,49 @@ void endOverBound(QNetworkReply* reply, qint64 maxBytes)
     reply->abort();
 }
 
+// Ends the reply as that request's transport error, with our own reason.
+void endWith(QNetworkReply* reply, const QString& reason)
+{
+    reply->setProperty(kEndedBecause, reason);
+    reply->abort();
+}
+
+bool isRedirectStatus(QNetworkReply* reply)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status >= 300 && status < 400;
+}
+
+QString redirectText(QNetworkReply* reply)
+{
+    return QStringLiteral("Redirect not followed: HTTP status %1")
+        .arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+}
+
 // Moves one piece of what has arrived out of the reply's buffer into body,
-// so that only what is kept of it stays; false, and nothing kept, once the
-// body is past its bound.
-bool takePiece(QNetworkReply* reply, ArrivingBody& body)
+// decoded, so that only what is kept of it stays. Counted as it is decoded:
+// a compressed piece is cut off as soon as what it makes passes the bound.
+// Empty, or why the body is refused.
+QString takePiece(QNetworkReply* reply, ArrivingBody& body)
 {
     const QByteArray piece = reply->read(kArrivingBytes);
-    body.received += piece.size();
-    if (body.received > body.maxBytes)
-        return false;
-    body.lists.feed(piece);
-    return true;
+    if (!body.decoder)
+        body.decoder = std::make_unique<BodyDecoder>(BodyDecoder::encodingOf(reply->rawHeader("Content-Encoding")));
+    bool over = false;
+    const bool decoded = body.decoder->feed(piece.constData(), piece.size(), [&body, &over](const char* data, int size) {
+        body.received += size;
+        if (body.received > body.maxBytes) {
+            over = true;
+            return false;
+        }
+        body.lists.feed(data, size);
+        return true;
+    });
+    if (over)
+        return overBoundText(body.maxBytes);
+    if (!decoded)
+        return body.decoder->failure();
+    return QString();
 }
 
 // Takes what arrives while the reply runs; a body past its bound ends the
@@ -159,14 +196,73 @@ void takeArrived(QNetworkReply* reply, const std::shared_ptr<ArrivingBody>& body
 {
     if (reply->isFinished())
         return;
-    if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > body->maxBytes ||
-        !takePiece(reply, *body)) {
+    // What a redirect carries is for no handler.
+    if (isRedirectStatus(reply)) {
+        endWith(reply, redirectText(reply));
+        return;
+    }
+    if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > body->maxBytes) {
         endOverBound(reply, body->maxBytes);
+        return;
+    }
+    const QString refusal = takePiece(reply, *body);
+    if (!refusal.isEmpty()) {
+        qCDebug(lcHttp).noquote() << "reply body refused:" << refusal;
+        endWith(reply, refusal);
         return;
     }
     if (reply->bytesAvailable() > 0)
         QTimer::singleShot(0, reply, [reply, body] { takeArrived(reply, body); });
 }
+
+// The body of a request that changes money or a session, as the network
+// layer reads it. Qt 5.15 sends a request again, whatever its method, when
+// its link closes before any answer; to do so it rewinds the body, and a
+// body that cannot be rewound ends the request with an error instead. An
+// answer's head (a redirect to follow) lets it be rewound once; without one
+// the request has reached the service, or may have, and is not sent again.
+class SentOnceBody : public QIODevice
+{
+public:
+    SentOnceBody(const QByteArray& bytes, QObject* parent) : QIODevice(parent), m_bytes(bytes)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    void watch(QNetworkReply* reply)
+    {
+        setParent(reply);
+        m_reply = reply;
+        // Delivered before the network thread asks for the rewind, which
+        // waits on this thread.
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this] { m_answered = true; });
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_bytes.size(); }
+    bool reset() override
+    {
+        if (!std::exchange(m_answered, false)) {
+            qCDebug(lcHttp) << "link closed before any answer: not sent again";
+            if (m_reply)
+                m_reply->setProperty(kEndedBecause, QStringLiteral("Link closed before any answer; not sent again"));
+            return false;
+        }
+        return QIODevice::reset();
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = qBound<qint64>(0, m_bytes.size() - pos(), maxSize);
+        memcpy(data, m_bytes.constData() + pos(), size_t(n));
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray m_bytes;
+    QPointer<QNetworkReply> m_reply;
+    bool m_answered = false;
+};
 
 QString endedText(QNetworkReply* reply)
 {
@@ -256,6 +352,9 @@ QNetworkRequest HttpMgr::makeRequest(const QString& url) const
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     request.setSslConfiguration(tls);
     request.setRawHeader("Content-Type", "application/json");
+    // Qt would inflate a compressed body whole, ahead of any bound: what is
+    // not decoded here is asked for as it is.
+    request.setRawHeader("Accept-Encoding", "identity");
     // Counts inactivity: a long download that keeps moving is never cut.
     request.setTransferTimeout(g_bounds.inactivityMs);
     return request;
@@ -330,14 +429,33 @@ QNetworkReply* HttpMgr::send(Verb verb, const QString& url, const std::optional<
         // A compressed transfer's length would not be the body's.
         request.setRawHeader("Accept-Encoding", "identity");
     }
+    const bool api = category != MsgFileDownload;
+    if (api) {
+        // Decoded here, as it arrives, so that the bound counts what it makes.
+        request.setRawHeader("Accept-Encoding", "gzip, deflate");
+        // Only to the request's own scheme, host and port, and only from
+        // https; Qt ends any other as an error, and one past the maximum.
+        // (Its user-verified policy follows a second hop twice.)
+        if (request.url().scheme() == QLatin1String("https")) {
+            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+            request.setMaximumRedirectsAllowed(kMaxRedirects);
+        }
+    }
 
     QNetworkAccessManager* manager = access->manager();
     QNetworkReply* reply = nullptr;
-    switch (verb) {
-    case Verb::Post: reply = manager->post(request, body); break;
-    case Verb::Put: reply = manager->put(request, body); break;
-    case Verb::Get: reply = manager->get(request); break;
-    case Verb::Delete: reply = manager->deleteResource(request); break;
+    if (api && isChangingRequest(request.url())) {
+        auto* once = new SentOnceBody(body, this);
+        const QByteArray name = verb == Verb::Post ? "POST" : verb == Verb::Put ? "PUT" : verb == Verb::Get ? "GET" : "DELETE";
+        reply = manager->sendCustomRequest(request, name, once);
+        once->watch(reply);
+    } else {
+        switch (verb) {
+        case Verb::Post: reply = manager->post(request, body); break;
+        case Verb::Put: reply = manager->put(request, body); break;
+        case Verb::Get: reply = manager->get(request); break;
+        case Verb::Delete: reply = manager->deleteResource(request); break;
+        }
     }
     qCDebug(lcHttp) << "request" << int(category) << printable(request.url());
     emit requestSent(category);
@@ -579,14 +697,25 @@ void HttpMgr::onFileFinished()
 
 void HttpMgr::receive(QNetworkReply* reply, const std::shared_ptr<ArrivingBody>& arriving)
 {
+    if (isRedirectStatus(reply)) {
+        qCDebug(lcHttp) << "redirect not followed: refused";
+        deliverError(reply, redirectText(reply));
+        return;
+    }
     // What was left when the reply finished counts against the bound too.
-    if (!takePiece(reply, *arriving)) {
-        qCDebug(lcHttp) << "reply body over" << arriving->maxBytes << "bytes: refused";
-        deliverError(reply, overBoundText(arriving->maxBytes));
+    const QString refusal = takePiece(reply, *arriving);
+    if (!refusal.isEmpty()) {
+        qCDebug(lcHttp).noquote() << "reply body refused:" << refusal;
+        deliverError(reply, refusal);
         return;
     }
     if (reply->bytesAvailable() > 0) {
         QTimer::singleShot(0, reply, [this, reply, arriving] { receive(reply, arriving); });
+        return;
+    }
+    if (arriving->decoder && !arriving->decoder->complete()) {
+        qCDebug(lcHttp) << "compressed reply body cut short: refused";
+        deliverError(reply, QStringLiteral("Compressed reply body cut short"));
         return;
     }
     const QByteArray kept = arriving->lists.take();

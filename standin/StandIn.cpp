@@ -226,6 +226,54 @@ static QByteArray deflateRows(const QByteArray& row, int rows)
     return out;
 }
 
+static QByteArray deflated(const QByteArray& body, int windowBits)
+{
+    z_stream zs{};
+    deflateInit2(&zs, 6, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&zs, uLong(body.size()))) + 64, '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.constData()));
+    zs.avail_in = uInt(body.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = uInt(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(int(zs.total_out));
+    deflateEnd(&zs);
+    return out;
+}
+
+Reply Reply::compressed(const QByteArray& body, const QByteArray& encoding)
+{
+    const int windowBits = encoding == "gzip" ? 15 + 16 : encoding == "deflate" ? 15 : -15;
+    Reply r = raw(deflated(body, windowBits), "application/json");
+    r.headers.append({"Content-Encoding", encoding == "gzip" ? QByteArray("gzip") : QByteArray("deflate")});
+    return r;
+}
+
+Reply Reply::gzipOfZeros(qint64 bytes)
+{
+    // Whole mebibytes of zeros, each the same byte-aligned raw deflate piece,
+    // between a gzip head and an end block with the trailer of the whole.
+    const int mib = 1 << 20;
+    const qint64 pieces = qMax<qint64>(1, bytes / mib);
+    const QByteArray zeros(mib, '\0');
+    const QByteArray piece = deflateRows(zeros, 1);
+    const uLong pieceCrc = crc32(0, reinterpret_cast<const Bytef*>(zeros.constData()), uInt(mib));
+    uLong crc = 0;
+    QByteArray body("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+    body.reserve(int(10 + pieces * piece.size() + 16));
+    for (qint64 i = 0; i < pieces; ++i) {
+        body += piece;
+        crc = crc32_combine(crc, pieceCrc, mib);
+    }
+    body += QByteArray("\x03\x00", 2); // an empty fixed-Huffman block, the last
+    QByteArray trailer(8, '\0');
+    qToLittleEndian<quint32>(quint32(crc), trailer.data());
+    qToLittleEndian<quint32>(quint32(quint64(pieces) * mib), trailer.data() + 4);
+    Reply r = raw(body + trailer, "application/json");
+    r.headers.append({QByteArray("Content-Encoding"), QByteArray("gzip")});
+    return r;
+}
+
 QByteArray plainPng(int width, int height)
 {
     // Each row: the "Sub" filter, one gold pixel, then zero differences.

@@ -75,6 +75,12 @@ struct Reply
     static Reply drip(int everyMs);
     // "png", "jpg", "gif" or anything else for bytes that are no picture.
     static Reply picture(const QByteArray& format);
+    // A JSON body sent compressed: "gzip", "deflate" (with its zlib header)
+    // or "raw-deflate" (sent as "deflate", without one, as some servers do).
+    static Reply compressed(const QByteArray& body, const QByteArray& encoding);
+    // A gzip body of `bytes` zero bytes, about a thousandth of that on the
+    // wire, made without holding what it inflates to.
+    static Reply gzipOfZeros(qint64 bytes);
     // The payment service's answers to an order-state request: Paid is a
     // success naming the order; PaidUnnamed is the bare {"status":"success"}
     // of a service that names no order; Pending ("未支付") and Failed are

@@ -29,9 +29,12 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -133,6 +136,7 @@ private slots:
     void clockOfEachBillingCase();
 
     void chargesAndTheirReplies();
+    void chargeWhoseLinkClosesIsSentOnce();
     void chargeRepliesThatEndTheSession_data();
     void chargeRepliesThatEndTheSession();
     void chargeReplyRestartsTheCardClock();
@@ -555,6 +559,29 @@ void TestBrevantaBilling::chargesAndTheirReplies()
     QCOMPARE(window->chargedMinutes, 24);
     QVERIFY(fixture.marker());
     QCOMPARE(operating("1"), 0);
+}
+
+// The service read the charge and its link closed before any answer: the
+// charge is not sent again; it ends as its transport error, and the session
+// goes on with the figures it had.
+void TestBrevantaBilling::chargeWhoseLinkClosesIsSentOnce()
+{
+    beginSession();
+    QVERIFY(fixture.settle());
+    fixture.service().script("/orvessa/bill/operating", standin::Reply::dropped());
+    QSignalSpy errors(qob::HttpMgr::instance(), &qob::HttpMgr::errorMessage);
+    DetailsDialog* panel = window->floatingWindow->details();
+    const QString cost = panel->ui->consumptionrmb->text();
+    emit panel->m_cancellation();
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(errors.begin(), errors.end(),
+                                         [](const QList<QVariant>& args) {
+                                             return args.at(0).value<qob::MessageCatetory>() == qob::MsgBillOperating;
+                                         }),
+                             30000);
+    QVERIFY(fixture.marker());
+    QCOMPARE(operating("1"), 1);
+    QVERIFY(window->floatingWindow);
+    QCOMPARE(panel->ui->consumptionrmb->text(), cost);
 }
 
 void TestBrevantaBilling::chargeRepliesThatEndTheSession_data()

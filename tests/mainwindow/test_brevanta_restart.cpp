@@ -460,8 +460,9 @@ void TestBrevantaRestart::lostRestartRequestEndsTheRestart()
     QTRY_VERIFY_WITH_TIMEOUT(!state->isRestarting(), 30000);
     QVERIFY(!window->restartDialog);
     QVERIFY(!window->restartPollTimer->isActive());
-    // The network layer tries a dropped request a few times before it gives up.
-    QVERIFY(count("/orvessa/bill/restart") >= 1);
+    // Read by the service, it may have restarted the machine: never sent again.
+    QVERIFY(fixture.marker());
+    QCOMPARE(count("/orvessa/bill/restart"), 1);
     // The session itself goes on.
     QCOMPARE(state->billNo(), billNo);
 }

@@ -2,6 +2,7 @@
 // crash-dump upload, and what reaches the debug stream and the log file.
 #include "TestSupport.h"
 
+#include "core/CDatabind.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyLists.h"
 #include "net/TlsTrust.h"
@@ -44,6 +45,12 @@ private slots:
     void movingDownloadOutlivesInactivityBound();
     void replyBodyBound_data();
     void replyBodyBound();
+    void webApiRedirects_data();
+    void webApiRedirects();
+    void compressedBodyBound_data();
+    void compressedBodyBound();
+    void compressedBombEndsEarly();
+    void compressedPictureIsNotInflated();
     void endlessReplyEndsWithMemoryHeld();
     void drippingReplyEndsAtTotalBound_data();
     void drippingReplyEndsAtTotalBound();
@@ -429,6 +436,200 @@ void TestTransport::replyBodyBound()
     else
         QVERIFY(!ended.at(1).toString().isEmpty());
     QVERIFY(m_http->hasNoPending());
+}
+
+void TestTransport::webApiRedirects_data()
+{
+    QTest::addColumn<int>("status");
+    // %1: this origin, %2: another origin whose CA is trusted too, %3: this
+    // port over http; empty: no Location at all.
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<int>("hops");
+    QTest::addColumn<QByteArray>("verb");
+    QTest::addColumn<bool>("completes");
+    for (int status : {301, 302, 303, 307, 308}) {
+        const QByteArray n = QByteArray::number(status);
+        QTest::newRow(n + " same origin") << status << "%1/final" << 1 << QByteArray("GET") << true;
+        QTest::newRow(n + " same origin, posted") << status << "%1/final" << 1 << QByteArray("POST") << true;
+        QTest::newRow(n + " relative") << status << "/final" << 1 << QByteArray("GET") << true;
+        QTest::newRow(n + " other origin") << status << "%2/final" << 1 << QByteArray("GET") << false;
+        QTest::newRow(n + " other origin, posted") << status << "%2/final" << 1 << QByteArray("POST") << false;
+        QTest::newRow(n + " http downgrade") << status << "http://127.0.0.1:%3/final" << 1 << QByteArray("GET") << false;
+        QTest::newRow(n + " without Location") << status << "" << 1 << QByteArray("GET") << false;
+    }
+    QTest::newRow("five hops") << 307 << "%1/final" << 5 << QByteArray("GET") << true;
+    QTest::newRow("six hops") << 307 << "%1/final" << 6 << QByteArray("GET") << false;
+    QTest::newRow("six hops, posted") << 302 << "%1/final" << 6 << QByteArray("POST") << false;
+    QTest::newRow("other origin at the third hop") << 302 << "%2/final" << 3 << QByteArray("GET") << false;
+    // Statuses the network layer does not take for redirects: their bodies
+    // are no answer either.
+    QTest::newRow("300 with Location") << 300 << "%1/final" << 1 << QByteArray("GET") << false;
+    QTest::newRow("304") << 304 << "%1/final" << 1 << QByteArray("GET") << false;
+}
+
+// A redirect on the way (a reverse proxy's) is followed while it stays on
+// the request's origin over https; any other ends as the request's transport
+// error. A redirect's own body never reaches a handler.
+void TestTransport::webApiRedirects()
+{
+    QFETCH(int, status);
+    QFETCH(QString, location);
+    QFETCH(int, hops);
+    QFETCH(QByteArray, verb);
+    QFETCH(bool, completes);
+    auto& service = m_fixture.service();
+    standin::StandIn other;
+    QVERIFY2(other.start(), qPrintable(other.errorString()));
+    QVERIFY(qob::trustCaFile(other.caFile()) > 0);
+    other.script("/final", standin::Reply::success("elsewhere"));
+    service.script("/final", standin::Reply::success("final"));
+    const QString target = location.isEmpty()
+                               ? QString()
+                               : QString(location)
+                                     .replace("%1", service.origin())
+                                     .replace("%2", other.origin())
+                                     .replace("%3", QString::number(service.port()));
+    for (int hop = 1; hop <= hops; ++hop) {
+        const QByteArray next = hop < hops ? "/hop" + QByteArray::number(hop + 1) : target.toUtf8();
+        standin::Reply moved = standin::Reply::redirect(next, status);
+        if (next.isEmpty())
+            moved.headers.clear();
+        service.script("/hop" + QByteArray::number(hop), moved);
+    }
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    if (verb == "POST")
+        m_http->postWithTokenBody(url("/hop1"), "tk", "{\"a\":1}", qob::MsgUserInfoAutoLogin);
+    else
+        m_http->getWithToken(url("/hop1"), "tk", qob::MsgUserInfoAutoLogin);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.count() + errors.count(), 1, 30000);
+    roundTripMarker();
+    QCOMPARE(replies.count() + errors.count(), 2); // that one, then the marker
+    QCOMPARE(other.requests().size(), 0);
+    if (completes) {
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(replies.first().at(0).value<MessageCatetory>(), qob::MsgUserInfoAutoLogin);
+        QCOMPARE(HttpMgr::toJsonObject(replies.first().at(1).toByteArray()).value("data").toString(),
+                 QString("final"));
+        const QList<standin::Request> arrived = service.requestsFor("/final");
+        QCOMPARE(arrived.size(), 1);
+        QCOMPARE(arrived.first().header("token"), QByteArray("tk"));
+        if (status == 307 || status == 308) {
+            QCOMPARE(arrived.first().verb, verb);
+            QCOMPARE(arrived.first().body, verb == "POST" ? QByteArray("{\"a\":1}") : QByteArray());
+        }
+    } else {
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(replies.count(), 1); // the marker's
+        QCOMPARE(errors.first().at(0).value<MessageCatetory>(), qob::MsgUserInfoAutoLogin);
+        QVERIFY(!errors.first().at(1).toString().isEmpty());
+        QCOMPARE(service.requestsFor("/final").size(), 0);
+    }
+    for (int hop = 1; hop <= qMin(hops, HttpMgr::kMaxRedirects + 1); ++hop)
+        QCOMPARE(service.requestsFor("/hop" + QByteArray::number(hop)).size(), 1);
+    QVERIFY(m_http->hasNoPending());
+}
+
+void TestTransport::compressedBodyBound_data()
+{
+    QTest::addColumn<standin::Reply>("reply");
+    QTest::addColumn<int>("chunks");
+    QTest::addColumn<qint64>("bound");
+    QTest::addColumn<QByteArray>("delivered"); // null: a transport error
+    QByteArray json = "{\"status\":\"success\",\"code\":200,\"data\":\"";
+    json += QByteArray(200000, 'z') + "\"}";
+    const qint64 size = json.size();
+    QTest::newRow("gzip") << standin::Reply::compressed(json, "gzip") << 0 << size << json;
+    QTest::newRow("gzip, chunked") << standin::Reply::compressed(json, "gzip") << 7 << size << json;
+    QTest::newRow("deflate") << standin::Reply::compressed(json, "deflate") << 0 << size << json;
+    QTest::newRow("deflate without its header") << standin::Reply::compressed(json, "raw-deflate") << 3 << size
+                                                << json;
+    QTest::newRow("decoded one byte past the bound") << standin::Reply::compressed(json, "gzip") << 0 << size - 1
+                                                     << QByteArray();
+    QTest::newRow("64 MB of zeros in 64 kB") << standin::Reply::gzipOfZeros(64 << 20) << 0 << qint64(1 << 20)
+                                             << QByteArray();
+    standin::Reply broken = standin::Reply::raw("not compressed at all, but said to be", "application/json");
+    broken.headers.append({QByteArray("Content-Encoding"), QByteArray("gzip")});
+    QTest::newRow("broken gzip") << broken << 0 << size << QByteArray();
+    standin::Reply cut = standin::Reply::compressed(json, "gzip");
+    cut.body.chop(cut.body.size() / 2);
+    QTest::newRow("gzip cut short") << cut << 0 << size << QByteArray();
+    standin::Reply other = standin::Reply::compressed(json, "gzip");
+    other.headers = {{QByteArray("Content-Encoding"), QByteArray("br")}};
+    QTest::newRow("an encoding not asked for") << other << 0 << size << QByteArray();
+}
+
+// The body bound counts what a compressed body decodes to, and a body that
+// does not decode ends as the request's transport error.
+void TestTransport::compressedBodyBound()
+{
+    QFETCH(standin::Reply, reply);
+    QFETCH(int, chunks);
+    QFETCH(qint64, bound);
+    QFETCH(QByteArray, delivered);
+    HttpMgr::TransferBounds bounds;
+    bounds.replyBytes = bound;
+    HttpMgr::setTransferBounds(bounds);
+    reply.chunks = chunks;
+    m_fixture.service().script("/packed", reply);
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    m_http->getWithToken(url("/packed"), "tk", qob::MsgUserInfo);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.count() + errors.count(), 1, 30000);
+    roundTripMarker();
+    QCOMPARE(replies.count() + errors.count(), 2); // that one, then the marker
+    if (!delivered.isNull()) {
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(replies.first().at(1).toByteArray(), delivered);
+    } else {
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(replies.count(), 1); // the marker's
+        QCOMPARE(errors.first().at(0).value<MessageCatetory>(), qob::MsgUserInfo);
+    }
+    QVERIFY(m_http->hasNoPending());
+}
+
+// A megabyte on the wire that inflates to a gigabyte, four at once: each
+// ends at the bound without the client ever holding what it inflates to.
+void TestTransport::compressedBombEndsEarly()
+{
+    m_fixture.service().script("/bomb", standin::Reply::gzipOfZeros(qint64(1) << 30));
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    PeakMemoryWatch memory;
+    QVERIFY(memory.valid());
+    for (int i = 0; i < 4; ++i)
+        m_http->get(url("/bomb"), qob::MsgUserInfo);
+    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 4, 60000);
+    QCOMPARE(replies.count(), 0);
+    for (const auto& args : errors)
+        QVERIFY2(args.at(1).toString().contains(QString::number(HttpMgr::transferBounds().replyBytes)),
+                 qPrintable(args.at(1).toString()));
+    QVERIFY2(memory.growthKb() < 64 * 1024 + sanitizerHeldBackKb(), qPrintable(QString::number(memory.growthKb()) + " kB"));
+    QVERIFY(m_http->hasNoPending());
+}
+
+// A picture is not decoded on the way, so it is asked for as it is; one
+// sent compressed all the same arrives as the bytes that came, never
+// inflated to what they would make.
+void TestTransport::compressedPictureIsNotInflated()
+{
+    m_fixture.service().script("/packed.png", standin::Reply::gzipOfZeros(qint64(1) << 30));
+    QSignalSpy delivered(m_http, &HttpMgr::pictureMessage);
+    QSignalSpy failed(m_http, &HttpMgr::pictureErrorMessage);
+    // The error road hands the binding over; the delivered one goes with its reply.
+    const auto release = connect(m_http, &HttpMgr::pictureErrorMessage, this,
+                                 [](QObjectUserData* binding, const QString&) { delete binding; });
+    PeakMemoryWatch memory;
+    QVERIFY(memory.valid());
+    QCOMPARE(m_http->downloadPicture(url("/packed.png"), new CDatabind), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(delivered.count() + failed.count(), 1, 30000);
+    QVERIFY(disconnect(release));
+    QVERIFY2(memory.growthKb() < 64 * 1024 + sanitizerHeldBackKb(), qPrintable(QString::number(memory.growthKb()) + " kB"));
+    if (!delivered.isEmpty())
+        QVERIFY(delivered.first().at(1).toByteArray().size() < 2 * 1024 * 1024);
+    QCOMPARE(m_fixture.service().requestsFor("/packed.png").first().header("Accept-Encoding"), QByteArray("identity"));
+    QTRY_VERIFY(m_http->hasNoPending());
 }
 
 // A reply that streams without end used to grow the client past 1.5 GB in
