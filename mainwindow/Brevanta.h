@@ -196,6 +196,8 @@ public:
     QTimer* inviteLabelTimer = nullptr;
     QTimer* queuePollTimer = nullptr;
     QTimer* restartPollTimer = nullptr;
+    qob::PollRequest queuePollRequest;
+    qob::PollRequest restartPollRequest;
     QTimer* balanceTimer = nullptr;
     QTimer* maskCheckTimer = nullptr;
     QTimer* gameTableCheckTimer = nullptr;

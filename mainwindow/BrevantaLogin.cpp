@@ -6,6 +6,7 @@
 
 #include "core/AsynMgr.h"
 #include "core/DataMgr.h"
+#include "core/Logging.h"
 #include "core/PictureFiles.h"
 #include "dialogs/login/ForgetpwdDialog.h"
 #include "dialogs/login/LoginPhoneDialog.h"
@@ -174,7 +175,7 @@ void Brevanta::requestSmsCode(const QString& phone, const QString& captcha)
         return;
     }
     qob::HttpMgr::instance()->postUserPhoneCode(phone, captcha);
-    qCDebug(lcLogin).noquote() << "phone:" << phone;
+    qCDebug(lcLogin).noquote() << "phone:" << maskedNumber(phone);
 }
 
 void Brevanta::on_login_phone_Clicked(bool)
@@ -210,7 +211,7 @@ void Brevanta::on_login_phone_Clicked(bool)
     auto* data = qob::DataMgr::instance();
     qob::HttpMgr::instance()->postUserLoginPhone(phone, code, kLoginPort, agentText(data->agentProxyCode()),
                                                  kSourceChannel, agentText(data->agentCustomizeId()));
-    qCDebug(lcLogin).noquote() << "phone:" << phone;
+    qCDebug(lcLogin).noquote() << "phone:" << maskedNumber(phone);
 }
 
 void Brevanta::on_login_Access_phone_Clicked(bool)
@@ -243,7 +244,7 @@ void Brevanta::on_login_Access_phone_Clicked(bool)
     auto* data = qob::DataMgr::instance();
     qob::HttpMgr::instance()->postUserLoginAuthBind(phone, code, loginAccess, agentText(data->agentProxyCode()),
                                                     kSourceChannel, agentText(data->agentCustomizeId()));
-    qCDebug(lcLogin).noquote() << "phone:" << phone;
+    qCDebug(lcLogin).noquote() << "phone:" << maskedNumber(phone);
 }
 
 void Brevanta::onPhoneLogin_KeyPress()

@@ -602,7 +602,7 @@ void Brevanta::timeoutslot3()
     }
     auto* state = qob::AsynMgr::instance();
     auto* http = qob::HttpMgr::instance();
-    http->getUserBalance(getToken());
+    payPolls.balanceRequest.send([&] { http->getUserBalance(getToken()); });
     changeBalanceUpdate();
     repaint();
     // The balance reply of this tick is seen at the next one.
@@ -629,7 +629,9 @@ void Brevanta::timecycle()
         closePayDialogs(PayRoad::PeriodCard);
         return;
     }
-    qob::HttpMgr::instance()->postWxpayCardStatus(qob::AsynMgr::instance()->sessionToken(), orderNo);
+    payPolls.orderRequest.send([this] {
+        qob::HttpMgr::instance()->postWxpayCardStatus(qob::AsynMgr::instance()->sessionToken(), orderNo);
+    });
 }
 
 void Brevanta::handleWxCardStatusReply(const QByteArray& bytes)

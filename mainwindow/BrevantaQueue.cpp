@@ -132,11 +132,13 @@ void Brevanta::show_new_wait_dialog()
 
 void Brevanta::startQueueTimer()
 {
+    queuePollRequest.release();
     queuePollTimer->start(kQueuePollMs);
 }
 
 void Brevanta::stopQueueTimer()
 {
+    queuePollRequest.release();
     queuePollTimer->stop();
 }
 
@@ -152,9 +154,11 @@ void Brevanta::handleWaitTimeout()
         stopQueueTimer();
         return;
     }
-    qob::HttpMgr::instance()->postMachineGetIstribution(state->sessionToken(), QString::number(state->productId()),
-                                                        g_selectedGameId, QString::number(state->nodeId()),
-                                                        QStringLiteral("1"), state->nodeIp());
+    queuePollRequest.send([state] {
+        qob::HttpMgr::instance()->postMachineGetIstribution(
+            state->sessionToken(), QString::number(state->productId()), g_selectedGameId,
+            QString::number(state->nodeId()), QStringLiteral("1"), state->nodeIp());
+    });
 }
 
 void Brevanta::handleQueueStatusReply(const QByteArray& bytes)

@@ -89,8 +89,12 @@ void Brevanta::handleRestartReply(const QByteArray& bytes)
 
 void Brevanta::handleBillrestartTimeout()
 {
+    int refused = 0;
+    restartPollRequest.send([&refused] {
+        refused = qob::HttpMgr::instance()->postBillRestartStatus(qob::AsynMgr::instance()->billNo());
+    });
     // Without a bill the session has ended and no answer can come.
-    if (qob::HttpMgr::instance()->postBillRestartStatus(qob::AsynMgr::instance()->billNo()) != 0) {
+    if (refused != 0) {
         abandonRestart();
         offerReconnect();
     }
@@ -98,11 +102,13 @@ void Brevanta::handleBillrestartTimeout()
 
 void Brevanta::startBillRestartTimer()
 {
+    restartPollRequest.release();
     restartPollTimer->start(kRestartStatusPollMs);
 }
 
 void Brevanta::stopBillRestartTimer()
 {
+    restartPollRequest.release();
     restartPollTimer->stop();
 }
 

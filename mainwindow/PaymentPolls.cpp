@@ -28,12 +28,14 @@ void PaymentPolls::startBalance(Road road, quint64 since, const QString& amountT
     m_paid = false;
     m_minRise = road == Road::TopUp ? coinsOf(amountText) : 1;
     m_balanceClock.start();
+    balanceRequest.release();
     if (m_balanceTimer)
         m_balanceTimer->start(kBalanceIntervalMs);
 }
 
 void PaymentPolls::stopBalance()
 {
+    balanceRequest.release();
     if (m_balanceTimer)
         m_balanceTimer->stop();
     m_balanceRoad = Road::None;
@@ -156,12 +158,14 @@ void PaymentPolls::startOrder(quint64 since, bool hasOrder, int intervalMs)
         return;
     }
     m_orderClock.start();
+    orderRequest.release();
     if (m_orderTimer)
         m_orderTimer->start(intervalMs);
 }
 
 void PaymentPolls::stopOrder()
 {
+    orderRequest.release();
     if (m_orderTimer)
         m_orderTimer->stop();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/PollRequest.h"
+
 #include <QElapsedTimer>
 #include <QList>
 #include <QPair>
@@ -84,6 +86,10 @@ public:
     // Log-out and account switch: both polls stopped, and the replies to
     // requests up to `lastRequest` belong to the user who has gone.
     void reset(quint64 lastRequest);
+
+    // Each poll's request on its way; a start or a stop lets go of it.
+    qob::PollRequest balanceRequest;
+    qob::PollRequest orderRequest;
 
 private:
     static constexpr int kBalanceIntervalMs = 1000;

@@ -60,6 +60,9 @@ constexpr int kBindingId = 1;
 // Our own reason for ending a reply, in place of the network layer's text.
 constexpr char kEndedBecause[] = "lumoraEndedBecause";
 constexpr char kRequestNumber[] = "lumoraRequestNumber";
+// Set once the reply's answer is being handed out, which can take a while:
+// a receiver may run a modal box inside it.
+constexpr char kAnswered[] = "lumoraAnswered";
 constexpr qint64 kArrivingBytes = 256 * 1024;
 
 // The body being handed out with its parse, while it is (GUI thread only):
@@ -638,6 +641,15 @@ void HttpMgr::removePending(QNetworkReply* reply)
     reply->deleteLater();
 }
 
+bool HttpMgr::awaitsAnswer(quint64 request) const
+{
+    for (auto it = pendingReplies.cbegin(); it != pendingReplies.cend(); ++it) {
+        if (it.key()->property(kRequestNumber).toULongLong() == request)
+            return !it.key()->property(kAnswered).toBool();
+    }
+    return false;
+}
+
 void HttpMgr::dumpPending() const
 {
     for (auto it = pendingReplies.cbegin(); it != pendingReplies.cend(); ++it)
@@ -741,6 +753,7 @@ void HttpMgr::receive(QNetworkReply* reply, const std::shared_ptr<ArrivingBody>&
 
 void HttpMgr::deliver(QNetworkReply* reply, const QByteArray& bytes)
 {
+    reply->setProperty(kAnswered, true);
     const MessageCatetory category = pendingReplies.value(reply, MessageCatetory(0));
     const quint64 outer = std::exchange(delivering, reply->property(kRequestNumber).toULongLong());
     const bool outerMarked = std::exchange(deliveringEndMarked, hasMarkedEnd(reply));
@@ -787,6 +800,7 @@ void HttpMgr::onError(QNetworkReply::NetworkError errorCode)
 
 void HttpMgr::deliverError(QNetworkReply* reply, const QString& text)
 {
+    reply->setProperty(kAnswered, true);
     const MessageCatetory category = pendingReplies.value(reply, MessageCatetory(0));
     const quint64 outer = std::exchange(delivering, reply->property(kRequestNumber).toULongLong());
     emit errorMessage(category, text);

@@ -142,6 +142,9 @@ public:
     // of one category an answer belongs to.
     quint64 lastRequest() const { return requestCounter; }
     quint64 deliveringRequest() const { return delivering; }
+    // Whether that request is on its way: sent, and its reply or transport
+    // error not yet being handed out.
+    bool awaitsAnswer(quint64 request) const;
     // How many reply bodies have been parsed off the GUI thread so far.
     quint64 parsedAside() const { return parsedAsideCount; }
     // While a file download (MsgFileDownload) is handed out: whether its body's end was

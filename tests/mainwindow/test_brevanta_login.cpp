@@ -71,6 +71,8 @@ private slots:
     void replyWithoutATokenSignsNobodyIn();
     void secondLogInReplyIsIgnored();
     void phoneBindingTurnsToTheSuccessPage();
+    void phoneNumberNeverInTheDebugStream_data();
+    void phoneNumberNeverInTheDebugStream();
     void automaticLogInRefusedForgetsTheTriedToken();
     void automaticLogInAcceptedAsksByTheKeptType();
     void userInformationReplies_data();
@@ -428,6 +430,46 @@ void TestBrevantaLogin::phoneBindingTurnsToTheSuccessPage()
     QCOMPARE(readKept().token, kDemoToken);
 }
 
+void TestBrevantaLogin::phoneNumberNeverInTheDebugStream_data()
+{
+    QTest::addColumn<bool>("bindPage");
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QByteArray>("path");
+    QTest::newRow("log-in page") << false << "13712345678" << kLoginPhone;
+    QTest::newRow("binding page") << true << "15987654321" << QByteArray("/orvessa/user/login/auth/bind");
+}
+
+// The SMS code asked for, then the sign-in, through the dialog's buttons,
+// until the user is signed in.
+void TestBrevantaLogin::phoneNumberNeverInTheDebugStream()
+{
+    QFETCH(bool, bindPage);
+    QFETCH(QString, phone);
+    QFETCH(QByteArray, path);
+    const testsupport::MessageCapture lines;
+    window->showPhoneLoginDialog();
+    LoginPhoneDialog* dialog = window->phoneLoginDialog;
+    dialog->ui->stackedWidget->setCurrentIndex(bindPage ? 1 : 0);
+    qob::AsynMgr::instance()->setLoginAccess("access-4411");
+    (bindPage ? dialog->ui->lineEdit_9 : dialog->ui->lineEdit_3)->setText(phone);
+    (bindPage ? dialog->ui->lineEdit_10 : dialog->ui->lineEdit_5)->setText("7K3P");
+    (bindPage ? dialog->ui->btnCode_5 : dialog->ui->btnCode)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(kPhoneCode).size(), 1, 30000);
+    (bindPage ? dialog->ui->lineEdit_12 : dialog->ui->lineEdit_11)->setText("246810");
+    dialog->ui->checkbottn_4->ticked = true;
+    (bindPage ? dialog->ui->btnPhoneLogin_2 : dialog->ui->btnPhoneLogin)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(path).size(), 1, 30000);
+    QCOMPARE(fixture.service().requestsFor(path).first().queryValue("phone"), phone);
+    QTRY_VERIFY_WITH_TIMEOUT(qob::AsynMgr::instance()->isLoggedIn(), 30000);
+    QVERIFY(fixture.marker());
+
+    const QStringList all = lines.messages();
+    for (const QString& line : all)
+        QVERIFY2(!line.contains(phone), qPrintable(line));
+    // The code request and the sign-in each still tell that a phone went out.
+    QCOMPARE(all.filter(QRegularExpression("^phone: \\S+$")).size(), 2);
+}
+
 void TestBrevantaLogin::automaticLogInRefusedForgetsTheTriedToken()
 {
     // As the version check starts it: the kept token in use.
@@ -657,6 +699,9 @@ void TestBrevantaLogin::cleanupTestCase()
     const QStringList secrets{kDemoToken, QStringLiteral("stale-token"), QStringLiteral("246810")};
     for (const QString& secret : secrets)
         QVERIFY2(!capture->contains(secret), qPrintable(secret));
+    // Nor did a phone number: the one signed in with, the one the service keeps.
+    for (const QString& phone : {QStringLiteral("13800138000"), QStringLiteral("13900139000")})
+        QVERIFY2(!capture->contains(phone), qPrintable(phone));
     // Positive control: a phone log-in went out while the capture listened.
     QVERIFY(sent->categories().contains(qob::MsgUserLoginPhone));
     QVERIFY(!capture->messages().isEmpty());

@@ -684,23 +684,26 @@ void TestBrevantaPayment::periodCardOrderPoll()
         QVERIFY(orderPolling());
         QVERIFY(dialog->isVisible());
     }
-    // Two polls answered "paid": the later answer comes first.
+    // A poll answered "paid" but held back: the tick meanwhile asks nothing.
     window->timecycle();
     QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(kCardStatus), 1, 30000);
     window->timecycle();
+    QVERIFY(fixture.marker());
+    QCOMPARE(service.requestsFor(kCardStatus).size(), earlierPolls + 5);
+    QVERIFY(window->messages.isEmpty());
+    QVERIFY(service.release(kCardStatus));
     QVERIFY(waitReplies(qob::MsgWxpayCardStatus));
     QCOMPARE(window->messages, QStringList{"购买成功"});
     QVERIFY(!orderPolling());
     QVERIFY(!dialog->isVisible());
     const auto polls = service.requestsFor(kCardStatus);
-    QCOMPARE(polls.size(), earlierPolls + 6);
+    QCOMPARE(polls.size(), earlierPolls + 5);
     for (const standin::Request& poll : polls) {
         QCOMPARE(poll.queryValue("orderNo"), QString("C-77"));
         QCOMPARE(poll.header("token"), QByteArray("tok-session-9"));
     }
-    // The other success, with no balance redraw between, shows nothing more.
-    QVERIFY(service.release(kCardStatus));
-    QVERIFY(waitReplies(qob::MsgWxpayCardStatus));
+    // Another success, with no balance redraw between, shows nothing more.
+    reply(qob::MsgWxpayCardStatus, paid.body);
     QCOMPARE(window->messages.size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(service.requestsFor(kCycleCard).size(), 1, 30000);
 }
