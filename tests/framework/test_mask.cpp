@@ -5,6 +5,7 @@
 #include "ui_MessageDialog.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QScreen>
 #include <QtTest>
 
@@ -36,6 +37,28 @@ public:
         setGeometry(120, 80, 640, 480);
         show();
     }
+};
+
+// Counts the window activations one widget receives.
+class ActivationCounter : public QObject
+{
+public:
+    ActivationCounter(QWidget* watched, int& count)
+        : count(count)
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            ++count;
+        return false;
+    }
+
+private:
+    int& count;
 };
 
 } // namespace
@@ -139,6 +162,44 @@ private slots:
             QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&main));
             QVERIFY(childLayer(main)->isVisible());
         }
+    }
+
+    // A main widget without a name is matched by its own activation only by
+    // name, and every unnamed window would share that name: the box's own
+    // field, another window, the mask itself. None of them may pull the mask up.
+    void unnamedMainWidgetIsNotEveryUnnamedWindow()
+    {
+        QWidget main;
+        main.setGeometry(120, 80, 640, 480);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        MaskWidget mask;
+        mask.setMainWidget(&main);
+        mask.setDialogNames({"frmTest"});
+        int maskActivations = 0;
+        ActivationCounter counter(&mask, maskActivations);
+
+        QDialog dialog;
+        dialog.setObjectName("frmTest");
+        auto* field = new QLineEdit(&dialog);
+        field->setFocus();
+        dialog.show();
+        QTRY_VERIFY(mask.isCovering());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&dialog));
+        maskActivations = 0;
+
+        QWidget other;
+        other.setGeometry(200, 150, 200, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        other.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &other);
+        // The box again, as the marker: an activation the mask asked for in
+        // between would have come before it.
+        dialog.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&dialog));
+        QCOMPARE(maskActivations, 0);
+        QVERIFY(mask.isCovering());
     }
 
     // Without a manager a window over the desktop would black it out: then

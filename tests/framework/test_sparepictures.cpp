@@ -81,6 +81,8 @@ private slots:
 
     void scrollViewAutomaticSlide_data();
     void scrollViewAutomaticSlide();
+    void scrollViewTickDuringASlide_data();
+    void scrollViewTickDuringASlide();
     void scrollViewReadsAtMost99Entries();
     void scrollViewWheelAndHover();
     void scrollViewThreeEntriesShareSlots();
@@ -362,6 +364,36 @@ void TestSparePictures::scrollViewAutomaticSlide()
         view.slideAnimation()->setCurrentTime(view.slideAnimation()->duration());
         QCOMPARE(view.tiles().at(centre)->pos(), view.slotPosition(2));
         QVERIFY(view.tiles().at(centre)->isVisibleTo(&view));
+    }
+}
+
+void TestSparePictures::scrollViewTickDuringASlide_data()
+{
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("centre");
+    QTest::newRow("to the next") << 2 << 2;
+    QTest::newRow("to the previous") << 1 << 3;
+}
+
+// A GUI thread held for a second lets the next tick come while a slide runs:
+// both slides are made, and every tile ends in its own slot.
+void TestSparePictures::scrollViewTickDuringASlide()
+{
+    QFETCH(int, direction);
+    QFETCH(int, centre);
+    QString urls[] = {"cover-0", "cover-1", "cover-2", "cover-3", "cover-4", ""};
+    QString captions[] = {"A", "B", "C", "D", "E", ""};
+    ScrollView view(direction, urls, captions);
+    view.resize(400, 140);
+
+    QVERIFY(QMetaObject::invokeMethod(view.timer(), "timeout"));
+    QCOMPARE(view.slideAnimation()->state(), QAbstractAnimation::Running);
+    QVERIFY(QMetaObject::invokeMethod(view.timer(), "timeout"));
+    QCOMPARE(view.centreIndex(), centre);
+    QTRY_COMPARE(view.slideAnimation()->state(), QAbstractAnimation::Stopped);
+    for (int slot = 1; slot <= 3; ++slot) {
+        QCOMPARE(view.buttonAt(slot)->pos(), view.slotPosition(slot));
+        QVERIFY(view.buttonAt(slot)->isVisibleTo(&view));
     }
 }
 
