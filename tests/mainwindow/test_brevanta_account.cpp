@@ -270,6 +270,9 @@ void TestBrevantaAccount::vipLevelCoversTiers()
 
     VIPRadioButton* const options[4] = {window->ui.radioButton_V1, window->ui.radioButton_V5,
                                         window->ui.radioButton_V9, window->ui.radioButton_v12};
+    // A page its stack has not shown yet is not laid out: given room, so
+    // that what lies at a point is asked of it as of a page on the screen.
+    window->ui.page_4->resize(1280, 790);
     for (int i = 0; i < 4; ++i) {
         const bool expected = covered.at(i) == QLatin1Char('1');
         QLabel* cover = window->vipTierCovers[i];
