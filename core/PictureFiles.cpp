@@ -1,14 +1,21 @@
 #include "core/PictureFiles.h"
 
 #include "core/Logging.h"
+#include "core/ThreadPool.h"
 
 #include <QDir>
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QRandomGenerator>
 
+#include <mutex>
+
 namespace qob {
+
+void (*pictureDecodeWatcher)() = nullptr;
 
 static bool sideAllowed(const QSize& size, int maxSide = kMaxPictureSide)
 {
@@ -101,16 +108,22 @@ static QString storeAs(const QByteArray& bytes, const char* format, const QStrin
     reader.setAutoDetectImageFormat(false);
     if (bytes.size() > kMaxPictureBytes || !reader.size().isValid() || !sideAllowed(reader.size()))
         return QString();
-    const QImage image = reader.read();
+    if (pictureDecodeWatcher)
+        pictureDecodeWatcher();
+    QImage image = reader.read();
     if (image.isNull())
         return QString();
     // Encoded in memory first: a full disk then fails one checked write and
     // never the encoder half-way, which leaks in Qt's PNG writer; and a
     // picture whose last bytes stayed in the file's buffer is not kept.
+    // PNG at quality 100 is PNG without compression: a 4096 x 4096 picture of
+    // 16 bits a channel became a 134 MB file. The default stays lossless.
     QByteArray encoded;
     QBuffer out(&encoded);
-    if (!out.open(QIODevice::WriteOnly) || !image.save(&out, format, 100))
+    const int quality = qstrcmp(format, "PNG") == 0 ? -1 : 100;
+    if (!out.open(QIODevice::WriteOnly) || !image.save(&out, format, quality))
         return QString();
+    image = QImage(); // the decoded pixels go before the file is written
     auto file = createNewTempPictureFile(suffix);
     if (!file)
         return QString();
@@ -130,6 +143,88 @@ QString storeDownloadedPicture(const QByteArray& bytes)
     if (path.isEmpty())
         path = storeAs(bytes, "JPG", QStringLiteral(".JPG"));
     return path;
+}
+
+namespace {
+
+// Where finished pictures are handed back: an object of the GUI thread that
+// lives as long as the application. A worker posts to it under the lock, so a
+// picture finished while the application ends is dropped, not posted to a
+// destroyed object.
+std::mutex g_deliveryLock;
+QObject* g_delivery = nullptr;
+
+class PictureDelivery : public QObject
+{
+public:
+    using QObject::QObject;
+    ~PictureDelivery() override
+    {
+        std::lock_guard<std::mutex> lock(g_deliveryLock);
+        g_delivery = nullptr;
+    }
+};
+
+QObject* deliveryPoint()
+{
+    std::lock_guard<std::mutex> lock(g_deliveryLock);
+    if (!g_delivery && QCoreApplication::instance())
+        g_delivery = new PictureDelivery(QCoreApplication::instance());
+    return g_delivery;
+}
+
+struct PictureJob
+{
+    QByteArray bytes;
+    QPointer<QObject> requester;
+    std::function<void(const QString&)> done;
+    QString path;
+};
+
+void handBack(std::unique_ptr<PictureJob> job)
+{
+    std::lock_guard<std::mutex> lock(g_deliveryLock);
+    if (!g_delivery)
+        return;
+    // The job is destroyed on the GUI thread with the event that carries it:
+    // its guard and callback never change hands between threads again.
+    auto deliver = [shared = std::shared_ptr<PictureJob>(job.release())] {
+        if (shared->requester)
+            shared->done(shared->path);
+    };
+    QMetaObject::invokeMethod(g_delivery, std::move(deliver), Qt::QueuedConnection);
+}
+
+} // namespace
+
+void storeDownloadedPictureLater(const QByteArray& bytes, QObject* requester,
+                                 std::function<void(const QString& path)> done)
+{
+    auto job = std::make_unique<PictureJob>();
+    job->bytes = bytes;
+    job->requester = requester;
+    job->done = std::move(done);
+    ThreadPool* pool = ThreadPool::instance();
+    if (!deliveryPoint() || pool->workerCount() == 0) {
+        // No worker (a system that reports no hardware threads) or no event
+        // loop to hand back to: stored here, handed back as the pool would.
+        job->path = storeDownloadedPicture(job->bytes);
+        job->bytes.clear();
+        if (!QCoreApplication::instance()) {
+            if (job->requester)
+                job->done(job->path);
+            return;
+        }
+        handBack(std::move(job));
+        return;
+    }
+    auto carried = std::make_shared<std::unique_ptr<PictureJob>>(std::move(job));
+    pool->enqueue([carried] {
+        std::unique_ptr<PictureJob> taken = std::move(*carried);
+        taken->path = storeDownloadedPicture(taken->bytes);
+        taken->bytes.clear();
+        handBack(std::move(taken));
+    });
 }
 
 } // namespace qob
