@@ -15,7 +15,7 @@
 
 namespace qob {
 
-void (*pictureDecodeWatcher)() = nullptr;
+std::atomic<void (*)()> pictureDecodeWatcher{nullptr};
 
 static bool sideAllowed(const QSize& size, int maxSide = kMaxPictureSide)
 {
@@ -108,8 +108,8 @@ static QString storeAs(const QByteArray& bytes, const char* format, const QStrin
     reader.setAutoDetectImageFormat(false);
     if (bytes.size() > kMaxPictureBytes || !reader.size().isValid() || !sideAllowed(reader.size()))
         return QString();
-    if (pictureDecodeWatcher)
-        pictureDecodeWatcher();
+    if (auto watcher = pictureDecodeWatcher.load())
+        watcher();
     QImage image = reader.read();
     if (image.isNull())
         return QString();

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -52,6 +53,6 @@ void storeDownloadedPictureLater(const QByteArray& bytes, QObject* requester,
 
 // Called on the thread that is about to decode a picture; tests watch it (and
 // may hold the decoding there). Nothing else sets it.
-extern void (*pictureDecodeWatcher)();
+extern std::atomic<void (*)()> pictureDecodeWatcher;
 
 } // namespace qob

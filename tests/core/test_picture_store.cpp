@@ -1,6 +1,8 @@
 // Downloaded pictures stored on a worker: what reaches a decoder, how the file
 // is written, and what the GUI thread sees of it (the result, later, and only
 // while the one who asked is still there).
+#include "DecodeWatch.h"
+
 #include "core/PictureFiles.h"
 #include "core/ThreadPool.h"
 
@@ -11,27 +13,14 @@
 #include <QImageReader>
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QSemaphore>
 #include <QTimer>
 #include <QtTest>
 
-#include <atomic>
+#include <memory>
+
+using testsupport::DecodeWatch;
 
 namespace {
-
-std::atomic<QThread*> g_decodedOn{nullptr};
-std::atomic<int> g_decodes{0};
-std::atomic<bool> g_hold{false};
-QSemaphore g_release;
-
-// Runs where the decoder is about to run; held there while a test asks.
-void watchDecoding()
-{
-    g_decodedOn = QThread::currentThread();
-    ++g_decodes;
-    if (g_hold)
-        g_release.tryAcquire(1, 60000);
-}
 
 QByteArray encode(const QImage& image, const char* format)
 {
@@ -100,6 +89,9 @@ private slots:
     void requesterDestroyedWhileStoring();
     void jpgStillStoredAsJpg();
     void storedWithoutWorkers();
+
+private:
+    std::unique_ptr<DecodeWatch> m_watch;
 };
 
 void TestPictureStore::initTestCase()
@@ -108,25 +100,20 @@ void TestPictureStore::initTestCase()
     // which lets a test know that the earlier one's turn has passed.
     ThreadPool::destroyInstance();
     ThreadPool::hardwareThreads = [] { return 1u; };
-    qob::pictureDecodeWatcher = watchDecoding;
 }
 
 void TestPictureStore::init()
 {
     for (const QString& file : picturesOnDisk())
         QFile::remove(QDir::tempPath() + "/" + file);
-    g_decodedOn = nullptr;
-    g_decodes = 0;
-    g_hold = false;
+    m_watch = std::make_unique<DecodeWatch>();
 }
 
 void TestPictureStore::cleanup()
 {
     // A held decoder must not outlive a failed case.
-    g_hold = false;
-    g_release.release(4);
+    m_watch.reset();
     ThreadPool::destroyInstance();
-    g_release.acquire(g_release.available());
     ThreadPool::hardwareThreads = [] { return 1u; };
 }
 
@@ -166,11 +153,8 @@ void TestPictureStore::hostilePictures()
     });
     QTRY_COMPARE_WITH_TIMEOUT(requester.calls, 1, 300000);
     QCOMPARE(requester.calledOn, QCoreApplication::instance()->thread());
-    QCOMPARE(g_decodes > 0, decoded);
-    if (decoded) {
-        QVERIFY(g_decodedOn.load() != nullptr);
-        QVERIFY(g_decodedOn.load() != QCoreApplication::instance()->thread());
-    }
+    QCOMPARE(m_watch->decodes() > 0, decoded);
+    QVERIFY(!m_watch->anyOnGuiThread());
     if (!stored) {
         QCOMPARE(requester.path, QString());
         QVERIFY(picturesOnDisk().isEmpty());
@@ -195,26 +179,26 @@ void TestPictureStore::hostilePictures()
 // The decoder is held on its worker; meanwhile the GUI thread's timers fire.
 void TestPictureStore::guiThreadTurnsWhileAPictureIsDecoded()
 {
-    g_hold = true;
+    m_watch->holdNext();
     Requester requester;
     qob::storeDownloadedPictureLater(plainPng(), &requester, [&requester](const QString& path) {
         ++requester.calls;
         requester.path = path;
     });
     QCOMPARE(requester.calls, 0); // never on the caller's stack
-    QTRY_COMPARE(g_decodes.load(), 1);
+    QTRY_COMPARE(m_watch->held(), 1);
     bool ticked = false;
     QTimer::singleShot(0, [&ticked] { ticked = true; });
     QTRY_VERIFY(ticked);
     QCOMPARE(requester.calls, 0);
-    g_release.release();
+    m_watch->release();
     QTRY_COMPARE_WITH_TIMEOUT(requester.calls, 1, 120000);
     QVERIFY(!requester.path.isEmpty());
 }
 
 void TestPictureStore::requesterDestroyedWhileStoring()
 {
-    g_hold = true;
+    m_watch->holdNext();
     int reachedGone = 0;
     auto* gone = new Requester;
     QPointer<Requester> watch(gone);
@@ -222,11 +206,10 @@ void TestPictureStore::requesterDestroyedWhileStoring()
     qob::storeDownloadedPictureLater(plainPng(), gone, [gone, &reachedGone](const QString&) {
         reachedGone += 1 + gone->calls;
     });
-    QTRY_COMPARE(g_decodes.load(), 1);
+    QTRY_COMPARE(m_watch->held(), 1);
     delete gone;
     QVERIFY(watch.isNull());
-    g_hold = false;
-    g_release.release();
+    m_watch->release();
 
     // Queued behind it on the one worker, so handed back after it.
     Requester marker;
@@ -253,7 +236,8 @@ void TestPictureStore::jpgStillStoredAsJpg()
     QVERIFY2(requester.path.endsWith(".JPG"), qPrintable(requester.path));
     QCOMPARE(QImageReader(requester.path).format(), QByteArray("jpeg"));
     QCOMPARE(QImage(requester.path).size(), image.size());
-    QVERIFY(g_decodedOn.load() != QCoreApplication::instance()->thread());
+    QVERIFY(m_watch->decodes() >= 1);
+    QVERIFY(!m_watch->anyOnGuiThread());
 }
 
 // A system that reports no hardware threads gets a pool without workers,
