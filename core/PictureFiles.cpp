@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 
+#include <deque>
 #include <mutex>
 
 namespace qob {
@@ -195,6 +196,29 @@ void handBack(std::unique_ptr<PictureJob> job)
     QMetaObject::invokeMethod(g_delivery, std::move(deliver), Qt::QueuedConnection);
 }
 
+// One picture at a time, in the order they came: a decoded 4096 x 4096
+// picture of 16 bits a channel takes 128 MB, and a page of them must not
+// take that once per worker.
+std::mutex g_storeLock;
+std::deque<std::unique_ptr<PictureJob>> g_waiting;
+bool g_storing = false;
+
+void storeInTurn(std::unique_ptr<PictureJob> job)
+{
+    while (job) {
+        job->path = storeDownloadedPicture(job->bytes);
+        job->bytes.clear();
+        handBack(std::move(job));
+        std::lock_guard<std::mutex> lock(g_storeLock);
+        if (g_waiting.empty()) {
+            g_storing = false;
+            return;
+        }
+        job = std::move(g_waiting.front());
+        g_waiting.pop_front();
+    }
+}
+
 } // namespace
 
 void storeDownloadedPictureLater(const QByteArray& bytes, QObject* requester,
@@ -218,13 +242,16 @@ void storeDownloadedPictureLater(const QByteArray& bytes, QObject* requester,
         handBack(std::move(job));
         return;
     }
+    {
+        std::lock_guard<std::mutex> lock(g_storeLock);
+        if (g_storing) {
+            g_waiting.push_back(std::move(job));
+            return;
+        }
+        g_storing = true;
+    }
     auto carried = std::make_shared<std::unique_ptr<PictureJob>>(std::move(job));
-    pool->enqueue([carried] {
-        std::unique_ptr<PictureJob> taken = std::move(*carried);
-        taken->path = storeDownloadedPicture(taken->bytes);
-        taken->bytes.clear();
-        handBack(std::move(taken));
-    });
+    pool->enqueue([carried] { storeInTurn(std::move(*carried)); });
 }
 
 } // namespace qob

@@ -89,6 +89,7 @@ private slots:
     void requesterDestroyedWhileStoring();
     void jpgStillStoredAsJpg();
     void storedWithoutWorkers();
+    void onePictureAtATime();
 
 private:
     std::unique_ptr<DecodeWatch> m_watch;
@@ -256,6 +257,30 @@ void TestPictureStore::storedWithoutWorkers()
     QTRY_COMPARE(requester.calls, 1);
     QVERIFY(requester.path.endsWith(".png"));
     QVERIFY(QFile::exists(requester.path));
+}
+
+// Each decoded picture of the largest kind takes 128 MB: a page of them is
+// stored one after the other, in order, however many workers wait.
+void TestPictureStore::onePictureAtATime()
+{
+    ThreadPool::destroyInstance();
+    ThreadPool::hardwareThreads = [] { return 4u; };
+    m_watch->holdNext();
+    Requester requesters[3];
+    QStringList order;
+    for (int i = 0; i < 3; ++i)
+        qob::storeDownloadedPictureLater(encode(ramps(64 + i, QImage::Format_RGB32), "PNG"), &requesters[i],
+                                         [&order, i](const QString& path) {
+                                             QVERIFY(!path.isEmpty());
+                                             order.append(QString::number(i));
+                                         });
+    QTRY_COMPARE(m_watch->held(), 1);
+    QTest::qWait(200); // time enough for an idle worker to start the next
+    QCOMPARE(m_watch->decodes(), 1);
+    m_watch->release();
+    QTRY_COMPARE(order.size(), 3);
+    QCOMPARE(order, QStringList({"0", "1", "2"}));
+    QCOMPARE(m_watch->decodes(), 3);
 }
 
 QTEST_MAIN(TestPictureStore)

@@ -563,8 +563,8 @@ void TestBannaControl::rotatesEveryThreeSeconds()
     QVERIFY(settled());
 }
 
-// The first banner's picture is stored last, on a worker of its own: it still
-// takes the first place.
+// The first banner's picture is still being stored when the others have
+// come: it still takes the first place, and they wait for it.
 void TestBannaControl::bannerStoredLastKeepsItsPlace()
 {
     ThreadPool::destroyInstance();
@@ -576,9 +576,9 @@ void TestBannaControl::bannerStoredLastKeepsItsPlace()
     QTRY_COMPARE_WITH_TIMEOUT(watch.held(), 1, 30000);
     for (int i = 1; i < 3; ++i)
         m_carousel->addImage(m_fixture.service().origin() + "/banners/" + QString::number(i), linkOf(i));
-    QTRY_COMPARE_WITH_TIMEOUT(storedPictures().size(), 2, 30000);
-    // Their turn has not come while the first is being stored.
-    QTest::qWait(50);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture.service().requests().size(), 3, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture.service().openConnections(), 0, 30000);
+    QTest::qWait(50); // their replies' ends reach the carousel
     QCOMPARE(m_carousel->picturesPending(), 3);
     QVERIFY(!m_carousel->findChild<QTimer*>());
 
