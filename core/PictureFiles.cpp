@@ -174,8 +174,15 @@ QObject* deliveryPoint()
     return g_delivery;
 }
 
+std::atomic<int> g_jobs{0};
+
 struct PictureJob
 {
+    PictureJob() { ++g_jobs; }
+    ~PictureJob() { --g_jobs; }
+    PictureJob(const PictureJob&) = delete;
+    PictureJob& operator=(const PictureJob&) = delete;
+
     QByteArray bytes;
     QPointer<QObject> requester;
     std::function<void(const QString&)> done;
@@ -220,6 +227,11 @@ void storeInTurn(std::unique_ptr<PictureJob> job)
 }
 
 } // namespace
+
+int picturesBeingStored()
+{
+    return g_jobs;
+}
 
 void storeDownloadedPictureLater(const QByteArray& bytes, QObject* requester,
                                  std::function<void(const QString& path)> done)

@@ -51,6 +51,10 @@ QString storeDownloadedPicture(const QByteArray& bytes);
 void storeDownloadedPictureLater(const QByteArray& bytes, QObject* requester,
                                  std::function<void(const QString& path)> done);
 
+// Pictures given to storeDownloadedPictureLater whose result has not been
+// handed back (or dropped) yet.
+int picturesBeingStored();
+
 // Called on the thread that is about to decode a picture; tests watch it (and
 // may hold the decoding there). Nothing else sets it.
 extern std::atomic<void (*)()> pictureDecodeWatcher;
