@@ -80,6 +80,7 @@ private slots:
     void init();
     void storedThenHandedOn_data();
     void storedThenHandedOn();
+    void receiverGoneWhileStored_data();
     void receiverGoneWhileStored();
     void windowGoneWhileStored();
 
@@ -182,15 +183,29 @@ void TestBrevantaPictures::storedThenHandedOn()
     }
 }
 
+void TestBrevantaPictures::receiverGoneWhileStored_data()
+{
+    QTest::addColumn<bool>("beforeDelivery"); // else while the picture is decoded
+    QTest::newRow("while stored") << false;
+    QTest::newRow("before the picture came") << true;
+}
+
 void TestBrevantaPictures::receiverGoneWhileStored()
 {
+    QFETCH(bool, beforeDelivery);
     DecodeWatch watch;
     watch.holdNext();
     int calls = 0;
     auto* receiver = new Receiver(&calls);
-    deliver(encode(deepRamps(1024), "PNG"), receiver, 1);
+    auto binding = std::make_unique<CDatabind>();
+    binding->init(receiver, 1);
+    if (beforeDelivery)
+        delete receiver;
+    window->on_pictureMessage(binding.get(), encode(deepRamps(1024), "PNG"));
+    binding.reset();
     QTRY_COMPARE_WITH_TIMEOUT(watch.held(), 1, 30000);
-    delete receiver;
+    if (!beforeDelivery)
+        delete receiver;
     watch.release();
     QVERIFY(markerHandedOn());
     QCOMPARE(calls, 0);
