@@ -47,7 +47,8 @@ QString storeDownloadedPicture(const QByteArray& bytes);
 
 // The same on a worker of the thread pool. `done` then runs on the GUI thread
 // with the path (empty when nothing was stored), unless `requester` has been
-// destroyed by then: nothing of it is touched. Call from the GUI thread.
+// destroyed by then (or is null): nothing of it is touched. Call from the GUI
+// thread.
 void storeDownloadedPictureLater(const QByteArray& bytes, QObject* requester,
                                  std::function<void(const QString& path)> done);
 
