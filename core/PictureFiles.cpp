@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 
@@ -148,32 +149,6 @@ QString storeDownloadedPicture(const QByteArray& bytes)
 
 namespace {
 
-// Where finished pictures are handed back: an object of the GUI thread that
-// lives as long as the application. A worker posts to it under the lock, so a
-// picture finished while the application ends is dropped, not posted to a
-// destroyed object.
-std::mutex g_deliveryLock;
-QObject* g_delivery = nullptr;
-
-class PictureDelivery : public QObject
-{
-public:
-    using QObject::QObject;
-    ~PictureDelivery() override
-    {
-        std::lock_guard<std::mutex> lock(g_deliveryLock);
-        g_delivery = nullptr;
-    }
-};
-
-QObject* deliveryPoint()
-{
-    std::lock_guard<std::mutex> lock(g_deliveryLock);
-    if (!g_delivery && QCoreApplication::instance())
-        g_delivery = new PictureDelivery(QCoreApplication::instance());
-    return g_delivery;
-}
-
 std::atomic<int> g_jobs{0};
 
 struct PictureJob
@@ -189,6 +164,49 @@ struct PictureJob
     QString path;
 };
 
+// One picture at a time, in the order they came: a decoded 4096 x 4096
+// picture of 16 bits a channel takes 128 MB, and a page of them must not
+// take that once per worker.
+std::mutex g_storeLock;
+std::deque<std::unique_ptr<PictureJob>> g_waiting;
+bool g_storing = false;
+std::condition_variable g_storeEnded;
+
+// Where finished pictures are handed back: an object of the GUI thread that
+// lives as long as the application. A worker posts to it under the lock, so a
+// picture finished while the application ends is dropped, not posted to a
+// destroyed object.
+std::mutex g_deliveryLock;
+QObject* g_delivery = nullptr;
+
+class PictureDelivery : public QObject
+{
+public:
+    using QObject::QObject;
+    // The application ends: pictures not begun are dropped, and the one
+    // being stored is waited for, so that no worker decodes while the
+    // program's own statics go.
+    ~PictureDelivery() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(g_deliveryLock);
+            g_delivery = nullptr;
+        }
+        std::deque<std::unique_ptr<PictureJob>> dropped;
+        std::unique_lock<std::mutex> lock(g_storeLock);
+        dropped.swap(g_waiting);
+        g_storeEnded.wait(lock, [] { return !g_storing; });
+    }
+};
+
+QObject* deliveryPoint()
+{
+    std::lock_guard<std::mutex> lock(g_deliveryLock);
+    if (!g_delivery && QCoreApplication::instance())
+        g_delivery = new PictureDelivery(QCoreApplication::instance());
+    return g_delivery;
+}
+
 void handBack(std::unique_ptr<PictureJob> job)
 {
     std::lock_guard<std::mutex> lock(g_deliveryLock);
@@ -203,13 +221,6 @@ void handBack(std::unique_ptr<PictureJob> job)
     QMetaObject::invokeMethod(g_delivery, std::move(deliver), Qt::QueuedConnection);
 }
 
-// One picture at a time, in the order they came: a decoded 4096 x 4096
-// picture of 16 bits a channel takes 128 MB, and a page of them must not
-// take that once per worker.
-std::mutex g_storeLock;
-std::deque<std::unique_ptr<PictureJob>> g_waiting;
-bool g_storing = false;
-
 void storeInTurn(std::unique_ptr<PictureJob> job)
 {
     while (job) {
@@ -219,6 +230,7 @@ void storeInTurn(std::unique_ptr<PictureJob> job)
         std::lock_guard<std::mutex> lock(g_storeLock);
         if (g_waiting.empty()) {
             g_storing = false;
+            g_storeEnded.notify_all();
             return;
         }
         job = std::move(g_waiting.front());

@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QtTest>
@@ -90,6 +92,7 @@ private slots:
     void jpgStillStoredAsJpg();
     void storedWithoutWorkers();
     void onePictureAtATime();
+    void applicationEndsWhileAPictureIsStored();
 
 private:
     std::unique_ptr<DecodeWatch> m_watch;
@@ -281,6 +284,30 @@ void TestPictureStore::onePictureAtATime()
     QTRY_COMPARE(order.size(), 3);
     QCOMPARE(order, QStringList({"0", "1", "2"}));
     QCOMPARE(m_watch->decodes(), 3);
+}
+
+// The worker is not left decoding while the program's statics go: the
+// picture under way is finished, stored, and the program ends normally.
+void TestPictureStore::applicationEndsWhileAPictureIsStored()
+{
+    QTemporaryDir folder;
+    QFile picture(folder.filePath("deep.png"));
+    QVERIFY(picture.open(QIODevice::WriteOnly));
+    picture.write(deepPng());
+    picture.close();
+    QTemporaryDir childTemp;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TMPDIR", childTemp.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.start(PICTURE_EXIT_CHILD, {picture.fileName()});
+    QVERIFY(child.waitForFinished(120000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    const QStringList stored = QDir(childTemp.path()).entryList({"*.png"}, QDir::Files);
+    QCOMPARE(stored.size(), 1);
+    QVERIFY(QImage(childTemp.filePath(stored.first())) == QImage::fromData(deepPng()));
 }
 
 QTEST_MAIN(TestPictureStore)
