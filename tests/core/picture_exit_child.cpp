@@ -5,11 +5,11 @@
 #include "core/PictureFiles.h"
 
 #include <QFile>
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QFile picture(QString::fromLocal8Bit(argc > 1 ? argv[1] : ""));
     if (!picture.open(QIODevice::ReadOnly))
         return 2;
