@@ -1,13 +1,22 @@
 #include "core/CDatabind.h"
 
+CDatabind::CDatabind(const CDatabind& other)
+    : QObjectUserData(), receiver(other.receiver), tag(other.tag), receiverObject(other.receiverObject),
+      watched(other.watched)
+{
+}
+
 void CDatabind::init(CPictureUpdata* r, int t)
 {
     receiver = r;
     tag = t;
+    receiverObject = dynamic_cast<QObject*>(r);
+    watched = !receiverObject.isNull();
 }
 
 void CDatabind::invoke(QString filePath)
 {
-    if (receiver)
-        receiver->updatePicture(filePath, tag);
+    if (!receiver || (watched && !receiverObject))
+        return;
+    receiver->updatePicture(filePath, tag);
 }

@@ -1,14 +1,23 @@
 #include "core/PictureFiles.h"
 
 #include "core/Logging.h"
+#include "core/ThreadPool.h"
 
 #include <QDir>
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QRandomGenerator>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
 namespace qob {
+
+std::atomic<void (*)()> pictureDecodeWatcher{nullptr};
 
 static bool sideAllowed(const QSize& size, int maxSide = kMaxPictureSide)
 {
@@ -101,16 +110,22 @@ static QString storeAs(const QByteArray& bytes, const char* format, const QStrin
     reader.setAutoDetectImageFormat(false);
     if (bytes.size() > kMaxPictureBytes || !reader.size().isValid() || !sideAllowed(reader.size()))
         return QString();
-    const QImage image = reader.read();
+    if (auto watcher = pictureDecodeWatcher.load())
+        watcher();
+    QImage image = reader.read();
     if (image.isNull())
         return QString();
     // Encoded in memory first: a full disk then fails one checked write and
     // never the encoder half-way, which leaks in Qt's PNG writer; and a
     // picture whose last bytes stayed in the file's buffer is not kept.
+    // PNG at quality 100 is PNG without compression: a 4096 x 4096 picture of
+    // 16 bits a channel became a 134 MB file. The default stays lossless.
     QByteArray encoded;
     QBuffer out(&encoded);
-    if (!out.open(QIODevice::WriteOnly) || !image.save(&out, format, 100))
+    const int quality = qstrcmp(format, "PNG") == 0 ? -1 : 100;
+    if (!out.open(QIODevice::WriteOnly) || !image.save(&out, format, quality))
         return QString();
+    image = QImage(); // the decoded pixels go before the file is written
     auto file = createNewTempPictureFile(suffix);
     if (!file)
         return QString();
@@ -130,6 +145,137 @@ QString storeDownloadedPicture(const QByteArray& bytes)
     if (path.isEmpty())
         path = storeAs(bytes, "JPG", QStringLiteral(".JPG"));
     return path;
+}
+
+namespace {
+
+std::atomic<int> g_jobs{0};
+
+struct PictureJob
+{
+    PictureJob() { ++g_jobs; }
+    ~PictureJob() { --g_jobs; }
+    PictureJob(const PictureJob&) = delete;
+    PictureJob& operator=(const PictureJob&) = delete;
+
+    QByteArray bytes;
+    QPointer<QObject> requester;
+    std::function<void(const QString&)> done;
+    QString path;
+};
+
+// One picture at a time, in the order they came: a decoded 4096 x 4096
+// picture of 16 bits a channel takes 128 MB, and a page of them must not
+// take that once per worker.
+std::mutex g_storeLock;
+std::deque<std::unique_ptr<PictureJob>> g_waiting;
+bool g_storing = false;
+std::condition_variable g_storeEnded;
+
+// Where finished pictures are handed back: an object of the GUI thread that
+// lives as long as the application. A worker posts to it under the lock, so a
+// picture finished while the application ends is dropped, not posted to a
+// destroyed object.
+std::mutex g_deliveryLock;
+QObject* g_delivery = nullptr;
+
+class PictureDelivery : public QObject
+{
+public:
+    using QObject::QObject;
+    // The application ends: pictures not begun are dropped, and the one
+    // being stored is waited for, so that no worker decodes while the
+    // program's own statics go.
+    ~PictureDelivery() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(g_deliveryLock);
+            g_delivery = nullptr;
+        }
+        std::deque<std::unique_ptr<PictureJob>> dropped;
+        std::unique_lock<std::mutex> lock(g_storeLock);
+        dropped.swap(g_waiting);
+        g_storeEnded.wait(lock, [] { return !g_storing; });
+    }
+};
+
+QObject* deliveryPoint()
+{
+    std::lock_guard<std::mutex> lock(g_deliveryLock);
+    if (!g_delivery && QCoreApplication::instance())
+        g_delivery = new PictureDelivery(QCoreApplication::instance());
+    return g_delivery;
+}
+
+void handBack(std::unique_ptr<PictureJob> job)
+{
+    std::lock_guard<std::mutex> lock(g_deliveryLock);
+    if (!g_delivery)
+        return;
+    // The job is destroyed on the GUI thread with the event that carries it:
+    // its guard and callback never change hands between threads again.
+    auto deliver = [shared = std::shared_ptr<PictureJob>(job.release())] {
+        if (shared->requester)
+            shared->done(shared->path);
+    };
+    QMetaObject::invokeMethod(g_delivery, std::move(deliver), Qt::QueuedConnection);
+}
+
+void storeInTurn(std::unique_ptr<PictureJob> job)
+{
+    while (job) {
+        job->path = storeDownloadedPicture(job->bytes);
+        job->bytes.clear();
+        handBack(std::move(job));
+        std::lock_guard<std::mutex> lock(g_storeLock);
+        if (g_waiting.empty()) {
+            g_storing = false;
+            g_storeEnded.notify_all();
+            return;
+        }
+        job = std::move(g_waiting.front());
+        g_waiting.pop_front();
+    }
+}
+
+} // namespace
+
+int picturesBeingStored()
+{
+    return g_jobs;
+}
+
+void storeDownloadedPictureLater(const QByteArray& bytes, QObject* requester,
+                                 std::function<void(const QString& path)> done)
+{
+    auto job = std::make_unique<PictureJob>();
+    job->bytes = bytes;
+    job->requester = requester;
+    job->done = std::move(done);
+    ThreadPool* pool = ThreadPool::instance();
+    if (!deliveryPoint() || pool->workerCount() == 0) {
+        // No worker (a system that reports no hardware threads) or no event
+        // loop to hand back to: stored here, handed back as the pool would.
+        job->path = storeDownloadedPicture(job->bytes);
+        job->bytes.clear();
+        if (!QCoreApplication::instance()) {
+            if (job->requester)
+                job->done(job->path);
+            return;
+        }
+        handBack(std::move(job));
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(g_storeLock);
+        if (g_storing) {
+            g_waiting.push_back(std::move(job));
+            return;
+        }
+        g_storing = true;
+    }
+    auto carried = std::make_shared<std::unique_ptr<PictureJob>>(std::move(job));
+    pool->enqueue([carried] { storeInTurn(std::move(*carried)); });
 }
 
 } // namespace qob

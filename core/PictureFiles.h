@@ -5,7 +5,11 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
+#include <functional>
 #include <memory>
+
+class QObject;
 
 namespace qob {
 
@@ -34,9 +38,26 @@ QString randomPictureName();
 // drawn). Returns null when no file could be created.
 std::unique_ptr<QFile> createNewTempPictureFile(const QString& suffix);
 
-// Stores downloaded picture bytes: as PNG (".png") when they read as PNG, else
-// as JPG (".JPG") when they read as JPG, both at quality 100. Returns the file
-// path, or an empty text when the bytes are neither or nothing could be written.
+// Stores downloaded picture bytes: as PNG (".png", Qt's default compression)
+// when they read as PNG, else as JPG (".JPG", quality 100) when they read as
+// JPG. Returns the file path, or an empty text when the bytes are neither or
+// nothing could be written. Decoding a large picture takes seconds: the GUI
+// thread goes through storeDownloadedPictureLater.
 QString storeDownloadedPicture(const QByteArray& bytes);
+
+// The same on a worker of the thread pool. `done` then runs on the GUI thread
+// with the path (empty when nothing was stored), unless `requester` has been
+// destroyed by then (or is null): nothing of it is touched. Call from the GUI
+// thread.
+void storeDownloadedPictureLater(const QByteArray& bytes, QObject* requester,
+                                 std::function<void(const QString& path)> done);
+
+// Pictures given to storeDownloadedPictureLater whose result has not been
+// handed back (or dropped) yet.
+int picturesBeingStored();
+
+// Called on the thread that is about to decode a picture; tests watch it (and
+// may hold the decoding there). Nothing else sets it.
+extern std::atomic<void (*)()> pictureDecodeWatcher;
 
 } // namespace qob

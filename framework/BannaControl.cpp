@@ -52,7 +52,7 @@ void BannaControl::addImage(QString imageUrl, QString link)
     if (!network)
         network = std::make_unique<QNetworkAccessManager>();
     QNetworkReply* reply = WidgetPictureDownload::get(network.get(), url);
-    pending.append({reply, link, false, QString()});
+    pending.append({reply, link, false, QString(), ++lastTicket});
     connect(reply, &QNetworkReply::finished, this, [this, reply] { replyFinished(reply); });
     // Bytes that keep trickling reset the transfer's own idle bound; the
     // banners after this one wait for it no longer than this.
@@ -70,13 +70,26 @@ void BannaControl::replyFinished(QNetworkReply* reply)
                                      [reply](const PendingBanner& entry) { return entry.reply == reply; });
     if (banner == pending.end() || banner->done)
         return;
-    banner->done = true;
     banner->reply = nullptr; // released below; a later reply may reuse its address
-    if (const auto bytes = WidgetPictureDownload::takeBytes(reply))
-        banner->path = WidgetPictureDownload::storeStill(*bytes);
+    const auto bytes = WidgetPictureDownload::takeBytes(reply);
     reply->readAll();
     reply->deleteLater();
-    listArrivedBanners();
+    if (!bytes) {
+        banner->done = true;
+        listArrivedBanners();
+        return;
+    }
+    // Stored on a worker; the banner keeps its place in the order meanwhile.
+    const quint64 ticket = banner->ticket;
+    WidgetPictureDownload::storeStillLater(*bytes, this, [this, ticket](const QString& path) {
+        const auto stored = std::find_if(pending.begin(), pending.end(),
+                                         [ticket](const PendingBanner& entry) { return entry.ticket == ticket; });
+        if (stored == pending.end())
+            return;
+        stored->done = true;
+        stored->path = path;
+        listArrivedBanners();
+    });
 }
 
 void BannaControl::listArrivedBanners()

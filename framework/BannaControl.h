@@ -68,13 +68,15 @@ private slots:
 
 private:
     // A banner on its way, in the order it was added; done once its download
-    // ended, with the stored picture's path when one came.
+    // ended and its picture was stored, with the stored picture's path when
+    // one came. The ticket names it while its picture is being stored.
     struct PendingBanner
     {
         QNetworkReply* reply = nullptr;
         QString link;
         bool done = false;
         QString path;
+        quint64 ticket = 0;
     };
 
     int centreItemIndex() const;
@@ -90,5 +92,6 @@ private:
     QList<QString> imagePaths;
     QList<QString> links;
     QList<PendingBanner> pending;
+    quint64 lastTicket = 0;
     Ui_BannaControl* ui;
 };

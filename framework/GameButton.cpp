@@ -108,7 +108,11 @@ void GameButton::setCoverUrl(QString coverUrl, QString caption, QString)
 
 void GameButton::replyFinished(QNetworkReply* reply)
 {
-    const QString path = qob::WidgetPictureDownload::finishStill(reply);
+    qob::WidgetPictureDownload::finishStillLater(reply, this, [this](const QString& path) { coverStored(path); });
+}
+
+void GameButton::coverStored(const QString& path)
+{
     if (path.isEmpty()) {
         emit coverFailed();
         return;

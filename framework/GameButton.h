@@ -63,6 +63,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void coverStored(const QString& path);
+
     QString coverPath;
     QString highlightPath;
     QPushButton* deleteButton;

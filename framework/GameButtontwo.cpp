@@ -22,15 +22,14 @@ void GameButtontwo::setImageUrl(QString url, QString caption, QString)
 
 void GameButtontwo::replyFinished(QNetworkReply* reply)
 {
-    const auto bytes = qob::WidgetPictureDownload::takeBytes(reply);
-    const QString path = bytes ? qob::WidgetPictureDownload::storeStill(*bytes) : QString();
-    qob::WidgetPictureDownload::release(reply);
-    if (path.isEmpty())
-        return;
-    picturePath = path;
-    pressedPicturePath = path;
-    tag0Path = path;
-    update();
+    qob::WidgetPictureDownload::finishStillLater(reply, this, [this](const QString& path) {
+        if (path.isEmpty())
+            return;
+        picturePath = path;
+        pressedPicturePath = path;
+        tag0Path = path;
+        update();
+    });
 }
 
 void GameButtontwo::setProductId(QString id)

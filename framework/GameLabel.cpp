@@ -2,6 +2,7 @@
 
 #include "net/WidgetPictureDownload.h"
 
+#include <QImageReader>
 #include <QMovie>
 #include <QPainter>
 #include <QPixmap>
@@ -34,12 +35,15 @@ void GameLabel::setGifUrl(QString url)
 
 void GameLabel::replyFinished(QNetworkReply* reply)
 {
-    const QString path = qob::WidgetPictureDownload::finishStill(reply);
-    if (path.isEmpty())
-        return;
-    picturePath = path;
-    setFixedSize(shownSize(QPixmap(path).size()));
-    emit gamebtnfinish();
+    qob::WidgetPictureDownload::finishStillLater(reply, this, [this](const QString& path) {
+        if (path.isEmpty())
+            return;
+        picturePath = path;
+        // The header alone: decoding the stored picture again for its size
+        // would hold the GUI thread as long as storing it did.
+        setFixedSize(shownSize(QImageReader(path).size()));
+        emit gamebtnfinish();
+    });
 }
 
 void GameLabel::replyMoverFinished(QNetworkReply* reply)

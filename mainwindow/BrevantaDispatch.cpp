@@ -201,13 +201,18 @@ void Brevanta::on_receiveUrlData(qob::MessageCatetory category, const QByteArray
 
 void Brevanta::savePicture(QByteArray bytes, CDatabind* binding)
 {
-    const QString path = qob::storeDownloadedPicture(bytes);
-    if (path.isEmpty()) {
-        qCDebug(lcDispatch) << "picture dropped," << bytes.size() << "bytes";
-        return;
-    }
-    if (binding)
-        binding->invoke(path);
+    // Stored on a worker; the binding on the reply goes with the reply, so a
+    // copy of it waits for the file.
+    std::shared_ptr<CDatabind> kept = binding ? std::make_shared<CDatabind>(*binding) : nullptr;
+    const int size = bytes.size();
+    qob::storeDownloadedPictureLater(bytes, this, [kept, size](const QString& path) {
+        if (path.isEmpty()) {
+            qCDebug(lcDispatch) << "picture dropped," << size << "bytes";
+            return;
+        }
+        if (kept)
+            kept->invoke(path);
+    });
 }
 
 void Brevanta::on_pictureMessage(QObjectUserData* binding, const QByteArray& bytes)

@@ -5,6 +5,7 @@
 #include "net/HttpMgr.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 
@@ -86,6 +87,30 @@ QString WidgetPictureDownload::finishStill(QNetworkReply* reply)
     const auto bytes = takeBytes(reply);
     release(reply);
     return bytes ? storeStill(*bytes) : QString();
+}
+
+void WidgetPictureDownload::storeStillLater(const QByteArray& bytes, QObject* requester,
+                                            std::function<void(const QString& path)> done)
+{
+    storeDownloadedPictureLater(bytes, requester, std::move(done));
+}
+
+void WidgetPictureDownload::finishStillLater(QNetworkReply* reply, QObject* requester,
+                                             std::function<void(const QString& path)> done)
+{
+    const auto bytes = takeBytes(reply);
+    if (!bytes) {
+        release(reply);
+        done(QString());
+        return;
+    }
+    // The reply and its manager stay until the picture is stored: a widget's
+    // downloads are over once its managers are gone.
+    QPointer<QNetworkReply> kept(reply);
+    storeDownloadedPictureLater(*bytes, requester, [kept, done = std::move(done)](const QString& path) {
+        release(kept.data());
+        done(path);
+    });
 }
 
 QString WidgetPictureDownload::storeAnimated(const QByteArray& bytes)

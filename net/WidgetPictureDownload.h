@@ -9,6 +9,7 @@
 
 #include "core/WebAddress.h"
 
+#include <functional>
 #include <optional>
 
 namespace qob {
@@ -73,12 +74,23 @@ public:
     // when the file could not be written (the movie then has no frames).
     static QString storeAnimated(const QByteArray& bytes);
 
+    // The same off the GUI thread: `done` runs on the GUI thread with the
+    // path, unless `requester` has been destroyed by then.
+    static void storeStillLater(const QByteArray& bytes, QObject* requester,
+                                std::function<void(const QString& path)> done);
+
     // Releases a handled reply and the manager start() made for it.
     static void release(QNetworkReply* reply);
 
     // The usual end of a still picture's download: the body taken, stored and
     // the reply released. Empty when the download failed or nothing was stored.
     static QString finishStill(QNetworkReply* reply);
+    // The same with the picture stored off the GUI thread: `done` runs on the
+    // GUI thread with the path (empty when the download failed or nothing was
+    // stored), then the reply and its manager are released; once `requester`
+    // is destroyed, neither happens (its manager and reply went with it).
+    static void finishStillLater(QNetworkReply* reply, QObject* requester,
+                                 std::function<void(const QString& path)> done);
 
 private:
     static void refused(const QUrl& url);

@@ -33,9 +33,10 @@ void Floating_activity::setImageUrl(QString url)
 
 void Floating_activity::replyFinished(QNetworkReply* reply)
 {
-    const QString path = WidgetPictureDownload::finishStill(reply);
-    if (!path.isEmpty())
-        setStyleSheet(QStringLiteral("border-image: url(%1);").arg(path));
+    WidgetPictureDownload::finishStillLater(reply, this, [this](const QString& path) {
+        if (!path.isEmpty())
+            setStyleSheet(QStringLiteral("border-image: url(%1);").arg(path));
+    });
 }
 
 void Floating_activity::mousePressEvent(QMouseEvent* event)

@@ -71,11 +71,12 @@ void RW_Dialog::setTask(QString name, int reward, int done, int target, int task
 
 void RW_Dialog::replyFinished(QNetworkReply* reply)
 {
-    const QString path = WidgetPictureDownload::finishStill(reply);
-    if (path.isEmpty())
-        return;
-    ui->rw_label->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(path));
-    update();
+    WidgetPictureDownload::finishStillLater(reply, this, [this](const QString& path) {
+        if (path.isEmpty())
+            return;
+        ui->rw_label->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(path));
+        update();
+    });
 }
 
 void RW_Dialog::RW_lingqu()

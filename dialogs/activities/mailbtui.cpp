@@ -74,11 +74,12 @@ void mailbtui::on_ok_clicked()
 
 void mailbtui::replyFinished(QNetworkReply* reply)
 {
-    const QString path = WidgetPictureDownload::finishStill(reply);
-    if (path.isEmpty())
-        return;
-    m_picturePath = path;
-    update();
+    WidgetPictureDownload::finishStillLater(reply, this, [this](const QString& path) {
+        if (path.isEmpty())
+            return;
+        m_picturePath = path;
+        update();
+    });
 }
 
 void mailbtui::publishSelection()

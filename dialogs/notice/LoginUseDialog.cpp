@@ -452,6 +452,7 @@ void LoginUseDialog::loadImage(QString url)
 {
     // Whatever is still on its way belongs to an older activity.
     latestPictureReply = nullptr;
+    ++pictureRequests;
     const QUrl address(url);
     if (!qob::isWebAddress(address)) {
         qCDebug(lcPicture) << "activity picture refused: not an http or https address";
@@ -477,14 +478,21 @@ void LoginUseDialog::replyFinished(QNetworkReply* reply)
     const std::optional<QByteArray> bytes = qob::WidgetPictureDownload::takeBytes(reply);
     if (!bytes)
         return;
-    const QString path = qob::storeDownloadedPicture(*bytes);
-    if (path.isEmpty())
-        return;
-    ui->pushButton_30->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(path));
-    update();
-    if (!shownPicturePath.isEmpty())
-        QFile::remove(shownPicturePath);
-    shownPicturePath = path;
+    const quint64 request = pictureRequests;
+    qob::storeDownloadedPictureLater(*bytes, this, [this, request](const QString& path) {
+        if (path.isEmpty())
+            return;
+        if (request != pictureRequests) {
+            qCDebug(lcPicture) << "superseded activity picture dropped";
+            QFile::remove(path);
+            return;
+        }
+        ui->pushButton_30->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(path));
+        update();
+        if (!shownPicturePath.isEmpty())
+            QFile::remove(shownPicturePath);
+        shownPicturePath = path;
+    });
 }
 
 // ---- events ----

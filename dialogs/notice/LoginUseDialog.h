@@ -101,6 +101,7 @@ private:
     QNetworkAccessManager* pictureManager = nullptr; // made on the first picture
     QNetworkReply* latestPictureReply = nullptr;      // the one whose picture may show
     QString shownPicturePath;
+    quint64 pictureRequests = 0; // counts loadImage: a picture stored late shows only if none came after
 
 public:
     // The generated form; callers reach the page widgets through it.

@@ -2,9 +2,12 @@
 // links it opens, and downloads that hold nothing up: banners join in the
 // order they were added, and one whose picture never comes is left out
 // after its bound.
+#include "DecodeWatch.h"
 #include "PictureSamples.h"
 #include "TestSupport.h"
 
+#include "core/PictureFiles.h"
+#include "core/ThreadPool.h"
 #include "framework/BannaControl.h"
 #include "net/WidgetPictureDownload.h"
 
@@ -111,6 +114,8 @@ private slots:
     void slowPictureEndsAfterTheBound();
     void deletedWhileFetching();
     void rotatesEveryThreeSeconds();
+    void bannerStoredLastKeepsItsPlace();
+    void deletedWhileStoring();
 
 private:
     void serveBanners(int count);
@@ -132,6 +137,10 @@ private:
 
 void TestBannaControl::initTestCase()
 {
+    // One worker unless a case asks for more: a picture queued later is
+    // handed back after an earlier one.
+    ThreadPool::destroyInstance();
+    ThreadPool::hardwareThreads = [] { return 1u; };
     QVERIFY2(m_fixture.start(), qPrintable(m_fixture.error()));
     QDesktopServices::setUrlHandler("https", &m_browser, "open");
     QDesktopServices::setUrlHandler("http", &m_browser, "open");
@@ -165,6 +174,8 @@ void TestBannaControl::init()
 void TestBannaControl::cleanup()
 {
     m_host.reset();
+    ThreadPool::destroyInstance();
+    ThreadPool::hardwareThreads = [] { return 1u; };
 }
 
 void TestBannaControl::serveBanners(int count)
@@ -550,6 +561,58 @@ void TestBannaControl::rotatesEveryThreeSeconds()
     QVERIFY2(clock.elapsed() >= 2850, qPrintable(QString::number(clock.elapsed())));
     QTRY_COMPARE(slide("labelFourth")->geometry(), kCentre);
     QVERIFY(settled());
+}
+
+// The first banner's picture is still being stored when the others have
+// come: it still takes the first place, and they wait for it.
+void TestBannaControl::bannerStoredLastKeepsItsPlace()
+{
+    ThreadPool::destroyInstance();
+    ThreadPool::hardwareThreads = [] { return 2u; };
+    serveBanners(3);
+    DecodeWatch watch;
+    watch.holdNext();
+    m_carousel->addImage(m_fixture.service().origin() + "/banners/0", linkOf(0));
+    QTRY_COMPARE_WITH_TIMEOUT(watch.held(), 1, 30000);
+    for (int i = 1; i < 3; ++i)
+        m_carousel->addImage(m_fixture.service().origin() + "/banners/" + QString::number(i), linkOf(i));
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture.service().requests().size(), 3, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture.service().openConnections(), 0, 30000);
+    QTest::qWait(50); // their replies' ends reach the carousel
+    QCOMPARE(m_carousel->picturesPending(), 3);
+    QVERIFY(!m_carousel->findChild<QTimer*>());
+
+    watch.release();
+    waitForBanners();
+    QVERIFY(!watch.anyOnGuiThread());
+    QVERIFY(nearColour(middleColour(picturePathOf(slide("labelFourth"))), kColours[0]));
+    QVERIFY(nearColour(middleColour(picturePathOf(slide("labelSecond"))), kColours[1]));
+    QVERIFY(nearColour(middleColour(picturePathOf(slide("labelThird"))), kColours[2]));
+    stepAndSettle();
+    QTest::mouseClick(button("pushButton_url"), Qt::LeftButton);
+    QCOMPARE(m_browser.opened, QList<QUrl>{QUrl(linkOf(0))});
+}
+
+// The carousel is gone when its stored picture comes back: nothing of it is
+// touched (AddressSanitizer watches).
+void TestBannaControl::deletedWhileStoring()
+{
+    serveBanners(1);
+    DecodeWatch watch;
+    watch.holdNext();
+    QPointer<BannaControl> carousel = m_carousel;
+    m_carousel->addImage(m_fixture.service().origin() + "/banners/0", linkOf(0));
+    QTRY_COMPARE_WITH_TIMEOUT(watch.held(), 1, 30000);
+    m_host.reset();
+    QVERIFY(!carousel);
+    watch.release();
+    // Queued behind it on the one worker: handed back after it.
+    QObject marker;
+    bool markerBack = false;
+    qob::storeDownloadedPictureLater(encodedPicture("PNG", QSize(8, 8), Qt::red), &marker,
+                                     [&markerBack](const QString&) { markerBack = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(markerBack, 30000);
+    QCOMPARE(storedPictures().size(), 2);
 }
 
 QTEST_MAIN(TestBannaControl)

@@ -1,5 +1,6 @@
 // Game tiles and picture labels: their own picture downloads, the selection a
 // press records, the favourites cross, and the bounds a picture server keeps.
+#include "DecodeWatch.h"
 #include "Painted.h"
 #include "PictureSamples.h"
 #include "TestSupport.h"
@@ -7,6 +8,7 @@
 #include "core/AsynMgr.h"
 #include "core/DataMgr.h"
 #include "core/SelectionState.h"
+#include "core/ThreadPool.h"
 #include "framework/GameButton.h"
 #include "framework/GameLabel.h"
 #include "net/WidgetPictureDownload.h"
@@ -139,6 +141,11 @@ private slots:
     void stalledDownloadEnds();
     void tricklingCoverEndsAtTheWaitBound();
 
+    void picturesStoredOffTheGuiThread_data();
+    void picturesStoredOffTheGuiThread();
+    void widgetGoneWhileItsPictureIsStored_data();
+    void widgetGoneWhileItsPictureIsStored();
+
 private:
     QString url(const QByteArray& path) const { return m_fixture.service().origin() + path; }
 
@@ -147,6 +154,9 @@ private:
 
 void TestPictureWidgets::initTestCase()
 {
+    // One worker: a picture queued later is handed back after an earlier one.
+    ThreadPool::destroyInstance();
+    ThreadPool::hardwareThreads = [] { return 1u; };
     platform::installFontSubstitutions();
     QVERIFY2(m_fixture.start(), qPrintable(m_fixture.error()));
 }
@@ -643,6 +653,100 @@ void TestPictureWidgets::tricklingCoverEndsAtTheWaitBound()
     QVERIFY(coverOf(tile)->styleSheet().isEmpty());
     QTRY_VERIFY(downloadsDone(tile));
     QVERIFY(storedPictures().isEmpty());
+}
+
+namespace {
+
+// A tile's cover or a label's still picture, started; the signal that tells
+// the picture is in place.
+struct PictureWidget
+{
+    std::unique_ptr<QWidget> widget;
+    std::function<void(const QString&)> start;
+    const char* finished;
+};
+
+PictureWidget makePictureWidget(const QString& kind)
+{
+    if (kind == "tile") {
+        auto* tile = new GameButton;
+        return {std::unique_ptr<QWidget>(tile), [tile](const QString& url) { tile->setCoverUrl(url, "g", "1"); },
+                SIGNAL(gamebtnfinish())};
+    }
+    auto* label = new GameLabel;
+    return {std::unique_ptr<QWidget>(label), [label](const QString& url) { label->setImageUrl(url); },
+            SIGNAL(gamebtnfinish())};
+}
+
+} // namespace
+
+void TestPictureWidgets::picturesStoredOffTheGuiThread_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("tile cover") << "tile";
+    QTest::newRow("picture label") << "label";
+}
+
+// The decoder is held on its worker while the GUI thread goes on; the
+// picture reaches the widget only once it is stored.
+void TestPictureWidgets::picturesStoredOffTheGuiThread()
+{
+    QFETCH(QString, kind);
+    const QColor colour("#3a7bd5");
+    m_fixture.service().script("/pictures/big",
+                               standin::Reply::raw(encodedPicture("PNG", QSize(2048, 1024), colour), "image/png"));
+    DecodeWatch watch;
+    watch.holdNext();
+    PictureWidget picture = makePictureWidget(kind);
+    QSignalSpy finished(picture.widget.get(), picture.finished);
+    picture.start(url("/pictures/big"));
+    QTRY_COMPARE_WITH_TIMEOUT(watch.held(), 1, 30000);
+    bool ticked = false;
+    QTimer::singleShot(0, [&ticked] { ticked = true; });
+    QTRY_VERIFY(ticked);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(!downloadsDone(*picture.widget)); // over once the picture is stored
+    watch.release();
+    QVERIFY(finished.wait(60000));
+    QTRY_VERIFY(downloadsDone(*picture.widget));
+    QVERIFY(!watch.anyOnGuiThread());
+    QCOMPARE(storedPictures().size(), 1);
+    const QString stored = QDir::tempPath() + "/" + storedPictures().first();
+    QCOMPARE(QImage(stored).size(), QSize(2048, 1024));
+    if (kind == "label")
+        QCOMPARE(picture.widget->size(), QSize(835, 480));
+    else
+        QCOMPARE(coverPathOf(static_cast<GameButton&>(*picture.widget)), stored);
+}
+
+void TestPictureWidgets::widgetGoneWhileItsPictureIsStored_data()
+{
+    picturesStoredOffTheGuiThread_data();
+}
+
+// The widget, its manager and its reply are gone when the stored picture
+// comes back: nothing of them is touched (AddressSanitizer watches).
+void TestPictureWidgets::widgetGoneWhileItsPictureIsStored()
+{
+    QFETCH(QString, kind);
+    m_fixture.service().script("/pictures/1", standin::Reply::picture("png"));
+    DecodeWatch watch;
+    watch.holdNext();
+    PictureWidget picture = makePictureWidget(kind);
+    QPointer<QWidget> gone(picture.widget.get());
+    picture.start(url("/pictures/1"));
+    QTRY_COMPARE_WITH_TIMEOUT(watch.held(), 1, 30000);
+    picture.widget.reset();
+    QVERIFY(gone.isNull());
+    watch.release();
+
+    // Queued behind it on the one worker: handed back after it.
+    m_fixture.service().script("/covers/marker", standin::Reply::picture("png"));
+    GameButton marker;
+    QSignalSpy markerDone(&marker, &GameButton::gamebtnfinish);
+    marker.setCoverUrl(url("/covers/marker"), "m", "1");
+    QVERIFY(markerDone.wait(60000));
+    QCOMPARE(storedPictures().size(), 2); // stored all the same, then left alone
 }
 
 QTEST_MAIN(TestPictureWidgets)

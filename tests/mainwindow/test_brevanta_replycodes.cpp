@@ -296,7 +296,9 @@ void TestBrevantaReplyCodes::zoneDetailFillsItsHolder()
     QTRY_COMPARE_WITH_TIMEOUT(zonesFetched(), (QStringList{"b1", "b2", "b3a", "b3b", "charging", "index"}), 30000);
     // Arrived through the window's picture road, the pictures stay with the
     // holder: the next detail of the zone fetches none of its pictures again.
+    // They reach the holder once stored.
     QTRY_VERIFY_WITH_TIMEOUT(qob::HttpMgr::instance()->hasNoPending(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(qob::picturesBeingStored(), 0, 30000);
     fixture.service().clearRequests();
     reply(qob::MsgProductDetail, success(QJsonObject{{"id", 7041},
                                                      {"title", "尊享配置区 新"},

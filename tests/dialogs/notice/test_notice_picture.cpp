@@ -1,8 +1,10 @@
 // The activity picture of stack index 21: fetched from web addresses only,
 // bounded, stored as a new file, shown on pushButton_30; only the newest
 // request counts and a replaced picture's file goes.
+#include "DecodeWatch.h"
 #include "TestSupport.h"
 
+#include "core/PictureFiles.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "net/WidgetPictureDownload.h"
 
@@ -104,6 +106,8 @@ private slots:
     void refusedAddresses();
     void onlyTheNewestIsShown();
     void laterRefusalSupersedesAnEarlierRequest();
+    void pictureStoredAfterANewerRequestIsDropped_data();
+    void pictureStoredAfterANewerRequestIsDropped();
     void replacedPictureFileGoes();
     void silentTransferEnds();
     void closingWithADownloadUnderWay();
@@ -147,8 +151,11 @@ bool TestNoticePicture::waitForReplies(LoginUseDialog& dialog, int count)
     QSignalSpy finished(manager, &QNetworkAccessManager::finished);
     for (int waited = 0; finished.count() < count && waited < 30; ++waited)
         finished.wait(1000);
-    // Let replyFinished run for the last one before the caller looks.
+    // Let replyFinished run for the last one, and its picture be stored and
+    // handed back, before the caller looks.
     QCoreApplication::processEvents();
+    if (!QTest::qWaitFor([] { return qob::picturesBeingStored() == 0; }, 30000))
+        return false;
     return finished.count() >= count;
 }
 
@@ -299,6 +306,38 @@ void TestNoticePicture::laterRefusalSupersedesAnEarlierRequest()
     QVERIFY(waitForReplies(dialog, 1));
     QCOMPARE(pictureSheet(dialog), QString());
     QVERIFY(picturesOnDisk().isEmpty());
+}
+
+void TestNoticePicture::pictureStoredAfterANewerRequestIsDropped_data()
+{
+    QTest::addColumn<QString>("newer"); // empty: a refused address
+    QTest::newRow("a newer picture") << "/newer";
+    QTest::newRow("a refused address") << QString();
+}
+
+// The older picture is still being stored when the newer request is made:
+// it never shows, and its file goes.
+void TestNoticePicture::pictureStoredAfterANewerRequestIsDropped()
+{
+    QFETCH(QString, newer);
+    m_fixture.service().script("/older", standin::Reply::picture("png"));
+    m_fixture.service().script("/newer", standin::Reply::picture("jpg"));
+    testsupport::DecodeWatch watch;
+    watch.holdNext();
+    LoginUseDialog dialog;
+    dialog.loadImage(m_fixture.service().origin() + "/older");
+    QTRY_COMPARE_WITH_TIMEOUT(watch.held(), 1, 30000);
+    dialog.loadImage(newer.isEmpty() ? QStringLiteral("file:///etc/hostname") : m_fixture.service().origin() + newer);
+    watch.release();
+    QVERIFY(waitForReplies(dialog, newer.isEmpty() ? 0 : 1)); // the older one has ended
+    QVERIFY(!watch.anyOnGuiThread());
+    if (newer.isEmpty()) {
+        QCOMPARE(pictureSheet(dialog), QString());
+        QVERIFY(picturesOnDisk().isEmpty());
+        return;
+    }
+    QVERIFY2(shownFile(dialog).endsWith(".JPG"), qPrintable(pictureSheet(dialog)));
+    QCOMPARE(picturesOnDisk().size(), 1);
 }
 
 void TestNoticePicture::replacedPictureFileGoes()
