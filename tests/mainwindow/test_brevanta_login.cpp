@@ -71,6 +71,8 @@ private slots:
     void replyWithoutATokenSignsNobodyIn();
     void secondLogInReplyIsIgnored();
     void phoneBindingTurnsToTheSuccessPage();
+    void bindingReplyWithoutATokenSignsNobodyIn_data();
+    void bindingReplyWithoutATokenSignsNobodyIn();
     void automaticLogInRefusedForgetsTheTriedToken();
     void automaticLogInAcceptedAsksByTheKeptType();
     void userInformationReplies_data();
@@ -423,6 +425,40 @@ void TestBrevantaLogin::phoneBindingTurnsToTheSuccessPage()
     QVERIFY(dialog->isCountingDown());
     QVERIFY(window->userInfoTimer && window->userInfoTimer->isActive());
     QCOMPARE(readKept().token, kDemoToken);
+}
+
+void TestBrevantaLogin::bindingReplyWithoutATokenSignsNobodyIn_data()
+{
+    replyWithoutATokenSignsNobodyIn_data();
+}
+
+// The binding road ends as the phone road does without a token: nobody is
+// signed in, and the box says so.
+void TestBrevantaLogin::bindingReplyWithoutATokenSignsNobodyIn()
+{
+    QFETCH(QByteArray, reply);
+    window->showPhoneLoginDialog();
+    LoginPhoneDialog* dialog = window->phoneLoginDialog;
+    dialog->ui->stackedWidget->setCurrentIndex(1);
+    qob::AsynMgr::instance()->setLoginType(1);
+    testsupport::ModalDriver driver;
+    QStringList seen;
+    driver.onNextModal([&](QWidget* box) {
+        seen = testsupport::ModalDriver::texts(box);
+        testsupport::ModalDriver::press(box, "pushButton_6");
+    });
+    window->dispatchReply(qob::MsgUserLoginAuthBind, reply);
+    QVERIFY(driver.allHandled());
+    QVERIFY2(seen.contains(QStringLiteral("登陆失败")), qPrintable(seen.join(" | ")));
+    QVERIFY(!qob::AsynMgr::instance()->isLoggedIn());
+    QVERIFY(window->getToken().isEmpty());
+    QVERIFY(!window->userInfoTimer);
+    QVERIFY(!readKept().found);
+    QCOMPARE(window->phoneLoginDialog.data(), dialog);
+    QVERIFY(dialog->isHidden());
+    QCOMPARE(dialog->ui->stackedWidget->currentIndex(), 1);
+    QVERIFY(!dialog->isCountingDown());
+    QVERIFY(nothingSentTo("/orvessa/user/user/info"));
 }
 
 void TestBrevantaLogin::automaticLogInRefusedForgetsTheTriedToken()
