@@ -69,10 +69,10 @@ private slots:
     void failureCodesShowOnTheDialog();
     void replyWithoutATokenSignsNobodyIn_data();
     void replyWithoutATokenSignsNobodyIn();
-    void secondLogInReplyIsIgnored();
-    void phoneBindingTurnsToTheSuccessPage();
     void bindingReplyWithoutATokenSignsNobodyIn_data();
     void bindingReplyWithoutATokenSignsNobodyIn();
+    void secondLogInReplyIsIgnored();
+    void phoneBindingTurnsToTheSuccessPage();
     void automaticLogInRefusedForgetsTheTriedToken();
     void automaticLogInAcceptedAsksByTheKeptType();
     void userInformationReplies_data();
@@ -400,33 +400,6 @@ void TestBrevantaLogin::replyWithoutATokenSignsNobodyIn()
     QVERIFY(nothingSentTo("/orvessa/user/user/info"));
 }
 
-void TestBrevantaLogin::secondLogInReplyIsIgnored()
-{
-    signInByReplies();
-    QTimer* timer = window->userInfoTimer;
-    window->dispatchReply(qob::MsgUserLoginPhone, loginReply(QStringLiteral("another-token")));
-    QCOMPARE(window->getToken(), kDemoToken);
-    QCOMPARE(window->userInfoTimer, timer);
-    QCOMPARE(readKept().token, kDemoToken);
-}
-
-void TestBrevantaLogin::phoneBindingTurnsToTheSuccessPage()
-{
-    window->showPhoneLoginDialog();
-    LoginPhoneDialog* dialog = window->phoneLoginDialog;
-    dialog->ui->stackedWidget->setCurrentIndex(1);
-    qob::AsynMgr::instance()->setLoginType(1);
-    window->dispatchReply(qob::MsgUserLoginAuthBind, loginReply(kDemoToken));
-    QVERIFY(qob::AsynMgr::instance()->isLoggedIn());
-    QCOMPARE(window->phoneLoginDialog.data(), dialog);
-    QCOMPARE(dialog->ui->stackedWidget->currentIndex(), 2);
-    QCOMPARE(dialog->ui->mian_label_7->text(), QStringLiteral("微信登陆"));
-    QCOMPARE(dialog->ui->pushButton_10->text(), QStringLiteral("5"));
-    QVERIFY(dialog->isCountingDown());
-    QVERIFY(window->userInfoTimer && window->userInfoTimer->isActive());
-    QCOMPARE(readKept().token, kDemoToken);
-}
-
 void TestBrevantaLogin::bindingReplyWithoutATokenSignsNobodyIn_data()
 {
     replyWithoutATokenSignsNobodyIn_data();
@@ -459,6 +432,33 @@ void TestBrevantaLogin::bindingReplyWithoutATokenSignsNobodyIn()
     QCOMPARE(dialog->ui->stackedWidget->currentIndex(), 1);
     QVERIFY(!dialog->isCountingDown());
     QVERIFY(nothingSentTo("/orvessa/user/user/info"));
+}
+
+void TestBrevantaLogin::secondLogInReplyIsIgnored()
+{
+    signInByReplies();
+    QTimer* timer = window->userInfoTimer;
+    window->dispatchReply(qob::MsgUserLoginPhone, loginReply(QStringLiteral("another-token")));
+    QCOMPARE(window->getToken(), kDemoToken);
+    QCOMPARE(window->userInfoTimer, timer);
+    QCOMPARE(readKept().token, kDemoToken);
+}
+
+void TestBrevantaLogin::phoneBindingTurnsToTheSuccessPage()
+{
+    window->showPhoneLoginDialog();
+    LoginPhoneDialog* dialog = window->phoneLoginDialog;
+    dialog->ui->stackedWidget->setCurrentIndex(1);
+    qob::AsynMgr::instance()->setLoginType(1);
+    window->dispatchReply(qob::MsgUserLoginAuthBind, loginReply(kDemoToken));
+    QVERIFY(qob::AsynMgr::instance()->isLoggedIn());
+    QCOMPARE(window->phoneLoginDialog.data(), dialog);
+    QCOMPARE(dialog->ui->stackedWidget->currentIndex(), 2);
+    QCOMPARE(dialog->ui->mian_label_7->text(), QStringLiteral("微信登陆"));
+    QCOMPARE(dialog->ui->pushButton_10->text(), QStringLiteral("5"));
+    QVERIFY(dialog->isCountingDown());
+    QVERIFY(window->userInfoTimer && window->userInfoTimer->isActive());
+    QCOMPARE(readKept().token, kDemoToken);
 }
 
 void TestBrevantaLogin::automaticLogInRefusedForgetsTheTriedToken()
