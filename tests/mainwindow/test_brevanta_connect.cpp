@@ -146,6 +146,7 @@ private slots:
     void queueReady_data();
     void queueReady();
     void failedPollsCancelNothing();
+    void failReplyOfALeftQueueIsDropped();
 
     void launchNothingForTierZero();
     void bitrates_data();
@@ -861,6 +862,24 @@ void TestBrevantaConnect::failedPollsCancelNothing()
     QCOMPARE(window->shown, QStringList{"message:排队失败"});
     QVERIFY(marker());
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/machine/cancel"), 0, 30000);
+}
+
+// A poll that was out when the user gave up the queue: even its "fail" is
+// the left queue's, so nothing of it is shown or cancelled again.
+void TestBrevantaConnect::failReplyOfALeftQueueIsDropped()
+{
+    reply(qob::MsgMachineDistribution, envelope("success", R"({"needQueue":1,"queueNum":2})"));
+    QVERIFY(window->queueDialog && window->queueDialog->isVisible());
+    window->queueDialog->ui->pushButton_9->click();
+    QVERIFY(qob::AsynMgr::instance()->queueMachineId().isEmpty());
+    QVERIFY(marker());
+    QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/machine/cancel"), 1, 30000);
+    window->shown.clear();
+
+    reply(qob::MsgMachineGetIstribution, R"({"status":"fail","code":4712,"message":"排队失败"})");
+    QVERIFY(window->shown.isEmpty());
+    QVERIFY(marker());
+    QCOMPARE(count("/orvessa/machine/cancel"), 1);
 }
 
 // ---- launch and watch ----

@@ -69,6 +69,8 @@ private slots:
     void failureCodesShowOnTheDialog();
     void replyWithoutATokenSignsNobodyIn_data();
     void replyWithoutATokenSignsNobodyIn();
+    void bindingReplyWithoutATokenSignsNobodyIn_data();
+    void bindingReplyWithoutATokenSignsNobodyIn();
     void secondLogInReplyIsIgnored();
     void phoneBindingTurnsToTheSuccessPage();
     void phoneNumberNeverInTheDebugStream_data();
@@ -400,6 +402,40 @@ void TestBrevantaLogin::replyWithoutATokenSignsNobodyIn()
     QVERIFY(window->getToken().isEmpty());
     QVERIFY(!window->userInfoTimer);
     QVERIFY(!readKept().found);
+    QVERIFY(nothingSentTo("/orvessa/user/user/info"));
+}
+
+void TestBrevantaLogin::bindingReplyWithoutATokenSignsNobodyIn_data()
+{
+    replyWithoutATokenSignsNobodyIn_data();
+}
+
+// The binding road ends as the phone road does without a token: nobody is
+// signed in, and the box says so.
+void TestBrevantaLogin::bindingReplyWithoutATokenSignsNobodyIn()
+{
+    QFETCH(QByteArray, reply);
+    window->showPhoneLoginDialog();
+    LoginPhoneDialog* dialog = window->phoneLoginDialog;
+    dialog->ui->stackedWidget->setCurrentIndex(1);
+    qob::AsynMgr::instance()->setLoginType(1);
+    testsupport::ModalDriver driver;
+    QStringList seen;
+    driver.onNextModal([&](QWidget* box) {
+        seen = testsupport::ModalDriver::texts(box);
+        testsupport::ModalDriver::press(box, "pushButton_6");
+    });
+    window->dispatchReply(qob::MsgUserLoginAuthBind, reply);
+    QVERIFY(driver.allHandled());
+    QVERIFY2(seen.contains(QStringLiteral("登陆失败")), qPrintable(seen.join(" | ")));
+    QVERIFY(!qob::AsynMgr::instance()->isLoggedIn());
+    QVERIFY(window->getToken().isEmpty());
+    QVERIFY(!window->userInfoTimer);
+    QVERIFY(!readKept().found);
+    QCOMPARE(window->phoneLoginDialog.data(), dialog);
+    QVERIFY(dialog->isHidden());
+    QCOMPARE(dialog->ui->stackedWidget->currentIndex(), 1);
+    QVERIFY(!dialog->isCountingDown());
     QVERIFY(nothingSentTo("/orvessa/user/user/info"));
 }
 

@@ -142,7 +142,7 @@ void TestMainFormHomeDetail::textButtonsDrawNoBox_data()
     QTest::addColumn<QString>("name");
     for (const char* name :
          {"Free_time", "Free_time_2", "ChongZhi_vip", "pushButton", "agreementbtn", "pushButton_18",
-          "agreementbtn_2", "pushButton_5", "agreementbtn_3", "pushButton_yuekashuoming"})
+          "agreementbtn_2", "pushButton_5", "agreementbtn_3", "pushButton_yuekashuoming", "viprulesbt"})
         QTest::newRow(name) << name;
 }
 
@@ -155,7 +155,8 @@ void TestMainFormHomeDetail::textButtonsDrawNoBox()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     auto* button = window->findChild<QAbstractButton*>(name);
     QVERIFY(button);
-    // Its text and icon taken away, a text link has nothing left to draw.
+    // Its text and icon taken away, a text link has nothing left to draw; nor
+    // has the clear button over the avatar, which a bevel would cover.
     const QSize size = button->size();
     button->setText(QString());
     button->setIcon(QIcon());

@@ -53,6 +53,7 @@ private slots:
     void constructionSignalsNothing_data();
     void constructionSignalsNothing();
     void formAtConstruction();
+    void iconButtonsPaintNothingOverTheirCells();
     void clicksEmitTheirSetting_data();
     void clicksEmitTheirSetting();
     void qualityChoiceReachesTheStores();
@@ -143,6 +144,24 @@ void TestDetailsSettings::formAtConstruction()
         QVERIFY(w);
         QVERIFY(qobject_cast<QPushButton*>(w->childAt(40, 30)));
         QVERIFY(qobject_cast<QPushButton*>(w->childAt(40, 85)));
+    }
+}
+
+// The clear button over each icon cell must leave the icon and caption as
+// drawn: on this platform's style a button with only a clear background
+// still paints its own face, black, over the cell.
+void TestDetailsSettings::iconButtonsPaintNothingOverTheirCells()
+{
+    DetailsDialog panel;
+    for (const char* name : {"leavewindow", "myrestart", "cancellation", "SZbotton"}) {
+        auto* over = panel.findChild<QPushButton*>(QLatin1String(name));
+        QVERIFY2(over, name);
+        QWidget* cell = over->parentWidget();
+        const QImage withButton = cell->grab().toImage();
+        over->hide();
+        const QImage without = cell->grab().toImage();
+        over->show();
+        QVERIFY2(!withButton.isNull() && withButton == without, name);
     }
 }
 
