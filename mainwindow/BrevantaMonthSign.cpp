@@ -103,7 +103,11 @@ void Brevanta::handleSignPanelReply(const QByteArray& bytes)
     form->Blingqu->setStyleSheet(taskCount != QLatin1String("0")
                                      ? QStringLiteral("border-image: url(:/ui/qdljbtn.png);")
                                      : QStringLiteral("border-image: url(:/ui/qdhui.png);"));
-    form->progressBar->setValue(int(signDayCount * 3.3));
+    // Judged before the truncation: a count past the bar's range may be past
+    // an int's once scaled, and the bar refuses it anyway.
+    const double filled = signDayCount * 3.3;
+    if (filled > -1.0 && filled < 101.0)
+        form->progressBar->setValue(int(filled));
     form->progressBar->setText(signDayCountText);
     form->B_day->setText(signDayCountText);
     form->B_time->setText(duration);

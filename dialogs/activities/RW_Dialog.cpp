@@ -45,9 +45,10 @@ void RW_Dialog::setTask(QString name, int reward, int done, int target, int task
     if (target != 0) {
         const float quotient = float(done) / float(target);
         const float percent = quotient * 100.0f;
-        const int value = int(percent);
-        if (value >= 0 && value <= 100)
-            ui->progressBar->setValue(value);
+        // Judged before the truncation: a percentage beyond an int has no
+        // value to convert to, and the bar refuses it anyway.
+        if (percent > -1.0f && percent < 101.0f)
+            ui->progressBar->setValue(int(percent));
     }
 
     switch (taskStatus) {

@@ -23,6 +23,8 @@
 #include <QJsonDocument>
 #include <QtTest>
 
+#include <limits>
+
 using standin::Reply;
 
 namespace {
@@ -93,6 +95,8 @@ private slots:
     void panelFillsTheDialog();
     void laterPanelKeepsCellsItDoesNotCarry();
     void panelWithoutDataKeepsValues();
+    void countPastTheBarKeepsIt_data();
+    void countPastTheBarKeepsIt();
     void panelOfMoreThanThirtyDays();
     void makeUpPress_data();
     void makeUpPress();
@@ -298,6 +302,28 @@ void TestBrevantaMonthSign::laterPanelKeepsCellsItDoesNotCarry()
     QCOMPARE(cell(11)->stateCode(), QStringLiteral("2"));
     QCOMPARE(cell(12)->signDate(), QStringLiteral("2026-11-13"));
     QCOMPARE(cell(29)->stateCode(), QStringLiteral("6"));
+}
+
+void TestBrevantaMonthSign::countPastTheBarKeepsIt_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("largest") << std::numeric_limits<int>::max();
+    QTest::newRow("smallest") << std::numeric_limits<int>::min();
+    QTest::newRow("31 days") << 31;
+    QTest::newRow("-1") << -1;
+}
+
+void TestBrevantaMonthSign::countPastTheBarKeepsIt()
+{
+    QFETCH(int, count);
+    openWith(panel(panelData(5, 60, 2, 1, thirtyDays(6))));
+    QCOMPARE(window->signDialog->ui->progressBar->value(), 16);
+    reply(qob::MsgSignActivitySignPanelDetails, panel(panelData(count, 60, 2, 1, thirtyDays(6))));
+    // The bar refuses what lies past its range; the count still shows.
+    QCOMPARE(window->signDialog->ui->progressBar->value(), 16);
+    QCOMPARE(window->signDialog->ui->B_day->text(), QString::number(count));
+    reply(qob::MsgSignActivitySignPanelDetails, panel(panelData(30, 60, 2, 1, thirtyDays(6))));
+    QCOMPARE(window->signDialog->ui->progressBar->value(), 99);
 }
 
 void TestBrevantaMonthSign::panelWithoutDataKeepsValues()

@@ -111,6 +111,8 @@ private slots:
     void popupFiguresAndPagePerLoginType();
     void informationBeforeThePopupOnlyTheBadgeAndProfileKeys_data();
     void informationBeforeThePopupOnlyTheBadgeAndProfileKeys();
+    void popupFiguresInFixedNotation_data();
+    void popupFiguresInFixedNotation();
     void informationThatIsNoSuccessChangesNothing_data();
     void informationThatIsNoSuccessChangesNothing();
     void failedInformationGoesToTheReplyCodes();
@@ -334,6 +336,35 @@ void TestBrevantaProfile::informationBeforeThePopupOnlyTheBadgeAndProfileKeys()
     // Without the popup, "mark" is not read here.
     QVERIFY(state->isRealNameVerified());
     QVERIFY(!window->accountInfoDialog);
+}
+
+void TestBrevantaProfile::popupFiguresInFixedNotation_data()
+{
+    QTest::addColumn<double>("totalRecharge");
+    QTest::addColumn<double>("useDuration");
+    QTest::addColumn<QString>("topUp");
+    QTest::addColumn<QString>("use");
+    QTest::newRow("whole") << 1500.0 << 12.0 << "1500元" << "12.0小时";
+    QTest::newRow("a half") << 99.5 << 0.24 << "99.5元" << "0.2小时";
+    // Not "1.23457e+06元": a million in full, to the cent.
+    QTest::newRow("a million") << 1234567.0 << 1234567.89 << "1234567元" << "1234567.9小时";
+    QTest::newRow("cents") << 2345678.91 << 0.0 << "2345678.91元" << "0.0小时";
+}
+
+void TestBrevantaProfile::popupFiguresInFixedNotation()
+{
+    QFETCH(double, totalRecharge);
+    QFETCH(double, useDuration);
+    fixture.service().script(kInformation, Reply::success(QJsonObject{{"phone", "13800138000"},
+                                                                      {"totalRecharge", totalRecharge},
+                                                                      {"useDuration", useDuration}, {"mark", 0}}));
+    window->ui.m_pVipBt->click();
+    ForgetpwdDialog* popup = window->accountInfoDialog;
+    QVERIFY(popup && popup->isVisible());
+    popup->ui->cumulative_rmb->setText(QStringLiteral("-"));
+    QTRY_VERIFY(popup->ui->cumulative_rmb->text() != QStringLiteral("-"));
+    QTEST(popup->ui->cumulative_rmb->text(), "topUp");
+    QTEST(popup->ui->cumulative_use->text(), "use");
 }
 
 void TestBrevantaProfile::informationThatIsNoSuccessChangesNothing_data()

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <limits>
+
 using namespace testsupport;
 
 namespace {
@@ -42,6 +44,7 @@ private slots:
     void pagePerStatus();
     void progressFigures_data();
     void progressFigures();
+    void progressPastAnIntKeepsTheBar();
     void barFill_data();
     void barFill();
     void claimSendsTaskTypeAndToken_data();
@@ -134,6 +137,11 @@ void TestRWDialog::progressFigures_data()
     QTest::newRow("over the target: bar untouched") << 5 << 4 << 0 << "/4";
     QTest::newRow("target 0: bar untouched") << 3 << 0 << 0 << "/0";
     QTest::newRow("negative done: bar untouched") << -1 << 4 << 0 << "/4";
+    // Percentages far past what an int holds: refused by the bar, never converted.
+    QTest::newRow("largest done: bar untouched") << std::numeric_limits<int>::max() << 1 << 0 << "/1";
+    QTest::newRow("smallest done: bar untouched") << std::numeric_limits<int>::min() << 1 << 0 << "/1";
+    QTest::newRow("done over a negative target: bar untouched")
+        << std::numeric_limits<int>::max() << -1 << 0 << "/-1";
 }
 
 void TestRWDialog::progressFigures()
@@ -147,6 +155,18 @@ void TestRWDialog::progressFigures()
     QCOMPARE(row.ui->progressBar->value(), value);
     QCOMPARE(row.ui->RW_fenzi->text(), QString::number(done));
     QCOMPARE(row.ui->RW_fenmu->text(), fenmu);
+}
+
+void TestRWDialog::progressPastAnIntKeepsTheBar()
+{
+    RW_Dialog row;
+    row.setTask("累计上机", 150, 2, 4, 1, 0, QString());
+    QCOMPARE(row.ui->progressBar->value(), 50);
+    row.setTask("累计上机", 150, std::numeric_limits<int>::max(), 3, 1, 0, QString());
+    QCOMPARE(row.ui->progressBar->value(), 50);
+    QCOMPARE(row.ui->RW_fenzi->text(), QStringLiteral("2147483647"));
+    row.setTask("累计上机", 150, 3, 4, 1, 0, QString());
+    QCOMPARE(row.ui->progressBar->value(), 75);
 }
 
 void TestRWDialog::barFill_data()
