@@ -6,6 +6,7 @@
 #include "mainwindow/NodeChoice.h"
 #include "mainwindow/PaymentPolls.h"
 #include "mainwindow/RechargeOffer.h"
+#include "mainwindow/ReplyGate.h"
 #include "mainwindow/WebLoginAttempts.h"
 #include "net/MessageCatetory.h"
 
@@ -369,8 +370,20 @@ public:
     // handleReplyCode) or carries no object.
     std::optional<QJsonObject> replyObject(const QByteArray& bytes);
     // Hands a reply to the handler of its category; false when the category
-    // has none or the reply is dropped.
+    // has none or the reply is dropped. A reply whose owner is gone (the
+    // sign-in or attempt it was sent under) is dropped here, before any
+    // handler; one the web API client hands out carries its request's owners,
+    // one handed in directly none.
     bool dispatchReply(int category, const QByteArray& bytes);
+    bool dispatchReply(int category, const QByteArray& bytes,
+                       const std::optional<qob::HttpMgr::Owners>& sentUnder);
+    static std::vector<replygate::RouteRow> replyRoutes();
+    // The owners of the reply being handled (none: handed in directly).
+    std::optional<qob::HttpMgr::Owners> ownersOfReply() const;
+    std::optional<qob::HttpMgr::Owners> dispatchingOwners;
+    // A sign-in begins: replies of earlier ones, their log-outs included, are
+    // dropped from now on.
+    void beginSignIn();
 
 signals:
     // A reply handed to its handler (named as in the route table), just
@@ -534,12 +547,10 @@ public:
     int receiveNewsFailures = 0;
     // Set by the tear-down, cleared when the next connection attempt starts.
     bool sessionEnded = false;
-    // The number of the first web API request of the current connection
-    // attempt: replies to earlier requests belong to an ended session.
-    quint64 sessionFirstRequest = 0;
     // Whether the reply being handled answers a request of the session that
     // runs now (a reply handed in directly counts as one).
     bool replyOfThisSession() const;
+    bool attemptOver() const { return sessionEnded; }
     // A bill-begin reply of an ended session: the bill it names is closed.
     void closeLateBill(const qob::ReplyEnvelope& envelope);
     // Those closing requests, sent while another session may run: their
@@ -1187,11 +1198,9 @@ public:
     void watchPaymentRequests();
     void watchPaymentReply(qob::MessageCatetory category, const QByteArray& bytes);
     void watchPaymentError(qob::MessageCatetory category, const QString& text);
-    // Replies to requests sent before the signed-in user's sign-in (or
-    // after a log-out) belong to nobody signed in now.
-    quint64 userRepliesAfter = 0;
+    // The signed-in user's sign-in ends (a log-out, an account switch): the
+    // replies of its requests belong to nobody signed in now.
     void beginUserReplies();
-    bool replyOfSignedInUser() const;
     // Closes the QR dialogs of that road (None: every one).
     void closePayDialogs(PayRoad road);
     // Log-out and account switch: every poll stopped, every QR dialog gone.

@@ -22,7 +22,10 @@ bool Brevanta::startConnectionServer()
     localServer = new TesselServer();
     sessionEnded = false;
     leaveWhenBilled = false;
-    sessionFirstRequest = qob::HttpMgr::instance()->lastRequest() + 1;
+    auto* http = qob::HttpMgr::instance();
+    auto owners = http->owners();
+    ++owners.attempt;
+    http->setOwners(owners);
     // Queued: the tear-down deletes the server whose reader raised the failure.
     // A failure of a server replaced since then is no longer this session's.
     QPointer<TesselServer> server = localServer;
@@ -88,8 +91,8 @@ void Brevanta::stopStreamClient()
 
 bool Brevanta::replyOfThisSession() const
 {
-    const quint64 request = qob::HttpMgr::instance()->deliveringRequest();
-    return !sessionEnded && (request == 0 || request >= sessionFirstRequest);
+    const auto sent = ownersOfReply();
+    return sent ? replygate::ofLiveAttempt(*sent, qob::HttpMgr::instance()->owners(), attemptOver()) : !attemptOver();
 }
 
 void Brevanta::onStreamProcessError(QProcess::ProcessError error)

@@ -60,13 +60,6 @@ void Brevanta::handleDistributionReply(const QByteArray& bytes)
 {
     // The reply holds the machine token: its size only.
     qDebug() << "distribution reply" << bytes.size() << "bytes";
-    // The attempt that asked was given up (a log-out, an account switch, a
-    // tear-down): its machine starts nothing, and the flag is the next
-    // attempt's.
-    if (!replyOfThisSession()) {
-        qDebug() << "distribution reply of an ended attempt";
-        return;
-    }
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     const QString distributionFlag = QStringLiteral("onMachineDistribution");
     if (!envelope.statusIsText) {
@@ -160,9 +153,9 @@ void Brevanta::handleQueueStatusReply(const QByteArray& bytes)
     qDebug() << "queue status reply" << bytes.size() << "bytes";
     auto* state = qob::AsynMgr::instance();
     // Only a queue that still waits takes its poll's reply: one left since
-    // the poll went out (the give-up button, a log-out, a tear-down, an
-    // earlier reply's turn) neither becomes ready nor launches.
-    if (state->queueMachineId().isEmpty() || !replyOfThisSession()) {
+    // the poll went out inside the attempt (the give-up button, an earlier
+    // reply's turn) neither becomes ready nor launches.
+    if (state->queueMachineId().isEmpty()) {
         qDebug() << "queue status reply of a queue left";
         return;
     }
