@@ -7,6 +7,7 @@
 #include "mainwindow/PaymentPolls.h"
 #include "mainwindow/RechargeOffer.h"
 #include "mainwindow/ReplyGate.h"
+#include "mainwindow/SessionAttempt.h"
 #include "mainwindow/WebLoginAttempts.h"
 #include "net/MessageCatetory.h"
 
@@ -28,6 +29,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include <optional>
 
@@ -527,9 +529,6 @@ public:
     // Every stop of the program goes through here, so that an end the
     // client did not ask for is told apart.
     void stopStreamClient();
-    bool clientStopAsked = false;
-    // The local link server of the attempt the program was last started for.
-    QPointer<TesselServer> clientLaunchedFor;
     // The program ended on its own: after linking up the user is away,
     // before it the link failed.
     void streamClientEndedOnItsOwn();
@@ -545,12 +544,21 @@ public:
     int chargedMinutes = 6;
     // Non-success replies in a row to the push channel's fallback report.
     int receiveNewsFailures = 0;
-    // Set by the tear-down, cleared when the next connection attempt starts.
-    bool sessionEnded = false;
+    // The current connection attempt, or the last one, over, until the next
+    // begins; none before the first.
+    std::unique_ptr<SessionAttempt> attempt;
+    // A new attempt: its requests carry its number from now on.
+    void beginAttempt();
+    // The tear-down's one step; with no attempt made, an ended one stands.
+    void endAttempt();
+    bool attemptOver() const { return attempt && attempt->isOver(); }
+    bool attemptIn(std::initializer_list<SessionAttempt::Phase> phases) const
+    {
+        return attempt && attempt->in(phases);
+    }
     // Whether the reply being handled answers a request of the session that
     // runs now (a reply handed in directly counts as one).
     bool replyOfThisSession() const;
-    bool attemptOver() const { return sessionEnded; }
     // A bill-begin reply of an ended session: the bill it names is closed.
     void closeLateBill(const qob::ReplyEnvelope& envelope);
     // Those closing requests, sent while another session may run: their
@@ -565,9 +573,6 @@ public:
     void startSessionClock();
 
     // ---- leaving and tear-down (BrevantaLeave.cpp, BrevantaTearDown.cpp) ----
-    // "注销下机" pressed while the attempt had no bill yet: its bill is left
-    // as soon as it arrives.
-    bool leaveWhenBilled = false;
     // A log-out or an account switch: whatever session or attempt runs ends
     // before the user's token goes.
     void endAttemptForLogOut();
@@ -582,7 +587,6 @@ public:
     // signals reach the slots below, wired once by wireMachineLink().
     MachineLink machineLink;
     void wireMachineLink();
-    bool downReturnSent = false;
     void connectPathSocket(QByteArray startMessage);
     void sendUserTokenToMachine(QByteArray body);
     void sendTokenToMachine(QString text);

@@ -60,6 +60,11 @@ void Brevanta::handleDistributionReply(const QByteArray& bytes)
 {
     // The reply holds the machine token: its size only.
     qDebug() << "distribution reply" << bytes.size() << "bytes";
+    // One answer per attempt: the machine is asked for once.
+    if (attempt && !attempt->in({SessionAttempt::Phase::Asking})) {
+        qDebug() << "distribution reply outside its request," << SessionAttempt::phaseName(attempt->phase());
+        return;
+    }
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     const QString distributionFlag = QStringLiteral("onMachineDistribution");
     if (!envelope.statusIsText) {
@@ -78,10 +83,14 @@ void Brevanta::handleDistributionReply(const QByteArray& bytes)
         const int needQueue = records::number(data, QStringLiteral("needQueue"));
         state->setQueuePosition(records::number(data, QStringLiteral("queueNum")));
         if (needQueue != 0) {
+            if (attempt)
+                attempt->moveTo(SessionAttempt::Phase::Queued);
             show_new_wait_dialog();
             startQueueTimer();
         } else {
             state->setQueueMachineId(QString());
+            if (attempt)
+                attempt->moveTo(SessionAttempt::Phase::Assigned);
             const QString gamePath = storeAssignment(data);
             if (!gamePath.isEmpty() && machineLinkPossible())
                 connectPathSocket(machineStartMessage);
@@ -155,7 +164,7 @@ void Brevanta::handleQueueStatusReply(const QByteArray& bytes)
     // Only a queue that still waits takes its poll's reply: one left since
     // the poll went out inside the attempt (the give-up button, an earlier
     // reply's turn) neither becomes ready nor launches.
-    if (state->queueMachineId().isEmpty()) {
+    if (state->queueMachineId().isEmpty() || (attempt && !attempt->in({SessionAttempt::Phase::Queued}))) {
         qDebug() << "queue status reply of a queue left";
         return;
     }
@@ -204,6 +213,8 @@ void Brevanta::handleQueueStatusReply(const QByteArray& bytes)
         // While the dialog waited, the attempt may have ended.
         if (entered != 1 || !replyOfThisSession() || state->isQuitting())
             return;
+        if (attempt)
+            attempt->moveTo(SessionAttempt::Phase::Assigned);
         const QString gamePath = storeAssignment(data);
         state->setDetailId(QString::number(records::number(data, QStringLiteral("productId"))));
         state->setMachineId(machineId);

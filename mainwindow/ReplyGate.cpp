@@ -29,11 +29,16 @@ const char* dropReason(Owner owner, const qob::HttpMgr::Owners& sent, const qob:
 const char* ownerName(Owner owner)
 {
     switch (owner) {
-    case Owner::None: return "none";
-    case Owner::SignIn: return "sign-in";
-    case Owner::LogOut: return "log-out";
-    case Owner::Attempt: return "attempt";
-    case Owner::AttemptClosing: return "attempt, closing";
+    case Owner::None:
+        return "none";
+    case Owner::SignIn:
+        return "sign-in";
+    case Owner::LogOut:
+        return "log-out";
+    case Owner::Attempt:
+        return "attempt";
+    case Owner::AttemptClosing:
+        return "attempt, closing";
     }
     return "?";
 }

@@ -10,7 +10,8 @@
 // dropped before any handler (and the shared reply codes) can act on it.
 namespace replygate {
 
-enum class Owner {
+enum class Owner
+{
     // The version check, banners, zone pages and the sign-in roads themselves.
     None,
     // The sign-in it was sent under: gone at the log-out and at the next sign-in.

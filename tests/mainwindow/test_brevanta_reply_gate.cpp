@@ -1,11 +1,11 @@
 // Replies that outlive what they were asked for: the user who signed in, the
 // session attempt. One user switches to another ("切换账号") while a reply of
 // the first is held; when it comes, it acts for nobody.
+#include "StandIn.h"
 #include "core/AsynMgr.h"
 #include "mainwindow/Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
-#include "StandIn.h"
 
 #include "ClientWatch.h"
 #include "ModalDriver.h"
@@ -156,6 +156,8 @@ private slots:
     void unownedReplyReachesItsHandlerAfterASwitch_data();
     void unownedReplyReachesItsHandlerAfterASwitch();
     void logOutReplyEndsItsOwnSignIn();
+    void leaveBeforeTheBillEndsWithItsAttempt();
+    void machineAnswerOutsideItsRequestStartsNothing();
 
 private:
     // Signs in by the phone log-in's reply, as the service answers it.
@@ -226,8 +228,8 @@ bool TestBrevantaReplyGate::signIn(const QByteArray& token)
 {
     const DispatchedReplies dispatched(window.get());
     window->dispatchReply(qob::MsgUserLoginPhone, loginReply(token));
-    return qob::AsynMgr::instance()->isLoggedIn() && window->getToken() == QString::fromLatin1(token)
-           && dispatched.wait(qob::MsgUserInfo);
+    return qob::AsynMgr::instance()->isLoggedIn() && window->getToken() == QString::fromLatin1(token) &&
+           dispatched.wait(qob::MsgUserInfo);
 }
 
 bool TestBrevantaReplyGate::waitDelivered(qob::MessageCatetory category)
@@ -306,7 +308,8 @@ void TestBrevantaReplyGate::connectReplyOfTheGoneUserStartsNothing()
     if (category == qob::MsgMachinePrice)
         http->postMachinePrice(state->sessionToken(), QString::number(state->productId()), "1");
     else
-        http->postBillSufficient(state->sessionToken(), state->userId(), QString::number(state->productId()), "1");
+        http->postBillSufficient(state->sessionToken(), state->userId(), QString::number(state->productId()),
+                                 "1");
     QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(path), 1, 30000);
     switchAccount();
     QVERIFY(waitDelivered(qob::MsgUserLogout));
@@ -386,7 +389,8 @@ void TestBrevantaReplyGate::replyOfTheGoneUserChangesNothing_data()
         for (const auto& [name, body] : {std::pair{"success", kSuccessBody}, std::pair{"-1", kExpiredBody},
                                          std::pair{"-2", kElsewhereBody}, std::pair{"50001", kShortfallBody},
                                          std::pair{"50008", kTornDownBody}})
-            QTest::addRow("%d %s %s", int(route.category), route.handler, name) << int(route.category) << body;
+            QTest::addRow("%d %s %s", int(route.category), route.handler, name)
+                << int(route.category) << body;
     }
 }
 
@@ -409,9 +413,11 @@ void TestBrevantaReplyGate::replyOfAnAttemptOverChangesNothing_data()
     for (const replygate::RouteRow& route : Brevanta::replyRoutes()) {
         if (route.owner != replygate::Owner::Attempt)
             continue;
-        for (const auto& [name, body] : {std::pair{"success", kSuccessBody}, std::pair{"-1", kExpiredBody},
-                                         std::pair{"50001", kShortfallBody}, std::pair{"50008", kTornDownBody}})
-            QTest::addRow("%d %s %s", int(route.category), route.handler, name) << int(route.category) << body;
+        for (const auto& [name, body] :
+             {std::pair{"success", kSuccessBody}, std::pair{"-1", kExpiredBody},
+              std::pair{"50001", kShortfallBody}, std::pair{"50008", kTornDownBody}})
+            QTest::addRow("%d %s %s", int(route.category), route.handler, name)
+                << int(route.category) << body;
     }
 }
 
@@ -431,7 +437,8 @@ void TestBrevantaReplyGate::lateBillBeginOfAnAttemptOverIsClosed_data()
 {
     QTest::addColumn<int>("category");
     for (const replygate::RouteRow& route : Brevanta::replyRoutes())
-        if (route.owner == replygate::Owner::AttemptClosing && QByteArray(route.handler) == "handleBillBeginReply")
+        if (route.owner == replygate::Owner::AttemptClosing &&
+            QByteArray(route.handler) == "handleBillBeginReply")
             QTest::addRow("%d", int(route.category)) << int(route.category);
 }
 
@@ -464,8 +471,8 @@ void TestBrevantaReplyGate::lateChargeOfAnAttemptOverMakesNoBillCurrent_data()
 {
     QTest::addColumn<int>("category");
     for (const replygate::RouteRow& route : Brevanta::replyRoutes())
-        if (route.owner == replygate::Owner::AttemptClosing
-            && QByteArray(route.handler) == "handleBillOperatingReply")
+        if (route.owner == replygate::Owner::AttemptClosing &&
+            QByteArray(route.handler) == "handleBillOperatingReply")
             QTest::addRow("%d", int(route.category)) << int(route.category);
 }
 
@@ -509,7 +516,8 @@ void TestBrevantaReplyGate::unownedReplyReachesItsHandlerAfterASwitch()
     // A sign-in reply of no user signs nobody in over the current one.
     const BoxRecorder boxes;
     const DispatchedReplies dispatched(window.get());
-    QVERIFY(window->dispatchReply(category, R"({"status":"success","code":200,"message":"ok","data":{}})", *sent));
+    QVERIFY(window->dispatchReply(category, R"({"status":"success","code":200,"message":"ok","data":{}})",
+                                  *sent));
     QCOMPARE(dispatched.count(qob::MessageCatetory(category), handler), 1);
 }
 
@@ -529,6 +537,68 @@ void TestBrevantaReplyGate::logOutReplyEndsItsOwnSignIn()
     QCOMPARE(dispatched.count(qob::MsgUserLogout, "handleLogoutReply"), 1);
     QVERIFY(!qob::AsynMgr::instance()->isLoggedIn());
     QVERIFY(window->getToken().isEmpty());
+}
+
+// "注销下机" before the bill is kept by its attempt for its bill; the
+// tear-down ends it with the attempt, and the next attempt's bill stays.
+void TestBrevantaReplyGate::leaveBeforeTheBillEndsWithItsAttempt()
+{
+    auto* state = qob::AsynMgr::instance();
+    state->setBillNo(QString());
+    state->setConnected(false);
+    QVERIFY(window->startConnectionServer());
+    window->on_beforLogoutWI();
+    QVERIFY(window->attempt->leaveWhenBilled);
+    window->on_pushLogoutWI();
+    QVERIFY(window->attemptOver());
+
+    QVERIFY(window->startConnectionServer());
+    QCOMPARE(window->attempt->phase(), SessionAttempt::Phase::Asking);
+    QVERIFY(!window->attempt->leaveWhenBilled);
+    QVERIFY(fixture.settle());
+    const BoxRecorder boxes;
+    state->setBillNo("B-NEXT");
+    QVERIFY(window->dispatchReply(qob::MsgBillBegin, kSuccessBody));
+    QVERIFY(fixture.marker());
+    QCOMPARE(window->attempt->phase(), SessionAttempt::Phase::Billed);
+    QVERIFY(state->isConnected());
+    QCOMPARE(requestsFor("/orvessa/bill/down_return"), 0);
+    QCOMPARE(boxes.seen(), QStringList());
+    window->on_pushLogoutWI();
+    state->setBillNo(QString());
+}
+
+// The machine is asked for once per attempt: its answer once billed (or
+// anywhere but after the request) neither queues nor assigns.
+void TestBrevantaReplyGate::machineAnswerOutsideItsRequestStartsNothing()
+{
+    auto* state = qob::AsynMgr::instance();
+    QVERIFY(window->startConnectionServer());
+    state->setBillNo("B-NOW");
+    QVERIFY(window->dispatchReply(qob::MsgBillBegin, kSuccessBody));
+    QCOMPARE(window->attempt->phase(), SessionAttempt::Phase::Billed);
+    QVERIFY(fixture.settle());
+    const int position = state->queuePosition();
+    const BoxRecorder boxes;
+    const QByteArray queued = R"({"status":"success","code":200,"data":{"needQueue":1,"queueNum":9}})";
+    QVERIFY(window->dispatchReply(qob::MsgMachineDistribution, queued));
+    QVERIFY(fixture.marker());
+    QCOMPARE(window->attempt->phase(), SessionAttempt::Phase::Billed);
+    QCOMPARE(state->queuePosition(), position);
+    QVERIFY(!window->queuePollTimer->isActive());
+    // Nor is a queue's turn taken once billed, a queue named or not.
+    state->setQueueMachineId("M-9");
+    const QByteArray turn =
+        R"({"status":"success","code":200,"data":{"needQueue":0,"queueNum":0,"machineId":8}})";
+    QVERIFY(window->dispatchReply(qob::MsgMachineGetIstribution, turn));
+    QVERIFY(fixture.marker());
+    QCOMPARE(state->queueMachineId(), QString("M-9"));
+    QCOMPARE(window->attempt->phase(), SessionAttempt::Phase::Billed);
+    state->setQueueMachineId(QString());
+    QVERIFY(sentSince().isEmpty());
+    QCOMPARE(boxes.seen(), QStringList());
+    window->on_pushLogoutWI();
+    state->setBillNo(QString());
 }
 
 QTEST_MAIN(TestBrevantaReplyGate)
