@@ -552,10 +552,6 @@ public:
     // The tear-down's one step; with no attempt made, an ended one stands.
     void endAttempt();
     bool attemptOver() const { return attempt && attempt->isOver(); }
-    bool attemptIn(std::initializer_list<SessionAttempt::Phase> phases) const
-    {
-        return attempt && attempt->in(phases);
-    }
     // Whether the reply being handled answers a request of the session that
     // runs now (a reply handed in directly counts as one).
     bool replyOfThisSession() const;

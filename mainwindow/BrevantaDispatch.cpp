@@ -192,7 +192,7 @@ std::vector<replygate::RouteRow> Brevanta::replyRoutes()
 std::optional<qob::HttpMgr::Owners> Brevanta::ownersOfReply() const
 {
     // A reply handed out by the web API client is its request's; one handed
-    // in directly counts as the present's.
+    // in directly has those it came with (none: it counts as the present's).
     const auto* http = qob::HttpMgr::instance();
     return http->deliveringRequest() != 0 ? http->deliveringOwners() : dispatchingOwners;
 }
@@ -217,7 +217,7 @@ bool Brevanta::dispatchReply(int category, const QByteArray& bytes,
         const char* gone =
             replygate::dropReason(route->owner, *sentUnder, qob::HttpMgr::instance()->owners(), attemptOver());
         if (gone) {
-            qCDebug(lcDispatch) << "drop" << category << gone;
+            qCDebug(lcDispatch) << "drop" << category << replygate::ownerName(route->owner) << "reply," << gone;
             return false;
         }
     }
