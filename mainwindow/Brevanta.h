@@ -6,6 +6,8 @@
 #include "mainwindow/NodeChoice.h"
 #include "mainwindow/PaymentPolls.h"
 #include "mainwindow/RechargeOffer.h"
+#include "mainwindow/ReplyGate.h"
+#include "mainwindow/SessionAttempt.h"
 #include "mainwindow/WebLoginAttempts.h"
 #include "net/MessageCatetory.h"
 
@@ -27,6 +29,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include <optional>
 
@@ -367,8 +370,20 @@ public:
     // handleReplyCode) or carries no object.
     std::optional<QJsonObject> replyObject(const QByteArray& bytes);
     // Hands a reply to the handler of its category; false when the category
-    // has none or the reply is dropped.
+    // has none or the reply is dropped. A reply whose owner is gone (the
+    // sign-in or attempt it was sent under) is dropped here, before any
+    // handler; one the web API client hands out carries its request's owners,
+    // one handed in directly none.
     bool dispatchReply(int category, const QByteArray& bytes);
+    bool dispatchReply(int category, const QByteArray& bytes,
+                       const std::optional<qob::HttpMgr::Owners>& sentUnder);
+    static std::vector<replygate::RouteRow> replyRoutes();
+    // The owners of the reply being handled (none: handed in directly).
+    std::optional<qob::HttpMgr::Owners> ownersOfReply() const;
+    std::optional<qob::HttpMgr::Owners> dispatchingOwners;
+    // A sign-in begins: replies of earlier ones, their log-outs included, are
+    // dropped from now on.
+    void beginSignIn();
 
 signals:
     // A reply handed to its handler (named as in the route table), just
@@ -512,9 +527,6 @@ public:
     // Every stop of the program goes through here, so that an end the
     // client did not ask for is told apart.
     void stopStreamClient();
-    bool clientStopAsked = false;
-    // The local link server of the attempt the program was last started for.
-    QPointer<TesselServer> clientLaunchedFor;
     // The program ended on its own: after linking up the user is away,
     // before it the link failed.
     void streamClientEndedOnItsOwn();
@@ -530,11 +542,14 @@ public:
     int chargedMinutes = 6;
     // Non-success replies in a row to the push channel's fallback report.
     int receiveNewsFailures = 0;
-    // Set by the tear-down, cleared when the next connection attempt starts.
-    bool sessionEnded = false;
-    // The number of the first web API request of the current connection
-    // attempt: replies to earlier requests belong to an ended session.
-    quint64 sessionFirstRequest = 0;
+    // The current connection attempt, or the last one, over, until the next
+    // begins; none before the first.
+    std::unique_ptr<SessionAttempt> attempt;
+    // A new attempt: its requests carry its number from now on.
+    void beginAttempt();
+    // The tear-down's one step; with no attempt made, an ended one stands.
+    void endAttempt();
+    bool attemptOver() const { return attempt && attempt->isOver(); }
     // Whether the reply being handled answers a request of the session that
     // runs now (a reply handed in directly counts as one).
     bool replyOfThisSession() const;
@@ -552,9 +567,6 @@ public:
     void startSessionClock();
 
     // ---- leaving and tear-down (BrevantaLeave.cpp, BrevantaTearDown.cpp) ----
-    // "注销下机" pressed while the attempt had no bill yet: its bill is left
-    // as soon as it arrives.
-    bool leaveWhenBilled = false;
     // A log-out or an account switch: whatever session or attempt runs ends
     // before the user's token goes.
     void endAttemptForLogOut();
@@ -569,7 +581,6 @@ public:
     // signals reach the slots below, wired once by wireMachineLink().
     MachineLink machineLink;
     void wireMachineLink();
-    bool downReturnSent = false;
     void connectPathSocket(QByteArray startMessage);
     void sendUserTokenToMachine(QByteArray body);
     void sendTokenToMachine(QString text);
@@ -1184,11 +1195,9 @@ public:
     void watchPaymentRequests();
     void watchPaymentReply(qob::MessageCatetory category, const QByteArray& bytes);
     void watchPaymentError(qob::MessageCatetory category, const QString& text);
-    // Replies to requests sent before the signed-in user's sign-in (or
-    // after a log-out) belong to nobody signed in now.
-    quint64 userRepliesAfter = 0;
+    // The signed-in user's sign-in ends (a log-out, an account switch): the
+    // replies of its requests belong to nobody signed in now.
     void beginUserReplies();
-    bool replyOfSignedInUser() const;
     // Closes the QR dialogs of that road (None: every one).
     void closePayDialogs(PayRoad road);
     // Log-out and account switch: every poll stopped, every QR dialog gone.

@@ -57,7 +57,7 @@ void Brevanta::changeBalanceUpdate()
 
 void Brevanta::handleBalanceReply(const QByteArray& bytes)
 {
-    if (bytes.isEmpty() || !replyOfSignedInUser())
+    if (bytes.isEmpty())
         return;
     // Only a status that is the text "success" counts; anything else is ignored.
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
@@ -74,8 +74,6 @@ void Brevanta::handleBalanceReply(const QByteArray& bytes)
 
 void Brevanta::handleNowInfoReply(const QByteArray& bytes)
 {
-    if (!replyOfSignedInUser())
-        return;
     const qob::ReplyEnvelope reply = bytes.isEmpty() ? qob::ReplyEnvelope() : qob::readEnvelope(bytes);
     if (reply.succeeded) {
         const QJsonObject data = reply.data.toObject();

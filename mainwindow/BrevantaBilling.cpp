@@ -88,6 +88,8 @@ void Brevanta::handleBillBeginReply(const QByteArray& bytes)
             userInfo[QStringLiteral("billingDuration")] = figures.billingDuration;
     }
     state->setConnected(true);
+    if (attempt)
+        attempt->moveTo(SessionAttempt::Phase::Billed);
 
     if (pushChannel) {
         // Released later: the channel may be inside one of its own slots.
@@ -109,7 +111,7 @@ void Brevanta::handleBillBeginReply(const QByteArray& bytes)
     showFloatingWindow();
     closeHangUpDialog(true);
     // "注销下机" came before the bill: it is left now, as that press leaves it.
-    if (std::exchange(leaveWhenBilled, false) && !state->billNo().isEmpty())
+    if (attempt && std::exchange(attempt->leaveWhenBilled, false) && !state->billNo().isEmpty())
         on_beforLogoutWI();
 }
 

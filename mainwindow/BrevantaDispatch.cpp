@@ -10,6 +10,7 @@
 #include "dialogs/vip/viprulesInfo.h"
 #include "framework/BannaControl.h"
 #include "mainwindow/ProcessEnd.h"
+#include "mainwindow/ReplyGate.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
 #include "update/UpdateDialog.h"
@@ -29,134 +30,143 @@ struct Route
     const char* name;
     Handler handler;
     bool needsBody;
+    // What the reply belongs to; it is dropped once that is gone.
+    replygate::Owner owner;
 };
 
-#define ROUTE(category, handler, needsBody)                                                                  \
+constexpr auto Unowned = replygate::Owner::None;
+constexpr auto OfSignIn = replygate::Owner::SignIn;
+constexpr auto OfLogOut = replygate::Owner::LogOut;
+constexpr auto OfAttempt = replygate::Owner::Attempt;
+constexpr auto Closing = replygate::Owner::AttemptClosing;
+
+#define ROUTE(category, handler, needsBody, owner)                                                           \
     Route                                                                                                    \
     {                                                                                                        \
-        category, #handler, [](Brevanta* window, const QByteArray& bytes) { window->handler(bytes); }, needsBody \
+        category, #handler, [](Brevanta* window, const QByteArray& bytes) { window->handler(bytes); }, needsBody, \
+            owner                                                                                            \
     }
 
 const Route kRoutes[] = {
     // log-in and user information
-    ROUTE(qob::MsgUserFindPassword, handleLoginReply, false),
-    ROUTE(qob::MsgUserLogin, handleLoginReply, false),
-    ROUTE(qob::MsgUserLoginPhone, handleLoginReply, false),
-    ROUTE(qob::MsgUserLoginAuthBind, handleAuthBindReply, false),
-    ROUTE(qob::MsgUserLoginPhoneCode, handlePhoneCodeReply, false),
-    ROUTE(qob::MsgUserPhoneCode, handlePhoneCodeReply, false),
-    ROUTE(qob::MsgUserInfo, handleUserInfoReply, true),
-    ROUTE(qob::MsgUserInfoAutoLogin, handleAutoLoginReply, true),
-    ROUTE(qob::MsgUserInfoWechat, handleWechatUserInfoReply, true),
-    ROUTE(qob::MsgUserInfoQq, handleQqUserInfoReply, true),
-    ROUTE(qob::MsgUserVerificationCode, handleCaptchaReply, false),
-    ROUTE(qob::MsgProductLastProduct, handleLastProductReply, false),
+    ROUTE(qob::MsgUserFindPassword, handleLoginReply, false, Unowned),
+    ROUTE(qob::MsgUserLogin, handleLoginReply, false, Unowned),
+    ROUTE(qob::MsgUserLoginPhone, handleLoginReply, false, Unowned),
+    ROUTE(qob::MsgUserLoginAuthBind, handleAuthBindReply, false, Unowned),
+    ROUTE(qob::MsgUserLoginPhoneCode, handlePhoneCodeReply, false, Unowned),
+    ROUTE(qob::MsgUserPhoneCode, handlePhoneCodeReply, false, Unowned),
+    ROUTE(qob::MsgUserInfo, handleUserInfoReply, true, OfSignIn),
+    ROUTE(qob::MsgUserInfoAutoLogin, handleAutoLoginReply, true, Unowned),
+    ROUTE(qob::MsgUserInfoWechat, handleWechatUserInfoReply, true, OfSignIn),
+    ROUTE(qob::MsgUserInfoQq, handleQqUserInfoReply, true, OfSignIn),
+    ROUTE(qob::MsgUserVerificationCode, handleCaptchaReply, false, Unowned),
+    ROUTE(qob::MsgProductLastProduct, handleLastProductReply, false, OfSignIn),
     // log-out
-    ROUTE(qob::MsgUserLogout, handleLogoutReply, false),
+    ROUTE(qob::MsgUserLogout, handleLogoutReply, false, OfLogOut),
     // QQ and WeChat log-in
-    ROUTE(qob::MsgUserLoginQqAuth, handleQqAuthReply, false),
-    ROUTE(qob::MsgUserLoginWechatAuth, handleWechatAuthReply, false),
-    ROUTE(qob::MsgUserLoginAuthInfoWechat, handleWechatAuthInfoReply, false),
-    ROUTE(qob::MsgUserLoginAuthInfoQq, handleQqAuthInfoReply, false),
+    ROUTE(qob::MsgUserLoginQqAuth, handleQqAuthReply, false, Unowned),
+    ROUTE(qob::MsgUserLoginWechatAuth, handleWechatAuthReply, false, Unowned),
+    ROUTE(qob::MsgUserLoginAuthInfoWechat, handleWechatAuthInfoReply, false, Unowned),
+    ROUTE(qob::MsgUserLoginAuthInfoQq, handleQqAuthInfoReply, false, Unowned),
     // home notice and banners
-    ROUTE(qob::MsgIndexBanner, handleBannerReply, false),
-    ROUTE(qob::MsgIndexNotice, handleIndexNoticeReply, false),
+    ROUTE(qob::MsgIndexBanner, handleBannerReply, false, Unowned),
+    ROUTE(qob::MsgIndexNotice, handleIndexNoticeReply, false, Unowned),
     // configurations, games, queue and cloud session
-    ROUTE(qob::MsgMachineDistribution, handleDistributionReply, false),
-    ROUTE(qob::MsgMachineGetIstribution, handleQueueStatusReply, false),
-    ROUTE(qob::MsgMachineRemoveJumpTip, handleRemoveJumpTipReply, false),
-    ROUTE(qob::MsgMachinePrice, handleMachinePriceReply, false),
-    ROUTE(qob::MsgMachineNetWorkServer, handleNetworkServerReply, false),
-    ROUTE(qob::MsgMachineNetWorkServerNames, handleNetworkServerNameReply, false),
-    ROUTE(qob::MsgGameLibraryGameNodeIdInfo, handleGameNodeInfoReply, false),
-    ROUTE(qob::MsgGameLibraryGameNodeIdInfoNames, handleGameNodeNameReply, false),
-    ROUTE(qob::MsgMachineRunningStatus, handleRunningStatusReply, false),
-    ROUTE(qob::MsgMachineNewsReceiveNews, handleReceiveNewsReply, true),
-    ROUTE(qob::MsgProductDetail, handleProductDetailReply, false),
-    ROUTE(qob::MsgProductList, handleProductListReply, false),
-    ROUTE(qob::MsgProductProducts, handleProductListReply, false),
-    ROUTE(qob::MsgProductDiscountBill, handleDiscountBillReply, true),
-    ROUTE(qob::MsgProductDeployDetail, handleProductDeployDetailReply, false),
-    ROUTE(qob::MsgProductUpdateBillModelNormal, handleUpdateBillModelReply, false),
-    ROUTE(qob::MsgProductUpdateBillModelPackage, handleUpdateBillModelReply2, false),
-    ROUTE(qob::MsgBillBegin, handleBillBeginReply, false),
-    ROUTE(qob::MsgBillDiscountBegin, handleBillBeginReply, false),
-    ROUTE(qob::MsgBillDiscountOperating, handleBillOperatingReply, false),
-    ROUTE(qob::MsgBillOperating, handleBillOperatingReply, false),
-    ROUTE(qob::MsgBillDiscountCutBegin, handleDiscountCutBeginReply, false),
-    ROUTE(qob::MsgBillSufficient, handleBillSufficientReply, false),
-    ROUTE(qob::MsgBillRelink, handleRelinkReply, false),
-    ROUTE(qob::MsgBillRestart, handleRestartReply, false),
-    ROUTE(qob::MsgBillGetlimitDateTime, handleLimitDateTimeReply, false),
-    ROUTE(qob::MsgBillLimitDateAdopt, handleLimitDateAdoptReply, false),
-    ROUTE(qob::MsgBillDownReturn, handleDownReturnReply, true),
-    ROUTE(qob::MsgBillRestartStatus, handleRestartStatusReply, false),
-    ROUTE(qob::MsgGameDetail, handleProductGameDetailReply, false),
-    ROUTE(qob::MsgGamePage, handleGamePageReply, false),
-    ROUTE(qob::MsgGameLibraryFirstDirectory, handleFirstDirectoryReply, false),
-    ROUTE(qob::MsgGameLibrarySecondDirectory, handleSecondDirectoryReply, false),
-    ROUTE(qob::MsgGameLibraryGames, handleGamesReply, false),
-    ROUTE(qob::MsgGameLibraryGamesPage, handleGamesPageReply, false),
-    ROUTE(qob::MsgGameLibraryGameDetail, handleGameDetailReply, false),
-    ROUTE(qob::MsgGameLibraryGameDetailNoToken, handleGameShortcutReply, false),
-    ROUTE(qob::MsgGameLibraryUnlockStatus, handleUnlockStatusReply, false),
-    ROUTE(qob::MsgGameLibraryUnlockGame, handleUnlockGameReply, false),
-    ROUTE(qob::MsgGameLibraryGameCollect, handleCollectGameReply, false),
-    ROUTE(qob::MsgGameLibraryGameCollectDelete, handleUncollectGameReply, false),
-    ROUTE(qob::MsgGameFeedbackInsertGameFeedback, handleGameFeedbackReply, false),
+    ROUTE(qob::MsgMachineDistribution, handleDistributionReply, false, OfAttempt),
+    ROUTE(qob::MsgMachineGetIstribution, handleQueueStatusReply, false, OfAttempt),
+    ROUTE(qob::MsgMachineRemoveJumpTip, handleRemoveJumpTipReply, false, OfAttempt),
+    ROUTE(qob::MsgMachinePrice, handleMachinePriceReply, false, OfSignIn),
+    ROUTE(qob::MsgMachineNetWorkServer, handleNetworkServerReply, false, Unowned),
+    ROUTE(qob::MsgMachineNetWorkServerNames, handleNetworkServerNameReply, false, Unowned),
+    ROUTE(qob::MsgGameLibraryGameNodeIdInfo, handleGameNodeInfoReply, false, OfSignIn),
+    ROUTE(qob::MsgGameLibraryGameNodeIdInfoNames, handleGameNodeNameReply, false, OfSignIn),
+    ROUTE(qob::MsgMachineRunningStatus, handleRunningStatusReply, false, OfSignIn),
+    ROUTE(qob::MsgMachineNewsReceiveNews, handleReceiveNewsReply, true, OfAttempt),
+    ROUTE(qob::MsgProductDetail, handleProductDetailReply, false, Unowned),
+    ROUTE(qob::MsgProductList, handleProductListReply, false, Unowned),
+    ROUTE(qob::MsgProductProducts, handleProductListReply, false, Unowned),
+    ROUTE(qob::MsgProductDiscountBill, handleDiscountBillReply, true, OfSignIn),
+    ROUTE(qob::MsgProductDeployDetail, handleProductDeployDetailReply, false, OfSignIn),
+    ROUTE(qob::MsgProductUpdateBillModelNormal, handleUpdateBillModelReply, false, OfSignIn),
+    ROUTE(qob::MsgProductUpdateBillModelPackage, handleUpdateBillModelReply2, false, OfSignIn),
+    ROUTE(qob::MsgBillBegin, handleBillBeginReply, false, Closing),
+    ROUTE(qob::MsgBillDiscountBegin, handleBillBeginReply, false, Closing),
+    ROUTE(qob::MsgBillDiscountOperating, handleBillOperatingReply, false, Closing),
+    ROUTE(qob::MsgBillOperating, handleBillOperatingReply, false, Closing),
+    ROUTE(qob::MsgBillDiscountCutBegin, handleDiscountCutBeginReply, false, OfAttempt),
+    ROUTE(qob::MsgBillSufficient, handleBillSufficientReply, false, OfSignIn),
+    ROUTE(qob::MsgBillRelink, handleRelinkReply, false, OfAttempt),
+    ROUTE(qob::MsgBillRestart, handleRestartReply, false, OfAttempt),
+    ROUTE(qob::MsgBillGetlimitDateTime, handleLimitDateTimeReply, false, OfSignIn),
+    ROUTE(qob::MsgBillLimitDateAdopt, handleLimitDateAdoptReply, false, OfSignIn),
+    ROUTE(qob::MsgBillDownReturn, handleDownReturnReply, true, OfAttempt),
+    ROUTE(qob::MsgBillRestartStatus, handleRestartStatusReply, false, OfAttempt),
+    ROUTE(qob::MsgGameDetail, handleProductGameDetailReply, false, Unowned),
+    ROUTE(qob::MsgGamePage, handleGamePageReply, false, Unowned),
+    ROUTE(qob::MsgGameLibraryFirstDirectory, handleFirstDirectoryReply, false, Unowned),
+    ROUTE(qob::MsgGameLibrarySecondDirectory, handleSecondDirectoryReply, false, Unowned),
+    ROUTE(qob::MsgGameLibraryGames, handleGamesReply, false, Unowned),
+    ROUTE(qob::MsgGameLibraryGamesPage, handleGamesPageReply, false, Unowned),
+    ROUTE(qob::MsgGameLibraryGameDetail, handleGameDetailReply, false, OfSignIn),
+    ROUTE(qob::MsgGameLibraryGameDetailNoToken, handleGameShortcutReply, false, Unowned),
+    ROUTE(qob::MsgGameLibraryUnlockStatus, handleUnlockStatusReply, false, OfSignIn),
+    ROUTE(qob::MsgGameLibraryUnlockGame, handleUnlockGameReply, false, OfSignIn),
+    ROUTE(qob::MsgGameLibraryGameCollect, handleCollectGameReply, false, OfSignIn),
+    ROUTE(qob::MsgGameLibraryGameCollectDelete, handleUncollectGameReply, false, OfSignIn),
+    ROUTE(qob::MsgGameFeedbackInsertGameFeedback, handleGameFeedbackReply, false, OfSignIn),
     // account, top-up, records and activity panels
-    ROUTE(qob::MsgUserBindInviteCode, handleBindInviteCodeReply, false),
-    ROUTE(qob::MsgUserInviteCode, handleInviteCodeReply, false),
-    ROUTE(qob::MsgUserBalance, handleBalanceReply, false),
-    ROUTE(qob::MsgUserNowinfo, handleNowInfoReply, false),
-    ROUTE(qob::MsgUserPrefectInfo, handlePrefectInfoReply, true),
-    ROUTE(qob::MsgRechargeCycleCard, handleCycleCardReply, true),
-    ROUTE(qob::MsgRechargeCheckUnderAgeMoney, handleUnderAgeMoneyReply, true),
-    ROUTE(qob::MsgRechargeGift, handleRechargeGiftReply, false),
-    ROUTE(qob::MsgRechargeVerification, handleRechargeVerificationReply, true),
-    ROUTE(qob::MsgRechargeUserIntegral, handleUserIntegralReply, true),
-    ROUTE(qob::MsgRechargeSingleRechage, handleSingleRechargeReply, true),
-    ROUTE(qob::MsgRechargeRecord, handleRechargeRecordReply, true),
-    ROUTE(qob::MsgRechargeCycleCardPurchase, handleCycleCardPurchaseReply, true),
-    ROUTE(qob::MsgRechargeCycleCardRules, handleCycleCardRulesReply, true),
-    ROUTE(qob::MsgBillUseBill, handleUseBillReply, true),
-    ROUTE(qob::MsgBillFlows, handleBillFlowsReply, true),
-    ROUTE(qob::MsgUserViprules, handleVipRulesReply, false),
-    ROUTE(qob::MsgUserInformation, handleUserInformationReply, false),
-    ROUTE(qob::MsgUserUpgradeInfo, handleUpgradeInfoReply, false),
-    ROUTE(qob::MsgIndexInviteInfo, handleInviteInfoReply, false),
-    ROUTE(qob::MsgIndexExchangeReward, handleExchangeRewardReply, false),
-    ROUTE(qob::MsgIndexExchangeRewardInfo, handleExchangeRewardInfoReply, false),
-    ROUTE(qob::MsgIndexSaveModule, handleSaveModuleReply, false),
-    ROUTE(qob::MsgIndexPopupWindowActivity, handlePopupWindowActivityReply, false),
-    ROUTE(qob::MsgWxpayTradpay, handleWxTradePayReply, false),
-    ROUTE(qob::MsgWxpayLimitActivityPay, handleWxLimitActivityPayReply, false),
-    ROUTE(qob::MsgWxpaySignSeviceWxPay, handleWxSignServicePayReply, false),
-    ROUTE(qob::MsgWxpayCardStatus, handleWxCardStatusReply, false),
-    ROUTE(qob::MsgAlipayTradpay, handleAliTradePayReply, false),
-    ROUTE(qob::MsgAlipayLimitActivityPay, handleAliLimitActivityPayReply, false),
-    ROUTE(qob::MsgAlipaySignSeviceAliPay, handleAliSignServicePayReply, false),
-    ROUTE(qob::MsgBalanceList, handleBalanceListReply, true),
-    ROUTE(qob::MsgBalanceType, handleBalanceTypeReply, true),
-    ROUTE(qob::MsgSignActivityStatus, handleSignActivityStatusReply, false),
-    ROUTE(qob::MsgSignDays, handleSignDaysReply, false),
-    ROUTE(qob::MsgSignInfo, handleSignInfoReply, false),
-    ROUTE(qob::MsgSignToday, handleSignTodayReply, false),
-    ROUTE(qob::MsgSignTodayStatus, handleTodayStatusReply, false),
-    ROUTE(qob::MsgSignActivitySignPanelDetails, handleSignPanelReply, false),
-    ROUTE(qob::MsgSignActivityInsertNowSignData, handleInsertSignReply, false),
-    ROUTE(qob::MsgSignActivityCloudCoinRecord, handleCloudCoinRecordReply, false),
-    ROUTE(qob::MsgSignActivityReceiveSignTaskReward, handleSignTaskRewardReply, false),
-    ROUTE(qob::MsgYundouTaskCloudYundouTaskList, handleYundouTaskListReply, false),
-    ROUTE(qob::MsgYundouTaskYundouReward, handleYundouRewardReply, false),
-    ROUTE(qob::MsgIndexActivitys, handleActivitiesReply, true),
-    ROUTE(qob::MsgIndexNoticeDetail, handleNoticeDetailReply, true),
-    ROUTE(qob::MsgIndexNotices, handleNoticesReply, true),
-    ROUTE(qob::MsgIndexOneButtonRead, handleOneButtonReadReply, true),
-    ROUTE(qob::MsgIndexUnreadCount, handleUnreadCountReply, true),
+    ROUTE(qob::MsgUserBindInviteCode, handleBindInviteCodeReply, false, OfSignIn),
+    ROUTE(qob::MsgUserInviteCode, handleInviteCodeReply, false, OfSignIn),
+    ROUTE(qob::MsgUserBalance, handleBalanceReply, false, OfSignIn),
+    ROUTE(qob::MsgUserNowinfo, handleNowInfoReply, false, OfSignIn),
+    ROUTE(qob::MsgUserPrefectInfo, handlePrefectInfoReply, true, OfSignIn),
+    ROUTE(qob::MsgRechargeCycleCard, handleCycleCardReply, true, OfSignIn),
+    ROUTE(qob::MsgRechargeCheckUnderAgeMoney, handleUnderAgeMoneyReply, true, OfSignIn),
+    ROUTE(qob::MsgRechargeGift, handleRechargeGiftReply, false, OfSignIn),
+    ROUTE(qob::MsgRechargeVerification, handleRechargeVerificationReply, true, OfSignIn),
+    ROUTE(qob::MsgRechargeUserIntegral, handleUserIntegralReply, true, OfSignIn),
+    ROUTE(qob::MsgRechargeSingleRechage, handleSingleRechargeReply, true, OfSignIn),
+    ROUTE(qob::MsgRechargeRecord, handleRechargeRecordReply, true, OfSignIn),
+    ROUTE(qob::MsgRechargeCycleCardPurchase, handleCycleCardPurchaseReply, true, OfSignIn),
+    ROUTE(qob::MsgRechargeCycleCardRules, handleCycleCardRulesReply, true, OfSignIn),
+    ROUTE(qob::MsgBillUseBill, handleUseBillReply, true, OfSignIn),
+    ROUTE(qob::MsgBillFlows, handleBillFlowsReply, true, OfSignIn),
+    ROUTE(qob::MsgUserViprules, handleVipRulesReply, false, OfSignIn),
+    ROUTE(qob::MsgUserInformation, handleUserInformationReply, false, OfSignIn),
+    ROUTE(qob::MsgUserUpgradeInfo, handleUpgradeInfoReply, false, OfSignIn),
+    ROUTE(qob::MsgIndexInviteInfo, handleInviteInfoReply, false, OfSignIn),
+    ROUTE(qob::MsgIndexExchangeReward, handleExchangeRewardReply, false, OfSignIn),
+    ROUTE(qob::MsgIndexExchangeRewardInfo, handleExchangeRewardInfoReply, false, OfSignIn),
+    ROUTE(qob::MsgIndexSaveModule, handleSaveModuleReply, false, OfSignIn),
+    ROUTE(qob::MsgIndexPopupWindowActivity, handlePopupWindowActivityReply, false, OfSignIn),
+    ROUTE(qob::MsgWxpayTradpay, handleWxTradePayReply, false, OfSignIn),
+    ROUTE(qob::MsgWxpayLimitActivityPay, handleWxLimitActivityPayReply, false, OfSignIn),
+    ROUTE(qob::MsgWxpaySignSeviceWxPay, handleWxSignServicePayReply, false, OfSignIn),
+    ROUTE(qob::MsgWxpayCardStatus, handleWxCardStatusReply, false, OfSignIn),
+    ROUTE(qob::MsgAlipayTradpay, handleAliTradePayReply, false, OfSignIn),
+    ROUTE(qob::MsgAlipayLimitActivityPay, handleAliLimitActivityPayReply, false, OfSignIn),
+    ROUTE(qob::MsgAlipaySignSeviceAliPay, handleAliSignServicePayReply, false, OfSignIn),
+    ROUTE(qob::MsgBalanceList, handleBalanceListReply, true, OfSignIn),
+    ROUTE(qob::MsgBalanceType, handleBalanceTypeReply, true, OfSignIn),
+    ROUTE(qob::MsgSignActivityStatus, handleSignActivityStatusReply, false, OfSignIn),
+    ROUTE(qob::MsgSignDays, handleSignDaysReply, false, OfSignIn),
+    ROUTE(qob::MsgSignInfo, handleSignInfoReply, false, OfSignIn),
+    ROUTE(qob::MsgSignToday, handleSignTodayReply, false, OfSignIn),
+    ROUTE(qob::MsgSignTodayStatus, handleTodayStatusReply, false, OfSignIn),
+    ROUTE(qob::MsgSignActivitySignPanelDetails, handleSignPanelReply, false, OfSignIn),
+    ROUTE(qob::MsgSignActivityInsertNowSignData, handleInsertSignReply, false, OfSignIn),
+    ROUTE(qob::MsgSignActivityCloudCoinRecord, handleCloudCoinRecordReply, false, OfSignIn),
+    ROUTE(qob::MsgSignActivityReceiveSignTaskReward, handleSignTaskRewardReply, false, OfSignIn),
+    ROUTE(qob::MsgYundouTaskCloudYundouTaskList, handleYundouTaskListReply, false, OfSignIn),
+    ROUTE(qob::MsgYundouTaskYundouReward, handleYundouRewardReply, false, OfSignIn),
+    ROUTE(qob::MsgIndexActivitys, handleActivitiesReply, true, OfSignIn),
+    ROUTE(qob::MsgIndexNoticeDetail, handleNoticeDetailReply, true, OfSignIn),
+    ROUTE(qob::MsgIndexNotices, handleNoticesReply, true, OfSignIn),
+    ROUTE(qob::MsgIndexOneButtonRead, handleOneButtonReadReply, true, OfSignIn),
+    ROUTE(qob::MsgIndexUnreadCount, handleUnreadCountReply, true, OfSignIn),
     // self-update; the version reply also passes the version-name rule
-    ROUTE(qob::MsgIndexVersion, handleVersionReply, false),
-    ROUTE(qob::MsgFileDownload, handleUpdateDownloadFailed, false),
+    ROUTE(qob::MsgIndexVersion, handleVersionReply, false, Unowned),
+    ROUTE(qob::MsgFileDownload, handleUpdateDownloadFailed, false, Unowned),
 };
 
 #undef ROUTE
@@ -171,13 +181,45 @@ const Route* routeOf(int category)
 
 } // namespace
 
+std::vector<replygate::RouteRow> Brevanta::replyRoutes()
+{
+    std::vector<replygate::RouteRow> rows;
+    for (const Route& route : kRoutes)
+        rows.push_back({route.category, route.name, route.owner});
+    return rows;
+}
+
+std::optional<qob::HttpMgr::Owners> Brevanta::ownersOfReply() const
+{
+    // A reply handed out by the web API client is its request's; one handed
+    // in directly has those it came with (none: it counts as the present's).
+    const auto* http = qob::HttpMgr::instance();
+    return http->deliveringRequest() != 0 ? http->deliveringOwners() : dispatchingOwners;
+}
+
 bool Brevanta::dispatchReply(int category, const QByteArray& bytes)
+{
+    const auto* http = qob::HttpMgr::instance();
+    return dispatchReply(category, bytes,
+                         http->deliveringRequest() != 0 ? http->deliveringOwners() : std::nullopt);
+}
+
+bool Brevanta::dispatchReply(int category, const QByteArray& bytes,
+                             const std::optional<qob::HttpMgr::Owners>& sentUnder)
 {
     const bool routable = category >= qob::MsgUserBindInviteCode && category <= qob::MsgIndexUnreadCount;
     const Route* route = routable ? routeOf(category) : nullptr;
     if (!route) {
         qCDebug(lcDispatch) << "drop" << category << "no handler," << bytes.size() << "bytes";
         return false;
+    }
+    if (sentUnder) {
+        const char* gone =
+            replygate::dropReason(route->owner, *sentUnder, qob::HttpMgr::instance()->owners(), attemptOver());
+        if (gone) {
+            qCDebug(lcDispatch) << "drop" << category << replygate::ownerName(route->owner) << "reply," << gone;
+            return false;
+        }
     }
     if (route->needsBody && bytes.isEmpty()) {
         qCDebug(lcDispatch) << "drop" << category << "empty body";
@@ -190,7 +232,9 @@ bool Brevanta::dispatchReply(int category, const QByteArray& bytes)
     }
     qCDebug(lcDispatch).noquote() << "dispatch" << category << route->name << bytes.size() << "bytes";
     emit replyDispatched(route->category, QString::fromLatin1(route->name));
+    const auto outer = std::exchange(dispatchingOwners, sentUnder);
     route->handler(this, bytes);
+    dispatchingOwners = outer;
     return true;
 }
 

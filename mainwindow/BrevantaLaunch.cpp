@@ -20,9 +20,7 @@ bool Brevanta::startConnectionServer()
         delete localServer;
     }
     localServer = new TesselServer();
-    sessionEnded = false;
-    leaveWhenBilled = false;
-    sessionFirstRequest = qob::HttpMgr::instance()->lastRequest() + 1;
+    beginAttempt();
     // Queued: the tear-down deletes the server whose reader raised the failure.
     // A failure of a server replaced since then is no longer this session's.
     QPointer<TesselServer> server = localServer;
@@ -70,8 +68,10 @@ void Brevanta::launchStreamClient()
     // A start failure is known only once the child has tried to run the
     // program; a slow start is no failure.
     connect(streamProcess, &QProcess::errorOccurred, this, &Brevanta::onStreamProcessError, Qt::UniqueConnection);
-    clientStopAsked = false;
-    clientLaunchedFor = localServer;
+    if (attempt) {
+        attempt->clientStopAsked = false;
+        attempt->clientLaunchedFor = localServer;
+    }
     streamProcess->start(program, arguments);
     // The link takes its connection from this program alone.
     if (localServer)
@@ -85,14 +85,32 @@ void Brevanta::launchStreamClient()
 
 void Brevanta::stopStreamClient()
 {
-    clientStopAsked = true;
+    if (attempt)
+        attempt->clientStopAsked = true;
     streamProcess->kill();
+}
+
+void Brevanta::beginAttempt()
+{
+    auto* http = qob::HttpMgr::instance();
+    auto owners = http->owners();
+    ++owners.attempt;
+    http->setOwners(owners);
+    attempt = std::make_unique<SessionAttempt>(owners.attempt);
+}
+
+void Brevanta::endAttempt()
+{
+    if (!attempt)
+        attempt = std::make_unique<SessionAttempt>(qob::HttpMgr::instance()->owners().attempt);
+    qDebug() << "session attempt" << attempt->number() << "ends," << SessionAttempt::phaseName(attempt->phase());
+    attempt->end();
 }
 
 bool Brevanta::replyOfThisSession() const
 {
-    const quint64 request = qob::HttpMgr::instance()->deliveringRequest();
-    return !sessionEnded && (request == 0 || request >= sessionFirstRequest);
+    const auto sent = ownersOfReply();
+    return sent ? replygate::ofLiveAttempt(*sent, qob::HttpMgr::instance()->owners(), attemptOver()) : !attemptOver();
 }
 
 void Brevanta::onStreamProcessError(QProcess::ProcessError error)
@@ -152,7 +170,7 @@ void Brevanta::onGame_started() {}
 void Brevanta::onGame_finished(int, QProcess::ExitStatus)
 {
     qob::HttpMgr::instance()->getUserNowinfo(getToken());
-    if (!clientStopAsked)
+    if (!attempt || !attempt->clientStopAsked)
         streamClientEndedOnItsOwn();
 }
 
@@ -170,7 +188,7 @@ void Brevanta::streamClientEndedOnItsOwn()
     }
     // Without a link the machine is never reached: the attempt has failed.
     // A program of an attempt given up since then fails nothing.
-    if (localServer && localServer == clientLaunchedFor) {
+    if (localServer && attempt && localServer == attempt->clientLaunchedFor) {
         qDebug() << "streaming program ended before linking up";
         onTesleFail();
     }

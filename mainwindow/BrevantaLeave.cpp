@@ -79,11 +79,13 @@ void Brevanta::on_beforLogoutWI(bool)
         floatingWindow->details()->hide();
     auto* state = qob::AsynMgr::instance();
     // Linked up, the bill not begun yet: the press is kept for the bill.
-    if (state->billNo().isEmpty() && !state->isConnected() && localServer && !sessionEnded) {
-        leaveWhenBilled = true;
+    if (state->billNo().isEmpty() && !state->isConnected() && localServer && attempt && !attempt->isOver()) {
+        attempt->leaveWhenBilled = true;
         return;
     }
     qob::HttpMgr::instance()->postBillDownReturn(state->billNo());
+    if (attempt)
+        attempt->moveTo(SessionAttempt::Phase::Leaving);
 }
 
 QString Brevanta::summaryTimeText(int useDuration, int mills)

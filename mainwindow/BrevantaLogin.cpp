@@ -317,7 +317,7 @@ void Brevanta::onUserPush_KeyPress() {}
 
 void Brevanta::completeLogin(LoginRoad road)
 {
-    beginUserReplies();
+    beginSignIn();
     if (road == LoginRoad::PhoneBinding) {
         delete coinRecordDialog;
         coinRecordDialog = nullptr;

@@ -32,7 +32,8 @@ void Brevanta::sendMachineMessage(quint16 type, const QByteArray& body)
 void Brevanta::connectPathSocket(QByteArray startMessage)
 {
     sendMachineMessage(quint16(TesselFrameType::StartMessage), startMessage);
-    downReturnSent = false;
+    if (attempt)
+        attempt->downReturnSent = false;
     machineLink.startStatusPoll();
 }
 
@@ -99,9 +100,10 @@ void Brevanta::handleRunningStatusReply(const QByteArray& bytes)
     case 5:
         if (!qob::AsynMgr::instance()->isConnected())
             break;
-        if (!downReturnSent) {
-            downReturnSent = true;
+        if (attempt && !attempt->downReturnSent) {
+            attempt->downReturnSent = true;
             qob::HttpMgr::instance()->postBillDownReturn(qob::AsynMgr::instance()->billNo());
+            attempt->moveTo(SessionAttempt::Phase::Leaving);
         }
         machineLink.stopStatusPoll();
         break;

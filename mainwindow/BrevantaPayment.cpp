@@ -484,16 +484,21 @@ void Brevanta::startBalancePoll(PayRoad road)
     payPolls.startBalance(road, lastRequest(), payPress.amountText);
 }
 
-bool Brevanta::replyOfSignedInUser() const
-{
-    // 0: handed in directly, by no request.
-    const quint64 asked = answeredRequest();
-    return asked == 0 || asked > userRepliesAfter;
-}
-
 void Brevanta::beginUserReplies()
 {
-    userRepliesAfter = lastRequest();
+    auto* http = qob::HttpMgr::instance();
+    auto owners = http->owners();
+    ++owners.signIn;
+    http->setOwners(owners);
+}
+
+void Brevanta::beginSignIn()
+{
+    auto* http = qob::HttpMgr::instance();
+    auto owners = http->owners();
+    ++owners.signIn;
+    ++owners.signInsBegun;
+    http->setOwners(owners);
 }
 
 namespace {

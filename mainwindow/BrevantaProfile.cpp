@@ -42,9 +42,6 @@ void Brevanta::show_on_vipinit()
 
 void Brevanta::handleUserInformationReply(QByteArray bytes)
 {
-    // Another user's name and number must not fill this one's profile.
-    if (!replyOfSignedInUser())
-        return;
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (passOnFailure(reply))
         return;

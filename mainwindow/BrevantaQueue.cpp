@@ -60,11 +60,9 @@ void Brevanta::handleDistributionReply(const QByteArray& bytes)
 {
     // The reply holds the machine token: its size only.
     qDebug() << "distribution reply" << bytes.size() << "bytes";
-    // The attempt that asked was given up (a log-out, an account switch, a
-    // tear-down): its machine starts nothing, and the flag is the next
-    // attempt's.
-    if (!replyOfThisSession()) {
-        qDebug() << "distribution reply of an ended attempt";
+    // One answer per attempt: the machine is asked for once.
+    if (attempt && !attempt->in({SessionAttempt::Phase::Asking})) {
+        qDebug() << "distribution reply outside its request," << SessionAttempt::phaseName(attempt->phase());
         return;
     }
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
@@ -85,10 +83,14 @@ void Brevanta::handleDistributionReply(const QByteArray& bytes)
         const int needQueue = records::number(data, QStringLiteral("needQueue"));
         state->setQueuePosition(records::number(data, QStringLiteral("queueNum")));
         if (needQueue != 0) {
+            if (attempt)
+                attempt->moveTo(SessionAttempt::Phase::Queued);
             show_new_wait_dialog();
             startQueueTimer();
         } else {
             state->setQueueMachineId(QString());
+            if (attempt)
+                attempt->moveTo(SessionAttempt::Phase::Assigned);
             const QString gamePath = storeAssignment(data);
             // With or without a service port: the running-status poll goes
             // through the web API.
@@ -166,9 +168,9 @@ void Brevanta::handleQueueStatusReply(const QByteArray& bytes)
     qDebug() << "queue status reply" << bytes.size() << "bytes";
     auto* state = qob::AsynMgr::instance();
     // Only a queue that still waits takes its poll's reply: one left since
-    // the poll went out (the give-up button, a log-out, a tear-down, an
-    // earlier reply's turn) neither becomes ready nor launches.
-    if (state->queueMachineId().isEmpty() || !replyOfThisSession()) {
+    // the poll went out inside the attempt (the give-up button, an earlier
+    // reply's turn) neither becomes ready nor launches.
+    if (state->queueMachineId().isEmpty() || (attempt && !attempt->in({SessionAttempt::Phase::Queued}))) {
         qDebug() << "queue status reply of a queue left";
         return;
     }
@@ -217,6 +219,8 @@ void Brevanta::handleQueueStatusReply(const QByteArray& bytes)
         // While the dialog waited, the attempt may have ended.
         if (entered != 1 || !replyOfThisSession() || state->isQuitting())
             return;
+        if (attempt)
+            attempt->moveTo(SessionAttempt::Phase::Assigned);
         const QString gamePath = storeAssignment(data);
         state->setDetailId(QString::number(records::number(data, QStringLiteral("productId"))));
         state->setMachineId(machineId);

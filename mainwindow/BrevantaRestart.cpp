@@ -72,10 +72,6 @@ void Brevanta::on_pushRestartWI()
 void Brevanta::handleRestartReply(const QByteArray& bytes)
 {
     qDebug() << "restart reply" << bytes.size() << "bytes";
-    if (!replyOfThisSession()) {
-        qDebug() << "restart reply of an ended session passed over";
-        return;
-    }
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     if (envelope.failed) {
         // Nothing would ever end a restart the service refused.
@@ -116,10 +112,6 @@ void Brevanta::handleRestartStatusReply(const QByteArray& bytes)
 {
     // The reply carries the machine's new token: its size only.
     qDebug() << "restart status reply" << bytes.size() << "bytes";
-    if (!replyOfThisSession()) {
-        qDebug() << "restart status reply of an ended session passed over";
-        return;
-    }
     auto* state = qob::AsynMgr::instance();
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     if (envelope.failed) {
@@ -149,10 +141,6 @@ void Brevanta::handleRestartStatusReply(const QByteArray& bytes)
 void Brevanta::handleRelinkReply(const QByteArray& bytes)
 {
     qDebug() << "relink reply" << bytes.size() << "bytes";
-    if (!replyOfThisSession()) {
-        qDebug() << "relink reply of an ended session passed over";
-        return;
-    }
     auto* state = qob::AsynMgr::instance();
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     if (envelope.failed) {

@@ -53,7 +53,7 @@ void Brevanta::handleUnlockGameReply(const QByteArray& bytes)
     if (!qob::readEnvelope(bytes).succeeded)
         return;
     // A late unlock connects nobody who has left or signed in since.
-    if (!qob::AsynMgr::instance()->isLoggedIn() || !replyOfSignedInUser())
+    if (!qob::AsynMgr::instance()->isLoggedIn())
         return;
     on_pushConnectWI_1(false);
 }

@@ -52,8 +52,7 @@ void Brevanta::on_pushLogoutWI()
     // A machine request still out belongs to the attempt that ends here; its
     // reply starts nothing, so the next attempt need not wait for it.
     flagMap[QStringLiteral("onMachineDistribution")] = false;
-    leaveWhenBilled = false;
-    sessionEnded = true;
+    endAttempt();
 }
 
 void Brevanta::endAttemptForLogOut()

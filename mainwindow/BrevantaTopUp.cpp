@@ -316,8 +316,6 @@ bool Brevanta::holdPressForPoints()
 void Brevanta::handleUserIntegralReply(const QByteArray& bytes)
 {
     qCDebug(lcTopUp) << "points reply," << bytes.size() << "bytes";
-    if (!replyOfSignedInUser())
-        return;
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (passOnFailure(reply))
         return;

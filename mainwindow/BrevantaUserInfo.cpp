@@ -53,9 +53,6 @@ void Brevanta::applyUserInfo(const QByteArray& bytes, const char* nameKey, const
                              const char* unionKey)
 {
     using namespace records;
-    // Nothing of a user who has gone: not the balance, not the minors' flag.
-    if (!replyOfSignedInUser())
-        return;
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (reply.failed)
         return;

@@ -409,6 +409,7 @@ QNetworkReply* HttpMgr::send(Verb verb, const QString& url, const std::optional<
 {
     QNetworkRequest request = makeRequest(url);
     const quint64 number = ++requestCounter;
+    stamps[number] = ownersNow;
     const QString refusal = refusalOf(request.url());
     if (!refusal.isEmpty()) {
         qCDebug(lcHttp) << "address refused" << int(category) << "scheme" << request.url().scheme();
@@ -419,6 +420,7 @@ QNetworkReply* HttpMgr::send(Verb verb, const QString& url, const std::optional<
                 const quint64 outer = std::exchange(delivering, number);
                 emit errorMessage(category, refusal);
                 delivering = outer;
+                stamps.erase(number);
             },
             Qt::QueuedConnection);
         return nullptr;
@@ -638,6 +640,7 @@ void HttpMgr::removePending(QNetworkReply* reply)
     if (it == pendingReplies.end())
         return;
     pendingReplies.erase(it);
+    stamps.erase(reply->property(kRequestNumber).toULongLong());
     reply->deleteLater();
 }
 
@@ -648,6 +651,14 @@ bool HttpMgr::awaitsAnswer(quint64 request) const
             return !it.key()->property(kAnswered).toBool();
     }
     return false;
+}
+
+std::optional<HttpMgr::Owners> HttpMgr::deliveringOwners() const
+{
+    const auto it = stamps.find(delivering);
+    if (delivering == 0 || it == stamps.end())
+        return std::nullopt;
+    return it->second;
 }
 
 void HttpMgr::dumpPending() const

@@ -145,6 +145,20 @@ public:
     // Whether that request is on its way: sent, and its reply or transport
     // error not yet being handed out.
     bool awaitsAnswer(quint64 request) const;
+    // What a request was sent under: the sign-in (`signIn` changes when one
+    // ends and when one begins; `signInsBegun` only when one begins) and the
+    // session attempt. The window says what holds now; each request sent
+    // afterwards carries it, and the reply being handed out gives it back.
+    struct Owners
+    {
+        quint64 signIn = 0;
+        quint64 signInsBegun = 0;
+        quint64 attempt = 0;
+    };
+    void setOwners(const Owners& owners) { ownersNow = owners; }
+    Owners owners() const { return ownersNow; }
+    // Of the request being answered; none while no reply is handed out.
+    std::optional<Owners> deliveringOwners() const;
     // How many reply bodies have been parsed off the GUI thread so far.
     quint64 parsedAside() const { return parsedAsideCount; }
     // While a file download (MsgFileDownload) is handed out: whether its body's end was
@@ -388,6 +402,9 @@ private:
     QMap<QNetworkReply*, MessageCatetory> pendingReplies;
     quint64 requestCounter = 0;
     quint64 delivering = 0;
+    Owners ownersNow;
+    // By request number, until its reply is released.
+    std::map<quint64, Owners> stamps;
     quint64 parsedAsideCount = 0;
     bool deliveringEndMarked = false;
     std::shared_ptr<EasyLog> logger;

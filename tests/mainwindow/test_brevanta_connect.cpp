@@ -265,7 +265,7 @@ void TestBrevantaConnect::init()
     window->flagMap.clear();
     // An attempt under way: the replies a test hands in are its own. A test
     // that tears its session down ends it.
-    window->sessionEnded = false;
+    window->beginAttempt();
     window->shown.clear();
     window->answer = 1;
     window->queueReadyAnswer = 1;

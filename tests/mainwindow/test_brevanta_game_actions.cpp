@@ -193,13 +193,22 @@ void TestBrevantaGameActions::unlockReply()
     fixture.service().script("/orvessa/game_library/unlock_game",
                              standin::Reply::raw(body, "application/json"));
     const DispatchedReplies dispatched(window.get());
+    QSignalSpy delivered(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage);
     QCOMPARE(qob::HttpMgr::instance()->postGameLibraryUnlockGame(state->sessionToken(), R"({"gameId":9})"),
              0);
     state->setLoggedIn(loggedIn);
     if (signedInSince)
-        window->beginUserReplies();
-    QVERIFY(dispatched.wait(qob::MsgGameLibraryUnlockGame));
-    QCOMPARE(dispatched.count(qob::MsgGameLibraryUnlockGame, "handleUnlockGameReply"), 1);
+        window->beginSignIn();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            for (const QList<QVariant>& reply : qAsConst(delivered))
+                if (reply.at(0).value<qob::MessageCatetory>() == qob::MsgGameLibraryUnlockGame)
+                    return true;
+            return false;
+        },
+        30000));
+    // A reply of the sign-in that has gone is dropped before its handler.
+    QCOMPARE(dispatched.count(qob::MsgGameLibraryUnlockGame, "handleUnlockGameReply"), signedInSince ? 0 : 1);
     QVERIFY(fixture.marker());
 
     // Going on is the desktop connect's road: its price request.
@@ -209,7 +218,6 @@ void TestBrevantaGameActions::unlockReply()
         QCOMPARE(price.first().rawQuery, QByteArray("productId=31&type=1"));
         QVERIFY(!state->isCloudGameConnect());
     }
-    window->userRepliesAfter = 0;
 }
 
 void TestBrevantaGameActions::shownGameLookUp()

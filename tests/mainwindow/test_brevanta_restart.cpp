@@ -226,7 +226,7 @@ void TestBrevantaRestart::init()
     state->setMachineAuthToken(kOldMachineToken);
     state->setDetailId(QStringLiteral("26"));
     // Every case runs inside a session, whatever the one before it ended.
-    window->sessionEnded = false;
+    window->beginAttempt();
     window->userInfo[QStringLiteral("token")] = QStringLiteral("login-restart-%1").arg(testNumber);
     window->userInfo[QStringLiteral("phone")] = QStringLiteral("13800000000");
     window->machineAddress = QStringLiteral("127.0.0.1");

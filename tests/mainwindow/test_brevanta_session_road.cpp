@@ -433,7 +433,7 @@ void TestBrevantaSessionRoad::readyToConnect()
 {
     auto* state = qob::AsynMgr::instance();
     // What a road that failed half-way left behind.
-    if (!window->sessionEnded)
+    if (!window->attemptOver())
         window->on_pushLogoutWI();
     window->stopStreamClient();
     QTRY_COMPARE_WITH_TIMEOUT(window->streamProcess->state(), QProcess::NotRunning, 30000);
@@ -475,14 +475,14 @@ void TestBrevantaSessionRoad::leaveSession()
 {
     const int left = fixture.service().requestsFor("/orvessa/bill/down_return").size();
     window->ui.pushButton_7->click();
-    QTRY_VERIFY_WITH_TIMEOUT(window->sessionEnded, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->attemptOver(), 30000);
     QCOMPARE(fixture.service().requestsFor("/orvessa/bill/down_return").size(), left + 1);
 }
 
 void TestBrevantaSessionRoad::endsClean()
 {
     auto* state = qob::AsynMgr::instance();
-    QVERIFY(window->sessionEnded);
+    QVERIFY(window->attemptOver());
     QVERIFY(!window->floatingWindow && !window->localServer && !window->pushChannel && !window->hangUpDialog);
     QVERIFY(!window->machineLink.statusPoll().isActive());
     QVERIFY(!state->isConnected());
@@ -526,14 +526,14 @@ void TestBrevantaSessionRoad::lateBillBeginClosesItsBill()
     fixture.service().hold("/orvessa/bill/begin", begun("B-NEXT-2"));
     pressConnect("lost");
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().heldFor("/orvessa/bill/begin"), 1, 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(window->sessionEnded, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->attemptOver(), 30000);
     QCOMPARE(window->shown, (QStringList{"coin:标准配置区", "message:抱歉，连接失败203，请联系客服人员解决。"}));
     QVERIFY(!window->localServer && !window->floatingWindow && !state->isConnected());
 
     // The next attempt links up; its own bill-begin waits too.
     pressConnect("connect");
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().heldFor("/orvessa/bill/begin"), 2, 60000);
-    QVERIFY(!window->sessionEnded && window->localServer);
+    QVERIFY(!window->attemptOver() && window->localServer);
     QVERIFY(fixture.service().release("/orvessa/bill/begin"));
     QTRY_COMPARE_WITH_TIMEOUT(closing(QStringLiteral("B-LATE-1")), 1, 30000);
     QVERIFY(fixture.marker());
@@ -616,7 +616,7 @@ void TestBrevantaSessionRoad::programEndsAfterLinkUp()
     QCOMPARE(::kill(pid_t(window->streamProcess->processId()), SIGKILL), 0);
     QTRY_VERIFY_WITH_TIMEOUT(window->hangUpDialog && window->hangUpDialog->isVisible(), 30000);
     window->hangUpDialog->ui->pushButton_4->click();
-    QTRY_VERIFY_WITH_TIMEOUT(window->sessionEnded, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->attemptOver(), 30000);
     ROAD_STEP(endsClean());
 
     ROAD_STEP(connectsAgain());
@@ -914,7 +914,7 @@ void TestBrevantaSessionRoad::distributionReplyOfALeftAttempt()
     QVERIFY(window->localServer);
 
     ROAD_STEP(signOut(how));
-    QVERIFY(window->sessionEnded && !window->localServer);
+    QVERIFY(window->attemptOver() && !window->localServer);
     // The next attempt need not wait for the old request.
     QVERIFY(!window->flagMap.value(QStringLiteral("onMachineDistribution")));
     QTRY_COMPARE_WITH_TIMEOUT(state->sessionToken(), QStringLiteral("0000"), 30000);
@@ -998,7 +998,7 @@ void TestBrevantaSessionRoad::leavePressBeforeTheBill()
     QCOMPARE(window->shown, QStringList{"coin:标准配置区"});
 
     QVERIFY(fixture.service().release("/orvessa/bill/begin"));
-    QTRY_VERIFY_WITH_TIMEOUT(window->sessionEnded, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->attemptOver(), 30000);
     const auto downReturns = fixture.service().requestsFor("/orvessa/bill/down_return");
     QCOMPARE(downReturns.size(), leaves + 1);
     QCOMPARE(downReturns.last().queryValue("billNo"), QStringLiteral("B-HELD-5"));
