@@ -411,6 +411,10 @@ void Brevanta::handleLoginReply(const QByteArray& bytes)
 void Brevanta::handleAutoLoginReply(const QByteArray& bytes)
 {
     qCDebug(lcLogin) << "automatic log-in reply," << bytes.size() << "bytes";
+    // The user signed in meanwhile (the version reply came late): that
+    // sign-in stands, and so does the token it kept.
+    if (qob::AsynMgr::instance()->isLoggedIn())
+        return;
     if (qob::readEnvelope(bytes).failed) {
         // The kept token was refused: it must not be tried again.
         userInfo.remove(QStringLiteral("token"));

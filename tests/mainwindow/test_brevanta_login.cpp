@@ -72,6 +72,8 @@ private slots:
     void bindingReplyWithoutATokenSignsNobodyIn_data();
     void bindingReplyWithoutATokenSignsNobodyIn();
     void secondLogInReplyIsIgnored();
+    void automaticLogInReplyAfterASignInChangesNothing_data();
+    void automaticLogInReplyAfterASignInChangesNothing();
     void phoneBindingTurnsToTheSuccessPage();
     void phoneNumberNeverInTheDebugStream_data();
     void phoneNumberNeverInTheDebugStream();
@@ -447,6 +449,34 @@ void TestBrevantaLogin::secondLogInReplyIsIgnored()
     QCOMPARE(window->getToken(), kDemoToken);
     QCOMPARE(window->userInfoTimer, timer);
     QCOMPARE(readKept().token, kDemoToken);
+}
+
+void TestBrevantaLogin::automaticLogInReplyAfterASignInChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("accepted") << QByteArray(R"({"status":"success","data":{"nickName":"kept"}})");
+    QTest::newRow("refused") << QByteArray(R"({"status":"fail","code":-1,"msg":"token"})");
+}
+
+// The version reply may come after the user signed in by phone and try the
+// kept token: its answer must neither begin a second sign-in, which would
+// drop the replies of the one under way, nor forget the token just kept.
+void TestBrevantaLogin::automaticLogInReplyAfterASignInChangesNothing()
+{
+    QFETCH(QByteArray, reply);
+    signInByReplies();
+    auto* http = qob::HttpMgr::instance();
+    const auto owners = http->owners();
+    QTimer* timer = window->userInfoTimer;
+    settle();
+    window->dispatchReply(qob::MsgUserInfoAutoLogin, reply);
+    QCOMPARE(http->owners().signIn, owners.signIn);
+    QCOMPARE(http->owners().signInsBegun, owners.signInsBegun);
+    QVERIFY(qob::AsynMgr::instance()->isLoggedIn());
+    QCOMPARE(window->getToken(), kDemoToken);
+    QCOMPARE(window->userInfoTimer, timer);
+    QCOMPARE(readKept().token, kDemoToken);
+    QVERIFY(nothingSentTo("/orvessa/user/inviteCode"));
 }
 
 void TestBrevantaLogin::phoneBindingTurnsToTheSuccessPage()
