@@ -122,7 +122,10 @@ void Brevanta::checkVesionAndClose()
 
 void Brevanta::handleUpdateDownloadFailed(const QByteArray& bytes)
 {
-    if (!bytes.isEmpty()) {
+    // The body reached the dialog in pieces as it arrived; its end carries
+    // what is left of it, if anything.
+    const qint64 arrived = bytes.size() + (updateDialog ? updateDialog->receivedBytes() : 0);
+    if (arrived > 0) {
         if (updateDialog)
             updateDialog->downloadFinished(bytes);
         else
