@@ -123,13 +123,13 @@ void Brevanta::checkVesionAndClose()
 void Brevanta::handleUpdateDownloadFailed(const QByteArray& bytes)
 {
     // The body reached the dialog in pieces as it arrived; its end carries
-    // what is left of it, if anything.
-    const qint64 arrived = bytes.size() + (updateDialog ? updateDialog->receivedBytes() : 0);
-    if (arrived > 0) {
-        if (updateDialog)
-            updateDialog->downloadFinished(bytes);
-        else
-            qCDebug(lcUpdate) << "package of" << bytes.size() << "bytes without a download";
+    // what is left of it, if anything. Without a dialog nothing waits for it.
+    if (!updateDialog) {
+        qCDebug(lcUpdate) << "package end without a download";
+        return;
+    }
+    if (bytes.size() + updateDialog->receivedBytes() > 0) {
+        updateDialog->downloadFinished(bytes);
         return;
     }
     qCDebug(lcUpdate) << "empty package";

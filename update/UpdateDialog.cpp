@@ -165,7 +165,7 @@ void UpdateDialog::startDownload(const QString& url)
     partFile = part->fileName();
     packageOnDisk = false;
     writeFailed = false;
-    received = 0;
+    arrivedBytes = 0;
     arrivedDigest.reset();
     announcedLength = -1;
     HttpMgr* http = HttpMgr::instance();
@@ -254,7 +254,7 @@ void UpdateDialog::downloadFinished(const QByteArray& data)
         // counts is what the file holds afterwards.
         const bool flushed = !writeFailed && file->flush();
         file->close();
-        packageOnDisk = flushed && file->error() == QFileDevice::NoError && QFileInfo(partFile).size() == received;
+        packageOnDisk = flushed && file->error() == QFileDevice::NoError && QFileInfo(partFile).size() == arrivedBytes;
         delete file;
         file = nullptr;
     }
@@ -266,7 +266,7 @@ void UpdateDialog::writeData(const QByteArray& data)
 {
     if (!file || !file->isOpen())
         return;
-    received += data.size();
+    arrivedBytes += data.size();
     arrivedDigest.addData(data);
     // Once a write fell short the package cannot be whole: the rest is
     // counted, not written.

@@ -29,7 +29,11 @@ public:
 
     void startDownload(const QString& url);
     void setDownloadProgress(qint64 received, qint64 total);
+    // The download's end, with what is left of the body (the pieces came
+    // through writeData as they arrived): the checks, then the start.
     void downloadFinished(const QByteArray& data);
+    // A piece of the body: written to the package's file and counted into
+    // its digest.
     void writeData(const QByteArray& data);
     void runInstaller();
     void startTimerProgress();
@@ -51,7 +55,7 @@ public:
     // none is being written.
     QString partFilePath() const { return partFile; }
     // The body's bytes handed in so far.
-    qint64 receivedBytes() const { return received; }
+    qint64 receivedBytes() const { return arrivedBytes; }
     // A patch's tools go into a private folder of their own under the system
     // temporary folder, named by this template; the next start removes it.
     static QString toolsFolderTemplate();
@@ -112,7 +116,7 @@ private:
     // The package under its own name, once this dialog put it there.
     QString packageFile;
     // The body's bytes handed in so far, and their SHA-256, counted as they come.
-    qint64 received = 0;
+    qint64 arrivedBytes = 0;
     QCryptographicHash arrivedDigest{QCryptographicHash::Sha256};
     // A write fell short: the disk is full, and nothing more is written.
     bool writeFailed = false;

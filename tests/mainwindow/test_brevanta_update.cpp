@@ -180,6 +180,7 @@ private slots:
     void acceptedPatch();
     void downloadCaughtMidway_data();
     void downloadCaughtMidway();
+    void downloadEndingAfterItsDialogShowsNothing();
 
 private:
     // A new window whose start-up version request gets versionReply; returns
@@ -873,6 +874,33 @@ void TestBrevantaUpdate::downloadCaughtMidway()
     QVERIFY(!QFile::exists(folder.filePath(left)));
     QVERIFY(QFile::exists(folder.filePath(name + ".part")));
     QVERIFY(!QFile::exists(folder.filePath(name)));
+}
+
+// The end of a download whose dialog has gone carries no bytes: nothing waits
+// for it, and no failure is shown for it.
+void TestBrevantaUpdate::downloadEndingAfterItsDialogShowsNothing()
+{
+    const QByteArray path = "/download/Tavrix_Win.msi";
+    fixture.service().hold(path, standin::Reply::raw("package", "application/octet-stream"));
+    answerer = std::make_unique<BoxAnswerer>();
+    makeWindow(success(record(156, true, fixture.service().origin() + path)));
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().heldFor(path), 1, 30000);
+    delete window->updateDialog;
+    window->updateDialog = nullptr;
+    QVERIFY(QDir(programFolder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    QSignalSpy ends(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage);
+    QVERIFY(fixture.service().release(path));
+    QTRY_VERIFY_WITH_TIMEOUT(!qob::HttpMgr::instance()->hasPending(qob::MsgFileDownload), 30000);
+    QVERIFY(fixture.marker());
+    bool ended = false;
+    for (const auto& args : ends)
+        ended = ended || args.at(0).value<qob::MessageCatetory>() == qob::MsgFileDownload;
+    QVERIFY(ended);
+    QCOMPARE(answerer->messages, QStringList());
+    QVERIFY(g_endings.isEmpty());
+    QVERIFY(window->isVisible());
+    QVERIFY(QDir(programFolder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 QTEST_MAIN(TestBrevantaUpdate)
