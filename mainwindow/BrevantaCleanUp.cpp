@@ -22,6 +22,12 @@ void Brevanta::cleanUpLeftovers()
     for (const char* leftover : {"/qelvo/logs/tessel.log", "/StatInstall.exe", "/up.7z", "/old.qob", "/7z.dll",
                                  "/7z.exe", "/up.exe"})
         QFile::remove(folder + QLatin1String(leftover));
+    // What a download cut by a kill or a power cut left beside its package;
+    // the packages themselves are only ever there whole.
+    const QDir packages(qob::UpdateDialog::programFolder());
+    for (const QString& name : packages.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (qob::UpdateDialog::isPartFileName(name))
+            QFile::remove(packages.filePath(name));
 
     // Only the program's own pictures, in the folder where it saves them;
     // everything else there belongs to others.

@@ -122,11 +122,14 @@ void Brevanta::checkVesionAndClose()
 
 void Brevanta::handleUpdateDownloadFailed(const QByteArray& bytes)
 {
-    if (!bytes.isEmpty()) {
-        if (updateDialog)
-            updateDialog->downloadFinished(bytes);
-        else
-            qCDebug(lcUpdate) << "package of" << bytes.size() << "bytes without a download";
+    // The body reached the dialog in pieces as it arrived; its end carries
+    // what is left of it, if anything. Without a dialog nothing waits for it.
+    if (!updateDialog) {
+        qCDebug(lcUpdate) << "package end without a download";
+        return;
+    }
+    if (bytes.size() + updateDialog->receivedBytes() > 0) {
+        updateDialog->downloadFinished(bytes);
         return;
     }
     qCDebug(lcUpdate) << "empty package";

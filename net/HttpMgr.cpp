@@ -64,6 +64,8 @@ constexpr char kRequestNumber[] = "lumoraRequestNumber";
 // a receiver may run a modal box inside it.
 constexpr char kAnswered[] = "lumoraAnswered";
 constexpr qint64 kArrivingBytes = 256 * 1024;
+// The bytes of a file download handed on so far.
+constexpr char kFileReceived[] = "lumoraFileReceived";
 
 // The body being handed out with its parse, while it is (GUI thread only):
 // receivers that read those very bytes get that parse. Shared bytes never
@@ -116,14 +118,19 @@ QString refusalOf(const QUrl& url)
     return QStringLiteral("Invalid URL: no host");
 }
 
+QString statusRefusal(const QNetworkReply* reply)
+{
+    return QStringLiteral("HTTP status %1").arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+}
+
 // Why a finished file download is no whole body (empty: it is one).
-QString fileBodyRefusal(QNetworkReply* reply, const QByteArray& bytes)
+QString fileBodyRefusal(QNetworkReply* reply, qint64 received)
 {
     if (!HttpMgr::hasSuccessStatus(reply))
-        return QStringLiteral("HTTP status %1").arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+        return statusRefusal(reply);
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (announced.isValid() && announced.toLongLong() != bytes.size())
-        return QStringLiteral("Body of %1 bytes where %2 were announced").arg(bytes.size()).arg(announced.toLongLong());
+    if (announced.isValid() && announced.toLongLong() != received)
+        return QStringLiteral("Body of %1 bytes where %2 were announced").arg(received).arg(announced.toLongLong());
     return QString();
 }
 
@@ -468,6 +475,11 @@ QNetworkReply* HttpMgr::send(Verb verb, const QString& url, const std::optional<
     reply->setProperty(kRequestNumber, number);
     connect(reply, &QNetworkReply::errorOccurred, this, &HttpMgr::onError);
     if (category == MsgFileDownload) {
+        // A 200 MB package held whole until its end took 600 MB and a 10 s
+        // hold of the GUI thread: it goes on in pieces as it comes, and the
+        // network thread reads on only as they are taken.
+        reply->setReadBufferSize(kArrivingBytes);
+        connect(reply, &QNetworkReply::readyRead, this, [this, reply] { takeFilePieces(reply); });
         connect(reply, &QNetworkReply::finished, this, &HttpMgr::onFileFinished);
         connect(reply, &QNetworkReply::downloadProgress, this, &HttpMgr::updateDataReadProgress);
         return reply;
@@ -694,6 +706,39 @@ void HttpMgr::onIsNetWorkOnline(bool isonline)
 
 // ---- replies -------------------------------------------------------------
 
+bool HttpMgr::takeFilePieces(QNetworkReply* reply)
+{
+    // onError may have delivered the error and released the reply already.
+    if (!pendingReplies.contains(reply) || reply->error() != QNetworkReply::NoError)
+        return false;
+    if (!hasSuccessStatus(reply)) {
+        // What a refusal carries is no package: nothing of it is handed on,
+        // and it is not read to its end either.
+        if (!reply->isFinished()) {
+            qCDebug(lcHttp) << "download refused: status"
+                            << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            reply->setProperty(kEndedBecause, statusRefusal(reply));
+            reply->abort();
+        }
+        return false;
+    }
+    const quint64 number = reply->property(kRequestNumber).toULongLong();
+    qint64 received = reply->property(kFileReceived).toLongLong();
+    while (reply->bytesAvailable() > 0) {
+        const QByteArray piece = reply->read(kArrivingBytes);
+        if (piece.isEmpty())
+            break;
+        received += piece.size();
+        reply->setProperty(kFileReceived, received);
+        const quint64 outer = std::exchange(delivering, number);
+        emit fileData(piece);
+        delivering = outer;
+        if (!pendingReplies.contains(reply) || reply->error() != QNetworkReply::NoError)
+            return false;
+    }
+    return true;
+}
+
 void HttpMgr::onFileFinished()
 {
     auto* reply = qobject_cast<QNetworkReply*>(sender());
@@ -704,9 +749,15 @@ void HttpMgr::onFileFinished()
         qCDebug(lcHttp) << "finished with error" << int(reply->error());
         return;
     }
-    const QByteArray bytes = reply->readAll();
-    qCDebug(lcHttp) << "file" << bytes.size() << "bytes";
-    const QString refusal = fileBodyRefusal(reply, bytes);
+    if (!pendingReplies.contains(reply))
+        return;
+    // What came with the end is handed on first.
+    const bool taken = !hasSuccessStatus(reply) || takeFilePieces(reply);
+    if (!taken)
+        return;
+    const qint64 received = reply->property(kFileReceived).toLongLong();
+    qCDebug(lcHttp) << "file" << received << "bytes";
+    const QString refusal = fileBodyRefusal(reply, received);
     if (!refusal.isEmpty()) {
         qCDebug(lcHttp).noquote() << "download refused:" << refusal;
         const quint64 outer = std::exchange(delivering, reply->property(kRequestNumber).toULongLong());
@@ -715,7 +766,8 @@ void HttpMgr::onFileFinished()
         removePending(reply);
         return;
     }
-    deliver(reply, bytes);
+    // Every byte went out in pieces: the end carries none.
+    deliver(reply, QByteArray());
 }
 
 void HttpMgr::receive(QNetworkReply* reply, const std::shared_ptr<ArrivingBody>& arriving)

@@ -339,6 +339,12 @@ signals:
     void pictureMessage(QObjectUserData* binding, const QByteArray& bytes);
     void pictureErrorMessage(QObjectUserData* binding, const QString& text);
     void getFileMessage(qlonglong bytesRead, qlonglong totalBytes);
+    // A piece of a file download's body (MsgFileDownload), in order, as it
+    // arrives, of a 2xx reply only; deliveringRequest() gives the download's
+    // number meanwhile. Once every piece went out, the end comes as
+    // handleMessage(MsgFileDownload) with an empty body, or as errorMessage
+    // when the body was not whole.
+    void fileData(const QByteArray& piece);
     void restartnet();
     void restartnet2();
     // A web API request has left, in sending order (which parallel links do
@@ -383,6 +389,9 @@ private:
     // once what is left in the reply's buffer has been taken.
     void receive(QNetworkReply* reply, const std::shared_ptr<ArrivingBody>& arriving);
     void deliver(QNetworkReply* reply, const QByteArray& bytes);
+    // Hands on what has arrived of a file download (fileData); false when
+    // the reply has ended meanwhile, a refused status ends it.
+    bool takeFilePieces(QNetworkReply* reply);
     // As a transport error: errorMessage, then the reply is released.
     void deliverError(QNetworkReply* reply, const QString& text);
     // Delivers the body with its parse, which reading it then gives.

@@ -5,6 +5,7 @@
 #include "PushChannel.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -175,6 +176,44 @@ QByteArray samplePicture(const QByteArray& format)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format == "png" ? "PNG" : "JPG");
     return bytes;
+}
+
+QByteArray generatedBytes(qint64 offset, int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    char* data = bytes.data();
+    // Byte at = at ^ at >> 8 ^ at >> 16 ^ ...: all but the lowest term stay
+    // the same across each run of 256.
+    for (int i = 0; i < size;) {
+        const quint64 at = quint64(offset) + quint64(i);
+        const quint8 high = quint8((at >> 8) ^ (at >> 16) ^ (at >> 24) ^ (at >> 32));
+        const int run = int(qMin<quint64>(quint64(size - i), 256 - (at & 0xff)));
+        for (int k = 0; k < run; ++k)
+            data[i + k] = char(quint8(at + quint64(k)) ^ high);
+        i += run;
+    }
+    return bytes;
+}
+
+// The bytes at offset of a generated body that begins with prefix: the
+// prefix's own where it reaches, up to its end only.
+static QByteArray generatedPiece(const QByteArray& prefix, qint64 offset, int size)
+{
+    if (offset < prefix.size())
+        return prefix.mid(int(offset), int(qMin<qint64>(size, prefix.size() - offset)));
+    return generatedBytes(offset, size);
+}
+
+QByteArray generatedSha256(qint64 length, const QByteArray& prefix)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const int piece = 1024 * 1024;
+    for (qint64 at = 0; at < length;) {
+        const QByteArray bytes = generatedPiece(prefix, at, int(qMin<qint64>(piece, length - at)));
+        hash.addData(bytes);
+        at += bytes.size();
+    }
+    return hash.result();
 }
 
 Reply Reply::endlessStream()
@@ -391,7 +430,9 @@ private:
     // A large answer goes out as the peer takes it, so the stand-in holds
     // little of it at a time.
     QByteArray m_unsent;
-    int m_sentUpTo = 0;
+    qint64 m_sentUpTo = 0;
+    qint64 m_generated = -1;   // the length of a generated body under way
+    qint64 m_silentAfter = -1; // where that body falls silent
     bool m_pumping = false;
     bool m_endless = false;
 };
@@ -569,6 +610,16 @@ void StandIn::Connection::answer(const Reply& reply)
         m_socket->disconnectFromHost();
         return;
     }
+    if (reply.generatedLength >= 0) {
+        m_socket->write(head + "Content-Length: " + QByteArray::number(reply.generatedLength) + "\r\n\r\n");
+        m_unsent = reply.body;
+        m_generated = reply.generatedLength;
+        m_silentAfter = reply.silentAfter;
+        m_sentUpTo = 0;
+        m_pumping = true;
+        pumpBody();
+        return;
+    }
     if (reply.chunks <= 0) {
         const qint64 length = reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size();
         head += "Content-Length: " + QByteArray::number(length) + "\r\n\r\n";
@@ -658,16 +709,27 @@ void StandIn::Connection::pumpBody()
     const int piece = 256 * 1024;
     if (!m_pumping)
         return;
-    while (m_sentUpTo < m_unsent.size() && m_socket->state() == QAbstractSocket::ConnectedState
+    const qint64 total = m_generated >= 0 ? m_generated : m_unsent.size();
+    const qint64 end = m_generated >= 0 && m_silentAfter >= 0 ? qMin(total, m_silentAfter) : total;
+    while (m_sentUpTo < end && m_socket->state() == QAbstractSocket::ConnectedState
            && m_socket->encryptedBytesToWrite() + m_socket->bytesToWrite() < 4 * piece) {
-        const int size = qMin(piece, m_unsent.size() - m_sentUpTo);
-        m_socket->write(m_unsent.constData() + m_sentUpTo, size);
-        m_sentUpTo += size;
+        const int size = int(qMin<qint64>(piece, end - m_sentUpTo));
+        if (m_generated >= 0) {
+            const QByteArray bytes = generatedPiece(m_unsent, m_sentUpTo, size);
+            m_socket->write(bytes);
+            m_sentUpTo += bytes.size();
+        } else {
+            m_socket->write(m_unsent.constData() + m_sentUpTo, size);
+            m_sentUpTo += size;
+        }
     }
-    if (m_sentUpTo < m_unsent.size())
+    // A body fallen silent stays here until its link goes.
+    if (m_sentUpTo < total)
         return;
     m_pumping = false;
     m_unsent = QByteArray();
+    m_generated = -1;
+    m_silentAfter = -1;
     m_sentUpTo = 0;
     answered();
 }

@@ -60,6 +60,13 @@ struct Reply
     qint64 announcedLength = -1; // >= 0: the Content-Length sent instead of the body's size
     bool endByClose = false; // no length, no chunks: the body ends where the link is closed
     bool cutChunks = false;  // chunked, but the link is closed before the last piece
+    // >= 0: a body of that many bytes made as it goes out: body first, then
+    // generatedBytes; its length announced. Never held whole, so that a
+    // package of hundreds of megabytes costs the stand-in a few pieces.
+    qint64 generatedLength = -1;
+    // >= 0, with generatedLength: after that many bytes of the body the link
+    // falls silent and stays open, a download caught midway.
+    qint64 silentAfter = -1;
 
     // {"status":"success","code":200,"message":"ok","data":data}
     static Reply success(const QJsonValue& data = QJsonValue());
@@ -90,6 +97,12 @@ struct Reply
 };
 
 QByteArray samplePicture(const QByteArray& format);
+// The bytes at offset of a generated body: each depends on its position, so
+// that a piece lost, doubled or out of place changes the whole.
+QByteArray generatedBytes(qint64 offset, int size);
+// The SHA-256 of a generated body of that length that begins with prefix,
+// counted a piece at a time.
+QByteArray generatedSha256(qint64 length, const QByteArray& prefix = QByteArray());
 // A valid single-colour RGB PNG of any size, made without holding its pixels:
 // 12000 x 12000 comes to about half a megabyte.
 QByteArray plainPng(int width, int height);

@@ -17,6 +17,10 @@ int main(int argc, char** argv)
     parser.addOption({"cert-dir", "Folder for the generated CA (ca.pem) and server certificate.", "dir"});
     parser.addOption({"answer", "Answers PATH with the bytes of FILE (a picture by its \".png\", else JSON).",
                       "PATH=FILE"});
+    parser.addOption({"generated",
+                      "Answers PATH with a body of BYTES bytes made as it goes out, never held whole, that "
+                      "begins with the bytes of FILE where one is named.",
+                      "PATH=BYTES[=FILE]"});
     parser.addOption({"close-after-answer", "Closes each link after one answer instead of keeping it open."});
     parser.process(app);
 
@@ -41,6 +45,25 @@ int main(int argc, char** argv)
         return 1;
     }
     service.setMachineServicePort(machine.port());
+    for (const QString& generated : parser.values("generated")) {
+        bool number = false;
+        standin::Reply reply = standin::Reply::raw(QByteArray(), "application/octet-stream");
+        reply.generatedLength = generated.section('=', 1, 1).toLongLong(&number);
+        if (!number || reply.generatedLength < 0) {
+            QTextStream(stderr) << "not a length: " << generated << '\n';
+            return 1;
+        }
+        const QString prefix = generated.section('=', 2);
+        if (!prefix.isEmpty()) {
+            QFile file(prefix);
+            if (!file.open(QIODevice::ReadOnly)) {
+                QTextStream(stderr) << "cannot read " << prefix << '\n';
+                return 1;
+            }
+            reply.body = file.readAll();
+        }
+        service.script(generated.section('=', 0, 0).toUtf8(), reply);
+    }
     if (!service.start(quint16(parser.value("port").toUInt()), parser.value("cert-dir"))) {
         QTextStream(stderr) << "stand-in failed to start: " << service.errorString() << '\n';
         return 1;

@@ -1,7 +1,7 @@
 #include "update/PackageCheck.h"
 
-#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
@@ -78,19 +78,17 @@ bool isPlainFileName(const QString& name)
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
-bool fileIsWhole(const QString& path, qint64 expectedSize, bool endMarked, const QString& sha256Hex)
+bool fileIsWhole(const QString& path, qint64 expectedSize, bool endMarked, const QString& sha256Hex,
+                 const QByteArray& counted)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+    const QFileInfo file(path);
+    if (!file.isFile() || file.size() == 0)
         return false;
     if (expectedSize >= 0 && file.size() != expectedSize)
         return false;
     if (sha256Hex.isEmpty())
         return endMarked;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return false;
-    return QString::fromLatin1(hash.result().toHex()).compare(sha256Hex.trimmed(), Qt::CaseInsensitive) == 0;
+    return QString::fromLatin1(counted.toHex()).compare(sha256Hex.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 QString refusalOfListing(const QByteArray& listing)

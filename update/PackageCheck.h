@@ -18,7 +18,11 @@ bool isPlainFileName(const QString& name);
 // none announced) and either has the SHA-256 sha256Hex or, with no digest
 // given, came in a transfer whose end was marked (a length or the chunked
 // end): a body ended only by the connection's close may be cut short.
-bool fileIsWhole(const QString& path, qint64 expectedSize, bool endMarked, const QString& sha256Hex);
+// counted is the SHA-256 of the bytes as they were written: the file is not
+// read again, which for an installer of hundreds of megabytes would hold the
+// caller for seconds.
+bool fileIsWhole(const QString& path, qint64 expectedSize, bool endMarked, const QString& sha256Hex,
+                 const QByteArray& counted);
 
 // The verdict on an archive from its technical listing ("7zz l -slt -ba"):
 // empty when every entry unpacks inside the target folder as a plain file or

@@ -19,10 +19,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QUrl>
 
 #include <climits>
+#include <cstdio>
 
 namespace qob {
 
@@ -35,6 +37,7 @@ const QString kInstallerName = QStringLiteral("Tavrix_Win.msi");
 const QString kPatchName = QStringLiteral("up.7z");
 const QString kLauncherName = QStringLiteral("up.exe");
 const QString kToolsFolderPrefix = QStringLiteral("lumora-update-");
+const QString kPartSuffix = QStringLiteral(".part");
 
 } // namespace
 
@@ -57,6 +60,9 @@ UpdateDialog::UpdateDialog(QWidget* parent) : CFramelessDialog(parent), ui(new U
 UpdateDialog::~UpdateDialog()
 {
     delete file;
+    // A download that had not ended goes with its dialog.
+    if (!partFile.isEmpty())
+        QFile::remove(partFile);
     delete ui;
     ui = nullptr;
 }
@@ -74,6 +80,20 @@ void UpdateDialog::setProgramFolder(const QString& folder)
 QString UpdateDialog::packagePath(int updateMode)
 {
     return programFolder() + QLatin1Char('/') + (updateMode == 0 ? kPatchName : kInstallerName);
+}
+
+QString UpdateDialog::partFileTemplate(int updateMode)
+{
+    return packagePath(updateMode) + QStringLiteral(".XXXXXX") + kPartSuffix;
+}
+
+bool UpdateDialog::isPartFileName(const QString& name)
+{
+    static const QRegularExpression part(QStringLiteral("^(%1|%2)\\.[A-Za-z0-9]{6}%3$")
+                                             .arg(QRegularExpression::escape(kInstallerName),
+                                                  QRegularExpression::escape(kPatchName),
+                                                  QRegularExpression::escape(kPartSuffix)));
+    return part.match(name).hasMatch();
 }
 
 QString UpdateDialog::toolsFolderTemplate()
@@ -126,17 +146,38 @@ void UpdateDialog::startDownload(const QString& url)
         return;
     }
     delete file;
-    file = new QFile(packagePath(mode));
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    file = nullptr;
+    if (!partFile.isEmpty()) {
+        QFile::remove(partFile);
+        partFile.clear();
+    }
+    // A fresh file that nobody could have prepared, only this user may read.
+    auto* part = new QTemporaryFile(partFileTemplate(mode));
+    part->setAutoRemove(false);
+    file = part;
+    if (!part->open()) {
         qCDebug(lcUpdate) << "file open error";
         delete file;
         file = nullptr;
         return;
     }
-    packageFile = file->fileName();
+    targetFile = packagePath(mode);
+    partFile = part->fileName();
     packageOnDisk = false;
+    writeFailed = false;
+    arrivedBytes = 0;
+    arrivedDigest.reset();
     announcedLength = -1;
-    HttpMgr::instance()->downloadFile(url);
+    HttpMgr* http = HttpMgr::instance();
+    disconnect(pieces);
+    if (http->downloadFile(url) == 0) {
+        // Only this download's pieces, not those of one an earlier dialog asked for.
+        const quint64 request = http->lastRequest();
+        pieces = connect(http, &HttpMgr::fileData, this, [this, request](const QByteArray& piece) {
+            if (HttpMgr::instance()->deliveringRequest() == request)
+                writeData(piece);
+        });
+    }
     ui->progressBar->setValue(0);
     ui->progressBar->show();
     ui->stackedWidget->setCurrentIndex(1);
@@ -160,10 +201,15 @@ bool UpdateDialog::writeUpdateTools()
 void UpdateDialog::dropUpdate()
 {
     dropTools();
+    disconnect(pieces);
     if (file) {
         file->close();
         delete file;
         file = nullptr;
+    }
+    if (!partFile.isEmpty()) {
+        QFile::remove(partFile);
+        partFile.clear();
     }
     if (!packageFile.isEmpty()) {
         QFile::remove(packageFile);
@@ -196,17 +242,19 @@ void UpdateDialog::setDownloadProgress(qint64 received, qint64 total)
 void UpdateDialog::downloadFinished(const QByteArray& data)
 {
     bodyEndMarked = HttpMgr::instance()->deliveringMarkedEnd();
-    // A full disk takes part of a write, or fails only at the flush: what
-    // counts is what the file holds afterwards.
-    packageOnDisk = file != nullptr;
+    disconnect(pieces);
+    // The body came in pieces as it arrived; what is handed in here is what
+    // is left of it, if anything.
     if (!data.isEmpty())
         writeData(data);
     ui->progressBar->hide();
+    packageOnDisk = false;
     if (file) {
-        packageOnDisk = file->flush() && packageOnDisk;
+        // A full disk takes part of a write, or fails only at the flush: what
+        // counts is what the file holds afterwards.
+        const bool flushed = !writeFailed && file->flush();
         file->close();
-        packageOnDisk = packageOnDisk && file->error() == QFileDevice::NoError &&
-                        QFileInfo(file->fileName()).size() == data.size();
+        packageOnDisk = flushed && file->error() == QFileDevice::NoError && QFileInfo(partFile).size() == arrivedBytes;
         delete file;
         file = nullptr;
     }
@@ -216,8 +264,25 @@ void UpdateDialog::downloadFinished(const QByteArray& data)
 
 void UpdateDialog::writeData(const QByteArray& data)
 {
-    if (file && file->isOpen() && file->write(data) != data.size())
-        packageOnDisk = false;
+    if (!file || !file->isOpen())
+        return;
+    arrivedBytes += data.size();
+    arrivedDigest.addData(data);
+    // Once a write fell short the package cannot be whole: the rest is
+    // counted, not written.
+    if (!writeFailed && file->write(data) != data.size())
+        writeFailed = true;
+}
+
+bool UpdateDialog::takePackageName()
+{
+    // rename(2) replaces what an earlier update left under the name in one
+    // step; QFile::rename would refuse it.
+    if (std::rename(QFile::encodeName(partFile).constData(), QFile::encodeName(targetFile).constData()) != 0)
+        return false;
+    packageFile = targetFile;
+    partFile.clear();
+    return true;
 }
 
 void UpdateDialog::fail(const char* why)
@@ -239,13 +304,18 @@ void UpdateDialog::on_update_clicked()
     if (launched)
         return;
     launched = true;
-    if (packageFile.isEmpty() || file || !packageOnDisk ||
-        !packagecheck::fileIsWhole(packageFile, announcedLength, bodyEndMarked, expectedDigest)) {
+    if (partFile.isEmpty() || file || !packageOnDisk ||
+        !packagecheck::fileIsWhole(partFile, announcedLength, bodyEndMarked, expectedDigest,
+                                   arrivedDigest.result())) {
         fail("package is not whole or does not match its digest");
         return;
     }
     if (AsynMgr::instance()->updateMode() == 0) {
         startPatchLauncher();
+        return;
+    }
+    if (!takePackageName()) {
+        fail("package not put under its name");
         return;
     }
     AsynMgr::instance()->setQuitting(true);
@@ -271,6 +341,10 @@ void UpdateDialog::startPatchLauncher()
             fail("archive refused");
             return;
         }
+        if (!takePackageName()) {
+            fail("package not put under its name");
+            return;
+        }
         // The launcher waits for this process to end, unpacks with the
         // program that listed the archive, and starts this program again.
         const qint64 pid = g_clientPid > 0 ? g_clientPid : QCoreApplication::applicationPid();
@@ -281,7 +355,7 @@ void UpdateDialog::startPatchLauncher()
         AsynMgr::instance()->setQuitting(true);
         endAfterStart(QProcess::startDetached(toolsDir + QLatin1Char('/') + kLauncherName, arguments, toolsDir));
     });
-    lister->list(QFileInfo(packageFile).absoluteFilePath());
+    lister->list(QFileInfo(partFile).absoluteFilePath());
 }
 
 void UpdateDialog::endAfterStart(bool started)

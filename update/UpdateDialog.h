@@ -3,6 +3,8 @@
 #include "framework/CFramelessDialog.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
+#include <QMetaObject>
 #include <QString>
 
 class QFile;
@@ -27,7 +29,11 @@ public:
 
     void startDownload(const QString& url);
     void setDownloadProgress(qint64 received, qint64 total);
+    // The download's end, with what is left of the body (the pieces came
+    // through writeData as they arrived): the checks, then the start.
     void downloadFinished(const QByteArray& data);
+    // A piece of the body: written to the package's file and counted into
+    // its digest.
     void writeData(const QByteArray& data);
     void runInstaller();
     void startTimerProgress();
@@ -39,6 +45,17 @@ public:
     static void setProgramFolder(const QString& folder);
     // The package's path in the program folder, by the fixed name of the mode.
     static QString packagePath(int updateMode);
+    // While it arrives the package is written under a name of its own beside
+    // that one, "<package>.XXXXXX.part", and takes the package's name only
+    // once it is whole and checked: a cut download leaves no file under it.
+    static QString partFileTemplate(int updateMode);
+    // Such a name, of either package: what a killed download left behind.
+    static bool isPartFileName(const QString& name);
+    // Where this dialog's package is written while it arrives; empty when
+    // none is being written.
+    QString partFilePath() const { return partFile; }
+    // The body's bytes handed in so far.
+    qint64 receivedBytes() const { return arrivedBytes; }
     // A patch's tools go into a private folder of their own under the system
     // temporary folder, named by this template; the next start removes it.
     static QString toolsFolderTemplate();
@@ -80,6 +97,8 @@ private:
     void initConnections();
     void fail(const char* why);
     bool writeUpdateTools();
+    // The whole package takes its own name, replacing an older one at once.
+    bool takePackageName();
     void dropTools();
     void startPatchLauncher();
     void endAfterStart(bool started);
@@ -90,11 +109,22 @@ private:
     // The transfer marked its body's end (a length or the chunked end).
     bool bodyEndMarked = false;
     QString toolsDir;
-    // The package's path once it was opened; empty otherwise.
+    // The package under its fixed name, where it goes once whole.
+    QString targetFile;
+    // Where the package is written while it arrives; empty otherwise.
+    QString partFile;
+    // The package under its own name, once this dialog put it there.
     QString packageFile;
+    // The body's bytes handed in so far, and their SHA-256, counted as they come.
+    qint64 arrivedBytes = 0;
+    QCryptographicHash arrivedDigest{QCryptographicHash::Sha256};
+    // A write fell short: the disk is full, and nothing more is written.
+    bool writeFailed = false;
     // Every byte of the body handed in reached the disk: each write, the
     // flush and the close succeeded and the file holds as many bytes.
     bool packageOnDisk = false;
+    // The pieces of this dialog's own download.
+    QMetaObject::Connection pieces;
     packagecheck::ArchiveLister* lister = nullptr;
 };
 

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -35,6 +36,8 @@ private slots:
     void programFolderLeftovers();
     void ownPicturesOnly_data();
     void ownPicturesOnly();
+    void cutDownloadLeftovers_data();
+    void cutDownloadLeftovers();
     void updateToolsFolders_data();
     void updateToolsFolders();
     void crashDumpUploadedThenRemoved_data();
@@ -76,6 +79,45 @@ void TestBrevantaCleanUp::programFolderLeftovers()
 
     // Nothing there at all: a second start stays silent and well.
     Brevanta again;
+}
+
+void TestBrevantaCleanUp::cutDownloadLeftovers_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("installer cut short") << "Tavrix_Win.msi.aBcDeF.part" << false << true;
+    QTest::newRow("patch cut short") << "up.7z.Zx9Qw1.part" << false << true;
+    // Whole: the installer started from it may still be running.
+    QTest::newRow("whole installer") << "Tavrix_Win.msi" << false << false;
+    QTest::newRow("five characters") << "Tavrix_Win.msi.aBcDe.part" << false << false;
+    QTest::newRow("seven characters") << "up.7z.aBcDeFg.part" << false << false;
+    QTest::newRow("not a letter") << "up.7z.aB-DeF.part" << false << false;
+    QTest::newRow("without the suffix") << "Tavrix_Win.msi.aBcDeF" << false << false;
+    QTest::newRow("another package") << "Other_Win.msi.aBcDeF.part" << false << false;
+    QTest::newRow("another name before it") << "xTavrix_Win.msi.aBcDeF.part" << false << false;
+    QTest::newRow("folder of that name") << "up.7z.aBcDeF.part" << true << false;
+}
+
+// A download cut by a kill or a power cut leaves what arrived beside its
+// package; the next start removes that, and nothing else of the folder.
+void TestBrevantaCleanUp::cutDownloadLeftovers()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, folder);
+    QFETCH(bool, removed);
+    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+    if (folder)
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/inner")));
+    else
+        QVERIFY(makeFile(path));
+    const auto removeAtEnd = qScopeGuard([&] {
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+    });
+
+    Brevanta window;
+    QCOMPARE(QFileInfo::exists(path), !removed);
 }
 
 void TestBrevantaCleanUp::ownPicturesOnly_data()

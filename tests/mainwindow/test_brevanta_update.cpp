@@ -178,6 +178,9 @@ private slots:
     void packageCutByAFullDisk();
     void acceptedPatch_data();
     void acceptedPatch();
+    void downloadCaughtMidway_data();
+    void downloadCaughtMidway();
+    void downloadEndingAfterItsDialogShowsNothing();
 
 private:
     // A new window whose start-up version request gets versionReply; returns
@@ -468,6 +471,13 @@ void TestBrevantaUpdate::manualCheckShowsTheBuildNumbers()
 
 namespace {
 // How the stand-in answers the package request.
+// Puts the web API client's bounds back as they were.
+struct HttpMgrBounds
+{
+    const qob::HttpMgr::TransferBounds saved = qob::HttpMgr::transferBounds();
+    ~HttpMgrBounds() { qob::HttpMgr::setTransferBounds(saved); }
+};
+
 enum Answer
 {
     Whole,
@@ -665,8 +675,10 @@ void TestBrevantaUpdate::downloadRoad()
         QCOMPARE(fixture.service().requestsFor(firstPath).size(),
                  answer == RedirectLoop ? qob::HttpMgr::kMaxRedirects + 1 : 1);
     }
-    // Nothing of the update lands in the working folder.
+    // Nothing of the update lands in the working folder, and nothing of
+    // the package stays under a name of its own.
     QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), workingFolder);
+    QCOMPARE(QDir(programFolder.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestBrevantaUpdate::packageCutByAFullDisk_data()
@@ -732,6 +744,7 @@ void TestBrevantaUpdate::packageCutByAFullDisk()
     QVERIFY(window->isVisible());
     QVERIFY(window->updateDialog->isHidden());
     QVERIFY(!QFile::exists(qob::UpdateDialog::packagePath(1)));
+    QCOMPARE(QDir(programFolder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestBrevantaUpdate::acceptedPatch_data()
@@ -791,6 +804,103 @@ void TestBrevantaUpdate::acceptedPatch()
             .filter(QFileInfo(programFolder.path()).fileName() + "-");
     };
     QTRY_VERIFY2_WITH_TIMEOUT(beside().isEmpty(), qPrintable(beside().join(' ')), 60000);
+}
+
+void TestBrevantaUpdate::downloadCaughtMidway_data()
+{
+    QTest::addColumn<int>("updateType");
+    QTest::newRow("installer") << 1;
+    QTest::newRow("patch") << 2;
+}
+
+// A download killed midway used to leave an empty file under the package's
+// name, which no later start removed; what had arrived was nowhere on disk.
+void TestBrevantaUpdate::downloadCaughtMidway()
+{
+    QFETCH(int, updateType);
+    const bool patch = updateType == 2;
+    const QString name = patch ? "up.7z" : "Tavrix_Win.msi";
+    const QByteArray path = "/download/" + name.toUtf8();
+    const qint64 arrived = 1024 * 1024;
+    standin::Reply reply = standin::Reply::raw(QByteArray(), "application/octet-stream");
+    reply.generatedLength = 4 * arrived;
+    reply.silentAfter = arrived;
+    fixture.service().script(path, reply);
+    // The silent link stays until this case cuts it, however slow the machine.
+    const HttpMgrBounds bounds;
+    qob::HttpMgr::TransferBounds patient = qob::HttpMgr::transferBounds();
+    patient.inactivityMs = 600000;
+    qob::HttpMgr::setTransferBounds(patient);
+    const QString url = fixture.service().origin() + path;
+    QJsonObject data = record(156, true, patch ? "https://127.0.0.1:1/unused.msi" : url, updateType);
+    data["patchUrl"] = patch ? url : QString();
+    answerer = std::make_unique<BoxAnswerer>();
+    makeWindow(success(data));
+    QVERIFY(window->updateDialog);
+
+    // What is on disk midway is what a kill leaves there: the bytes that
+    // arrived, under a name of their own beside the package's.
+    const QDir folder(programFolder.path());
+    auto onDisk = [&] { return folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System); };
+    auto listing = [&] {
+        QStringList files;
+        for (const QFileInfo& file : onDisk())
+            files << file.fileName() + ": " + QString::number(file.size());
+        return files.join(", ");
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(onDisk().size() == 1 && onDisk().first().size() == arrived, qPrintable(listing()),
+                              120000);
+    const QString left = onDisk().first().fileName();
+    QVERIFY2(left.startsWith(name + ".") && left.endsWith(".part"), qPrintable(left));
+    QVERIFY(!QFile::exists(folder.filePath(name)));
+    QFile part(folder.filePath(left));
+    QVERIFY(part.open(QIODevice::ReadOnly));
+    const QByteArray bytes = part.readAll();
+    part.close();
+    QCOMPARE(bytes, standin::generatedBytes(0, int(arrived)));
+    QVERIFY(answerer->messages.isEmpty());
+
+    // Cut here, the download fails and what arrived goes with it.
+    fixture.service().abortConnections();
+    QTRY_VERIFY_WITH_TIMEOUT(answerer->messages.filter(kFailed).size() == 1, 30000);
+    QVERIFY(onDisk().isEmpty());
+    QVERIFY(g_endings.isEmpty());
+
+    // A kill would have left it: the next start removes it, and only it.
+    window.reset();
+    QVERIFY(writeFile(folder.filePath(left), bytes));
+    QVERIFY(writeFile(folder.filePath(name + ".part"), "someone else's"));
+    makeWindow(success(record(155, false, QString())));
+    QVERIFY(!QFile::exists(folder.filePath(left)));
+    QVERIFY(QFile::exists(folder.filePath(name + ".part")));
+    QVERIFY(!QFile::exists(folder.filePath(name)));
+}
+
+// The end of a download whose dialog has gone carries no bytes: nothing waits
+// for it, and no failure is shown for it.
+void TestBrevantaUpdate::downloadEndingAfterItsDialogShowsNothing()
+{
+    const QByteArray path = "/download/Tavrix_Win.msi";
+    fixture.service().hold(path, standin::Reply::raw("package", "application/octet-stream"));
+    answerer = std::make_unique<BoxAnswerer>();
+    makeWindow(success(record(156, true, fixture.service().origin() + path)));
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().heldFor(path), 1, 30000);
+    delete window->updateDialog;
+    window->updateDialog = nullptr;
+    QVERIFY(QDir(programFolder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    QSignalSpy ends(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage);
+    QVERIFY(fixture.service().release(path));
+    QTRY_VERIFY_WITH_TIMEOUT(!qob::HttpMgr::instance()->hasPending(qob::MsgFileDownload), 30000);
+    QVERIFY(fixture.marker());
+    bool ended = false;
+    for (const auto& args : ends)
+        ended = ended || args.at(0).value<qob::MessageCatetory>() == qob::MsgFileDownload;
+    QVERIFY(ended);
+    QCOMPARE(answerer->messages, QStringList());
+    QVERIFY(g_endings.isEmpty());
+    QVERIFY(window->isVisible());
+    QVERIFY(QDir(programFolder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 QTEST_MAIN(TestBrevantaUpdate)

@@ -406,11 +406,14 @@ void TestBuildersCatalogue::fileDownloadReportsProgress()
     HttpMgr* http = HttpMgr::instance();
     QSignalSpy replies(http, &HttpMgr::handleMessage);
     QSignalSpy progress(http, &HttpMgr::getFileMessage);
+    QByteArray file;
+    QObject pieces;
+    connect(http, &HttpMgr::fileData, &pieces, [&file](const QByteArray& piece) { file += piece; });
     service.clearRequests();
     QCOMPARE(http->downloadFile(service.origin() + "/download/lumora-patch.7z"), 0);
     QTRY_COMPARE(replies.count(), 1);
     QCOMPARE(replies.first().at(0).value<qob::MessageCatetory>(), qob::MsgFileDownload);
-    const QByteArray file = replies.first().at(1).toByteArray();
+    QCOMPARE(replies.first().at(1).toByteArray(), QByteArray());
     QVERIFY(!file.isEmpty());
     QVERIFY(!progress.isEmpty());
     QCOMPARE(progress.last().at(0).toLongLong(), qlonglong(file.size()));

@@ -17,9 +17,48 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace testsupport;
 using qob::HttpMgr;
 using qob::MessageCatetory;
+
+namespace {
+
+// The pieces of file downloads as they arrive, each with the request it
+// names, and whether one came after a download had ended.
+class FilePieces : public QObject
+{
+public:
+    explicit FilePieces(HttpMgr* http)
+    {
+        connect(http, &HttpMgr::fileData, this, [this, http](const QByteArray& piece) {
+            body += piece;
+            sizes << piece.size();
+            numbers << http->deliveringRequest();
+            if (ended)
+                afterEnd = true;
+        });
+        connect(http, &HttpMgr::handleMessage, this, [this, http](MessageCatetory category, const QByteArray&) {
+            if (category == qob::MsgFileDownload) {
+                ended = true;
+                endMarked = http->deliveringMarkedEnd();
+            }
+        });
+        connect(http, &HttpMgr::errorMessage, this, [this](MessageCatetory category) {
+            if (category == qob::MsgFileDownload)
+                ended = true;
+        });
+    }
+    QByteArray body;
+    QList<int> sizes;
+    QList<quint64> numbers;
+    bool ended = false;
+    bool afterEnd = false;
+    bool endMarked = false;
+};
+
+} // namespace
 
 class TestTransport : public QObject
 {
@@ -62,6 +101,10 @@ private slots:
     void toJsonObject_data();
     void toJsonObject();
     void fileDownloadReportsProgressThenBody();
+    void fileDownloadArrivesInBoundedPieces_data();
+    void fileDownloadArrivesInBoundedPieces();
+    void refusedDownloadHandsOnNothing_data();
+    void refusedDownloadHandsOnNothing();
     void otherCategoriesReportNoProgress();
     void crashDumpUploadRemovesFile_data();
     void crashDumpUploadRemovesFile();
@@ -321,11 +364,13 @@ void TestTransport::fileAddressWithSpaceGoesOutEncoded()
     m_fixture.service().script("/download/lumora%20patch.7z", standin::Reply::raw(package, "application/x-7z"));
     QSignalSpy replies(m_http, &HttpMgr::handleMessage);
     QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    FilePieces pieces(m_http);
     QCOMPARE(m_http->downloadFile(url("/download/lumora patch.7z")), 0);
     QTRY_COMPARE(replies.count(), 1);
     QCOMPARE(errors.count(), 0);
     QCOMPARE(replies.first().at(0).value<MessageCatetory>(), qob::MsgFileDownload);
-    QCOMPARE(replies.first().at(1).toByteArray(), package);
+    QCOMPARE(pieces.body, package);
+    QCOMPARE(replies.first().at(1).toByteArray(), QByteArray());
     QCOMPARE(m_fixture.service().requests().size(), 1);
     QCOMPARE(m_fixture.service().requests().first().path, QByteArray("/download/lumora%20patch.7z"));
 }
@@ -376,12 +421,13 @@ void TestTransport::movingDownloadOutlivesInactivityBound()
     m_fixture.service().script("/slow.7z", slow);
     QSignalSpy replies(m_http, &HttpMgr::handleMessage);
     QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    FilePieces pieces(m_http);
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(m_http->downloadFile(url("/slow.7z")), 0);
     QTRY_COMPARE_WITH_TIMEOUT(replies.count() + errors.count(), 1, 30000);
     QCOMPARE(errors.count(), 0);
-    QCOMPARE(replies.first().at(1).toByteArray(), file);
+    QCOMPARE(pieces.body, file);
     QVERIFY2(clock.elapsed() > 1500, qPrintable(QString::number(clock.elapsed())));
 }
 
@@ -422,6 +468,7 @@ void TestTransport::replyBodyBound()
     m_fixture.service().script("/body", reply);
     QSignalSpy replies(m_http, &HttpMgr::handleMessage);
     QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    FilePieces pieces(m_http);
     if (category == qob::MsgBillOperating)
         m_http->postWithToken(url("/body"), "tk", category);
     else
@@ -431,7 +478,10 @@ void TestTransport::replyBodyBound()
     QCOMPARE(replies.count() + errors.count(), 2); // that one, then the marker
     const auto& ended = delivered ? replies.first() : errors.first();
     QCOMPARE(ended.at(0).value<MessageCatetory>(), category);
-    if (delivered)
+    // A file download's body went on in pieces; its end carries none.
+    if (delivered && category == qob::MsgFileDownload)
+        QCOMPARE(pieces.body + ended.at(1).toByteArray(), body);
+    else if (delivered)
         QCOMPARE(ended.at(1).toByteArray(), body);
     else
         QVERIFY(!ended.at(1).toString().isEmpty());
@@ -847,10 +897,11 @@ void TestTransport::fileDownloadReportsProgressThenBody()
 
     QSignalSpy progress(m_http, &HttpMgr::getFileMessage);
     QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    FilePieces pieces(m_http);
     m_http->get(url("/pkg.zip"), qob::MsgFileDownload);
     QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 1, 10000);
     QCOMPARE(replies.first().at(0).value<MessageCatetory>(), qob::MsgFileDownload);
-    QCOMPARE(replies.first().at(1).toByteArray(), file);
+    QCOMPARE(pieces.body, file);
     QVERIFY2(progress.count() >= 3, qPrintable(QString::number(progress.count())));
     qlonglong last = -1;
     for (const auto& args : progress) {
@@ -858,6 +909,103 @@ void TestTransport::fileDownloadReportsProgressThenBody()
         last = args.at(0).toLongLong();
     }
     QCOMPARE(last, qlonglong(file.size()));
+}
+
+void TestTransport::fileDownloadArrivesInBoundedPieces_data()
+{
+    QTest::addColumn<int>("shape"); // 0 length announced, 1 chunked, 2 ended by the close
+    QTest::addColumn<bool>("endMarked");
+    QTest::newRow("length announced") << 0 << true;
+    QTest::newRow("chunked") << 1 << true;
+    QTest::newRow("ended by the close") << 2 << false;
+}
+
+// A package went to the receiver whole at its end, held in memory until
+// then: it now goes on in pieces of a bounded size as it arrives, every one
+// named by its download and before the end, which carries no bytes.
+void TestTransport::fileDownloadArrivesInBoundedPieces()
+{
+    QFETCH(int, shape);
+    QFETCH(bool, endMarked);
+    const int size = 3 * 1024 * 1024 + 17;
+    standin::Reply reply = standin::Reply::raw(QByteArray(), "application/octet-stream");
+    if (shape == 0) {
+        reply.generatedLength = size;
+    } else {
+        reply.body = standin::generatedBytes(0, size);
+        reply.chunks = shape == 1 ? 6 : 0;
+        reply.endByClose = shape == 2;
+    }
+    m_fixture.service().script("/big.msi", reply);
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    FilePieces pieces(m_http);
+    QCOMPARE(m_http->downloadFile(url("/big.msi")), 0);
+    const quint64 download = m_http->lastRequest();
+    QTRY_COMPARE_WITH_TIMEOUT(replies.count() + errors.count(), 1, 60000);
+    QCOMPARE(errors.count(), 0);
+    QCOMPARE(replies.first().at(0).value<MessageCatetory>(), qob::MsgFileDownload);
+    QCOMPARE(replies.first().at(1).toByteArray(), QByteArray());
+    QCOMPARE(pieces.body.size(), size);
+    QVERIFY(pieces.body == standin::generatedBytes(0, size));
+    QVERIFY2(pieces.sizes.size() > 1, qPrintable(QString::number(pieces.sizes.size())));
+    QVERIFY2(*std::max_element(pieces.sizes.begin(), pieces.sizes.end()) <= 256 * 1024,
+             qPrintable(QString::number(*std::max_element(pieces.sizes.begin(), pieces.sizes.end()))));
+    QCOMPARE(QSet<quint64>(pieces.numbers.begin(), pieces.numbers.end()), QSet<quint64>{download});
+    QVERIFY(!pieces.afterEnd);
+    QCOMPARE(pieces.endMarked, endMarked);
+    QVERIFY(m_http->hasNoPending());
+}
+
+void TestTransport::refusedDownloadHandsOnNothing_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("announced"); // -1: the body's own length
+    QTest::addColumn<bool>("piecesGoOn");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("404 with a body") << 404 << -1 << false << "HTTP status 404";
+    QTest::newRow("500 with a body") << 500 << -1 << false << "HTTP status 500";
+    // Followed only while it stays on https.
+    QTest::newRow("302 to plain http") << 302 << -1 << false << "";
+    // What arrived went on, but the end says it was not whole.
+    QTest::newRow("shorter than announced") << 200 << 2 * 1024 * 1024 << true << "";
+}
+
+// A refusal's body is no package: none of it reaches the receiver, and the
+// download ends as an error rather than being read to its end.
+void TestTransport::refusedDownloadHandsOnNothing()
+{
+    QFETCH(int, status);
+    QFETCH(int, announced);
+    QFETCH(bool, piecesGoOn);
+    QFETCH(QString, text);
+    const QByteArray body = standin::generatedBytes(0, 1024 * 1024);
+    standin::Reply reply = standin::Reply::raw(body, "application/octet-stream");
+    reply.status = status;
+    reply.announcedLength = announced;
+    if (status == 302) {
+        m_fixture.service().script("/refused.msi",
+                                   standin::Reply::redirect("http://" + url("/moved.msi").mid(8).toUtf8()));
+        m_fixture.service().script("/moved.msi", standin::Reply::raw(body, "application/octet-stream"));
+    } else {
+        m_fixture.service().script("/refused.msi", reply);
+    }
+    QSignalSpy replies(m_http, &HttpMgr::handleMessage);
+    QSignalSpy errors(m_http, &HttpMgr::errorMessage);
+    FilePieces pieces(m_http);
+    QCOMPARE(m_http->downloadFile(url("/refused.msi")), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 60000);
+    roundTripMarker();
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(replies.count(), 1); // the marker alone
+    QCOMPARE(errors.first().at(0).value<MessageCatetory>(), qob::MsgFileDownload);
+    if (!text.isEmpty())
+        QCOMPARE(errors.first().at(1).toString(), text);
+    if (piecesGoOn)
+        QVERIFY(body.startsWith(pieces.body) && !pieces.body.isEmpty());
+    else
+        QCOMPARE(pieces.sizes.size(), 0);
+    QVERIFY(m_http->hasNoPending());
 }
 
 void TestTransport::otherCategoriesReportNoProgress()

@@ -80,6 +80,8 @@ private slots:
     void plainFileName();
     void wholeFile_data();
     void wholeFile();
+    void wholeFileByCountedDigest_data();
+    void wholeFileByCountedDigest();
     void listingVerdict_data();
     void listingVerdict();
     void realArchivesAreListed_data();
@@ -431,6 +433,30 @@ void TestUpdateDialogs::wholeFile_data()
     QTest::newRow("digest malformed") << body << qint64(body.size()) << true << "not-a-digest" << false;
 }
 
+// The digest is the one counted as the bytes were written, not one of the
+// file read again: bytes other than those that arrived fail, whatever the file.
+void TestUpdateDialogs::wholeFileByCountedDigest_data()
+{
+    const QByteArray body = "installer bytes";
+    QTest::addColumn<QByteArray>("counted");
+    QTest::addColumn<QString>("digest");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("counted the bytes announced") << body << sha256Of(body) << true;
+    QTest::newRow("counted other bytes") << QByteArray("installer byteZ") << sha256Of(body) << false;
+    QTest::newRow("nothing counted") << QByteArray() << sha256Of(body) << false;
+}
+
+void TestUpdateDialogs::wholeFileByCountedDigest()
+{
+    QFETCH(QByteArray, counted);
+    QFETCH(QString, digest);
+    QFETCH(bool, whole);
+    const QString path = folder.filePath("counted.bin");
+    QVERIFY(writeFile(path, "installer bytes"));
+    const QByteArray sum = QCryptographicHash::hash(counted, QCryptographicHash::Sha256);
+    QCOMPARE(packagecheck::fileIsWhole(path, -1, true, digest, sum), whole);
+}
+
 void TestUpdateDialogs::wholeFile()
 {
     QFETCH(QByteArray, content);
@@ -440,8 +466,9 @@ void TestUpdateDialogs::wholeFile()
     QFETCH(bool, whole);
     const QString path = folder.filePath("whole.bin");
     QVERIFY(writeFile(path, content));
-    QCOMPARE(packagecheck::fileIsWhole(path, expectedSize, endMarked, digest), whole);
-    QVERIFY(!packagecheck::fileIsWhole(folder.filePath("missing.bin"), -1, true, QString()));
+    const QByteArray counted = QCryptographicHash::hash(content, QCryptographicHash::Sha256);
+    QCOMPARE(packagecheck::fileIsWhole(path, expectedSize, endMarked, digest, counted), whole);
+    QVERIFY(!packagecheck::fileIsWhole(folder.filePath("missing.bin"), -1, true, QString(), counted));
 }
 
 void TestUpdateDialogs::listingVerdict_data()
