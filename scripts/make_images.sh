@@ -197,13 +197,13 @@ convert -size 401x229 xc:none \( -size 400x400 radial-gradient:'#ffffffff-#fffff
 convert "$TMP/rays.png" "$TMP/raymask.png" -compose DstIn -composite -channel A -evaluate multiply 0.45 +channel \
     "$TMP/raysfaded.png"
 # Plate: dark warm fill down to the bottom edge, rounded at the top, with a
-# gold rim; below the title row both thin out towards the button.
+# gold rim; below the title row both darken into the dimmed window behind.
+# The fade is in colour, not in transparency: without a compositing manager
+# a translucent pixel is not blended with what lies behind the window.
 convert -size 401x229 xc:none -fill '#2b2417' -stroke '#c99a2e' -strokewidth 1.5 \
     -draw 'roundrectangle 1.75,120.75 398.25,280 15,15' "$TMP/plate.png"
-convert -size 401x229 xc:'#eeeeee' \( -size 401x37 gradient:'#eeeeee-#000000' \) -geometry +0+192 -composite \
-    -alpha off "$TMP/platefade.png"
-convert "$TMP/plate.png" \( "$TMP/plate.png" -alpha extract "$TMP/platefade.png" -compose Multiply -composite \) \
-    -alpha off -compose CopyOpacity -composite "$TMP/platefaded.png"
+convert "$TMP/plate.png" \( -size 401x229 xc:none \( -size 401x37 gradient:'rgba(14,12,8,0)-rgba(14,12,8,1)' \) \
+    -geometry +0+192 -composite \) -geometry +0+0 -compose Atop -composite "$TMP/platefaded.png"
 png "$NOTICE/Qdaobj.png" -size 401x229 xc:none "$TMP/raysfaded.png" -composite "$TMP/platefaded.png" -composite \
     -stroke none -fill '#c58a12' -draw 'circle 200,58 200,5' \
     -fill '#ffd84a' -draw 'circle 200,58 200,10' \
