@@ -181,17 +181,33 @@ png "$NOTICE/ShiMing.png" "$TMP/banner.png" \
     -fill '#ffffff' -pointsize 34 -annotate +34+62 '实名认证' \
     -fill '#fff4dc' -pointsize 16 -annotate +36+94 '依法实名  健康游戏  保障权益'
 
-# Sign-in result, 401 x 229: golden rays behind a gold coin with a cloud, and
-# a red ribbon under it; the title and message sit on a dark plate below.
-png "$NOTICE/Qdaobj.png" -size 401x229 xc:none \
-    -fill '#ffcf2d26' -stroke none \
-    -draw 'polygon 200,60 120,0 150,0' -draw 'polygon 200,60 250,0 280,0' \
-    -draw 'polygon 200,60 60,14 70,39' -draw 'polygon 200,60 340,14 330,39' \
-    -draw 'polygon 200,60 40,80 45,100' -draw 'polygon 200,60 360,80 355,100' \
-    -fill '#2b2417e8' -stroke '#c99a2e' -strokewidth 1.5 -draw 'roundrectangle 1,128 399,227 14,14' \
-    -stroke none -fill '#c58a12' -draw 'circle 200,58 200,4' \
-    -fill '#ffd84a' -draw 'circle 200,58 200,9' \
-    -fill none -stroke '#e0a21a' -strokewidth 3 -draw 'circle 200,58 200,17' \
+# Sign-in result, 401 x 229, with its button below as the box's foot. The
+# form lays the title and the message over rows 161 to 228, the message
+# ending on the picture's last row; so the plate that holds them has no
+# bottom rim: it stays open at the bottom and thins out towards the button
+# that follows. Above it soft golden rays
+# fan out behind a gold coin with a cloud and a red ribbon.
+convert -size 401x229 xc:none -fill '#ffcf2d' -stroke none \
+    -draw 'polygon 200,60 116,6 146,4' -draw 'polygon 200,60 254,4 284,6' \
+    -draw 'polygon 200,60 58,22 66,46' -draw 'polygon 200,60 342,22 334,46' \
+    -draw 'polygon 200,60 34,84 38,104' -draw 'polygon 200,60 366,84 362,104' "$TMP/rays.png"
+# Rays: gold, fading with their distance from the coin.
+convert -size 401x229 xc:none \( -size 400x400 radial-gradient:'#ffffffff-#ffffff00' -geometry +0-140 \) \
+    -compose Over -composite "$TMP/raymask.png"
+convert "$TMP/rays.png" "$TMP/raymask.png" -compose DstIn -composite -channel A -evaluate multiply 0.45 +channel \
+    "$TMP/raysfaded.png"
+# Plate: dark warm fill down to the bottom edge, rounded at the top, with a
+# gold rim; below the title row both darken into the dimmed window behind.
+# The fade is in colour, not in transparency: without a compositing manager
+# a translucent pixel is not blended with what lies behind the window.
+convert -size 401x229 xc:none -fill '#2b2417' -stroke '#c99a2e' -strokewidth 1.5 \
+    -draw 'roundrectangle 1.75,120.75 398.25,280 15,15' "$TMP/plate.png"
+convert "$TMP/plate.png" \( -size 401x229 xc:none \( -size 401x37 gradient:'rgba(14,12,8,0)-rgba(14,12,8,1)' \) \
+    -geometry +0+192 -composite \) -geometry +0+0 -compose Atop -composite "$TMP/platefaded.png"
+png "$NOTICE/Qdaobj.png" -size 401x229 xc:none "$TMP/raysfaded.png" -composite "$TMP/platefaded.png" -composite \
+    -stroke none -fill '#c58a12' -draw 'circle 200,58 200,5' \
+    -fill '#ffd84a' -draw 'circle 200,58 200,10' \
+    -fill none -stroke '#e0a21a' -strokewidth 3 -draw 'circle 200,58 200,18' \
     -stroke none -fill '#fff6d0' \
     -draw 'circle 186,62 186,51' -draw 'circle 204,54 204,39' -draw 'circle 219,64 219,54' \
     -draw 'roundrectangle 172,60 232,74 7,7' \
@@ -200,10 +216,12 @@ png "$NOTICE/Qdaobj.png" -size 401x229 xc:none \
     -fill '#d63a25' -draw 'roundrectangle 124,96 277,126 5,5' \
     -fill '#ffe9a0' -font "$FONT" -pointsize 16 -gravity north -annotate +0+100 '每日签到'
 
-# Sign-in result button, 200 x 50: an orange rounded face with its caption.
+# Sign-in result button, 200 x 50: an orange rounded face with its caption,
+# rimmed in the plate's gold so that it reads as the foot of the same box.
 rounded 200x50 gradient:'#ffc14d-#ff9500' 'roundrectangle 0,0 199,49 24,24' "$TMP/qbtn.png"
 png "$NOTICE/QdaoBtn.png" "$TMP/qbtn.png" \
-    -fill none -stroke '#ffffff55' -strokewidth 1 -draw 'line 24,2.5 176,2.5' \
+    -fill none -stroke '#c99a2e' -strokewidth 1.5 -draw 'roundrectangle 0.75,0.75 198.25,48.25 24,24' \
+    -stroke '#ffffff55' -strokewidth 1 -draw 'line 24,3.5 176,3.5' \
     -stroke none -fill '#ffffff' -font "$FONT" -pointsize 20 -gravity center -annotate +0+0 '确定'
 
 # Title ornaments, 74 x 14: a thin line with a small diamond at its outer end.
@@ -325,11 +343,13 @@ png "$OPT/25742.png" -size 90x28 xc:none \
 png "$OPT/25743.png" -size 90x28 xc:none \
     -fill '#3a3018' -stroke '#ffcf2d' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 89.5,27.5 13.5,13.5'
 
-# First-level menu tab when chosen, 180 x 80: a gold plate with a lighter top edge.
-rounded 180x80 gradient:'#ffe28a-#f0b21c' 'roundrectangle 0,0 179,79 8,8' "$TMP/tab.png"
-png "$OPT/btn_press.png" "$TMP/tab.png" \
-    -fill none -stroke '#c98a0e' -strokewidth 1 -draw 'roundrectangle 0.5,0.5 179.5,79.5 8,8' \
-    -stroke '#fff3c4' -draw 'line 8,2.5 171,2.5'
+# First-level menu tab when chosen, 180 x 80: a gold plate with a lighter top
+# edge, inset from the tab's left edge: the game library's category column is
+# 1 pixel wide and shows only that edge, which must not read as a gold line.
+rounded 174x76 gradient:'#ffe28a-#f0b21c' 'roundrectangle 0,0 173,75 8,8' "$TMP/tab.png"
+png "$OPT/btn_press.png" -size 180x80 xc:none "$TMP/tab.png" -geometry +3+2 -composite \
+    -fill none -stroke '#c98a0e' -strokewidth 1 -draw 'roundrectangle 3.5,2.5 176.5,77.5 8,8' \
+    -stroke '#fff3c4' -draw 'line 11,4.5 168,4.5'
 
 # VIP progress, 200 x 12: the empty groove and the gold fill.
 png "$OPT/VIPyellow2.png" -size 200x12 xc:none \
@@ -460,10 +480,14 @@ png "$SIGNIN/pic_ingots_1.png" "$TMP/ingot.png" -resize 21x12!
 convert -size 164x76 xc:none \( "$TMP/ingot.png" \) -geometry +0+28 -composite \
     \( "$TMP/ingot.png" \) -geometry +80+14 -composite "$TMP/ingots2.png"
 png "$SIGNIN/pic_ingots_2.png" "$TMP/ingots2.png" -resize 41x19!
+# The three also sit in the top right corner of the game library tile, at
+# x 340 of the 400-pixel tile and 62 pixels wide, over its 2-pixel rim: the
+# group keeps 5 pixels clear on the right and 3 at the top so that neither
+# the tile's edge nor its rim cuts an ingot.
 convert -size 244x104 xc:none \( "$TMP/ingot.png" \) -geometry +80+0 -composite \
     \( "$TMP/ingot.png" \) -geometry +0+50 -composite \
-    \( "$TMP/ingot.png" \) -geometry +160+50 -composite "$TMP/ingots3.png"
-png "$SIGNIN/pic_ingots_3.png" "$TMP/ingots3.png" -resize 61x26!
+    \( "$TMP/ingot.png" \) -geometry +160+50 -composite -resize 52x22! "$TMP/ingots3.png"
+png "$SIGNIN/pic_ingots_3.png" -size 61x26 xc:none "$TMP/ingots3.png" -geometry +4+3 -composite
 
 # Month-card day cells, 70 x 75: the day's number sits on the head band
 # (0 to 24), the reward on the body under a small coin, the state at the foot.
@@ -902,10 +926,25 @@ png "$MAIN/icon_hot.png" -size 43x15 xc:none -fill '#ff6a1a' -draw 'roundrectang
 png "$MAIN/icon_new.png" -size 248x52 xc:none -fill '#191404' -stroke '#554f44' -strokewidth 1.5 \
     -draw 'roundrectangle 0.75,0.75 247.25,51.25 4,4'
 
-# choice FILE W H WORDS MARK_COLOUR CHOSEN: a payment or billing choice;
-# chosen ones get a gold rim and a ticked corner.
+# Payment marks, 34 x 34, for the payment choices: WeChat Pay as two white
+# speech bubbles on a green tile, Alipay as a white "支" on a blue tile. Drawn
+# four times larger and scaled down, for smooth edges.
+png "$TMP/mark_wxpay.png" -size 136x136 xc:none -stroke none \
+    -fill '#07c160' -draw 'roundrectangle 0,0 135,135 30,30' \
+    -fill white -draw 'ellipse 56,58 38,31 0,360' -draw 'polygon 30,78 24,102 52,86' \
+    -fill '#07c160' -draw 'circle 43,50 43,56' -draw 'circle 69,50 69,56' \
+    -fill '#07c160' -draw 'ellipse 87,84 36,29 0,360' \
+    -fill white -draw 'ellipse 87,84 31,25 0,360' -draw 'polygon 104,100 114,120 90,106' \
+    -fill '#07c160' -draw 'circle 76,79 76,84' -draw 'circle 98,79 98,84' -resize 34x34
+png "$TMP/mark_alipay.png" -size 136x136 xc:none -stroke none \
+    -fill '#1677ff' -draw 'roundrectangle 0,0 135,135 30,30' \
+    -fill white -font "$MFONT" -pointsize 104 -gravity center -annotate +0+0 '支' -resize 34x34
+
+# choice FILE W H WORDS MARK_COLOUR CHOSEN [MARK]: a payment or billing
+# choice with a coloured disc, or the picture MARK, before its words; chosen
+# ones get a gold rim and a ticked corner.
 choice() {
-    local file="$1" w="$2" h="$3" words="$4" mark="$5" chosen="$6"
+    local file="$1" w="$2" h="$3" words="$4" mark="$5" chosen="$6" picture="${7:-}"
     local rim='#4a453b' fill='#211e18'
     if [ "$chosen" = yes ]; then rim="$GOLD"; fill='#2e2817'; fi
     png "$file" -size "${w}x${h}" xc:none -fill "$fill" -stroke "$rim" -strokewidth 1.5 \
@@ -913,6 +952,10 @@ choice() {
         -stroke none -fill "$mark" -draw "circle $((h / 2 + 4)),$((h / 2)) $((h / 2 + 4)),$((h / 2 - h / 4))" \
         -fill '#f7f3ea' -font "$MFONT" -pointsize $((h > 50 ? 20 : h * 2 / 5)) -gravity west \
         -annotate +$((h + 6))+0 "$words"
+    if [ -n "$picture" ]; then
+        convert "$file" "$picture" -gravity northwest -geometry +$((h / 2 + 4 - 17))+$((h / 2 - 17)) -composite \
+            -strip -define png:exclude-chunks=date,time "PNG32:$file"
+    fi
     if [ "$chosen" = yes ]; then
         convert "$file" -fill "$GOLD" -draw "polygon $((w - 22)),$((h - 1)) $((w - 1)),$((h - 1)) $((w - 1)),$((h - 22))" \
             -fill none -stroke "$DARK" -strokewidth 1.6 \
@@ -920,10 +963,10 @@ choice() {
             -strip -define png:exclude-chunks=date,time "PNG32:$file"
     fi
 }
-choice "$MAIN/w1.png" 165 65 '微信支付' '#2aae67' no
-choice "$MAIN/w2.png" 165 65 '微信支付' '#2aae67' yes
-choice "$MAIN/z2.png" 165 65 '支付宝' '#1677ff' no
-choice "$MAIN/z1.png" 165 65 '支付宝' '#1677ff' yes
+choice "$MAIN/w1.png" 165 65 '微信支付' none no "$TMP/mark_wxpay.png"
+choice "$MAIN/w2.png" 165 65 '微信支付' none yes "$TMP/mark_wxpay.png"
+choice "$MAIN/z2.png" 165 65 '支付宝' none no "$TMP/mark_alipay.png"
+choice "$MAIN/z1.png" 165 65 '支付宝' none yes "$TMP/mark_alipay.png"
 choice "$MAIN/pt_jf_1.png" 140 34 '普通计费' "$GOLD" no
 choice "$MAIN/pt_jf_2.png" 140 34 '普通计费' "$GOLD" yes
 choice "$MAIN/bs_jf_3.png" 140 34 '包时计费' "$GOLD" no

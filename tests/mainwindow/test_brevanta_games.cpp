@@ -108,6 +108,8 @@ private slots:
     void openingTheLibraryLoggedOutAsksToLogIn();
     void firstLevelChoiceReloadsTheSecondLevel();
     void pressingTheCheckedMenuButtonSendsNothing();
+    void categoryColumnShowsNoGoldLine();
+    void ingotsOnTheLibraryTileAreWhole();
 
     void tilesEightToARow_data();
     void tilesEightToARow();
@@ -295,6 +297,56 @@ void TestBrevantaGames::pressingTheCheckedMenuButtonSendsNothing()
     settle();
     QVERIFY(sent("game_library/games").isEmpty());
     QVERIFY(sent("game_library/game_collect").isEmpty());
+}
+
+// The category column is 1 pixel wide: of the chosen tab only its left edge
+// shows, and that edge must not run down the library as a gold line.
+void TestBrevantaGames::categoryColumnShowsNoGoldLine()
+{
+    openLibraryWith(gamesReply(3));
+    Ui_BrevantaClass& ui = window->ui;
+    bool chosen = false;
+    for (LevelOnemenubt* tab : menuButtons<LevelOnemenubt>(ui.widget_6))
+        chosen = chosen || tab->isChecked();
+    QVERIFY(chosen);
+    QCOMPARE(ui.widget_6->width(), 1);
+    const QImage column = ui.widget_6->grab().toImage();
+    QVERIFY(column.height() > 100);
+    int gold = 0;
+    for (int y = 0; y < column.height(); ++y) {
+        const QColor c = column.pixelColor(0, y);
+        if (c.red() > 150 && c.green() > 100 && c.blue() < 100 && c.red() > c.blue() + 80)
+            ++gold;
+    }
+    QCOMPARE(gold, 0);
+}
+
+// The ingots in the library tile's top right corner are drawn whole: none
+// of them reaches past the tile's edge or onto its rim.
+void TestBrevantaGames::ingotsOnTheLibraryTileAreWhole()
+{
+    QLabel* ingots = window->coinIcon;
+    QVERIFY(ingots);
+    QWidget* tile = window->ui.game_library_bt;
+    QCOMPARE(ingots->parentWidget(), tile);
+    // The label's border-image stretches the picture over it.
+    const QImage picture = QImage(QStringLiteral(":/ui/pic_ingots_3.png"))
+                               .scaled(ingots->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QVERIFY(!picture.isNull());
+    const QRect insideRim = tile->rect().adjusted(2, 2, -2, -2);
+    int drawn = 0;
+    QStringList cut;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(picture.pixel(x, y)) <= 24)
+                continue;
+            ++drawn;
+            const QPoint onTile = ingots->geometry().topLeft() + QPoint(x, y);
+            if (!insideRim.contains(onTile) && cut.size() < 5)
+                cut << QStringLiteral("%1,%2").arg(onTile.x()).arg(onTile.y());
+        }
+    QVERIFY(drawn > 300);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(' ')));
 }
 
 void TestBrevantaGames::tilesEightToARow_data()

@@ -109,6 +109,8 @@ private slots:
     void laterPage_data();
     void laterPage();
     void activityPicturePage();
+    void signResultTextClearOfTheRim_data();
+    void signResultTextClearOfTheRim();
 };
 
 void TestNoticeScreens::initTestCase()
@@ -310,6 +312,63 @@ void TestNoticeScreens::activityPicturePage()
     const QRect closeRect = rectIn(dialog, close);
     QCOMPARE(closeRect.top(), shown.top() + 510);
     QVERIFY(countPixels(image, closeRect, isLightText) > 30);
+}
+
+// The result box of the sign-in and month-card roads: the title and the
+// message sit on the lower part of the picture and the button follows below
+// it, so no rim of the plate may run through the text or between the text
+// and the button.
+void TestNoticeScreens::signResultTextClearOfTheRim_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("failed") << "请求失败" << "请重新领取";
+    QTest::newRow("signed in") << "签到成功" << "您已成功领取+180云币";
+    QTest::newRow("reward") << "领取成功" << "领取成功，奖励已发放至系统通知，请注意查收哦！ ";
+    QTest::newRow("month card bought") << "购买成功" << "月卡购买成功，请记得每日签到哦。";
+}
+
+void TestNoticeScreens::signResultTextClearOfTheRim()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+
+    LoginUseDialog dialog;
+    dialog.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->setCurrentIndex(24);
+    auto* titleLabel = dialog.findChild<QLabel*>(QStringLiteral("Qdao_labeil"));
+    auto* messageLabel = dialog.findChild<QLabel*>(QStringLiteral("Qdao_tishi"));
+    QWidget* picture = dialog.findChild<QWidget*>(QStringLiteral("widget_65"));
+    QWidget* button = dialog.findChild<QWidget*>(QStringLiteral("Qdao_true"));
+    QVERIFY(titleLabel && messageLabel && picture && button);
+    titleLabel->setText(title);
+    messageLabel->setText(message);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QImage image = shoot(dialog);
+    QVERIFY(image.save(QDir::current().filePath(QStringLiteral("notice_sign_result_%1.png").arg(QTest::currentDataTag()))));
+
+    const QRect plate = rectIn(dialog, picture);
+    QVERIFY(plate.contains(rectIn(dialog, titleLabel)));
+    QVERIFY(plate.contains(rectIn(dialog, messageLabel)));
+    QVERIFY2(countPixels(image, rectIn(dialog, messageLabel), isLightText) > 20, qPrintable(message));
+    QVERIFY(rectIn(dialog, button).top() > plate.bottom());
+
+    // A rim is a long horizontal run of the plate's gold; glyphs make none.
+    const QColor rim(0xc9, 0x9a, 0x2e);
+    const int from = rectIn(dialog, titleLabel).top();
+    const int to = rectIn(dialog, button).top() - 1;
+    int longest = 0, longestRow = -1;
+    for (int y = from; y <= to; ++y) {
+        int run = 0;
+        for (int x = plate.left() + 12; x <= plate.right() - 12; ++x) {
+            run = near(image.pixelColor(x, y), rim, 45) ? run + 1 : 0;
+            if (run > longest) {
+                longest = run;
+                longestRow = y - plate.top();
+            }
+        }
+    }
+    QVERIFY2(longest < 40, qPrintable(QStringLiteral("a rim of %1 px on row %2 of the picture").arg(longest).arg(longestRow)));
 }
 
 QTEST_MAIN(TestNoticeScreens)
