@@ -64,8 +64,13 @@ DataMgr::~DataMgr() = default;
 
 void DataMgr::loadAgentData()
 {
-    QFile file(platform::agentFilePath());
-    if (!file.open(QIODevice::ReadOnly)) {
+    // The file lies in a folder every user may write: only a small plain
+    // file is read, never a pipe that would hold the start or a file that
+    // would fill the memory.
+    constexpr qint64 kMaxAgentFileBytes = 64 * 1024;
+    const QFileInfo info(platform::agentFilePath());
+    QFile file(info.filePath());
+    if (!info.isFile() || info.size() > kMaxAgentFileBytes || !file.open(QIODevice::ReadOnly)) {
         printLine("加载代理商数据失败 !");
         return;
     }

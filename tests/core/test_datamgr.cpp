@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using qob::DataMgr;
 
 namespace {
@@ -135,6 +137,41 @@ private slots:
         QLoggingCategory::installFilter(g_outerFilter);
         QCOMPARE(out.text(), QByteArray());
         QCOMPARE(messages.messages(), QStringList());
+    }
+
+    // The file lies in a folder every user may write: what another put
+    // there in its place must neither hold the start nor fill the memory.
+    void agentFileThatIsNoSmallFileIsNotRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a pipe") << "pipe";
+        QTest::newRow("a link to a pipe") << "link";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("past the bound") << "large";
+    }
+
+    void agentFileThatIsNoSmallFileIsNotRead()
+    {
+        QFETCH(QString, kind);
+        const QString path = platform::agentFilePath();
+        const QString pipe = path + ".pipe";
+        QFile::remove(pipe);
+        if (kind == "pipe" || kind == "link")
+            QCOMPARE(::mkfifo(QFile::encodeName(kind == "pipe" ? path : pipe).constData(), 0600), 0);
+        if (kind == "link")
+            QVERIFY(QFile::link(pipe, path));
+        if (kind == "folder")
+            QVERIFY(QDir().mkdir(path));
+        if (kind == "large")
+            writeAgentFile("h\nA1 P77 C42 Z9" + QByteArray(64 * 1024, ' ') + "\n");
+        DataMgr *store = freshStore();
+        testsupport::MessageCapture messages;
+        store->loadAgentData();
+        const QStringList seen = messages.messages();
+        QFile::remove(pipe);
+        QDir().rmdir(path);
+        QCOMPARE(seen, failedLines());
+        QCOMPARE(store->agentProxyCode(), QByteArray());
     }
 
     void agentFileReadTwiceGivesNothing()
