@@ -1,5 +1,6 @@
-// The largest pictures the bounds allow (4096 pixels a side, 16 and 8 bits a
-// channel, well within 10 MB as PNG), stored as a delivered picture is: on a
+// The largest pictures the bounds allow (at most 4096 pixels a side and 64 MB
+// of decoded pixels: 2896 a side at 16 bits a channel, 4096 at 8; well within
+// 10 MB as PNG), stored as a delivered picture is: on a
 // worker and handed back, against the same store on the GUI thread. Prints,
 // for each, the longest the GUI thread went without turning its event loop
 // (a 1 ms timer's largest gap), the resident growth at its peak and after,
@@ -139,7 +140,7 @@ int main(int argc, char** argv)
         const char* name;
         QByteArray bytes;
     };
-    const Picture pictures[] = {{"4096 x 4096, 16 bits a channel", png(ramps(4096, true))},
+    const Picture pictures[] = {{"2896 x 2896, 16 bits a channel", png(ramps(2896, true))},
                                 {"4096 x 4096, 8 bits a channel", png(ramps(4096, false))}};
     for (const Picture& picture : pictures) {
         std::printf("%s: %.0f kB as PNG, %lld MB of pixels\n", picture.name, picture.bytes.size() / 1024.0,

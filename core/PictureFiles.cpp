@@ -31,6 +31,17 @@ static QSize readerSize(const QByteArray& bytes)
     return QImageReader(&buffer).size();
 }
 
+// The decoder's own pixel format, as its header announces it: 16 bits a
+// channel doubles what 8 take.
+static qint64 decodedBytes(const QByteArray& bytes, const QSize& size)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    const QImage::Format format = QImageReader(&buffer).imageFormat();
+    const int depth = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    return qint64(size.width()) * size.height() * qMax(depth, 32) / 8;
+}
+
 static bool isGif(const QByteArray& bytes)
 {
     return bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a");
@@ -67,7 +78,9 @@ bool pictureTooLarge(const QByteArray& bytes, qint64 maxBytes, int maxSide)
             return true;
     }
     const QSize size = announcedPictureSize(bytes);
-    return size.isValid() && !sideAllowed(size, maxSide);
+    if (size.isValid() && !sideAllowed(size, maxSide))
+        return true;
+    return size.isValid() && decodedBytes(bytes, size) > kMaxDecodedPictureBytes;
 }
 
 QString randomPictureName()
@@ -108,7 +121,7 @@ static QString storeAs(const QByteArray& bytes, const char* format, const QStrin
     buffer.setData(bytes);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
-    if (bytes.size() > kMaxPictureBytes || !reader.size().isValid() || !sideAllowed(reader.size()))
+    if (!reader.size().isValid() || pictureTooLarge(bytes))
         return QString();
     if (auto watcher = pictureDecodeWatcher.load())
         watcher();

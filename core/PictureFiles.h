@@ -16,14 +16,18 @@ namespace qob {
 // Bounds on a downloaded picture, for every road that fetches one.
 constexpr qint64 kMaxPictureBytes = 10 * 1024 * 1024;
 constexpr int kMaxPictureSide = 4096;
+// What one decoded picture may take: 4096 a side at 8 bits a channel, not
+// the 128 MB of the same at 16.
+constexpr qint64 kMaxDecodedPictureBytes = qint64(kMaxPictureSide) * kMaxPictureSide * 4;
 
 // The size the picture's header announces, read without decoding anything
 // (for a GIF the logical screen, which is what its decoder allocates);
 // invalid when the bytes announce none.
 QSize announcedPictureSize(const QByteArray& bytes);
 
-// True for bytes beyond maxBytes or announcing more than maxSide pixels on a
-// side: refuse them before decoding. Bytes that are no picture pass here;
+// True for bytes beyond maxBytes, announcing more than maxSide pixels on a
+// side, or a picture whose decoded pixels would pass kMaxDecodedPictureBytes:
+// refuse them before decoding. Bytes that are no picture pass here;
 // decoding refuses them.
 bool pictureTooLarge(const QByteArray& bytes, qint64 maxBytes = kMaxPictureBytes,
                      int maxSide = kMaxPictureSide);

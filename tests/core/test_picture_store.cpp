@@ -58,6 +58,13 @@ const QByteArray& deepPng()
     return bytes;
 }
 
+// The largest of 16 bits a channel within the decoded bound.
+const QByteArray& deepestAllowedPng()
+{
+    static const QByteArray bytes = encode(ramps(2896, QImage::Format_RGBA64), "PNG");
+    return bytes;
+}
+
 const QByteArray& plainPng()
 {
     static const QByteArray bytes = encode(ramps(4096, QImage::Format_RGB32), "PNG");
@@ -127,7 +134,10 @@ void TestPictureStore::hostilePictures_data()
     QTest::addColumn<bool>("decoded"); // a decoder ran on them
     QTest::addColumn<bool>("stored");
 
-    QTest::newRow("4096 a side, 16 bits a channel") << deepPng() << true << true;
+    // Its pixels would take 128 MB: refused from its header.
+    QTest::newRow("4096 a side, 16 bits a channel") << deepPng() << false << false;
+    QTest::newRow("2896 a side, 16 bits a channel")
+        << deepestAllowedPng() << true << true;
     QTest::newRow("4096 a side, 8 bits a channel") << plainPng() << true << true;
     QTest::newRow("cut short") << plainPng().left(plainPng().size() / 2) << true << false;
     QTest::newRow("no picture") << QByteArray(4096, 'x') << false << false;
@@ -293,7 +303,7 @@ void TestPictureStore::applicationEndsWhileAPictureIsStored()
     QTemporaryDir folder;
     QFile picture(folder.filePath("deep.png"));
     QVERIFY(picture.open(QIODevice::WriteOnly));
-    picture.write(deepPng());
+    picture.write(deepestAllowedPng());
     picture.close();
     QTemporaryDir childTemp;
     QProcess child;
@@ -307,7 +317,7 @@ void TestPictureStore::applicationEndsWhileAPictureIsStored()
     QCOMPARE(child.exitCode(), 0);
     const QStringList stored = QDir(childTemp.path()).entryList({"*.png"}, QDir::Files);
     QCOMPARE(stored.size(), 1);
-    QVERIFY(QImage(childTemp.filePath(stored.first())) == QImage::fromData(deepPng()));
+    QVERIFY(QImage(childTemp.filePath(stored.first())) == QImage::fromData(deepestAllowedPng()));
 }
 
 QTEST_MAIN(TestPictureStore)
