@@ -2,6 +2,7 @@
 // is written, and what the GUI thread sees of it (the result, later, and only
 // while the one who asked is still there).
 #include "DecodeWatch.h"
+#include "PictureSamples.h"
 
 #include "core/PictureFiles.h"
 #include "core/ThreadPool.h"
@@ -26,30 +27,14 @@ namespace {
 
 QByteArray encode(const QImage& image, const char* format)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
+    return testsupport::encodedImage(image, format);
 }
 
-// Smooth ramps: a few hundred kilobytes as PNG, 128 MB of pixels at 16 bits a
-// channel (64 MB at 8), as the pictures that held the GUI thread for seconds.
+// 128 MB of pixels at 16 bits a channel (64 MB at 8), as the pictures that
+// held the GUI thread for seconds.
 QImage ramps(int side, QImage::Format format)
 {
-    QImage image(side, side, format);
-    for (int y = 0; y < side; ++y) {
-        if (format == QImage::Format_RGBA64) {
-            auto* line = reinterpret_cast<QRgba64*>(image.scanLine(y));
-            for (int x = 0; x < side; ++x)
-                line[x] = QRgba64::fromRgba64(quint16(x * 16), quint16(y * 16), quint16((x + y) * 8), 0xffff);
-        } else {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < side; ++x)
-                line[x] = qRgb(x / 16, y / 16, (x + y) / 32);
-        }
-    }
-    return image;
+    return testsupport::rampPicture(side, format);
 }
 
 const QByteArray& deepPng()

@@ -46,23 +46,13 @@ public:
 
 QByteArray encode(const QImage& image, const char* format)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
+    return testsupport::encodedImage(image, format);
 }
 
-// Ramps at 16 bits a channel: small as PNG, 32 MB of pixels.
+// Ramps at 16 bits a channel: small as PNG, 8 bytes of pixels a pixel.
 QImage deepRamps(int side)
 {
-    QImage image(side, side, QImage::Format_RGBA64);
-    for (int y = 0; y < side; ++y) {
-        auto* line = reinterpret_cast<QRgba64*>(image.scanLine(y));
-        for (int x = 0; x < side; ++x)
-            line[x] = QRgba64::fromRgba64(quint16(x * 32), quint16(y * 32), quint16((x + y) * 16), 0xffff);
-    }
-    return image;
+    return testsupport::rampPicture(side, QImage::Format_RGBA64);
 }
 
 QStringList picturesOnDisk()

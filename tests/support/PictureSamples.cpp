@@ -5,15 +5,37 @@
 
 namespace testsupport {
 
-QByteArray encodedPicture(const char* format, QSize size, QColor colour)
+QByteArray encodedImage(const QImage& image, const char* format)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes;
+}
+
+QByteArray encodedPicture(const char* format, QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return encodedImage(image, format);
+}
+
+QImage rampPicture(int side, QImage::Format format)
+{
+    QImage image(side, side, format == QImage::Format_RGBA64 ? format : QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y) {
+        if (format == QImage::Format_RGBA64) {
+            auto* line = reinterpret_cast<QRgba64*>(image.scanLine(y));
+            for (int x = 0; x < side; ++x)
+                line[x] = QRgba64::fromRgba64(quint16(x * 16), quint16(y * 16), quint16((x + y) * 8), 0xffff);
+        } else {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < side; ++x)
+                line[x] = qRgb(x / 16, y / 16, (x + y) / 32);
+        }
+    }
+    return image;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -9,6 +10,13 @@ namespace testsupport {
 
 // A picture of one colour, encoded as "PNG" or "JPG".
 QByteArray encodedPicture(const char* format, QSize size, QColor colour);
+
+// The picture encoded in `format`, as a download would bring it.
+QByteArray encodedImage(const QImage& image, const char* format);
+
+// Smooth ramps of `side` a side: a few hundred kilobytes as PNG, however
+// many megabytes of pixels (8 bytes a pixel in Format_RGBA64, else 4).
+QImage rampPicture(int side, QImage::Format format);
 
 // A GIF of 35 bytes (two colours, one frame at the top left) whose header
 // names `screen` as its logical screen; `frame` is the frame's size.
