@@ -87,6 +87,10 @@ void Brevanta::on_hidden_main()
 bool Brevanta::minimiseOrHide()
 {
     if (platform::windowManagerRuns()) {
+        // Qt may still hold a minimised state the manager has left: as it
+        // stands, the request would be dropped and the window stay.
+        if (isMinimized())
+            setWindowState(windowState() & ~Qt::WindowMinimized);
         showMinimized();
         return true;
     }
