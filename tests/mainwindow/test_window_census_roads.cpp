@@ -263,9 +263,14 @@ void TestWindowCensusRoads::roadOffAndBack_data()
             backs << QStringLiteral("hot key");
         for (const QString& off : offs)
             for (const QString& back : backs) {
-                // Only what hides to the tray has an icon to click.
-                if (back == QLatin1String("tray click") && (off == QLatin1String("minimise button")
-                                                            || off == QLatin1String("iconified by the manager")))
+                // Only what hides to the tray has an icon to click; only what
+                // minimises keeps a taskbar entry (the tray's hide, where a
+                // tray shows, takes it away).
+                const bool minimises =
+                    off == QLatin1String("minimise button") || off == QLatin1String("iconified by the manager");
+                if (back == QLatin1String("tray click") && minimises)
+                    continue;
+                if (back == QLatin1String("taskbar click") && !minimises && tray)
                     continue;
                 QTest::newRow(qPrintable(QStringLiteral("%1 / %2 / %3")
                                              .arg(off, back, session ? QStringLiteral("session")
