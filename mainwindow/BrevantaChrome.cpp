@@ -87,6 +87,10 @@ void Brevanta::on_hidden_main()
 bool Brevanta::minimiseOrHide()
 {
     if (platform::windowManagerRuns()) {
+        // Qt may still hold a minimised state the manager has left: as it
+        // stands, the request would be dropped and the window stay.
+        if (isMinimized())
+            setWindowState(windowState() & ~Qt::WindowMinimized);
         showMinimized();
         return true;
     }
@@ -332,20 +336,35 @@ void Brevanta::createTrayMenu()
 
 void Brevanta::showFromTray()
 {
-    if (minimisedForTray) {
-        minimisedForTray = false;
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    }
+    minimisedForTray = false;
     // The 11 ms check lands here on every tick while "test" is "0": a window
-    // already shown is left as it is without a call.
-    if (isHidden())
-        show();
+    // already on the screen is left as it is without a call.
+    const bool away = isHidden() || isMinimized();
+    if (!away)
+        return;
+    // Brought back normal, also when minimised before it was hidden: shown
+    // with the minimised state kept, it would map iconic and stay off the
+    // screen, its tray icon gone.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 void Brevanta::changeEvent(QEvent* event)
 {
+    const bool trayRestore = minimisedForTray;
     CFramelessWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && minimisedForTray && !isMinimized())
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (isMinimized()) {
+        // Off the screen by any road: a second start's "0" is then news to
+        // the 11 ms check, which brings the window back.
+        if (showRequest)
+            showRequest->setValue(QStringLiteral("1"));
+        return;
+    }
+    if (trayRestore)
         on_activatedSysTrayIcon(QSystemTrayIcon::Trigger);
 }
 
@@ -517,10 +536,22 @@ bool Brevanta::keptDialogShown() const
 
 void Brevanta::chek_hide_zheZhao()
 {
+    // A minimised window comes back at a second start whatever is open: its
+    // boxes went off the screen with it.
+    if (isMinimized() && showRequest->value() == QLatin1String("0"))
+        on_showMainAction();
     if (keptDialogShown())
         return;
-    if (flagMap.value(QStringLiteral("zhemu")) || (flagMap.value(QStringLiteral("GameStart")) && !topUpOverSession))
+    if (flagMap.value(QStringLiteral("zhemu")))
         return;
+    if (flagMap.value(QStringLiteral("GameStart")) && !topUpOverSession) {
+        // Put away while the session charges with no tray icon to bring it
+        // back (no tray host, or minimised where no taskbar may show it): a
+        // second start is the road back. The layer stays.
+        if (showRequest->value() == QLatin1String("0") && !trayIcon && (isHidden() || isMinimized()))
+            on_showMainAction();
+        return;
+    }
     // A second start writes "0" before it finds this instance running; the
     // value is read again only when the settings file changes.
     if (showRequest->value() == QLatin1String("0")) {

@@ -22,6 +22,9 @@ void Brevanta::on_pushleaveWI(bool)
     on_restore_Win();
     if (!floatingWindow)
         return;
+    // The hot key also reaches a window put away: it comes back with the box.
+    if (isHidden() || isMinimized())
+        on_showMainAction();
     qob::AsynMgr::instance()->setClientClosing(true);
     showHangUpDialog(false);
     stopStreamClient();

@@ -7,7 +7,7 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 PACKAGES=(
     cmake g++ make pkg-config git openssl ca-certificates zlib1g-dev
     qtbase5-dev libqt5websockets5-dev qtwebengine5-dev libqrencode-dev qttools5-dev-tools
-    xvfb xauth x11-utils xdotool openbox trayer xcompmgr libx11-dev libxtst-dev libxcb1-dev
+    xvfb xauth x11-utils xdotool openbox trayer xcompmgr fluxbox libx11-dev libxtst-dev libxcb1-dev
     fonts-wqy-microhei dbus dbus-x11 gnome-keyring qtkeychain-qt5-dev
     clang libclang-rt-dev
     7zip iproute2 util-linux

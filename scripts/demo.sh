@@ -83,6 +83,10 @@ rm -rf "$RUN_DIR/keyring"
 mkdir -p "$RUN_DIR/client" "$RUN_DIR/keyring/data" "$RUN_DIR/home/config" "$RUN_DIR/home/cache" \
     "$RUN_DIR/home/data" "$RUN_DIR/home/tmp"
 mkdir -m 700 "$RUN_DIR/keyring/runtime"
+# The client's runtime folder (its one-instance lock lives there), private as
+# the desktop's own is.
+rm -rf "$RUN_DIR/home/runtime"
+mkdir -m 700 "$RUN_DIR/home/runtime"
 
 # A session bus that starts nothing on demand: no keyring is autolaunched to
 # ask for a password, nothing outlives the run.
@@ -127,6 +131,22 @@ else
     debug_note="The client's debug lines follow QT_LOGGING_RULES=$QT_LOGGING_RULES."
 fi
 
+# A second start in the client's own environment, run from another terminal
+# while the demo runs. It ends before it opens a display, so it needs none
+# where the demo runs its own X server.
+SECOND_START="$RUN_DIR/second-start.sh"
+{
+    echo '#!/usr/bin/env bash'
+    printf 'export DBUS_SESSION_BUS_ADDRESS=%q HOME=%q XDG_CONFIG_HOME=%q XDG_CACHE_HOME=%q XDG_DATA_HOME=%q\n' \
+        "$bus_address" "$RUN_DIR/home" "$RUN_DIR/home/config" "$RUN_DIR/home/cache" "$RUN_DIR/home/data"
+    printf 'export TMPDIR=%q XDG_RUNTIME_DIR=%q QT_LOGGING_RULES=%q\n' \
+        "$RUN_DIR/home/tmp" "$RUN_DIR/home/runtime" "$QT_LOGGING_RULES"
+    [ -z "${DISPLAY:-}" ] || printf 'export DISPLAY=%q\n' "$DISPLAY"
+    [ -z "${XAUTHORITY:-}" ] || printf 'export XAUTHORITY=%q\n' "$XAUTHORITY"
+    [ "$(id -u)" -ne 0 ] || echo 'export QTWEBENGINE_DISABLE_SANDBOX=1'
+    printf 'cd %q && exec %q\n' "$RUN_DIR/client" "$BUILD_DIR/lumora"
+} >"$SECOND_START"
+
 cat <<EOF
 
 == The client is starting (stand-in service: https://127.0.0.1:$PORT)
@@ -141,6 +161,9 @@ To stop: end the client, and the demo ends with it:
   the gear button at the top right (设置): choose "退出程序（同时退出云电脑）", confirm,
   then close the window; or the tray icon's menu, "退出"; or Ctrl-C here.
   (Closing the window with the default choice only hides it to the tray or the taskbar.)
+A second start brings the client's window back, also where neither a tray nor a taskbar
+shows it; it must share the demo's bus, home and runtime folder, which this does:
+  bash ${SECOND_START#"$ROOT"/}
 $debug_note
 Its log (PipeLog.log), its settings and the stand-in's request log: ${RUN_DIR#"$ROOT"/}/
 
@@ -156,7 +179,7 @@ if [ -z "${XAUTHORITY:-}" ] && [ -f "${HOME:-}/.Xauthority" ]; then
     export XAUTHORITY="$HOME/.Xauthority"
 fi
 export HOME="$RUN_DIR/home" XDG_CONFIG_HOME="$RUN_DIR/home/config" XDG_CACHE_HOME="$RUN_DIR/home/cache" \
-    XDG_DATA_HOME="$RUN_DIR/home/data" TMPDIR="$RUN_DIR/home/tmp"
+    XDG_DATA_HOME="$RUN_DIR/home/data" TMPDIR="$RUN_DIR/home/tmp" XDG_RUNTIME_DIR="$RUN_DIR/home/runtime"
 run=("$BUILD_DIR/lumora")
 [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1920x1080x24" "${run[@]}")
 status=0

@@ -2,27 +2,31 @@
 # Runs one test on an X server of its own, so that GUI tests can run side by
 # side: input focus and window activation belong to one display. With --wm,
 # openbox manages the windows, as on a user's desktop; with --tray a tray host
-# (trayer) runs, with --compositor a compositing manager (xcompmgr). The test
-# finds LUMORA_TEST_WM, LUMORA_TEST_TRAY and LUMORA_TEST_COMPOSITOR set to 1
-# when they run.
+# (trayer) runs, with --compositor a compositing manager (xcompmgr). With
+# --fluxbox fluxbox manages the windows instead of openbox, its toolbar a
+# taskbar and a tray. The test finds LUMORA_TEST_WM, LUMORA_TEST_TRAY,
+# LUMORA_TEST_TASKBAR and LUMORA_TEST_COMPOSITOR set to 1 when they run.
 # LUMORA_TEST_DISPLAY names a display to use instead (a person watching);
 # LUMORA_TEST_SCREEN the server's screen (default 1920x1080x24).
-# Usage: run_on_display.sh [--wm] [--tray] [--compositor] <test executable> [arguments...]
+# Usage: run_on_display.sh [--wm] [--tray] [--compositor] [--fluxbox] <test executable> [arguments...]
 set -u
 
 with_wm=0
 with_tray=0
 with_compositor=0
+with_fluxbox=0
 while true; do
     case "${1:-}" in
     --wm) with_wm=1 ;;
     --tray) with_tray=1 ;;
     --compositor) with_compositor=1 ;;
+    --fluxbox) with_fluxbox=1 ;;
     *) break ;;
     esac
     shift
 done
-export LUMORA_TEST_WM=$with_wm LUMORA_TEST_TRAY=$with_tray LUMORA_TEST_COMPOSITOR=$with_compositor
+export LUMORA_TEST_WM=$((with_wm | with_fluxbox)) LUMORA_TEST_TRAY=$((with_tray | with_fluxbox))
+export LUMORA_TEST_TASKBAR=$with_fluxbox LUMORA_TEST_COMPOSITOR=$with_compositor
 
 if [ -n "${LUMORA_TEST_DISPLAY:-}" ]; then
     export DISPLAY="$LUMORA_TEST_DISPLAY"
@@ -105,7 +109,20 @@ if [ "$started" -ne 1 ]; then
     exit 1
 fi
 
-if [ "$with_wm" -eq 1 ]; then
+if [ "$with_fluxbox" -eq 1 ]; then
+    # A home of its own: fluxbox writes its default toolbar (workspaces,
+    # taskbar, tray, clock) there. No wallpaper: without an image tool it
+    # says so in a box of its own over the screen.
+    mkdir -p "$work/fluxhome/.fluxbox"
+    echo 'background: none' >"$work/fluxhome/.fluxbox/overlay"
+    HOME="$work/fluxhome" fluxbox >"$work/fluxbox.log" 2>&1 &
+    wm_pid=$!
+    fluxbox_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+    if ! wait_for "fluxbox on $DISPLAY" "$wm_pid" fluxbox_ready; then
+        cat "$work/fluxbox.log" >&2
+        exit 1
+    fi
+elif [ "$with_wm" -eq 1 ]; then
     # Its own cache folder, so parallel managers do not share state.
     XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config" \
         openbox --sm-disable >"$work/openbox.log" 2>&1 &
@@ -125,7 +142,8 @@ fi
 if [ "$with_tray" -eq 1 ]; then
     trayer --edge bottom --SetDockType false --SetPartialStrut false >"$work/trayer.log" 2>&1 &
     tray_pid=$!
-    tray_ready() { xwininfo -root -children | grep -q '("panel" "trayer")'; }
+    # A manager reparents it: looked for in the whole tree.
+    tray_ready() { xwininfo -root -tree | grep -q '("panel" "trayer")'; }
     if ! wait_for "trayer on $DISPLAY" "$tray_pid" tray_ready; then
         cat "$work/trayer.log" >&2
         exit 1
