@@ -655,7 +655,12 @@ void TestTransport::compressedBombEndsEarly()
     for (const auto& args : errors)
         QVERIFY2(args.at(1).toString().contains(QString::number(HttpMgr::transferBounds().replyBytes)),
                  qPrintable(args.at(1).toString()));
-    QVERIFY2(memory.growthKb() < 64 * 1024 + sanitizerHeldBackKb(), qPrintable(QString::number(memory.growthKb()) + " kB"));
+    // Four at once may each hold up to the bound before it ends them, and the
+    // stand-in that makes the stream runs in this process too: the decoded
+    // gibibytes (over 500 MB grown before the bound counted decoded bytes)
+    // never come near.
+    const qint64 boundKb = 4 * HttpMgr::transferBounds().replyBytes / 1024 + 32 * 1024;
+    QVERIFY2(memory.growthKb() < boundKb + sanitizerHeldBackKb(), qPrintable(QString::number(memory.growthKb()) + " kB"));
     QVERIFY(m_http->hasNoPending());
 }
 
