@@ -723,9 +723,13 @@ void StandIn::Connection::pumpBody()
             m_sentUpTo += size;
         }
     }
-    // A body fallen silent stays here until its link goes.
-    if (m_sentUpTo < total)
+    // A body fallen silent stays here until its link goes; counted as
+    // stalled, so that waiting for every reply does not wait for it.
+    if (m_sentUpTo < total) {
+        if (m_sentUpTo >= end)
+            m_socket->setProperty("standinStalled", true);
         return;
+    }
     m_pumping = false;
     m_unsent = QByteArray();
     m_generated = -1;

@@ -860,7 +860,10 @@ void TestBrevantaUpdate::downloadCaughtMidway()
     QCOMPARE(bytes, standin::generatedBytes(0, int(arrived)));
     QVERIFY(answerer->messages.isEmpty());
 
-    // Cut here, the download fails and what arrived goes with it.
+    // Cut here, the download fails and what arrived goes with it. A reading
+    // request may be sent once more after the cut: that one is not answered
+    // by the silent body again.
+    fixture.service().clearScripts();
     fixture.service().abortConnections();
     QTRY_VERIFY_WITH_TIMEOUT(answerer->messages.filter(kFailed).size() == 1, 30000);
     QVERIFY(onDisk().isEmpty());
