@@ -176,11 +176,12 @@ void TestBrevantaLargeReplies::startUpRepliesOfFifteenMegabytes()
     // Measured at 160-175 MB. AddressSanitizer keeps freed blocks resident
     // (256 MB of them) and pads every block: there the figure says nothing.
     QVERIFY2(peakMb < 300, qPrintable(QString::number(peakMb)));
-#endif
     // Measured well under 100 ms on an idle machine; bounded loosely, so that
     // a loaded one passes, while a GUI thread that parses or builds whole
-    // replies (seconds) fails.
+    // replies (seconds) fails. Under AddressSanitizer every allocation is
+    // slowed many times over, and the figure, like the memory's, says nothing.
     QVERIFY2(replyHold < 1000, qPrintable(hold.report()));
+#endif
 }
 
 QTEST_MAIN(TestBrevantaLargeReplies)
