@@ -6,9 +6,9 @@
 // (a 1 ms timer's largest gap), the resident growth at its peak and after,
 // and the stored file's size.
 //   bench_picture_hold [runs]
+#include "PictureSamples.h"
 #include "core/PictureFiles.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,28 +45,12 @@ void resetPeak()
 
 QByteArray png(const QImage& image)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testsupport::encodedImage(image, "PNG");
 }
 
 QImage ramps(int side, bool deep)
 {
-    QImage image(side, side, deep ? QImage::Format_RGBA64 : QImage::Format_RGB32);
-    for (int y = 0; y < side; ++y) {
-        if (deep) {
-            auto* line = reinterpret_cast<QRgba64*>(image.scanLine(y));
-            for (int x = 0; x < side; ++x)
-                line[x] = QRgba64::fromRgba64(quint16(x * 16), quint16(y * 16), quint16((x + y) * 8), 0xffff);
-        } else {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < side; ++x)
-                line[x] = qRgb(x / 16, y / 16, (x + y) / 32);
-        }
-    }
-    return image;
+    return testsupport::rampPicture(side, deep ? QImage::Format_RGBA64 : QImage::Format_RGB32);
 }
 
 struct Figures
