@@ -3,8 +3,7 @@
 // lower it, and its summary and consumption record carry the same figures
 // by the bill's own clock; a claim is granted once and the lists say so; the
 // real-name state is one, whichever reply tells it.
-#include "Account.h"
-#include "StandIn.h"
+#include "AccountSession.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,7 +29,7 @@ QString stamp(const QDateTime& at)
 
 } // namespace
 
-class TestStandInAccount : public QObject
+class TestStandInAccount : public QObject, private AccountSession
 {
     Q_OBJECT
 
@@ -56,17 +55,12 @@ private slots:
 
 private:
     // One request as the client sends it; the reply's JSON envelope.
-    QJsonObject ask(const QByteArray& verb, const QString& pathAndQuery);
+    QJsonObject ask(const QByteArray& verb, const QString& pathAndQuery) { return askAs(kToken, verb, pathAndQuery); }
     QJsonObject data(const QByteArray& verb, const QString& pathAndQuery)
     {
         return ask(verb, pathAndQuery).value("data").toObject();
     }
     qint64 balance() { return qint64(ask("GET", "user/user/balance").value("data").toDouble()); }
-    void advance(qint64 ms) { clock = clock.addMSecs(ms); }
-
-    std::unique_ptr<standin::StandIn> service;
-    QNetworkAccessManager network;
-    QDateTime clock;
 };
 
 void TestStandInAccount::initTestCase()
@@ -77,29 +71,9 @@ void TestStandInAccount::initTestCase()
 // Each case meets a fresh account at 20:00:00 on the service's clock.
 void TestStandInAccount::init()
 {
-    service = std::make_unique<standin::StandIn>();
-    QVERIFY2(service->start(), qPrintable(service->errorString()));
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.addCaCertificate(service->caCertificate());
-    QSslConfiguration::setDefaultConfiguration(tls);
-    clock = QDateTime(QDate(2026, 12, 16), QTime(20, 0, 0));
-    service->account().setClock([this] { return clock; });
-    service->account().setPaymentDelay(4000);
+    QVERIFY2(startService(), qPrintable(service->errorString()));
 }
 
-QJsonObject TestStandInAccount::ask(const QByteArray& verb, const QString& pathAndQuery)
-{
-    QNetworkRequest request(QUrl(service->origin() + "/orvessa/" + pathAndQuery));
-    request.setRawHeader("token", kToken.toUtf8());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-    QNetworkReply* reply = network.sendCustomRequest(request, verb, QByteArray());
-    QSignalSpy finished(reply, &QNetworkReply::finished);
-    if (!reply->isFinished() && !finished.wait(30000))
-        qWarning("no reply to %s", qPrintable(pathAndQuery));
-    const QByteArray body = reply->readAll();
-    reply->deleteLater();
-    return QJsonDocument::fromJson(body).object();
-}
 
 // ---- the records' story ----
 

@@ -5,8 +5,7 @@
 // once; the zone whose nodes say they queue makes a machine wait; the game
 // search keeps the games it names; the program on its own names a machine
 // service that answers the heartbeat.
-#include "Account.h"
-#include "StandIn.h"
+#include "AccountSession.h"
 #include "session/TesselFrame.h"
 
 #include <QJsonArray>
@@ -36,7 +35,7 @@ const int kQueuePolls = 2;
 
 } // namespace
 
-class TestStandInStory : public QObject
+class TestStandInStory : public QObject, private AccountSession
 {
     Q_OBJECT
 
@@ -63,7 +62,10 @@ private slots:
     void programAloneAnswersTheHeartbeat();
 
 private:
-    QJsonObject ask(const QByteArray& verb, const QString& pathAndQuery, const QString& origin = QString());
+    QJsonObject ask(const QByteArray& verb, const QString& pathAndQuery, const QString& origin = QString())
+    {
+        return askAs(kToken, verb, pathAndQuery, origin);
+    }
     QJsonValue data(const QByteArray& verb, const QString& pathAndQuery)
     {
         return ask(verb, pathAndQuery).value("data");
@@ -73,11 +75,6 @@ private:
     {
         return data("GET", "balance/list?pageNum=1&pageSize=50").toObject().value("list").toArray();
     }
-    void advance(qint64 ms) { clock = clock.addMSecs(ms); }
-
-    std::unique_ptr<standin::StandIn> service;
-    QNetworkAccessManager network;
-    QDateTime clock;
 };
 
 void TestStandInStory::initTestCase()
@@ -87,29 +84,9 @@ void TestStandInStory::initTestCase()
 
 void TestStandInStory::init()
 {
-    service = std::make_unique<standin::StandIn>();
-    QVERIFY2(service->start(), qPrintable(service->errorString()));
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.addCaCertificate(service->caCertificate());
-    QSslConfiguration::setDefaultConfiguration(tls);
-    clock = QDateTime(QDate(2026, 12, 16), QTime(20, 0, 0));
-    service->account().setClock([this] { return clock; });
-    service->account().setPaymentDelay(4000);
+    QVERIFY2(startService(), qPrintable(service->errorString()));
 }
 
-QJsonObject TestStandInStory::ask(const QByteArray& verb, const QString& pathAndQuery, const QString& origin)
-{
-    QNetworkRequest request(QUrl((origin.isEmpty() ? service->origin() : origin) + "/orvessa/" + pathAndQuery));
-    request.setRawHeader("token", kToken.toUtf8());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-    QNetworkReply* reply = network.sendCustomRequest(request, verb, QByteArray());
-    QSignalSpy finished(reply, &QNetworkReply::finished);
-    if (!reply->isFinished() && !finished.wait(30000))
-        qWarning("no reply to %s", qPrintable(pathAndQuery));
-    const QByteArray body = reply->readAll();
-    reply->deleteLater();
-    return QJsonDocument::fromJson(body).object();
-}
 
 // ---- the invitation ----
 
