@@ -213,6 +213,8 @@ public:
     QTimer* cycleTimeTimer = nullptr;
     LoginUseDialog* accountLoginDialog = nullptr;
     QPointer<LoginPhoneDialog> phoneLoginDialog;
+    // Counts captcha replies: one stored after a later one came is stale.
+    quint64 captchaReplies = 0;
     QPointer<ForgetWordDialog> coinRecordDialog;
     ForgetpwdDialog* accountInfoDialog = nullptr;
     QPointer<BalanceListDialog> balanceListDialog;
