@@ -4,7 +4,10 @@
 // worker and handed back, against the same store on the GUI thread. Prints,
 // for each, the longest the GUI thread went without turning its event loop
 // (a 1 ms timer's largest gap), the resident growth at its peak and after,
-// and the stored file's size.
+// and the stored file's size. Then what drawing the stored file costs the
+// GUI thread (a paint-time QPixmap(path) or a style sheet's border-image
+// loads it so): its first load, and a load again, as a later paint does,
+// against the same picture kept as it came, at its own depth and size.
 //   bench_picture_hold [runs]
 #include "PictureSamples.h"
 #include "core/PictureFiles.h"
@@ -15,6 +18,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -105,6 +110,18 @@ Figures measure(const std::function<void(std::function<void(const QString&)>)>& 
     return figures;
 }
 
+// The first load of the file and a load again, in milliseconds.
+std::pair<qint64, qint64> drawCost(const QString& path)
+{
+    QPixmapCache::clear();
+    QElapsedTimer clock;
+    clock.start();
+    const QPixmap first(path);
+    const qint64 firstMs = clock.restart();
+    const QPixmap again(path);
+    return {firstMs, clock.elapsed()};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -147,6 +164,21 @@ int main(int argc, char** argv)
                             static_cast<long long>(f.totalMs), f.peakGrowthKb / 1024.0, f.afterGrowthKb / 1024.0,
                             f.fileBytes / 1024.0);
             }
+        const QString asItCame = folder.filePath(QStringLiteral("as-it-came.png"));
+        QImage::fromData(bytes).save(asItCame, "PNG");
+        const QString asStored = qob::storeDownloadedPicture(bytes);
+        for (int run = 0; run < runs; ++run) {
+            const auto before = drawCost(asItCame);
+            const auto now = drawCost(asStored);
+            std::printf("  drawn, run %d: kept as it came (%dx%d) %4lld ms first, %4lld ms again; "
+                        "as stored (%dx%d) %4lld ms first, %4lld ms again\n",
+                        run + 1, QImage(asItCame).width(), QImage(asItCame).height(),
+                        static_cast<long long>(before.first), static_cast<long long>(before.second),
+                        QImage(asStored).width(), QImage(asStored).height(), static_cast<long long>(now.first),
+                        static_cast<long long>(now.second));
+        }
+        QFile::remove(asItCame);
+        QFile::remove(asStored);
     }
     return 0;
 }

@@ -113,6 +113,30 @@ std::unique_ptr<QFile> createNewTempPictureFile(const QString& suffix)
     return nullptr;
 }
 
+QImage storedForm(QImage image)
+{
+    // The screen shows 8 bits a channel, and the GUI thread would convert 16
+    // bits at every decode, which costs more than the decode itself.
+    switch (image.format()) {
+    case QImage::Format_Grayscale16:
+        image = image.convertToFormat(QImage::Format_Grayscale8);
+        break;
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        break;
+    default:
+        break;
+    }
+    const QSize kept = image.size().boundedTo(QSize(kMaxStoredPictureSide, kMaxStoredPictureSide));
+    // Each side on its own: every widget stretches the whole picture over its
+    // face, so the proportions of the file never show.
+    if (kept != image.size())
+        image = image.scaled(kept, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
 static QString storeAs(const QByteArray& bytes, const char* format, const QString& suffix)
 {
     // Only the named format: the reader would otherwise take any format it
@@ -128,6 +152,7 @@ static QString storeAs(const QByteArray& bytes, const char* format, const QStrin
     QImage image = reader.read();
     if (image.isNull())
         return QString();
+    image = storedForm(std::move(image));
     // Encoded in memory first: a full disk then fails one checked write and
     // never the encoder half-way, which leaks in Qt's PNG writer; and a
     // picture whose last bytes stayed in the file's buffer is not kept.

@@ -352,6 +352,8 @@ private:
     void requestSmsCode(const QString& phone, const QString& captcha);
     void completeLogin(LoginRoad road);
 
+    // Counts captcha replies: one stored after a later one came is stale.
+    quint64 captchaReplies = 0;
     // ---- BrevantaWebLogin.cpp ----
 public:
     // Virtual as the popups are: the window loads the web engine, which a

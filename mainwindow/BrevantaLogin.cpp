@@ -25,6 +25,7 @@
 #include "ui_ForgetpwdDialog.h"
 #include "ui_LoginPhoneDialog.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -475,14 +476,27 @@ void Brevanta::handleCaptchaReply(const QByteArray& bytes)
         qCDebug(lcLogin) << "captcha dropped," << bytes.size() << "bytes";
         return;
     }
-    const QString path = qob::storeDownloadedPicture(bytes);
-    if (path.isEmpty())
+    if (!phoneLoginDialog)
         return;
-    const QPixmap picture(path);
-    if (picture.isNull() || !phoneLoginDialog)
-        return;
-    phoneLoginDialog->ui->verification->setPixmap(picture);
-    phoneLoginDialog->ui->verification_2->setPixmap(picture);
+    // Stored on a worker, then shown only in the box it came for, and only
+    // while no later captcha has come: a box gone takes its picture with it.
+    const quint64 reply = ++captchaReplies;
+    LoginPhoneDialog* box = phoneLoginDialog;
+    qob::storeDownloadedPictureLater(bytes, box, [this, box, reply](const QString& path) {
+        if (path.isEmpty())
+            return;
+        if (reply != captchaReplies || box != phoneLoginDialog) {
+            qCDebug(lcLogin) << "stale captcha dropped";
+            QFile::remove(path);
+            return;
+        }
+        // The stored file is small enough to decode here.
+        const QPixmap picture(path);
+        if (picture.isNull())
+            return;
+        box->ui->verification->setPixmap(picture);
+        box->ui->verification_2->setPixmap(picture);
+    });
 }
 
 void Brevanta::handleLastProductReply(const QByteArray& bytes)

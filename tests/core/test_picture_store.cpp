@@ -85,6 +85,8 @@ private slots:
     void storedWithoutWorkers();
     void onePictureAtATime();
     void applicationEndsWhileAPictureIsStored();
+    void storedFormKeepsWhatIsShown_data();
+    void storedFormKeepsWhatIsShown();
 
 private:
     std::unique_ptr<DecodeWatch> m_watch;
@@ -118,25 +120,28 @@ void TestPictureStore::hostilePictures_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("decoded"); // a decoder ran on them
     QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("asItCame"); // else at 8 bits a channel, 1600 a side at most
 
     // Its pixels would take 128 MB: refused from its header.
-    QTest::newRow("4096 a side, 16 bits a channel") << deepPng() << false << false;
+    QTest::newRow("4096 a side, 16 bits a channel") << deepPng() << false << false << false;
     QTest::newRow("2896 a side, 16 bits a channel")
-        << deepestAllowedPng() << true << true;
-    QTest::newRow("4096 a side, 8 bits a channel") << plainPng() << true << true;
-    QTest::newRow("cut short") << plainPng().left(plainPng().size() / 2) << true << false;
-    QTest::newRow("no picture") << QByteArray(4096, 'x') << false << false;
+        << deepestAllowedPng() << true << true << false;
+    QTest::newRow("4096 a side, 8 bits a channel") << plainPng() << true << true << false;
+    QTest::newRow("cut short") << plainPng().left(plainPng().size() / 2) << true << false << false;
+    QTest::newRow("no picture") << QByteArray(4096, 'x') << false << false << false;
     QTest::newRow("4097 pixels wide")
-        << encode(QImage(4097, 8, QImage::Format_RGB32), "PNG") << false << false;
+        << encode(QImage(4097, 8, QImage::Format_RGB32), "PNG") << false << false << false;
     QTest::newRow("4097 pixels high")
-        << encode(QImage(8, 4097, QImage::Format_RGB32), "PNG") << false << false;
+        << encode(QImage(8, 4097, QImage::Format_RGB32), "PNG") << false << false << false;
     // Bytes after a picture's end are no part of it; the bound counts them.
     QByteArray padded = encode(ramps(64, QImage::Format_RGB32), "PNG");
     padded.append(QByteArray(qob::kMaxPictureBytes + 1 - padded.size(), '\0'));
-    QTest::newRow("10 MB and one byte") << padded << false << false;
+    QTest::newRow("10 MB and one byte") << padded << false << false << false;
     QByteArray full = encode(ramps(64, QImage::Format_RGB32), "PNG");
     full.append(QByteArray(qob::kMaxPictureBytes - full.size(), '\0'));
-    QTest::newRow("10 MB") << full << true << true;
+    QTest::newRow("10 MB") << full << true << true << true;
+    QTest::newRow("1600 a side, 8 bits a channel")
+        << encode(ramps(1600, QImage::Format_RGB32), "PNG") << true << true << true;
 }
 
 void TestPictureStore::hostilePictures()
@@ -144,6 +149,7 @@ void TestPictureStore::hostilePictures()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, decoded);
     QFETCH(bool, stored);
+    QFETCH(bool, asItCame);
     Requester requester;
     qob::storeDownloadedPictureLater(bytes, &requester, [&requester](const QString& path) {
         ++requester.calls;
@@ -162,10 +168,17 @@ void TestPictureStore::hostilePictures()
     QVERIFY2(requester.path.endsWith(".png"), qPrintable(requester.path));
     const QImage original = QImage::fromData(bytes);
     const QImage reloaded(requester.path);
-    // Lossless, at its own depth: the same pixels come back.
-    QCOMPARE(reloaded.size(), original.size());
-    QCOMPARE(reloaded.depth(), original.depth());
-    QVERIFY(reloaded == original);
+    if (asItCame) {
+        // Lossless, at its own depth: the same pixels come back.
+        QCOMPARE(reloaded.size(), original.size());
+        QCOMPARE(reloaded.depth(), original.depth());
+        QVERIFY(reloaded == original);
+    } else {
+        // What the screen can show of it, cheap to decode again.
+        QCOMPARE(reloaded.size(), original.size().boundedTo(QSize(1600, 1600)));
+        QCOMPARE(reloaded.depth(), 32);
+        QVERIFY(testsupport::drawnAlike(reloaded, original));
+    }
     // Compressed: about the download's size, far from the pixels' own.
     const qint64 fileSize = QFileInfo(requester.path).size();
     const qint64 pixelBytes = qint64(original.sizeInBytes());
@@ -302,7 +315,56 @@ void TestPictureStore::applicationEndsWhileAPictureIsStored()
     QCOMPARE(child.exitCode(), 0);
     const QStringList stored = QDir(childTemp.path()).entryList({"*.png"}, QDir::Files);
     QCOMPARE(stored.size(), 1);
-    QVERIFY(QImage(childTemp.filePath(stored.first())) == QImage::fromData(deepestAllowedPng()));
+    QVERIFY(testsupport::drawnAlike(QImage(childTemp.filePath(stored.first())), QImage::fromData(deepestAllowedPng())));
+}
+
+void TestPictureStore::storedFormKeepsWhatIsShown_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<QSize>("kept");
+    QTest::addColumn<int>("depth"); // bits a pixel
+    QTest::addColumn<bool>("samePixels"); // else only drawn alike
+    const QImage plain = ramps(300, QImage::Format_RGB32);
+    QImage translucent(64, 64, QImage::Format_ARGB32);
+    translucent.fill(QColor(200, 30, 90, 120));
+    QImage deepTranslucent(64, 64, QImage::Format_RGBA64);
+    deepTranslucent.fill(QColor(200, 30, 90, 120));
+    QImage grey16(64, 64, QImage::Format_Grayscale16);
+    grey16.fill(QColor(90, 90, 90));
+    QTest::newRow("8 bits, small") << plain << QSize(300, 300) << 32 << true;
+    QTest::newRow("8 bits, translucent") << translucent << QSize(64, 64) << 32 << true;
+    QTest::newRow("8 bits, at the bound")
+        << ramps(1600, QImage::Format_RGB32) << QSize(1600, 1600) << 32 << true;
+    QTest::newRow("one past the bound, wide")
+        << ramps(1601, QImage::Format_RGB32).copy(0, 0, 1601, 20) << QSize(1600, 20) << 32
+        << false;
+    QTest::newRow("tall") << ramps(3000, QImage::Format_RGB32).copy(0, 0, 40, 3000) << QSize(40, 1600)
+                          << 32 << false;
+    QTest::newRow("large") << ramps(4096, QImage::Format_RGB32) << QSize(1600, 1600) << 32
+                           << false;
+    QTest::newRow("16 bits, opaque")
+        << ramps(300, QImage::Format_RGBA64).convertToFormat(QImage::Format_RGBX64) << QSize(300, 300)
+        << 32 << false;
+    QTest::newRow("16 bits, translucent") << deepTranslucent << QSize(64, 64) << 32 << false;
+    QTest::newRow("16 bits, grey") << grey16 << QSize(64, 64) << 8 << false;
+    QTest::newRow("16 bits, large")
+        << ramps(2896, QImage::Format_RGBA64) << QSize(1600, 1600) << 32 << false;
+}
+
+void TestPictureStore::storedFormKeepsWhatIsShown()
+{
+    QFETCH(QImage, picture);
+    QFETCH(QSize, kept);
+    QFETCH(int, depth);
+    QFETCH(bool, samePixels);
+    const QImage stored = qob::storedForm(picture);
+    QCOMPARE(stored.size(), kept);
+    QCOMPARE(stored.depth(), depth);
+    QCOMPARE(stored.hasAlphaChannel(), picture.hasAlphaChannel());
+    if (samePixels)
+        QVERIFY(stored == picture);
+    else
+        QVERIFY(testsupport::drawnAlike(stored, picture));
 }
 
 QTEST_MAIN(TestPictureStore)

@@ -712,7 +712,8 @@ void TestPictureWidgets::picturesStoredOffTheGuiThread()
     QVERIFY(!watch.anyOnGuiThread());
     QCOMPARE(storedPictures().size(), 1);
     const QString stored = QDir::tempPath() + "/" + storedPictures().first();
-    QCOMPARE(QImage(stored).size(), QSize(2048, 1024));
+    QCOMPARE(QImage(stored).size(), QSize(1600, 1024)); // each side bounded on its own
+    QCOMPARE(QImage(stored).pixelColor(800, 512), colour);
     if (kind == "label")
         QCOMPARE(picture.widget->size(), QSize(835, 480));
     else

@@ -167,8 +167,10 @@ void TestBrevantaPictures::storedThenHandedOn()
     QVERIFY2(path.endsWith(suffix), qPrintable(path));
     QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
     if (suffix == ".png") {
+        // At 8 bits a channel, 1600 a side at most: what the screen shows.
         const QImage original = QImage::fromData(bytes);
-        QVERIFY(QImage(path) == original);
+        QCOMPARE(QImage(path).size(), QSize(1600, 1600));
+        QVERIFY(testsupport::drawnAlike(QImage(path), original));
         QVERIFY2(QFileInfo(path).size() <= 2 * bytes.size() + 4096, qPrintable(QString::number(QFileInfo(path).size())));
     }
 }

@@ -77,4 +77,18 @@ bool nearColour(QColor a, QColor b)
     return qAbs(a.red() - b.red()) <= 8 && qAbs(a.green() - b.green()) <= 8 && qAbs(a.blue() - b.blue()) <= 8;
 }
 
+bool drawnAlike(const QImage& stored, const QImage& original)
+{
+    if (stored.isNull() || original.isNull())
+        return false;
+    for (int i = 1; i <= 9; ++i)
+        for (int j = 1; j <= 9; ++j) {
+            const QColor seen = stored.pixelColor(stored.width() * i / 10, stored.height() * j / 10);
+            const QColor want = original.pixelColor(original.width() * i / 10, original.height() * j / 10);
+            if (!nearColour(seen, want) || qAbs(seen.alpha() - want.alpha()) > 8)
+                return false;
+        }
+    return true;
+}
+
 } // namespace testsupport

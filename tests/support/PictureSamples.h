@@ -28,4 +28,8 @@ QColor middleColour(const QString& path);
 // Whether two colours are within a JPEG's rounding of each other.
 bool nearColour(QColor a, QColor b);
 
+// Whether a stored picture, stretched over the original's size, shows the
+// original's colours on a grid of 9 x 9 points.
+bool drawnAlike(const QImage& stored, const QImage& original);
+
 } // namespace testsupport
