@@ -2,6 +2,7 @@
 
 #include "framework/CFramelessWindow.h"
 #include "mainwindow/BrevantaRecords.h"
+#include "mainwindow/KeptDialogs.h"
 #include "mainwindow/MachineLink.h"
 #include "mainwindow/NodeChoice.h"
 #include "mainwindow/PaymentPolls.h"
@@ -180,9 +181,13 @@ public:
     // "zhemu", "GameStart", "onMachineDistribution"; an absent key reads false.
     QMap<QString, bool> flagMap;
 
+    // Which of the kept dialogs below are shown; before them, for they
+    // report to it.
+    KeptDialogs keptDialogs;
+
     // Owned by the window. The VIP rules dialog is made on first use: reach
     // it through vipRules(), never through the member.
-    viprules* vipRulesDialog = nullptr;
+    Kept<viprules> vipRulesDialog{&keptDialogs};
     zhemuwidget* windowMask = nullptr;
     QProcess* streamProcess = nullptr;
     QProcess* spareProcess = nullptr;
@@ -211,22 +216,22 @@ public:
     // Made later by the features that use them.
     QTimer* userInfoTimer = nullptr;
     QTimer* cycleTimeTimer = nullptr;
-    LoginUseDialog* accountLoginDialog = nullptr;
-    QPointer<LoginPhoneDialog> phoneLoginDialog;
-    QPointer<ForgetWordDialog> coinRecordDialog;
+    Kept<LoginUseDialog> accountLoginDialog{&keptDialogs};
+    Kept<LoginPhoneDialog> phoneLoginDialog{&keptDialogs};
+    Kept<ForgetWordDialog> coinRecordDialog{&keptDialogs};
     ForgetpwdDialog* accountInfoDialog = nullptr;
-    QPointer<BalanceListDialog> balanceListDialog;
-    QPointer<SignInDialog> signInDialog;
+    Kept<BalanceListDialog> balanceListDialog{&keptDialogs};
+    Kept<SignInDialog> signInDialog{&keptDialogs};
     // No parent: the window deletes it.
-    QPointer<viprulesInfo> profileDialog;
-    LoginUseDialog* noticeDialog = nullptr;
-    QPointer<MessageYesNoVipDialog> closeOptionsDialog;
+    Kept<viprulesInfo> profileDialog{&keptDialogs};
+    Kept<LoginUseDialog> noticeDialog{&keptDialogs};
+    Kept<MessageYesNoVipDialog> closeOptionsDialog{&keptDialogs};
     // The windows the main window does not own outright (no parent, or
     // deleted on close) and the session's windows are held by QPointer:
     // whatever ends one leaves no dangling pointer behind.
-    QPointer<LoginDialog> hangUpDialog;
-    QPointer<LoginUseDialog> queueDialog;
-    QPointer<LoginUseDialog> restartDialog;
+    Kept<LoginDialog> hangUpDialog{&keptDialogs};
+    Kept<LoginUseDialog> queueDialog{&keptDialogs};
+    Kept<LoginUseDialog> restartDialog{&keptDialogs};
     QPointer<Floatingwindow> floatingWindow;
     TesselServer* localServer = nullptr;
     QSystemTrayIcon* trayIcon = nullptr;
@@ -237,7 +242,7 @@ public:
     QAction* showMainAction = nullptr;
     QAction* exitAction = nullptr;
     QPointer<Floating_activity> floatingActivity;
-    qob::UpdateDialog* updateDialog = nullptr;
+    Kept<qob::UpdateDialog> updateDialog{&keptDialogs};
     WatchServer* watchServer = nullptr;
     QLabel* tickerLabel = nullptr;
 
@@ -342,8 +347,8 @@ public:
     QWidget* phoneLoginWidget() const;
     // Nested modal popups; "zhemu" stays set until the outermost one closes.
     int modalPopupDepth = 0;
-    LoginUseDialog* logoutConfirmDialog = nullptr;
-    MessageDialog* blankMessageBox = nullptr;
+    Kept<LoginUseDialog> logoutConfirmDialog{&keptDialogs};
+    Kept<MessageDialog> blankMessageBox{&keptDialogs};
     // Status of the three configuration zones (3: period billing running) and
     // the minutes left on the period card, as the product replies give them.
     int zoneStatus[3] = {0, 0, 0};
@@ -414,7 +419,7 @@ public:
     void loadAvatar(const QString& url);
     QNetworkAccessManager* avatarNetwork = nullptr;
     // The title bar's account drop-down ("切换账号", "退出登录"), once made.
-    setwindow* accountPopup = nullptr;
+    Kept<setwindow> accountPopup{&keptDialogs};
 
     // ---- chrome (BrevantaChrome.cpp) ----
     void cleanUpLeftovers();
@@ -450,19 +455,19 @@ public:
     // The quit's log-out, held until the bill's requests are answered.
     QString quitHeldLogout;
     // Further kept dialogs of the window, made by their features.
-    QDialog* connectingBox = nullptr;
-    QPointer<QDialog> wechatPayDialog;
-    QPointer<QDialog> alipayDialog;
-    QWidget* inviteBindDialog = nullptr;
-    QPointer<LoginUseDialog> activityDialog;
-    QDialog* okBox = nullptr;
+    Kept<QDialog> connectingBox{&keptDialogs};
+    Kept<QDialog> wechatPayDialog{&keptDialogs};
+    Kept<QDialog> alipayDialog{&keptDialogs};
+    Kept<QWidget> inviteBindDialog{&keptDialogs};
+    Kept<LoginUseDialog> activityDialog{&keptDialogs};
+    Kept<QDialog> okBox{&keptDialogs};
     // The low-balance prompt, made on the first prompt and kept.
-    QPointer<LoginUseDialog> lowBalanceDialog;
-    QWidget* connectNoticeDialog = nullptr;
-    QWidget* clockInDialog = nullptr;
-    QWidget* clockInNoticeDialog = nullptr;
-    QPointer<LoginUseDialog> taskNoticeDialog;
-    QWidget* minorNoticeDialog = nullptr;
+    Kept<LoginUseDialog> lowBalanceDialog{&keptDialogs};
+    Kept<QWidget> connectNoticeDialog{&keptDialogs};
+    Kept<QWidget> clockInDialog{&keptDialogs};
+    Kept<QWidget> clockInNoticeDialog{&keptDialogs};
+    Kept<LoginUseDialog> taskNoticeDialog{&keptDialogs};
+    Kept<QWidget> minorNoticeDialog{&keptDialogs};
     // Set by no feature; hideZhuXiao and the two ticker slots act on them
     // only when they exist.
     QTimer* logoutHideTimer = nullptr;
@@ -920,10 +925,10 @@ public:
     // (BrevantaClockIn.cpp, BrevantaTasks.cpp, BrevantaPopupActivity.cpp) ----
     // The clock-in calendar; made by on_pushSignInList only. The clock-in
     // calls it signCalendar, the window's construction and mask check signInDialog.
-    QPointer<SignInDialog>& signCalendar = signInDialog;
+    Kept<SignInDialog>& signCalendar = signInDialog;
     // The box of the daily tasks, their reward and the game wish. The tasks
     // call it taskBox, the mask check taskNoticeDialog.
-    QPointer<LoginUseDialog>& taskBox = taskNoticeDialog;
+    Kept<LoginUseDialog>& taskBox = taskNoticeDialog;
     QPointer<QGridLayout> taskGrid;
     // Rows placed since the grid was last emptied.
     int taskRowsPlaced = 0;
@@ -935,7 +940,7 @@ public:
                        QString picture);
     // The pop-up activity and its floating icon. The pop-up activity and the
     // period cards call the box activityNotice, the mask check activityDialog.
-    QPointer<LoginUseDialog>& activityNotice = activityDialog;
+    Kept<LoginUseDialog>& activityNotice = activityDialog;
     // The pop-up activity calls the icon activityFloatIcon, the chrome floatingActivity.
     QPointer<Floating_activity>& activityFloatIcon = floatingActivity;
     bool activityFloatsBack = true;
@@ -962,8 +967,8 @@ public slots:
 
 public:
     // ---- month-card sign-in (BrevantaMonthSign.cpp) ----
-    QPointer<Qiandao> signDialog;
-    QPointer<LoginUseDialog> signBox;
+    Kept<Qiandao> signDialog{&keptDialogs};
+    Kept<LoginUseDialog> signBox{&keptDialogs};
     QPointer<Floating_activity> signFloatIcon;
     // The last sign panel.
     QString signOrderId;
@@ -991,7 +996,7 @@ public slots:
 
 public:
     // The real-name reminder, made on its first showing.
-    QPointer<LoginUseDialog> realNameBox;
+    Kept<LoginUseDialog> realNameBox{&keptDialogs};
     // The VIP rules dialog's buttons are wired at its first opening.
     bool vipRulesWired = false;
     // Watches the profile submission's ends that reach no handler.
