@@ -61,6 +61,7 @@ public:
     bool isNull() const { return m_pointer.isNull(); }
     void clear() { *this = nullptr; }
     operator T*() const { return m_pointer.data(); }
+    operator QPointer<T>() const { return m_pointer; }
     T* operator->() const { return m_pointer.data(); }
     T& operator*() const { return *m_pointer; }
 
