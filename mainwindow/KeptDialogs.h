@@ -60,6 +60,8 @@ public:
     T* get() const { return m_pointer.data(); }
     bool isNull() const { return m_pointer.isNull(); }
     void clear() { *this = nullptr; }
+    // Also where T is only declared.
+    explicit operator bool() const { return !m_pointer.isNull(); }
     operator T*() const { return m_pointer.data(); }
     operator QPointer<T>() const { return m_pointer; }
     T* operator->() const { return m_pointer.data(); }
