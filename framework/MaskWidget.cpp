@@ -54,7 +54,11 @@ void MaskWidget::setOpacity(double opacity)
 
 bool MaskWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (event->type()) {
+    // Every event of the application passes here, every timer's among them.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate)
+        return false;
+    switch (type) {
     case QEvent::Show:
         if (dialogNames.contains(watched->objectName())) {
             cover();
@@ -75,7 +79,7 @@ bool MaskWidget::eventFilter(QObject* watched, QEvent* event)
     default:
         break;
     }
-    return QObject::eventFilter(watched, event);
+    return false;
 }
 
 bool MaskWidget::isCovering() const

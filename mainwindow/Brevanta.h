@@ -2,6 +2,7 @@
 
 #include "framework/CFramelessWindow.h"
 #include "mainwindow/BrevantaRecords.h"
+#include "mainwindow/KeptDialogs.h"
 #include "mainwindow/MachineLink.h"
 #include "mainwindow/NodeChoice.h"
 #include "mainwindow/PaymentPolls.h"
@@ -166,21 +167,22 @@ public:
     viprules* vipRules();
     void setActivityLink(QString link) { currentActivityLink = link; }
 
+    // Which of the kept dialogs below are shown; before them, for they
+    // report to it.
+    KeptDialogs keptDialogs;
+
     // The form, made with the window; only the files that use it include its
     // generated header (ui_Brevanta.h).
     Ui_BrevantaClass& ui;
 
     // Owned by the window. The VIP rules dialog is made on first use: reach
     // it through vipRules(), never through the member.
-    viprules* vipRulesDialog = nullptr;
+    Kept<viprules> vipRulesDialog{&keptDialogs};
     QProcess* spareProcess = nullptr;
     mylineedit* customAmountEdit = nullptr;
     // The top-up page calls it ownAmountEdit, the window's construction customAmountEdit.
     mylineedit*& ownAmountEdit = customAmountEdit;
     QLabel* spareAmountLabel = nullptr;
-    QLabel* customAmountUnitLabel = nullptr;
-    // The top-up page calls it ownAmountUnitLabel, the window's construction customAmountUnitLabel.
-    QLabel*& ownAmountUnitLabel = customAmountUnitLabel;
     QLabel* hotBadgeLeft = nullptr;
     QLabel* hotBadgeRight = nullptr;
     QMap<int, QLabel*> firstTopupBadges;
@@ -287,14 +289,14 @@ public:
     static QPoint popupPosition(const QRect& windowGeometry, const QSize& popupSize, int desktopWidth,
                                 int desktopHeight, bool clamp);
 
-    QPointer<LoginUseDialog> restartDialog;
+    Kept<LoginUseDialog> restartDialog{&keptDialogs};
     int desktopWidth = 0;
     int desktopHeight = 0;
 
     // Nested modal popups; "zhemu" stays set until the outermost one closes.
     int modalPopupDepth = 0;
-    LoginUseDialog* logoutConfirmDialog = nullptr;
-    MessageDialog* blankMessageBox = nullptr;
+    Kept<LoginUseDialog> logoutConfirmDialog{&keptDialogs};
+    Kept<MessageDialog> blankMessageBox{&keptDialogs};
 private:
     void placePopup(QWidget* popup, bool clamp);
     int runModalPopup(QDialog* dialog);
@@ -323,8 +325,11 @@ public:
 
     // Made later by the features that use them.
     QTimer* userInfoTimer = nullptr;
-    LoginUseDialog* accountLoginDialog = nullptr;
-    QPointer<LoginPhoneDialog> phoneLoginDialog;
+    Kept<LoginUseDialog> accountLoginDialog{&keptDialogs};
+    Kept<LoginPhoneDialog> phoneLoginDialog{&keptDialogs};
+
+    // Counts captcha replies: one stored after a later one came is stale.
+    quint64 captchaReplies = 0;
     QString lastProductName = QStringLiteral("--");
 public slots:
     void handleLoginReply(const QByteArray& bytes);
@@ -352,8 +357,6 @@ private:
     void requestSmsCode(const QString& phone, const QString& captcha);
     void completeLogin(LoginRoad road);
 
-    // Counts captcha replies: one stored after a later one came is stale.
-    quint64 captchaReplies = 0;
     // ---- BrevantaWebLogin.cpp ----
 public:
     // Virtual as the popups are: the window loads the web engine, which a
@@ -398,10 +401,6 @@ public:
     bool signCardConfirm = false;
     int hasSignCard = 0;
     bool popupActivityRequested = false;
-    QString cycleCardMinutesText;
-    // The period-card minutes as the account strip shows them. The account
-    // panel calls them cardMinutesText, the user-information replies cycleCardMinutesText.
-    QString& cardMinutesText = cycleCardMinutesText;
     QNetworkAccessManager* avatarNetwork = nullptr;
 public slots:
     void handleUserInfoReply(const QByteArray& bytes);
@@ -424,10 +423,6 @@ public:
     void setAppFolder(const QByteArray& programPath);
 
     QTimer* balanceTimer = nullptr;
-    QPointer<SignInDialog> signInDialog;
-    // The clock-in calendar; made by on_pushSignInList only. The clock-in
-    // calls it signCalendar, the window's construction and mask check signInDialog.
-    QPointer<SignInDialog>& signCalendar = signInDialog;
     QString exeFolder;
 public slots:
     void handleLogoutReply(const QByteArray& bytes);
@@ -462,7 +457,7 @@ public:
     bool initialRequestsDue = false;
     int initialRequestsLatestMs = 3000;
     zhemuwidget* windowMask = nullptr;
-    QPointer<MessageYesNoVipDialog> closeOptionsDialog;
+    Kept<MessageYesNoVipDialog> closeOptionsDialog{&keptDialogs};
     QSystemTrayIcon* trayIcon = nullptr;
 
     // Minimised by the tray choice where no tray host shows an icon: leaving
@@ -471,9 +466,6 @@ public:
     QMenu* trayMenu = nullptr;
     QAction* showMainAction = nullptr;
     QAction* exitAction = nullptr;
-    QPointer<Floating_activity> floatingActivity;
-    // The pop-up activity calls the icon activityFloatIcon, the chrome floatingActivity.
-    QPointer<Floating_activity>& activityFloatIcon = floatingActivity;
     bool floatingWindowHidden = false;
 
     // The settings value "test", the show request of a second start.
@@ -481,16 +473,11 @@ public:
     int quitWaitMs = 3000;
 
     // Further kept dialogs of the window, made by their features.
-    QDialog* connectingBox = nullptr;
-    QWidget* inviteBindDialog = nullptr;
-    QDialog* okBox = nullptr;
-    QWidget* connectNoticeDialog = nullptr;
-    QWidget* clockInDialog = nullptr;
-    QWidget* clockInNoticeDialog = nullptr;
-    QPointer<LoginUseDialog> taskNoticeDialog;
-    // The box of the daily tasks, their reward and the game wish. The tasks
-    // call it taskBox, the mask check taskNoticeDialog.
-    QPointer<LoginUseDialog>& taskBox = taskNoticeDialog;
+    Kept<QDialog> connectingBox{&keptDialogs};
+    Kept<QDialog> okBox{&keptDialogs};
+    Kept<QWidget> connectNoticeDialog{&keptDialogs};
+    Kept<QWidget> clockInDialog{&keptDialogs};
+    Kept<QWidget> clockInNoticeDialog{&keptDialogs};
 public slots:
     void on_btnMenu_Min_clicked();
     void on_btnMenu_Close_clicked();
@@ -566,12 +553,7 @@ public:
     QString tickerText;
 
     // The title bar's account drop-down ("切换账号", "退出登录"), once made.
-    setwindow* accountPopup = nullptr;
-
-    // The account drop-down's sibling on its sign-in rules page, once made.
-    setwindow* signRulesPopup = nullptr;
-    // The tasks call it rulesPopup, the account drop-down and the mask check signRulesPopup.
-    setwindow*& rulesPopup = signRulesPopup;
+    Kept<setwindow> accountPopup{&keptDialogs};
 public slots:
     void on_returnmaininterface();
     void on_pushSetup();
@@ -719,7 +701,7 @@ public:
     void returnToMainView();
 
     QTimer* queuePollTimer = nullptr;
-    QPointer<LoginUseDialog> queueDialog;
+    Kept<LoginUseDialog> queueDialog{&keptDialogs};
     QString machineId;
     int servicePort = 0;
     QByteArray machineStartMessage;
@@ -860,17 +842,13 @@ public:
     LoginUseDialog* minorsBox();
 
     bool cardYearConfirm = false;
-    int topupPageMode = 0;
-    // The top-up page and the QR payment call it monthCardPageRequested, the
-    // window's construction topupPageMode.
-    int& monthCardPageRequested = topupPageMode;
 
     // The top-up and card payments.
     bool payKind = true;
     bool purchaseMessageArmed = true;
-    QPointer<QDialog> wechatPayDialog;
-    QPointer<QDialog> alipayDialog;
-    QWidget* minorNoticeDialog = nullptr;
+    Kept<QDialog> wechatPayDialog{&keptDialogs};
+    Kept<QDialog> alipayDialog{&keptDialogs};
+    Kept<QWidget> minorNoticeDialog{&keptDialogs};
 
     // "1" when the points box was ticked at the top-up press.
     QString checkType = QStringLiteral("0");
@@ -940,10 +918,6 @@ private:
     static constexpr int kOfferSlots = 10;
 public:
     QTimer* cycleTimeTimer = nullptr;
-    QPointer<LoginUseDialog> activityDialog;
-    // The pop-up activity and its floating icon. The pop-up activity and the
-    // period cards call the box activityNotice, the mask check activityDialog.
-    QPointer<LoginUseDialog>& activityNotice = activityDialog;
     RechargeOffer offers[kOfferSlots];
 
     // The last offers reply, by position; ten entries kept.
@@ -976,7 +950,7 @@ public:
     QString cycleCardDuration = QStringLiteral("0");
 
     // The low-balance prompt, made on the first prompt and kept.
-    QPointer<LoginUseDialog> lowBalanceDialog;
+    Kept<LoginUseDialog> lowBalanceDialog{&keptDialogs};
     qob::DataReceive* pushChannel = nullptr;
 
     // Raised by 6 with every charge request, back to 6 at the tear-down.
@@ -1021,7 +995,7 @@ public:
     // The windows the main window does not own outright (no parent, or
     // deleted on close) and the session's windows are held by QPointer:
     // whatever ends one leaves no dangling pointer behind.
-    QPointer<LoginDialog> hangUpDialog;
+    Kept<LoginDialog> hangUpDialog{&keptDialogs};
 public slots:
     void on_pushleaveWI(bool checked = false);
     void on_beforLogoutWI(bool checked = false);
@@ -1158,6 +1132,10 @@ private slots:
     // ---- BrevantaAccountPanel.cpp ----
 public:
     QString freeMinutesText;
+    QString cycleCardMinutesText;
+    // The period-card minutes as the account strip shows them. The account
+    // panel calls them cardMinutesText, the user-information replies cycleCardMinutesText.
+    QString& cardMinutesText = cycleCardMinutesText;
 
     // Lets the below-29-minutes special-price warning show once per session.
     bool specialPriceWarningArmed = true;
@@ -1203,6 +1181,13 @@ public:
     // True when money may be paid partly with points: 25 points suffice.
     bool UserIntegral(int money) const;
 
+    QLabel* customAmountUnitLabel = nullptr;
+    // The top-up page calls it ownAmountUnitLabel, the window's construction customAmountUnitLabel.
+    QLabel*& ownAmountUnitLabel = customAmountUnitLabel;
+    int topupPageMode = 0;
+    // The top-up page and the QR payment call it monthCardPageRequested, the
+    // window's construction topupPageMode.
+    int& monthCardPageRequested = topupPageMode;
     QLabel* firstChargeBadge = nullptr;
 
     // Lies over the second tier button and takes its clicks while shown.
@@ -1251,12 +1236,15 @@ public:
     void showUpdateBoxManual(QString current, QString latest, const QString& content);
     void showUpdateBoxTimed(QString current, QString latest, const QString& content);
 
+    // The automatic log-in, tried only with a token kept from an earlier run.
+    void logInWithKeptToken();
+
     // Makes the download dialog, wired to the failure message, and starts it.
     void openUpdateDialog();
 
     // User information and version fields; an absent key reads as empty.
     QMap<QString, QString> userInfo;
-    qob::UpdateDialog* updateDialog = nullptr;
+    Kept<qob::UpdateDialog> updateDialog{&keptDialogs};
     WatchServer* watchServer = nullptr;
 public slots:
     void handleVersionReply(const QByteArray& bytes);
@@ -1264,9 +1252,6 @@ public slots:
     void startWatchServer();
     void checkVesionAndClose();
     void on_version_Clicked(bool checked = false);
-private:
-    // The automatic log-in, tried only with a token kept from an earlier run.
-    void logInWithKeptToken();
 private slots:
     // A transfer of the package that failed in the network.
     void handleUpdateDownloadError(qob::MessageCatetory category, const QString& text);
@@ -1276,7 +1261,8 @@ private slots:
 
     // ---- BrevantaInvite.cpp ----
 public:
-    LoginUseDialog* noticeDialog = nullptr;
+    Kept<LoginUseDialog> noticeDialog{&keptDialogs};
+    Kept<QWidget> inviteBindDialog{&keptDialogs};
     LoginUseDialog* bindInviteNotice = nullptr;
     QString inviteLinkCode;
     int inviteSloganIndex = 0;
@@ -1340,10 +1326,10 @@ public:
     ForgetpwdDialog* accountInfoDialog = nullptr;
 
     // No parent: the window deletes it.
-    QPointer<viprulesInfo> profileDialog;
+    Kept<viprulesInfo> profileDialog{&keptDialogs};
 
     // The real-name reminder, made on its first showing.
-    QPointer<LoginUseDialog> realNameBox;
+    Kept<LoginUseDialog> realNameBox{&keptDialogs};
 public slots:
     void show_on_vipinit();
     void show_on_viprulesbt2();
@@ -1375,8 +1361,8 @@ private:
 
     // ---- BrevantaCoinRecords.cpp ----
 public:
-    QPointer<ForgetWordDialog> coinRecordDialog;
-    QPointer<BalanceListDialog> balanceListDialog;
+    Kept<ForgetWordDialog> coinRecordDialog{&keptDialogs};
+    Kept<BalanceListDialog> balanceListDialog{&keptDialogs};
 public slots:
     void Qdao_yunbi_jilu();
     void on_XiaoFei_record();
@@ -1401,8 +1387,8 @@ public:
     // Opens the month-card result (the month-card sign-in's popup); 3: bought.
     virtual void showSignResultPopup(int kind);
 
-    QPointer<Qiandao> signDialog;
-    QPointer<LoginUseDialog> signBox;
+    Kept<Qiandao> signDialog{&keptDialogs};
+    Kept<LoginUseDialog> signBox{&keptDialogs};
     QPointer<Floating_activity> signFloatIcon;
 
     // The last sign panel.
@@ -1437,6 +1423,11 @@ private slots:
     void ensureSignBox();
 
     // ---- BrevantaClockIn.cpp ----
+public:
+    Kept<SignInDialog> signInDialog{&keptDialogs};
+    // The clock-in calendar; made by on_pushSignInList only. The clock-in
+    // calls it signCalendar, the window's construction and mask check signInDialog.
+    Kept<SignInDialog>& signCalendar = signInDialog;
 public slots:
     void on_show_clockin_therules();
     void on_show_sign_today();
@@ -1455,6 +1446,15 @@ public:
     void buildTaskRows(QString name, int reward, int progress, int target, int taskType, int taskStatus,
                        QString picture);
 
+    Kept<LoginUseDialog> taskNoticeDialog{&keptDialogs};
+    // The box of the daily tasks, their reward and the game wish. The tasks
+    // call it taskBox, the mask check taskNoticeDialog.
+    Kept<LoginUseDialog>& taskBox = taskNoticeDialog;
+
+    // The account drop-down's sibling on its sign-in rules page, once made.
+    setwindow* signRulesPopup = nullptr;
+    // The tasks call it rulesPopup, the account drop-down and the mask check signRulesPopup.
+    setwindow*& rulesPopup = signRulesPopup;
     QPointer<QGridLayout> taskGrid;
     QString beanNoteText;
 public slots:
@@ -1477,6 +1477,13 @@ private:
 public:
     QString activityLink() const { return currentActivityLink; }
 
+    QPointer<Floating_activity> floatingActivity;
+    // The pop-up activity calls the icon activityFloatIcon, the chrome floatingActivity.
+    QPointer<Floating_activity>& activityFloatIcon = floatingActivity;
+    Kept<LoginUseDialog> activityDialog{&keptDialogs};
+    // The pop-up activity and its floating icon. The pop-up activity and the
+    // period cards call the box activityNotice, the mask check activityDialog.
+    Kept<LoginUseDialog>& activityNotice = activityDialog;
     bool activityFloatsBack = true;
     QString currentActivityLink;
 public slots:

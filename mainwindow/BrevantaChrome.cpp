@@ -519,19 +519,7 @@ void Brevanta::hideMask()
 
 bool Brevanta::keptDialogShown() const
 {
-    // Runs every 11 ms: an array on the stack, no list to allocate.
-    const QWidget* const all[] = {accountLoginDialog, coinRecordDialog, phoneLoginWidget(), noticeDialog,
-                                  accountPopup, connectingBox, closeOptionsDialog, wechatPayDialog,
-                                  alipayDialog, updateDialog, balanceListDialog, signInDialog, queueDialog,
-                                  restartDialog, blankMessageBox, profileDialog, vipRulesDialog,
-                                  hangUpDialog, inviteBindDialog, activityDialog, okBox,
-                                  realNameBox, lowBalanceDialog, logoutConfirmDialog, connectNoticeDialog,
-                                  clockInDialog, clockInNoticeDialog, taskNoticeDialog, minorNoticeDialog,
-                                  signDialog, signBox};
-    for (const QWidget* dialog : all)
-        if (dialog && !dialog->isHidden())
-            return true;
-    return false;
+    return keptDialogs.shownCount() > 0;
 }
 
 void Brevanta::chek_hide_zheZhao()

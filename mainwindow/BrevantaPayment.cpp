@@ -101,7 +101,7 @@ void tieToWindow(QObject* window, QDialog* dialog)
     QObject::connect(window, &QObject::destroyed, dialog, [dialog] { delete dialog; });
 }
 
-void dropDialog(QPointer<QDialog>& dialog)
+void dropDialog(Kept<QDialog>& dialog)
 {
     if (!dialog)
         return;
@@ -344,7 +344,7 @@ LoginUseDialog* Brevanta::minorsBox()
             connect(details, &QPushButton::clicked, this, &Brevanta::show_WCN_box3);
         minorNoticeDialog = box;
     }
-    return static_cast<LoginUseDialog*>(minorNoticeDialog);
+    return static_cast<LoginUseDialog*>(minorNoticeDialog.data());
 }
 
 static void showMinorsPage(Brevanta& window, int page)

@@ -27,6 +27,7 @@ index = "\n".join(lines[:start])
 body = lines[start + 1:end]
 
 faults = []
+members = []
 section = None
 access = "private"
 seen_sections = []
@@ -86,12 +87,32 @@ while i < len(body):
             continue
         if not re.search(r"\bBrevanta::%s\s*\(" % re.escape(name), text):
             faults.append("%s: %s is not defined in %s" % (where, name, section))
-    elif not re.search(r"\b%s\b" % re.escape(name), text) and not (
-        # A second name of a member counts where either name is used.
-        re.search(r"&\s*%s\s*=\s*(\w+)" % re.escape(name), joined)
-        and re.search(r"\b%s\b" % re.escape(re.search(r"&\s*%s\s*=\s*(\w+)" % re.escape(name), joined).group(1)), text)
-    ):
+    else:
+        members.append((name, joined, section, where))
+
+# Data members: used in their section's file under one of their names (a
+# second name is declared as "Type& other = name;"). A kept dialog that no
+# feature makes yet sits where the kept set is counted; a member that others
+# are initialised from may sit first, before them.
+second_names = {}
+for name, joined, _, _ in members:
+    alias = re.search(r"&\s*\w+\s*=\s*(\w+)[\w.]*\s*;", joined)
+    if alias:
+        second_names.setdefault(alias.group(1), []).append(name)
+        second_names.setdefault(name, []).append(alias.group(1))
+declared = []
+for name, joined, section, where in members:
+    text = sources.get(section, "")
+    names = [name] + second_names.get(name, [])
+    used = any(re.search(r"\b%s\b" % re.escape(n), text) for n in names)
+    kept = joined.startswith("Kept<") and "keptDialogs" in text
+    source_of_others = any(re.search(r"[{=(]\s*&?\s*%s\s*[})]" % re.escape(name), other[1]) for other in members)
+    if not (used or kept or (source_of_others and section == seen_sections[0])):
         faults.append("%s: %s is not used in %s" % (where, name, section))
+    for earlier in re.findall(r"[{=(]\s*&?\s*(\w+)\s*[})]", joined.split(name, 1)[-1]):
+        if any(earlier == other[0] for other in members) and earlier not in declared:
+            faults.append("%s: %s is initialised from %s, declared after it" % (where, name, earlier))
+    declared.append(name)
 
 for name, text in sources.items():
     if re.search(r"\bBrevanta::~?\w+\s*\(", text) and name not in seen_sections:

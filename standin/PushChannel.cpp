@@ -178,7 +178,7 @@ static int connected(const QList<QPointer<Socket>>& sockets)
 
 int PushChannel::openLinks() const
 {
-    return connected(m_links);
+    return onThreadOf(this, [&] { return connected(m_links); });
 }
 
 int PushChannel::openConnections() const

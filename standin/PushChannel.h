@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "OwnThread.h"
+
 class QSslSocket;
 class QWebSocket;
 class QWebSocketServer;
@@ -48,7 +50,10 @@ public:
     // Connections taken over for links, stalled ones included, still open at
     // the TCP level.
     int openConnections() const;
-    QStringList texts() const { return m_texts; }
+    QStringList texts() const
+    {
+        return onThreadOf(this, [&] { return m_texts; });
+    }
     // Bytes the hostile modes have handed to their connections so far, frame
     // headers included, and whether one such connection has closed.
     quint64 hostileBytesSent() const { return m_hostileBytes; }

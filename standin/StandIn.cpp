@@ -1,5 +1,7 @@
 #include "StandIn.h"
 
+#include "OwnThread.h"
+
 #include "Account.h"
 #include "DefaultDataCatalogue.h"
 #include "PushChannel.h"
@@ -767,18 +769,22 @@ StandIn::~StandIn()
 
 int StandIn::stalledOpen() const
 {
-    int open = 0;
-    for (const auto& socket : m_sockets)
-        open += socket && socket->state() == QAbstractSocket::ConnectedState
-                && socket->property("standinStalled").toBool();
-    return open;
+    return onThreadOf(this, [&] {
+        int open = 0;
+        for (const auto& socket : m_sockets)
+            open += socket && socket->state() == QAbstractSocket::ConnectedState
+                    && socket->property("standinStalled").toBool();
+        return open;
+    });
 }
 
 void StandIn::abortConnections()
 {
-    for (const auto& socket : qAsConst(m_sockets))
-        if (socket)
-            socket->abort();
+    onThreadOf(this, [&] {
+        for (const auto& socket : qAsConst(m_sockets))
+            if (socket)
+                socket->abort();
+    });
 }
 
 static bool runOpenssl(const QStringList& args, const QString& dir, QString* error)
@@ -885,7 +891,9 @@ bool StandIn::takeFreshPort()
 
 quint16 StandIn::port() const
 {
-    return m_server ? m_server->serverPort() : 0;
+    return onThreadOf(this, [&] {
+        return m_server ? m_server->serverPort() : 0;
+    });
 }
 
 QString StandIn::origin() const
@@ -895,19 +903,25 @@ QString StandIn::origin() const
 
 void StandIn::script(const QByteArray& path, const Reply& reply)
 {
-    m_lasting.insert(path, reply);
+    onThreadOf(this, [&] {
+        m_lasting.insert(path, reply);
+    });
 }
 
 void StandIn::scriptOnce(const QByteArray& path, const Reply& reply)
 {
-    m_once[path].enqueue(reply);
+    onThreadOf(this, [&] {
+        m_once[path].enqueue(reply);
+    });
 }
 
 void StandIn::hold(const QByteArray& path, const Reply& reply)
 {
-    Reply held = reply;
-    held.held = true;
-    m_once[path].enqueue(held);
+    onThreadOf(this, [&] {
+        Reply held = reply;
+        held.held = true;
+        m_once[path].enqueue(held);
+    });
 }
 
 void StandIn::keepHeld(const QByteArray& path, Connection* connection, const Reply& reply)
@@ -917,37 +931,45 @@ void StandIn::keepHeld(const QByteArray& path, Connection* connection, const Rep
 
 bool StandIn::release(const QByteArray& path, int index)
 {
-    QQueue<Held>& waiting = m_held[path];
-    // Links that went away meanwhile are no longer waiting.
-    waiting.erase(std::remove_if(waiting.begin(), waiting.end(), [](const Held& held) { return !held.connection; }),
-                  waiting.end());
-    if (index < 0 || index >= waiting.size())
-        return false;
-    const Held chosen = waiting.takeAt(index);
-    return chosen.connection->releaseHeld(chosen.reply);
+    return onThreadOf(this, [&] {
+        QQueue<Held>& waiting = m_held[path];
+        // Links that went away meanwhile are no longer waiting.
+        waiting.erase(std::remove_if(waiting.begin(), waiting.end(), [](const Held& held) { return !held.connection; }),
+                      waiting.end());
+        if (index < 0 || index >= waiting.size())
+            return false;
+        const Held chosen = waiting.takeAt(index);
+        return chosen.connection->releaseHeld(chosen.reply);
+    });
 }
 
 int StandIn::heldFor(const QByteArray& path) const
 {
-    int open = 0;
-    for (const Held& waiting : m_held.value(path))
-        open += waiting.connection != nullptr;
-    return open;
+    return onThreadOf(this, [&] {
+        int open = 0;
+        for (const Held& waiting : m_held.value(path))
+            open += waiting.connection != nullptr;
+        return open;
+    });
 }
 
 void StandIn::clearScripts()
 {
-    m_lasting.clear();
-    m_once.clear();
+    onThreadOf(this, [&] {
+        m_lasting.clear();
+        m_once.clear();
+    });
 }
 
 QList<Request> StandIn::requestsFor(const QByteArray& path) const
 {
-    QList<Request> found;
-    for (const Request& r : m_requests)
-        if (r.path == path)
-            found << r;
-    return found;
+    return onThreadOf(this, [&] {
+        QList<Request> found;
+        for (const Request& r : m_requests)
+            if (r.path == path)
+                found << r;
+        return found;
+    });
 }
 
 static int countConnected(const QList<QPointer<QSslSocket>>& sockets, bool kept)
@@ -962,12 +984,16 @@ static int countConnected(const QList<QPointer<QSslSocket>>& sockets, bool kept)
 
 int StandIn::openConnections() const
 {
-    return countConnected(m_sockets, false);
+    return onThreadOf(this, [&] {
+        return countConnected(m_sockets, false);
+    });
 }
 
 int StandIn::keptConnections() const
 {
-    return countConnected(m_sockets, true);
+    return onThreadOf(this, [&] {
+        return countConnected(m_sockets, true);
+    });
 }
 
 Reply StandIn::answerFor(const Request& request)
@@ -989,22 +1015,30 @@ Reply StandIn::answerFor(const Request& request)
 
 void StandIn::resetAccount()
 {
-    m_account = std::make_unique<Account>();
+    onThreadOf(this, [&] {
+        m_account = std::make_unique<Account>();
+    });
 }
 
 void StandIn::setBalance(qint64 coins)
 {
-    m_account->setBalance(coins);
+    onThreadOf(this, [&] {
+        m_account->setBalance(coins);
+    });
 }
 
 void StandIn::credit(qint64 coins)
 {
-    m_account->credit(coins);
+    onThreadOf(this, [&] {
+        m_account->credit(coins);
+    });
 }
 
 qint64 StandIn::balance() const
 {
-    return m_account->balance();
+    return onThreadOf(this, [&] {
+        return m_account->balance();
+    });
 }
 
 // The VIP level that a total paid reaches: level v from v * v * 50 yuan, as

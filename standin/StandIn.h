@@ -14,6 +14,8 @@
 #include <QString>
 #include <QTcpServer>
 
+#include "OwnThread.h"
+
 #include <memory>
 
 class QSslSocket;
@@ -126,13 +128,18 @@ public:
     ~StandIn() override;
 
     // Each link closed after its first answer ("Connection: close").
-    void setCloseAfterAnswer(bool close) { m_closeAfterAnswer = close; }
+    void setCloseAfterAnswer(bool close)
+    {
+        onThreadOf(this, [&] { m_closeAfterAnswer = close; });
+    }
     bool closesAfterAnswer() const { return m_closeAfterAnswer; }
     // For links made afterwards; tests shorten them.
     void setLinkBounds(int requestsPerLink, int idleMs)
     {
-        m_requestsPerLink = requestsPerLink;
-        m_idleMs = idleMs;
+        onThreadOf(this, [&] {
+            m_requestsPerLink = requestsPerLink;
+            m_idleMs = idleMs;
+        });
     }
 
     // certDir empty: a private temporary folder. The CA certificate is written
@@ -171,9 +178,15 @@ public:
     void credit(qint64 coins);
     qint64 balance() const;
 
-    QList<Request> requests() const { return m_requests; }
+    QList<Request> requests() const
+    {
+        return onThreadOf(this, [&] { return m_requests; });
+    }
     QList<Request> requestsFor(const QByteArray& path) const;
-    void clearRequests() { m_requests.clear(); }
+    void clearRequests()
+    {
+        onThreadOf(this, [&] { m_requests.clear(); });
+    }
     // Links in use: a request on its way or being answered, held or
     // stalled, the push channel's. A link kept open between requests is not
     // in use: keptConnections() counts those.
@@ -191,10 +204,16 @@ public:
     // after bill/restart for a bill, bill/restart-status answers "restarting"
     // this many times, then "success" with the machine's new address, token,
     // id and port (restartedMachine()).
-    void setRestartPolls(int polls) { m_restartPolls = polls; }
+    void setRestartPolls(int polls)
+    {
+        onThreadOf(this, [&] { m_restartPolls = polls; });
+    }
     // The port of the machine's TCP service that an assignment names as
     // "servicePort"; 0 (the default): the assignment names none.
-    void setMachineServicePort(quint16 port) { m_machineServicePort = port; }
+    void setMachineServicePort(quint16 port)
+    {
+        onThreadOf(this, [&] { m_machineServicePort = port; });
+    }
     static QJsonObject restartedMachine();
 
 signals:

@@ -948,7 +948,7 @@ void TestBrevantaBilling::reminderButtonsLeaveFromTheirOwnClick()
     // The reminder goes while its own button's click is under way.
     beginSession();
     window->on_pushleaveWI();
-    QPointer<LoginDialog> reminder = window->hangUpDialog;
+    QPointer<LoginDialog> reminder = window->hangUpDialog.data();
     QTest::mouseClick(reminder->ui->pushButton_4, Qt::LeftButton);
     QVERIFY(!window->hangUpDialog);
     QTRY_VERIFY_WITH_TIMEOUT(!reminder, 30000);

@@ -314,7 +314,7 @@ void TestBrevantaClockIn::calendarMarksDaysAndShowsFigures()
                                                                              {"signRole", "每日打卡送积分"}}));
     const QList<int> sent = categoriesSentBy([&] { window->on_pushSignInList(); });
     QCOMPARE(sent, (QList<int>{qob::MsgSignDays, qob::MsgSignInfo, qob::MsgSignTodayStatus}));
-    QPointer<SignInDialog> calendar = window->signCalendar;
+    QPointer<SignInDialog> calendar = window->signCalendar.data();
     QVERIFY(calendar && calendar->isVisible());
     QCOMPARE(calendar->parentWidget(), static_cast<QWidget*>(window.get()));
     QCOMPARE(calendar->pos(), QPoint(window->width() / 4 - 100, window->height() / 4 - 10));
@@ -336,7 +336,7 @@ void TestBrevantaClockIn::calendarGoneAfterLogOutIsLeftAlone()
 {
     window->on_pushSignInList();
     QVERIFY(fixture.settle());
-    QPointer<SignInDialog> calendar = window->signCalendar;
+    QPointer<SignInDialog> calendar = window->signCalendar.data();
     QVERIFY(calendar);
     reply(qob::MsgSignToday, fail(-2, QStringLiteral("账号在别处登录")));
     QVERIFY(!calendar);
@@ -387,7 +387,7 @@ void TestBrevantaClockIn::lateMonthRepliesMarkOnlyTheMonthOnScreen()
     delete window->signCalendar;
     window->on_pushSignInList();
     QVERIFY(fixture.settle());
-    QPointer<SignInDialog> calendar = window->signCalendar;
+    QPointer<SignInDialog> calendar = window->signCalendar.data();
     QCOMPARE(calendar->ui->label_14->text(), QStringLiteral("2026年12月"));
 
     // A slow network: both month requests wait at the service.

@@ -276,10 +276,10 @@ void TestBrevantaGameActions::parentlessDialogsEndWithTheWindow()
     window->show_new_wait_dialog();
     window->closeOptions();
     window->on_BillLackBalance();
-    const QPointer<LoginPhoneDialog> phone = window->phoneLoginDialog;
-    const QPointer<LoginUseDialog> queue = window->queueDialog;
-    const QPointer<MessageYesNoVipDialog> options = window->closeOptionsDialog;
-    const QPointer<LoginUseDialog> lowBalance = window->lowBalanceDialog;
+    const QPointer<LoginPhoneDialog> phone = window->phoneLoginDialog.data();
+    const QPointer<LoginUseDialog> queue = window->queueDialog.data();
+    const QPointer<MessageYesNoVipDialog> options = window->closeOptionsDialog.data();
+    const QPointer<LoginUseDialog> lowBalance = window->lowBalanceDialog.data();
     for (QWidget* dialog : std::initializer_list<QWidget*>{phone, queue, options, lowBalance}) {
         QVERIFY(dialog);
         QVERIFY(!dialog->parent());

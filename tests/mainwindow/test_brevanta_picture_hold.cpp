@@ -25,6 +25,8 @@
 #include "platform/Fonts.h"
 #include "ui_LoginPhoneDialog.h"
 
+#include <QDir>
+#include <QImageReader>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QPixmapCache>
@@ -146,6 +148,7 @@ void TestBrevantaPictureHold::largestPictureOnEveryRoad()
     fixture.service().script(path, standin::Reply::raw(bytes, "image/png"));
     // Every row decodes afresh.
     QPixmapCache::clear();
+    const QSet<QString> filesBefore = QDir(QDir::tempPath()).entryList(QDir::Files).toSet();
 
     std::unique_ptr<QWidget> owner;
     std::function<QImage()> face;
@@ -250,14 +253,32 @@ void TestBrevantaPictureHold::largestPictureOnEveryRoad()
     }
     hold.step(QStringLiteral("end"));
     qInfo("%s: longest GUI hold %lld ms\n%s", qPrintable(road), hold.longestMs(), qPrintable(hold.report()));
+    // What keeps the holds short, whatever the machine's load: each picture
+    // the road stored is at most kMaxStoredPictureSide a side at 8 bits a
+    // channel, so decoding it is short and its pixels fit the picture cache
+    // that later paints draw from.
+    const QStringList stored = QDir(QDir::tempPath()).entryList(QDir::Files).toSet().subtract(filesBefore).values();
+    QVERIFY(!stored.isEmpty());
+    for (const QString& name : stored) {
+        QImageReader reader(QDir(QDir::tempPath()).filePath(name));
+        const QSize size = reader.size();
+        QVERIFY2(size.isValid(), qPrintable(name));
+        QVERIFY2(size.width() <= qob::kMaxStoredPictureSide && size.height() <= qob::kMaxStoredPictureSide,
+                 qPrintable(QStringLiteral("%1: %2 x %3").arg(name).arg(size.width()).arg(size.height())));
+        const QImage::Format format = reader.imageFormat();
+        QVERIFY2(QImage::toPixelFormat(format).bitsPerPixel() <= 32, qPrintable(name));
+        QVERIFY(qint64(size.width()) * size.height() * 4 <= qint64(QPixmapCache::cacheLimit()) * 1024);
+    }
 #if !LUMORA_TEST_ASAN
-    // Each step's hold is the picture's alone. Under AddressSanitizer every
-    // pixel the decoder writes is checked, and the figure says nothing.
+    // The holds themselves, bounded loosely so that a loaded machine passes
+    // while a GUI thread that decodes the picture as it came (seconds at
+    // arrival) fails. Under AddressSanitizer every pixel the decoder writes
+    // is checked, and the figure says nothing.
     qint64 longest = 0;
     for (const auto& step : hold.holds())
         if (step.first != QLatin1String("widget made"))
             longest = std::max(longest, step.second);
-    QVERIFY2(longest < 100, qPrintable(hold.report()));
+    QVERIFY2(longest < 1000, qPrintable(hold.report()));
 #endif
 }
 
@@ -277,7 +298,7 @@ void TestBrevantaPictureHold::staleCaptchaIsDropped()
     const QByteArray ownCaptcha = testsupport::encodedPicture("PNG", QSize(90, 40), Qt::white);
     fixture.service().script(kCaptcha, standin::Reply::raw(ownCaptcha, "image/png"));
     window->showPhoneLoginDialog();
-    QPointer<LoginPhoneDialog> first = window->phoneLoginDialog;
+    QPointer<LoginPhoneDialog> first = window->phoneLoginDialog.data();
     QVERIFY(first);
     QTRY_VERIFY_WITH_TIMEOUT(!first->ui->verification->pixmap(Qt::ReturnByValue).isNull(), 30000);
     QVERIFY(fixture.settle());

@@ -317,7 +317,7 @@ void TestBrevantaPopupActivity::loggedOutViewDestroysTheActivity()
     if (closed)
         window->hide_activity();
     window->show_Fuchuang();
-    const QPointer<LoginUseDialog> notice = window->activityNotice;
+    const QPointer<LoginUseDialog> notice = window->activityNotice.data();
     const QPointer<Floating_activity> icon = window->activityFloatIcon;
     QVERIFY(notice);
     QCOMPARE(bool(icon), code != kCardCode);

@@ -43,6 +43,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+
 #include <csignal>
 #include <functional>
 #include <utility>
@@ -224,15 +226,18 @@ private:
     QTemporaryDir dir;
     QString programLog;
     qint64 clientNs = 0;
-    // The service's clock: it moves only where a step says.
-    QDateTime serviceClock = QDateTime(QDate(2026, 12, 16), QTime(20, 0, 0));
+    // The service's clock: it moves only where a step says. Read on the
+    // stand-in's thread.
+    std::atomic<qint64> serviceClockMs{QDateTime(QDate(2026, 12, 16), QTime(20, 0, 0)).toMSecsSinceEpoch()};
+    void advanceServiceClock(int seconds) { serviceClockMs += qint64(seconds) * 1000; }
 };
 
 void TestBrevantaSessionRoad::initTestCase()
 {
     capture = std::make_unique<testsupport::MessageCapture>();
     platform::installFontSubstitutions();
-    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
+    // The stand-in on a thread of its own: the holds are the client's.
+    QVERIFY2(fixture.start(testsupport::ServiceFixture::Thread::OwnThread), qPrintable(fixture.error()));
     QVERIFY(machine.start());
     QVERIFY(dir.isValid());
     QFile::remove(QStringLiteral("PipeLog.log"));
@@ -243,7 +248,7 @@ void TestBrevantaSessionRoad::initTestCase()
     qputenv("LUMORA_STREAMCLIENT_LATENCY", "12,15");
 
     fixture.service().script("/orvessa/machine/distribution", machineHandedOut());
-    fixture.service().account().setClock([this] { return serviceClock; });
+    fixture.service().account().setClock([this] { return QDateTime::fromMSecsSinceEpoch(serviceClockMs); });
     // The standard zone's nodes: the loopback one, and where an unanswered
     // network is at hand three more whose nine addresses never answer.
     QJsonArray nodes{
@@ -357,7 +362,7 @@ void TestBrevantaSessionRoad::wholeRoad()
 
     // Six minutes on, a charge and its reply: the service's count of minutes
     // and the client's agree.
-    serviceClock = serviceClock.addSecs(6 * 60);
+    advanceServiceClock(6 * 60);
     DetailsDialog* panel = window->floatingWindow->details();
     hold->step(QStringLiteral("charge"));
     timed([&] { emit panel->m_cancellation(); });
@@ -370,7 +375,7 @@ void TestBrevantaSessionRoad::wholeRoad()
 
     // Leave after 7 minutes 9 seconds: the figures, the confirmation, the
     // summary, the tear-down.
-    serviceClock = serviceClock.addSecs(69);
+    advanceServiceClock(69);
     hold->step(QStringLiteral("leave press"));
     timed([&] { panel->ui->cancellation->click(); });
     QTRY_VERIFY_WITH_TIMEOUT(!window->floatingWindow, 30000);
@@ -819,7 +824,7 @@ void TestBrevantaSessionRoad::restartEndsWithItsSession()
     if (!latePath.isEmpty())
         fixture.service().hold(latePath, standin::Reply::success(QJsonObject{}));
     window->floatingWindow->details()->ui->myrestart->click();
-    QPointer<LoginUseDialog> progress = window->restartDialog;
+    QPointer<LoginUseDialog> progress = window->restartDialog.data();
     QVERIFY(progress && progress->isVisible());
     if (latePath == "/orvessa/bill/restart") {
         QTRY_COMPARE_WITH_TIMEOUT(fixture.service().heldFor(latePath), 1, 30000);

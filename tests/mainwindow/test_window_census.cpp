@@ -305,7 +305,7 @@ QWidget* TestWindowCensus::openActivity()
                                                        {"activityUrl", origin + "/activity/winter"}}}));
     qob::HttpMgr::instance()->getIndexPopupWindowActivity(qob::AsynMgr::instance()->sessionToken());
     // Shown at the reply, looked at once its picture is in.
-    const QPointer<LoginUseDialog>& notice = client->activityNotice;
+    const auto& notice = client->activityNotice;
     if (!QTest::qWaitFor(
             [&] {
                 return notice && notice->isVisible() &&
@@ -523,7 +523,7 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
         (wechat ? ui.radioButton_weixin : ui.radioButton_zhifubao)->click();
         ui.checkbottn->ticked = true;
         ui.Confirmprepaid->click();
-        const QPointer<QDialog>& dialog = wechat ? w->wechatPayDialog : w->alipayDialog;
+        const auto& dialog = wechat ? w->wechatPayDialog : w->alipayDialog;
         if (!QTest::qWaitFor([&] { return dialog && dialog->isVisible(); }, 30000))
             return static_cast<QWidget*>(nullptr);
         return static_cast<QWidget*>(dialog.data());
@@ -554,7 +554,7 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
     // The task box with the rows of its reply.
     auto openTasks = [w] {
         w->on_RW_list();
-        const QPointer<LoginUseDialog>& box = w->taskBox;
+        const auto& box = w->taskBox;
         return box && QTest::qWaitFor(
                           [&] { return !box->ui->widget_81->findChildren<RW_Dialog*>().isEmpty(); }, 30000)
                    ? static_cast<QWidget*>(box.data())
@@ -606,7 +606,7 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
                                 w->hasSignCard = 1;
                                 w->show_Qiandaoyueke();
                                 // The panel's reply shows it.
-                                const QPointer<Qiandao>& dialog = w->signDialog;
+                                const auto& dialog = w->signDialog;
                                 return dialog && QTest::qWaitFor([&] { return dialog->isVisible(); }, 30000)
                                            ? static_cast<QWidget*>(dialog.data())
                                            : nullptr;

@@ -22,11 +22,17 @@
 
 namespace testsupport {
 
-bool ServiceFixture::start()
+bool ServiceFixture::start(Thread thread)
 {
     QNetworkProxyFactory::setUseSystemConfiguration(false);
     m_service = std::make_unique<standin::StandIn>();
-    if (!m_service->start()) {
+    if (thread == Thread::OwnThread) {
+        m_thread = std::make_unique<QThread>();
+        m_thread->setObjectName(QStringLiteral("stand-in"));
+        m_service->moveToThread(m_thread.get());
+        m_thread->start();
+    }
+    if (!standin::onThreadOf(m_service.get(), [this] { return m_service->start(); })) {
         m_error = m_service->errorString();
         return false;
     }
@@ -287,8 +293,15 @@ testsupport::ServiceFixture::~ServiceFixture()
         return;
     auto* http = qob::HttpMgr::instance();
     (void)QTest::qWaitFor([&] { return http->pendingCount() <= m_service->stalledOpen(); }, 30000);
-    // Cuts the stalled links; their replies end with an error.
-    m_service.reset();
+    // Cuts the stalled links; their replies end with an error. Deleted where
+    // it lives: the thread's end deletes what waits for deletion.
+    if (m_thread) {
+        m_service.release()->deleteLater();
+        m_thread->quit();
+        m_thread->wait();
+    } else {
+        m_service.reset();
+    }
     (void)QTest::qWaitFor([&] { return http->hasNoPending(); }, 10000);
     // A kept link the service closed is still being ended by the client's
     // network thread, which must not run on while the application goes.

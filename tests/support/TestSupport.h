@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QWidget>
 
 #include <memory>
@@ -23,7 +24,10 @@ public:
     // Lets the replies still on their way finish first: a reply that the
     // network thread still works on while the program ends can crash it.
     ~ServiceFixture();
-    bool start();
+    // On a thread of its own, the stand-in's work (its TLS, the pictures it
+    // encodes) is not counted in the holds of the test's GUI thread.
+    enum class Thread { Test, OwnThread };
+    bool start(Thread thread = Thread::Test);
     standin::StandIn& service() { return *m_service; }
     QString error() const { return m_error; }
     // Sends a request that nothing under test sends and whose reply no handler
@@ -35,6 +39,7 @@ public:
 
 private:
     std::unique_ptr<standin::StandIn> m_service;
+    std::unique_ptr<QThread> m_thread;
     QString m_error;
 };
 
