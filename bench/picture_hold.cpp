@@ -153,7 +153,9 @@ int main(int argc, char** argv)
                  qob::storeDownloadedPictureLater(bytes, &app, std::move(done));
              }},
             {"on GUI thread ",
-             [&bytes](std::function<void(const QString&)> done) { done(qob::storeDownloadedPicture(bytes)); }},
+             [&bytes](std::function<void(const QString&)> done) {
+                 done(qob::storeDownloadedPicture(bytes));
+             }},
         };
         for (const auto& road : roads)
             for (int run = 0; run < runs; ++run) {
@@ -161,8 +163,8 @@ int main(int argc, char** argv)
                 std::printf("  %s run %d: longest GUI hold %5lld ms of %5lld ms, resident +%6.1f MB at peak, "
                             "+%6.1f MB after, file %8.1f kB\n",
                             road.first, run + 1, static_cast<long long>(f.longestHoldMs),
-                            static_cast<long long>(f.totalMs), f.peakGrowthKb / 1024.0, f.afterGrowthKb / 1024.0,
-                            f.fileBytes / 1024.0);
+                            static_cast<long long>(f.totalMs), f.peakGrowthKb / 1024.0,
+                            f.afterGrowthKb / 1024.0, f.fileBytes / 1024.0);
             }
         const QString asItCame = folder.filePath(QStringLiteral("as-it-came.png"));
         QImage::fromData(bytes).save(asItCame, "PNG");
@@ -174,8 +176,8 @@ int main(int argc, char** argv)
                         "as stored (%dx%d) %4lld ms first, %4lld ms again\n",
                         run + 1, QImage(asItCame).width(), QImage(asItCame).height(),
                         static_cast<long long>(before.first), static_cast<long long>(before.second),
-                        QImage(asStored).width(), QImage(asStored).height(), static_cast<long long>(now.first),
-                        static_cast<long long>(now.second));
+                        QImage(asStored).width(), QImage(asStored).height(),
+                        static_cast<long long>(now.first), static_cast<long long>(now.second));
         }
         QFile::remove(asItCame);
         QFile::remove(asStored);

@@ -18,10 +18,10 @@
 #include <QMap>
 #include <QPixmap>
 #include <QPoint>
-#include <QSet>
 #include <QPointer>
 #include <QProcess>
 #include <QRect>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -82,7 +82,7 @@ namespace qob {
 class DataReceive;
 struct ReplyEnvelope;
 class UpdateDialog;
-}
+} // namespace qob
 
 // The top-up and month-card balance poll (1000 ms) and the period-card order
 // poll; each made on first use and owned by the main window.
@@ -147,6 +147,7 @@ private:
         std::optional<QString> level, needed, percent;
         std::optional<int> bar;
     };
+
 public:
     explicit Brevanta(QWidget* parent = nullptr);
     ~Brevanta() override;
@@ -205,10 +206,12 @@ public:
 public slots:
     void onLogicalDotsPerInchChanged(qreal dpi);
     void openAmountTopup(bool checked = false);
+
 protected:
     // Decoded once: Qt's picture cache gives way to the pictures the pages
     // show, and a reply that repaints then decoded 4 MB again each time.
     QPixmap background;
+
 private:
     VipRulesFill pendingVipRules;
 
@@ -245,6 +248,7 @@ signals:
     // A reply handed to its handler (named as in the route table), just
     // before the handler runs.
     void replyDispatched(qob::MessageCatetory category, const QString& handler);
+
 private:
     // A reply's "data" object; nothing when the reply failed (handed to
     // handleReplyCode) or carries no object.
@@ -261,10 +265,12 @@ public:
     // million answers them itself instead of building and running a dialog.
     virtual int showMessageDialog(const QString& title, const QString& text, const QString& okText);
     virtual int showConfirmDialog(const QString& text);
-    virtual int showYesNoDialog(const QString& title, const QString& line1, const QString& line2, const QString& okText);
+    virtual int showYesNoDialog(const QString& title, const QString& line1, const QString& line2,
+                                const QString& okText);
     virtual int showCoinBillingConfirm(const QString& zoneText, const QString& experienceText);
     virtual int showCycleCardConfirm(const QString& zoneText, const QString& unitText);
-    virtual int showGoOnlineConfirm(const QString& zoneText, const QString& priceText, const QString& periodText);
+    virtual int showGoOnlineConfirm(const QString& zoneText, const QString& priceText,
+                                    const QString& periodText);
     virtual int showBillModelSwitchDialog(const QString& first, const QString& second);
     virtual int showQueueReadyDialog();
     virtual void showRestartDialog();
@@ -276,7 +282,7 @@ public:
     void showFirstPage();
     virtual void showNoticeDialog(const QString& title, const QString& text);
     virtual void showLogoutConfirm(const QString& title, const QString& text, const QString& okText,
-                           const QString& cancelText);
+                                   const QString& cancelText);
     void showLoginPhoneError(const QString& text);
     virtual void showBlankMessageBox();
     void hideBlankMessageBox();
@@ -297,6 +303,7 @@ public:
     int modalPopupDepth = 0;
     Kept<LoginUseDialog> logoutConfirmDialog{&keptDialogs};
     Kept<MessageDialog> blankMessageBox{&keptDialogs};
+
 private:
     void placePopup(QWidget* popup, bool clamp);
     int runModalPopup(QDialog* dialog);
@@ -304,7 +311,15 @@ private:
     // ---- BrevantaLogin.cpp ----
 private:
     // The road a log-in came by; each completes it with its own windows and requests.
-    enum class LoginRoad { Phone, Automatic, PhoneBinding, Wechat, Qq };
+    enum class LoginRoad
+    {
+        Phone,
+        Automatic,
+        PhoneBinding,
+        Wechat,
+        Qq
+    };
+
 public:
     virtual void showPhoneLoginDialog();
 
@@ -353,6 +368,7 @@ public slots:
     void goto_login_phone();
     void onUserLogin_KeyPress();
     void onUserPush_KeyPress();
+
 private:
     void requestSmsCode(const QString& phone, const QString& captcha);
     void completeLogin(LoginRoad road);
@@ -377,6 +393,7 @@ public slots:
     void handleLoginWXWaitTimeout();
     void onQQ_stateChanged(QProcess::ProcessState state);
     void onWeiXin_stateChanged(QProcess::ProcessState state);
+
 private:
     void openWebLoginPage(bool qq, const QByteArray& bytes);
     void handleWebLoginState(bool qq, const QByteArray& bytes);
@@ -406,10 +423,12 @@ public slots:
     void handleUserInfoReply(const QByteArray& bytes);
     void handleWechatUserInfoReply(const QByteArray& bytes);
     void handleQqUserInfoReply(const QByteArray& bytes);
+
 private:
     // The steps of the three user-information replies, which differ in the
     // keys of the display name, the avatar (null: none) and the union id.
-    void applyUserInfo(const QByteArray& bytes, const char* nameKey, const char* avatarKey, const char* unionKey);
+    void applyUserInfo(const QByteArray& bytes, const char* nameKey, const char* avatarKey,
+                       const char* unionKey);
 
     // The account panel, made once with its four buttons connected.
     void makeAccountInfoDialog();
@@ -426,6 +445,7 @@ public:
     QString exeFolder;
 public slots:
     void handleLogoutReply(const QByteArray& bytes);
+
 private:
     // The previous user's values and flags back to their start, the strip emptied.
     void resetUserFigures();
@@ -502,11 +522,13 @@ public slots:
     void hideZhuXiao();
     void m_stop_sssstt1();
     void m_stop_sssstt2();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
 private:
     void sendDueInitialRequests();
 
@@ -567,6 +589,7 @@ public slots:
     void on_pushWebsite();
     void on_pushService();
     void on_pushSetup2();
+
 private:
     // Consecutive ticks each error label was seen visible: phone log-in (2),
     // profile (2), invitation.
@@ -627,6 +650,7 @@ public slots:
     void on_my_game_menu(bool swith);
     void on_game_finish();
     void show_source();
+
 private:
     // The menu's buttons taken out and deleted; the form's radioButton_2 only taken out.
     void emptyGameMenu(QLayout* layout);
@@ -678,6 +702,7 @@ public slots:
     void handleLimitDateAdoptReply(const QByteArray& bytes);
     void on_pushConnectWI(bool checked = false);
     void show_limitDate_box();
+
 private:
     void askPriceOrTimeLimit();
 
@@ -712,6 +737,7 @@ public slots:
     void handleDistributionReply(const QByteArray& bytes);
     void handleQueueStatusReply(const QByteArray& bytes);
     void handleRemoveJumpTipReply(const QByteArray& bytes);
+
 private:
     // Stores an assignment's machine fields from a reply's "data"; its game path.
     QString storeAssignment(const QJsonObject& data);
@@ -758,6 +784,7 @@ public slots:
     void handleTesselWaitTimeout();
     void onTesleFail();
     void on_Connect_Type(int type);
+
 private:
     // The program ended on its own: after linking up the user is away,
     // before it the link failed.
@@ -794,6 +821,7 @@ public slots:
     void send_heart_callback_read_data();
     void send_heart_callback_error_data();
     void sned_path_callback_timerSlot();
+
 private:
     void wireMachineLink();
 
@@ -826,6 +854,7 @@ public:
         // The points verification a top-up press waits for.
         quint64 verificationRequest = 0;
     };
+
 public:
     // A sign-in begins: replies of earlier ones, their log-outs included, are
     // dropped from now on.
@@ -882,6 +911,7 @@ public slots:
     void show_WCN_box2();
     void show_WCN_box3();
     void hide_WCN_box();
+
 private:
     // The provider's trade payment of the top-up page; true when it was sent.
     bool sendTradePayment();
@@ -916,6 +946,7 @@ private:
     // ---- BrevantaPeriodCards.cpp ----
 private:
     static constexpr int kOfferSlots = 10;
+
 public:
     QTimer* cycleTimeTimer = nullptr;
     RechargeOffer offers[kOfferSlots];
@@ -970,6 +1001,7 @@ public slots:
     void on_Restat_tessel3(char* type);
     void limitDate();
     void heartbeat_conn_fail();
+
 private:
     // A bill-begin reply of an ended session: the bill it names is closed.
     void closeLateBill(const qob::ReplyEnvelope& envelope);
@@ -1008,6 +1040,7 @@ public:
     void stopTesselServer();
 public slots:
     void on_pushLogoutWI();
+
 private:
     // A log-out or an account switch: whatever session or attempt runs ends
     // before the user's token goes.
@@ -1047,6 +1080,7 @@ public slots:
     void on_jumpdetailspage2();
     void on_jumpdetailspage3();
     void on_jumpdetailspagevideo();
+
 private:
     // zone: 0 standard, 1 professional, 2 premium.
     void openZonePage(int zone);
@@ -1082,6 +1116,7 @@ public slots:
 signals:
     // A road's latency labels were filled from a finished measurement.
     void nodeLatencyShown(bool gameRoad);
+
 private:
     void fillNodeNames(QComboBox* selector, const QByteArray& bytes);
     void selectNodeName(const QString& text, bool gameRoad);
@@ -1108,6 +1143,7 @@ public slots:
     void handleRelinkReply(const QByteArray& bytes);
     void handleRestartReply(const QByteArray& bytes);
     void handleRestartStatusReply(const QByteArray& bytes);
+
 private:
     // Runs box unless another box of the road is open (then 0); the progress
     // is hidden meanwhile.
@@ -1167,6 +1203,7 @@ public slots:
     void showVipTierCover4();
     void hideVipTierCover1();
     void hideVipTierCover4();
+
 private:
     void showVipTierCover(int index);
     void hideVipTierCover(int index);
@@ -1216,6 +1253,7 @@ public slots:
     void setGiftBannerStyle();
     void hideGiftWidget();
     void setFirstChargeBanner();
+
 private:
     // A top-up press with points waits for what points take off its amount
     // when the page does not show that yet: true when it waits.
@@ -1286,6 +1324,7 @@ public slots:
     void handleSaveModuleReply(const QByteArray& bytes);
     void show_reward_mian();
     void on_binding_yaoqing();
+
 private:
     // An address on the web site with one query value, encoded as one value.
     static QUrl sitePageUrl(const QString& path, const QString& key, const QString& value);
@@ -1340,6 +1379,7 @@ public slots:
     void on_push_viprulesInfobt();
     void on_push_viprulesInfobt2();
     void hide_ShiMing();
+
 private:
     // Watches the profile submission's ends that reach no handler.
     void watchProfileSubmissions();
@@ -1352,6 +1392,7 @@ public slots:
     void on_vip_close();
     void on_viprulesbt_change1();
     void on_viprulesbt_change2();
+
 private:
     // Writes fill to the dialog, or keeps it for when the dialog is made.
     void fillVipRules(const VipRulesFill& fill);
@@ -1416,6 +1457,7 @@ public slots:
     void hide_Qdao_box();
     void hide_Qdao_shuoming_box();
     void VIP_buQian();
+
 private:
     QString signDayCountText;
 private slots:
@@ -1467,6 +1509,7 @@ public slots:
     void on_RW_OK();
     void show_YD_SM();
     void game_fankui();
+
 private:
     void makeTaskBox();
 

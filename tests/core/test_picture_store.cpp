@@ -14,8 +14,8 @@
 #include <QImageReader>
 #include <QPointer>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -124,8 +124,7 @@ void TestPictureStore::hostilePictures_data()
 
     // Its pixels would take 128 MB: refused from its header.
     QTest::newRow("4096 a side, 16 bits a channel") << deepPng() << false << false << false;
-    QTest::newRow("2896 a side, 16 bits a channel")
-        << deepestAllowedPng() << true << true << false;
+    QTest::newRow("2896 a side, 16 bits a channel") << deepestAllowedPng() << true << true << false;
     QTest::newRow("4096 a side, 8 bits a channel") << plainPng() << true << true << false;
     QTest::newRow("cut short") << plainPng().left(plainPng().size() / 2) << true << false << false;
     QTest::newRow("no picture") << QByteArray(4096, 'x') << false << false << false;
@@ -183,8 +182,9 @@ void TestPictureStore::hostilePictures()
     const qint64 fileSize = QFileInfo(requester.path).size();
     const qint64 pixelBytes = qint64(original.sizeInBytes());
     const qint64 picturePart = qMin<qint64>(bytes.size(), encode(original, "PNG").size());
-    QVERIFY2(fileSize <= 2 * picturePart + 4096,
-             qPrintable(QStringLiteral("%1 bytes stored for a picture of %2").arg(fileSize).arg(picturePart)));
+    QVERIFY2(
+        fileSize <= 2 * picturePart + 4096,
+        qPrintable(QStringLiteral("%1 bytes stored for a picture of %2").arg(fileSize).arg(picturePart)));
     QVERIFY(fileSize * 10 < pixelBytes);
 }
 
@@ -215,9 +215,8 @@ void TestPictureStore::requesterDestroyedWhileStoring()
     auto* gone = new Requester;
     QPointer<Requester> watch(gone);
     // Reading its member after it is gone is what AddressSanitizer catches.
-    qob::storeDownloadedPictureLater(plainPng(), gone, [gone, &reachedGone](const QString&) {
-        reachedGone += 1 + gone->calls;
-    });
+    qob::storeDownloadedPictureLater(
+        plainPng(), gone, [gone, &reachedGone](const QString&) { reachedGone += 1 + gone->calls; });
     QTRY_COMPARE(m_watch->held(), 1);
     delete gone;
     QVERIFY(watch.isNull());
@@ -315,14 +314,15 @@ void TestPictureStore::applicationEndsWhileAPictureIsStored()
     QCOMPARE(child.exitCode(), 0);
     const QStringList stored = QDir(childTemp.path()).entryList({"*.png"}, QDir::Files);
     QCOMPARE(stored.size(), 1);
-    QVERIFY(testsupport::drawnAlike(QImage(childTemp.filePath(stored.first())), QImage::fromData(deepestAllowedPng())));
+    QVERIFY(testsupport::drawnAlike(QImage(childTemp.filePath(stored.first())),
+                                    QImage::fromData(deepestAllowedPng())));
 }
 
 void TestPictureStore::storedFormKeepsWhatIsShown_data()
 {
     QTest::addColumn<QImage>("picture");
     QTest::addColumn<QSize>("kept");
-    QTest::addColumn<int>("depth"); // bits a pixel
+    QTest::addColumn<int>("depth");       // bits a pixel
     QTest::addColumn<bool>("samePixels"); // else only drawn alike
     const QImage plain = ramps(300, QImage::Format_RGB32);
     QImage translucent(64, 64, QImage::Format_ARGB32);
@@ -336,19 +336,16 @@ void TestPictureStore::storedFormKeepsWhatIsShown_data()
     QTest::newRow("8 bits, at the bound")
         << ramps(1600, QImage::Format_RGB32) << QSize(1600, 1600) << 32 << true;
     QTest::newRow("one past the bound, wide")
-        << ramps(1601, QImage::Format_RGB32).copy(0, 0, 1601, 20) << QSize(1600, 20) << 32
-        << false;
-    QTest::newRow("tall") << ramps(3000, QImage::Format_RGB32).copy(0, 0, 40, 3000) << QSize(40, 1600)
-                          << 32 << false;
-    QTest::newRow("large") << ramps(4096, QImage::Format_RGB32) << QSize(1600, 1600) << 32
-                           << false;
+        << ramps(1601, QImage::Format_RGB32).copy(0, 0, 1601, 20) << QSize(1600, 20) << 32 << false;
+    QTest::newRow("tall") << ramps(3000, QImage::Format_RGB32).copy(0, 0, 40, 3000) << QSize(40, 1600) << 32
+                          << false;
+    QTest::newRow("large") << ramps(4096, QImage::Format_RGB32) << QSize(1600, 1600) << 32 << false;
     QTest::newRow("16 bits, opaque")
-        << ramps(300, QImage::Format_RGBA64).convertToFormat(QImage::Format_RGBX64) << QSize(300, 300)
-        << 32 << false;
+        << ramps(300, QImage::Format_RGBA64).convertToFormat(QImage::Format_RGBX64) << QSize(300, 300) << 32
+        << false;
     QTest::newRow("16 bits, translucent") << deepTranslucent << QSize(64, 64) << 32 << false;
     QTest::newRow("16 bits, grey") << grey16 << QSize(64, 64) << 8 << false;
-    QTest::newRow("16 bits, large")
-        << ramps(2896, QImage::Format_RGBA64) << QSize(1600, 1600) << 32 << false;
+    QTest::newRow("16 bits, large") << ramps(2896, QImage::Format_RGBA64) << QSize(1600, 1600) << 32 << false;
 }
 
 void TestPictureStore::storedFormKeepsWhatIsShown()

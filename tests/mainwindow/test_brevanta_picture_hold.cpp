@@ -44,7 +44,8 @@ const QByteArray kCaptcha = "/orvessa/user/user/verification-code";
 QImage quarters(int side, QImage::Format format)
 {
     QImage image(side, side, format);
-    const QColor colours[] = {QColor(200, 40, 40), QColor(40, 200, 40), QColor(40, 40, 200), QColor(200, 200, 40)};
+    const QColor colours[] = {QColor(200, 40, 40), QColor(40, 200, 40), QColor(40, 40, 200),
+                              QColor(200, 200, 40)};
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             const QColor base = colours[(y * 2 / side) * 2 + x * 2 / side];
@@ -58,14 +59,16 @@ QImage quarters(int side, QImage::Format format)
 // stretches the whole picture over itself shows them.
 bool showsQuarters(const QImage& face)
 {
-    const QColor expected[] = {QColor(200, 40, 40), QColor(40, 200, 40), QColor(40, 40, 200), QColor(200, 200, 40)};
+    const QColor expected[] = {QColor(200, 40, 40), QColor(40, 200, 40), QColor(40, 40, 200),
+                               QColor(200, 200, 40)};
     if (face.isNull() || face.width() < 8 || face.height() < 8)
         return false;
     for (int i = 0; i < 4; ++i) {
-        const QColor seen = face.pixelColor(face.width() * (1 + 2 * (i % 2)) / 4, face.height() * (1 + 2 * (i / 2)) / 4);
+        const QColor seen =
+            face.pixelColor(face.width() * (1 + 2 * (i % 2)) / 4, face.height() * (1 + 2 * (i / 2)) / 4);
         const QColor want = expected[i];
-        if (qAbs(seen.red() - want.red()) > 24 || qAbs(seen.green() - want.green()) > 24 ||
-            qAbs(seen.blue() - want.blue()) > 24)
+        if (qAbs(seen.red() - want.red()) > 24 || qAbs(seen.green() - want.green()) > 24
+            || qAbs(seen.blue() - want.blue()) > 24)
             return false;
     }
     return true;
@@ -108,7 +111,8 @@ void TestBrevantaPictureHold::initTestCase()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QVERIFY(startUp.wait(qob::MsgIndexBanner));
-    QVERIFY(QTest::qWaitFor([this] { return window->findChildren<QNetworkAccessManager*>().isEmpty(); }, 30000));
+    QVERIFY(
+        QTest::qWaitFor([this] { return window->findChildren<QNetworkAccessManager*>().isEmpty(); }, 30000));
 }
 
 void TestBrevantaPictureHold::deliverTo(CPictureUpdata* receiver, int tag, const QByteArray& path)
@@ -128,10 +132,9 @@ void TestBrevantaPictureHold::largestPictureOnEveryRoad_data()
     // Style sheets ("border-image: url(...)"), read when the sheet is applied.
     // Paint-time readers, which load the file at each paint.
     // The captcha, set as the labels' pixmap.
-    const char* roads[] = {"tile cover",       "activity float",    "task row",
-                           "mail row",         "notice picture",    "picture label",
-                           "picture tile",     "delivered label",   "delivered carousel",
-                           "delivered tile",   "captcha"};
+    const char* roads[] = {"tile cover",         "activity float", "task row",     "mail row",
+                           "notice picture",     "picture label",  "picture tile", "delivered label",
+                           "delivered carousel", "delivered tile", "captcha"};
     for (const char* road : roads) {
         QTest::newRow(qPrintable(QStringLiteral("%1, 4096 a side").arg(road))) << road << wide;
         QTest::newRow(qPrintable(QStringLiteral("%1, 2896 a side, 16 bits").arg(road))) << road << deep;
@@ -257,7 +260,8 @@ void TestBrevantaPictureHold::largestPictureOnEveryRoad()
     // the road stored is at most kMaxStoredPictureSide a side at 8 bits a
     // channel, so decoding it is short and its pixels fit the picture cache
     // that later paints draw from.
-    const QStringList stored = QDir(QDir::tempPath()).entryList(QDir::Files).toSet().subtract(filesBefore).values();
+    const QStringList stored =
+        QDir(QDir::tempPath()).entryList(QDir::Files).toSet().subtract(filesBefore).values();
     QVERIFY(!stored.isEmpty());
     for (const QString& name : stored) {
         QImageReader reader(QDir(QDir::tempPath()).filePath(name));
@@ -331,9 +335,11 @@ void TestBrevantaPictureHold::staleCaptchaIsDropped()
     } else {
         window->dispatchReply(qob::MsgUserVerificationCode, fresh);
         watch.release();
-        QTRY_COMPARE_WITH_TIMEOUT(first->ui->verification->pixmap(Qt::ReturnByValue).toImage().pixelColor(45, 20),
-                                  freshColour, 60000);
-        QCOMPARE(first->ui->verification_2->pixmap(Qt::ReturnByValue).toImage().pixelColor(45, 20), freshColour);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            first->ui->verification->pixmap(Qt::ReturnByValue).toImage().pixelColor(45, 20), freshColour,
+            60000);
+        QCOMPARE(first->ui->verification_2->pixmap(Qt::ReturnByValue).toImage().pixelColor(45, 20),
+                 freshColour);
     }
     QVERIFY(fixture.marker());
     QTest::qWait(100);

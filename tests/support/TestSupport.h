@@ -26,7 +26,11 @@ public:
     ~ServiceFixture();
     // On a thread of its own, the stand-in's work (its TLS, the pictures it
     // encodes) is not counted in the holds of the test's GUI thread.
-    enum class Thread { Test, OwnThread };
+    enum class Thread
+    {
+        Test,
+        OwnThread
+    };
     bool start(Thread thread = Thread::Test);
     standin::StandIn& service() { return *m_service; }
     QString error() const { return m_error; }
