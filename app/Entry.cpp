@@ -73,8 +73,10 @@ int runEntry(int& argc, char** argv, const EntryOptions& options)
     // said before the application exists, as it wants high-DPI scaling,
     // which a scale the user sets in the environment overrides.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (qEnvironmentVariableIsEmpty("QT_DEVICE_PIXEL_RATIO") && qEnvironmentVariableIsEmpty("QT_AUTO_SCREEN_SCALE_FACTOR")
-        && qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR") && qEnvironmentVariableIsEmpty("QT_SCREEN_SCALE_FACTORS"))
+    if (qEnvironmentVariableIsEmpty("QT_DEVICE_PIXEL_RATIO")
+        && qEnvironmentVariableIsEmpty("QT_AUTO_SCREEN_SCALE_FACTOR")
+        && qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")
+        && qEnvironmentVariableIsEmpty("QT_SCREEN_SCALE_FACTORS"))
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     // The desktop session's end reaches the window as a request to quit
     // (below), not as a close of every window, which the window refuses.

@@ -51,7 +51,13 @@ struct Measure
     QElapsedTimer clock;
     qint64 lastTick = 0;
     // A gap counts for the phase under way when it ends.
-    enum Phase { Requested, Arriving, Ended, Phases };
+    enum Phase
+    {
+        Requested,
+        Arriving,
+        Ended,
+        Phases
+    };
     int phase = Requested;
     qint64 longestHoldMs[Phases] = {0, 0, 0};
     long long startKb = 0;
@@ -96,11 +102,13 @@ struct Measure
         tick();
         const long long peakKb = statusKb("VmHWM:");
         std::printf("download: %s after %.1f s\n", outcome, clock.elapsed() / 1000.0);
-        std::printf("  longest GUI hold: %lld ms until the first piece (the dialog shown), %lld ms while the body "
-                    "arrived, %lld ms from its end to the start\n",
-                    static_cast<long long>(longestHoldMs[Requested]), static_cast<long long>(longestHoldMs[Arriving]),
-                    static_cast<long long>(longestHoldMs[Ended]));
-        std::printf("  pieces: %d, the longest taken in %lld ms\n", pieces, static_cast<long long>(longestPieceMs));
+        std::printf(
+            "  longest GUI hold: %lld ms until the first piece (the dialog shown), %lld ms while the body "
+            "arrived, %lld ms from its end to the start\n",
+            static_cast<long long>(longestHoldMs[Requested]), static_cast<long long>(longestHoldMs[Arriving]),
+            static_cast<long long>(longestHoldMs[Ended]));
+        std::printf("  pieces: %d, the longest taken in %lld ms\n", pieces,
+                    static_cast<long long>(longestPieceMs));
         std::printf("  resident at the start: %lld MB, peak: %lld MB, growth: %lld MB\n", startKb / 1024,
                     peakKb / 1024, (peakKb - startKb) / 1024);
         std::fflush(stdout);
@@ -161,13 +169,14 @@ int main(int argc, char** argv)
             if (category == qob::MsgFileDownload)
                 g_measure.enter(Measure::Ended);
         });
-        QObject::connect(http, &qob::HttpMgr::errorMessage, &window, [](qob::MessageCatetory category, QString text) {
-            if (category != qob::MsgFileDownload)
-                return;
-            std::fprintf(stderr, "download failed: %s\n", qPrintable(text));
-            g_measure.report("failed");
-            std::_Exit(1);
-        });
+        QObject::connect(http, &qob::HttpMgr::errorMessage, &window,
+                         [](qob::MessageCatetory category, QString text) {
+                             if (category != qob::MsgFileDownload)
+                                 return;
+                             std::fprintf(stderr, "download failed: %s\n", qPrintable(text));
+                             g_measure.report("failed");
+                             std::_Exit(1);
+                         });
         // The notice is a modal loop of its own: it is answered from a timer.
         auto* answer = new QTimer(&window);
         QObject::connect(answer, &QTimer::timeout, &window, [&window] {

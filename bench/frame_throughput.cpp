@@ -40,11 +40,11 @@ std::vector<Message> sessionMix()
     mix.push_back({TesselFrameType::Heartbeat, "{\"data\":{\"isOutGame\":\"Running\"},\"status\":true}"});
     mix.push_back({TesselFrameType::UserToken,
                    "{\"data\":{\"portType\":\"1\",\"userToken\":\"" + token + "\"},\"status\":true}"});
-    mix.push_back({TesselFrameType::StartMessage, "{\"data\":{\"gamePath\":\"D:\\\\Games\\\\" +
-                                                      QByteArray(180, 'g') +
-                                                      "\\\\launcher.exe\",\"portType\":\"1\","
-                                                      "\"userId\":\"1024\",\"userToken\":\"" +
-                                                      token + "\"},\"status\":true}"});
+    mix.push_back({TesselFrameType::StartMessage, "{\"data\":{\"gamePath\":\"D:\\\\Games\\\\"
+                                                      + QByteArray(180, 'g')
+                                                      + "\\\\launcher.exe\",\"portType\":\"1\","
+                                                        "\"userId\":\"1024\",\"userToken\":\""
+                                                      + token + "\"},\"status\":true}"});
     return mix;
 }
 

@@ -136,7 +136,9 @@ int main(int argc, char** argv)
                  qob::storeDownloadedPictureLater(bytes, &app, std::move(done));
              }},
             {"on GUI thread ",
-             [&bytes](std::function<void(const QString&)> done) { done(qob::storeDownloadedPicture(bytes)); }},
+             [&bytes](std::function<void(const QString&)> done) {
+                 done(qob::storeDownloadedPicture(bytes));
+             }},
         };
         for (const auto& road : roads)
             for (int run = 0; run < runs; ++run) {
@@ -144,8 +146,8 @@ int main(int argc, char** argv)
                 std::printf("  %s run %d: longest GUI hold %5lld ms of %5lld ms, resident +%6.1f MB at peak, "
                             "+%6.1f MB after, file %8.1f kB\n",
                             road.first, run + 1, static_cast<long long>(f.longestHoldMs),
-                            static_cast<long long>(f.totalMs), f.peakGrowthKb / 1024.0, f.afterGrowthKb / 1024.0,
-                            f.fileBytes / 1024.0);
+                            static_cast<long long>(f.totalMs), f.peakGrowthKb / 1024.0,
+                            f.afterGrowthKb / 1024.0, f.fileBytes / 1024.0);
             }
     }
     return 0;

@@ -20,10 +20,10 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QStackedWidget>
 #include <QHash>
+#include <QNetworkAccessManager>
 #include <QSet>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -59,12 +59,17 @@ class Soak : public QObject, public CPictureUpdata
 {
 public:
     Soak(Brevanta& window, QString label, bool pages, int count, int restS, int warmUp)
-        : m_window(window), m_label(std::move(label)), m_pages(pages), m_count(count), m_restS(restS),
-          m_warmUp(warmUp)
+        : m_window(window)
+        , m_label(std::move(label))
+        , m_pages(pages)
+        , m_count(count)
+        , m_restS(restS)
+        , m_warmUp(warmUp)
     {
         auto* http = qob::HttpMgr::instance();
-        connect(http, &qob::HttpMgr::handleMessage, this,
-                [this, http](qob::MessageCatetory, QByteArray) { finished(http->deliveringRequest(), false); });
+        connect(http, &qob::HttpMgr::handleMessage, this, [this, http](qob::MessageCatetory, QByteArray) {
+            finished(http->deliveringRequest(), false);
+        });
         connect(http, &qob::HttpMgr::errorMessage, this,
                 [this, http](qob::MessageCatetory, QString) { finished(http->deliveringRequest(), true); });
         connect(http, &qob::HttpMgr::pictureErrorMessage, this, [this](QObjectUserData* binding, QString) {
@@ -166,12 +171,19 @@ private:
         const QString token = m_window.getToken();
         const QString origin = qob::HttpMgr::origin();
         switch (m_sent++ % 4) {
-        case 0: http->getUserBalance(token); break;
-        case 1: http->postBillOperating(token, QStringLiteral("B-SOAK-1"), QStringLiteral("1")); break;
-        case 2: http->getUserInformation(token); break;
+        case 0:
+            http->getUserBalance(token);
+            break;
+        case 1:
+            http->postBillOperating(token, QStringLiteral("B-SOAK-1"), QStringLiteral("1"));
+            break;
+        case 2:
+            http->getUserInformation(token);
+            break;
         default:
             if (m_sent % 8 == 0) {
-                qob::WidgetPictureDownload::start(this, origin + "/banners/1.png", this, &Soak::widgetPictureDone);
+                qob::WidgetPictureDownload::start(this, origin + "/banners/1.png", this,
+                                                  &Soak::widgetPictureDone);
             } else {
                 auto* binding = new CDatabind;
                 binding->init(this, ++m_lastTag);
@@ -187,7 +199,7 @@ private:
     void pressNext()
     {
         Ui_BrevantaClass& ui = m_window.ui;
-        QAbstractButton* const presses[] = {ui.With_low_bt,      ui.pzreturn, ui.professional_bt, ui.pzreturn,
+        QAbstractButton* const presses[] = {ui.With_low_bt,     ui.pzreturn, ui.professional_bt, ui.pzreturn,
                                             ui.Honour_enjoy_bt, ui.pzreturn, ui.game_library_bt, ui.pzreturn};
         QAbstractButton* button = presses[m_sent % 8];
         const int page = button == ui.pzreturn ? 0 : 1;
@@ -215,7 +227,8 @@ private:
             poll->deleteLater();
             const bool wrongPage = m_window.ui.stackedWidget_3->currentIndex() != page;
             if (late || wrongPage)
-                std::fprintf(stderr, "%s: press on %s %s\n", qPrintable(m_label), qPrintable(button->objectName()),
+                std::fprintf(stderr, "%s: press on %s %s\n", qPrintable(m_label),
+                             qPrintable(button->objectName()),
                              late ? "not answered within the bound" : "left the wrong page");
             done(late || wrongPage);
         });
@@ -248,8 +261,9 @@ private:
     void print(const QString& what, const Memory& m) const
     {
         std::printf("%s: %-20s resident %7.1f MB (%+6.1f MB)   heap in use %7.1f MB (%+6.1f MB)\n",
-                    qPrintable(m_label), qPrintable(what), m.rssKb / 1024.0, (m.rssKb - m_base.rssKb) / 1024.0,
-                    m.heapKb / 1024.0, (m.heapKb - m_base.heapKb) / 1024.0);
+                    qPrintable(m_label), qPrintable(what), m.rssKb / 1024.0,
+                    (m.rssKb - m_base.rssKb) / 1024.0, m.heapKb / 1024.0,
+                    (m.heapKb - m_base.heapKb) / 1024.0);
         std::fflush(stdout);
     }
 
@@ -278,8 +292,9 @@ int main(int argc, char** argv)
 {
     const bool pages = argc > 4 && qstrcmp(argv[4], "pages") == 0;
     if (argc < 4 || (argc > 4 && !pages && qstrcmp(argv[4], "requests") != 0)) {
-        std::fprintf(stderr,
-                     "usage: soak_memory <origin> <ca file> <label> [requests|pages] [count] [rest s] [warm-up]\n");
+        std::fprintf(
+            stderr,
+            "usage: soak_memory <origin> <ca file> <label> [requests|pages] [count] [rest s] [warm-up]\n");
         return 2;
     }
     const QString label = QString::fromLocal8Bit(argv[3]);

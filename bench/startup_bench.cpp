@@ -114,9 +114,10 @@ int main(int argc, char** argv)
         << QString::number(cKb / 1024, 'f', 1) << " MB\n";
     for (int b = 1; b < 3; ++b) {
         const double bMs = median(programs[b].ms), bKb = median(programs[b].kb);
-        out << "  " << programs[b].name << ": first paint " << QString::number(bMs, 'f', 1) << " ms, idle resident "
-            << QString::number(bKb / 1024, 'f', 1) << " MB; client ratio " << QString::number(cMs / bMs, 'f', 2)
-            << " in time, " << QString::number(cKb / bKb, 'f', 2) << " in memory\n";
+        out << "  " << programs[b].name << ": first paint " << QString::number(bMs, 'f', 1)
+            << " ms, idle resident " << QString::number(bKb / 1024, 'f', 1) << " MB; client ratio "
+            << QString::number(cMs / bMs, 'f', 2) << " in time, " << QString::number(cKb / bKb, 'f', 2)
+            << " in memory\n";
     }
     out << "  aim, against the bare window with shared GL: at most 1.4 in time, 1.3 in memory\n";
     return 0;

@@ -129,9 +129,12 @@ bool AsynMgr::hasNoRecharge() const
 QString AsynMgr::protocolName() const
 {
     switch (m_protocol) {
-    case 1: return QStringLiteral("tcp");
-    case 2: return QStringLiteral("webrtc");
-    default: return QStringLiteral("udp");
+    case 1:
+        return QStringLiteral("tcp");
+    case 2:
+        return QStringLiteral("webrtc");
+    default:
+        return QStringLiteral("udp");
     }
 }
 

@@ -1,8 +1,11 @@
 #include "core/CDatabind.h"
 
 CDatabind::CDatabind(const CDatabind& other)
-    : QObjectUserData(), receiver(other.receiver), tag(other.tag), receiverObject(other.receiverObject),
-      watched(other.watched)
+    : QObjectUserData()
+    , receiver(other.receiver)
+    , tag(other.tag)
+    , receiverObject(other.receiverObject)
+    , watched(other.watched)
 {
 }
 

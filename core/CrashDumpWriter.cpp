@@ -69,9 +69,8 @@ CrashDumpWriter::CrashDumpWriter()
     // Read now: the environment is no place to look inside a signal handler.
     const QString temp = qEnvironmentVariable("TMPDIR");
     replace(&g_tempFolder, temp.isEmpty() ? nullptr : copyOf(temp.endsWith('/') ? temp : temp + '/'));
-    platform::installCrashSignalHandler([](int signo, siginfo_t* info, void* context) {
-        return handleException(signo, info, context) == 1;
-    });
+    platform::installCrashSignalHandler(
+        [](int signo, siginfo_t* info, void* context) { return handleException(signo, info, context) == 1; });
 }
 
 void CrashDumpWriter::setDumpName(const wchar_t* name)
@@ -101,12 +100,14 @@ bool CrashDumpWriter::dumpPath(char* out, std::size_t capacity, const char* fold
         return false;
     std::size_t length = 0;
     const bool fits = platform::appendText(out, capacity, &length, folder)
-        && platform::appendText(out, capacity, &length, application)
-        && platform::appendText(out, capacity, &length, "_") && platform::appendText(out, capacity, &length, dumpName)
-        && platform::appendText(out, capacity, &length, "_") && platform::appendText(out, capacity, &length, suffix)
-        && platform::appendText(out, capacity, &length, "_")
-        && platform::appendDecimal(out, capacity, &length, static_cast<unsigned long>(n), 4)
-        && platform::appendText(out, capacity, &length, ".dmp");
+                      && platform::appendText(out, capacity, &length, application)
+                      && platform::appendText(out, capacity, &length, "_")
+                      && platform::appendText(out, capacity, &length, dumpName)
+                      && platform::appendText(out, capacity, &length, "_")
+                      && platform::appendText(out, capacity, &length, suffix)
+                      && platform::appendText(out, capacity, &length, "_")
+                      && platform::appendDecimal(out, capacity, &length, static_cast<unsigned long>(n), 4)
+                      && platform::appendText(out, capacity, &length, ".dmp");
     if (!fits)
         out[0] = '\0';
     return fits;

@@ -17,7 +17,7 @@ LazyInstance<DataMgr> g_dataMgr;
 
 // On the client's own category, so that logging rules can quiet it: a
 // missing agent file is the usual case on a user's machine.
-void printLine(const char *utf8)
+void printLine(const char* utf8)
 {
     qCDebug(lcState).noquote() << QString::fromUtf8(utf8);
 }
@@ -27,7 +27,7 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-AgentRecord recordOf(const QByteArray &line)
+AgentRecord recordOf(const QByteArray& line)
 {
     AgentRecord record;
     int field = 0;
@@ -46,7 +46,7 @@ AgentRecord recordOf(const QByteArray &line)
 }
 } // namespace
 
-DataMgr *DataMgr::instance()
+DataMgr* DataMgr::instance()
 {
     return g_dataMgr.get([] { return new DataMgr; });
 }
@@ -92,19 +92,37 @@ QByteArray DataMgr::agentField(int index) const
 {
     if (agentRecords.size() != 2)
         return QByteArray();
-    const QByteArray &value = agentRecords[1].fields[index];
+    const QByteArray& value = agentRecords[1].fields[index];
     if (value == "NULL" || value == "null")
         return QByteArray();
     return value;
 }
 
-QByteArray DataMgr::agentField0() const { return agentField(0); }
-QByteArray DataMgr::agentProxyCode() const { return agentField(1); }
-QByteArray DataMgr::agentCustomizeId() const { return agentField(2); }
-QByteArray DataMgr::agentField3() const { return agentField(3); }
+QByteArray DataMgr::agentField0() const
+{
+    return agentField(0);
+}
+QByteArray DataMgr::agentProxyCode() const
+{
+    return agentField(1);
+}
+QByteArray DataMgr::agentCustomizeId() const
+{
+    return agentField(2);
+}
+QByteArray DataMgr::agentField3() const
+{
+    return agentField(3);
+}
 
-void DataMgr::setLatency(int ms) { lastLatency = ms; }
-int DataMgr::latency() const { return lastLatency; }
+void DataMgr::setLatency(int ms)
+{
+    lastLatency = ms;
+}
+int DataMgr::latency() const
+{
+    return lastLatency;
+}
 
 void DataMgr::addLatencySample(int ms)
 {
@@ -138,9 +156,18 @@ void DataMgr::setQualityLevel(int level)
         currentLevel = level;
 }
 
-int DataMgr::qualityLevel() const { return currentLevel; }
-void DataMgr::setModeFlag(int value) { modeValue = value; }
-int DataMgr::modeFlag() const { return modeValue; }
+int DataMgr::qualityLevel() const
+{
+    return currentLevel;
+}
+void DataMgr::setModeFlag(int value)
+{
+    modeValue = value;
+}
+int DataMgr::modeFlag() const
+{
+    return modeValue;
+}
 
 void DataMgr::setSelectedGame(QString picture, QString name)
 {
@@ -148,8 +175,14 @@ void DataMgr::setSelectedGame(QString picture, QString name)
     pressedGameName = std::move(name);
 }
 
-QString DataMgr::selectedGamePicture() const { return pressedGamePicture; }
-QString DataMgr::selectedGameName() const { return pressedGameName; }
+QString DataMgr::selectedGamePicture() const
+{
+    return pressedGamePicture;
+}
+QString DataMgr::selectedGameName() const
+{
+    return pressedGameName;
+}
 
 bool DataMgr::setUpdateTools(const QString& folder)
 {
@@ -167,7 +200,7 @@ QString DataMgr::writeLauncherExe(QString folder, QString name)
     return path;
 }
 
-bool DataMgr::replaceExeIcon(const char *, const char *icoPath)
+bool DataMgr::replaceExeIcon(const char*, const char* icoPath)
 {
     QFile icon(QFile::decodeName(icoPath ? icoPath : ""));
     if (!icon.open(QIODevice::ReadOnly)) {
@@ -179,7 +212,7 @@ bool DataMgr::replaceExeIcon(const char *, const char *icoPath)
 }
 
 namespace {
-QString derivedImage(const QString &imagePath, int side, const char *format, const QString &suffix)
+QString derivedImage(const QString& imagePath, int side, const char* format, const QString& suffix)
 {
     QImage image(imagePath);
     if (image.isNull())

@@ -19,7 +19,7 @@ class DataMgr : public QObject
 {
     Q_OBJECT
 public:
-    static DataMgr *instance();
+    static DataMgr* instance();
     static void destroyInstance();
 
     explicit DataMgr(int unused);
@@ -49,7 +49,7 @@ public:
     bool setUpdateTools(const QString& folder);
 
     QString writeLauncherExe(QString folder, QString name);
-    bool replaceExeIcon(const char *exePath, const char *icoPath);
+    bool replaceExeIcon(const char* exePath, const char* icoPath);
     QString makeIconFile(QString imagePath);
     QString makeThumbnailFile(QString imagePath);
 

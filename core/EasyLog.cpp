@@ -10,7 +10,7 @@ void EasyLog::write(std::string text)
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
     char stamp[64] = {0};
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     if (localtime_r(&now, &local) && cLocale)
         strftime_l(stamp, sizeof stamp, "[%Y-%m-%d %X]", &local, cLocale);
 

@@ -2,18 +2,18 @@
 #include "platform/HotKeyGrab.h"
 #include <QCoreApplication>
 
-MyWinEventFilter::MyWinEventFilter(MyGlobalShortCut *owner)
+MyWinEventFilter::MyWinEventFilter(MyGlobalShortCut* owner)
     : owner(owner)
 {
 }
 
 MyWinEventFilter::~MyWinEventFilter() = default;
 
-bool MyWinEventFilter::nativeEventFilter(const QByteArray &eventType, void *message, long *)
+bool MyWinEventFilter::nativeEventFilter(const QByteArray& eventType, void* message, long*)
 {
     if (eventType != platform::hotKeyEventType() || !message)
         return false;
-    const auto *msg = static_cast<const platform::HotKeyMessage *>(message);
+    const auto* msg = static_cast<const platform::HotKeyMessage*>(message);
     if (msg->message != platform::HotKeyMessageNumber)
         return false;
     const quint32 vk = (quint32(msg->lParam) >> 16) & 0xffff;
@@ -24,7 +24,7 @@ bool MyWinEventFilter::nativeEventFilter(const QByteArray &eventType, void *mess
     return true;
 }
 
-MyGlobalShortCut::MyGlobalShortCut(QString keyText, QWidget *)
+MyGlobalShortCut::MyGlobalShortCut(QString keyText, QWidget*)
     : QObject(nullptr)
     , keySeq(QKeySequence::fromString(keyText, QKeySequence::NativeText))
 {
@@ -36,7 +36,7 @@ MyGlobalShortCut::MyGlobalShortCut(QString keyText, QWidget *)
 MyGlobalShortCut::~MyGlobalShortCut()
 {
     unregisterHotKey();
-    if (auto *app = QCoreApplication::instance())
+    if (auto* app = QCoreApplication::instance())
         app->removeNativeEventFilter(nativeFilter);
     delete nativeFilter;
 }
@@ -98,31 +98,55 @@ quint32 MyGlobalShortCut::nativeKeycode(int qtKey)
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
         return quint32(112 + (qtKey - Qt::Key_F1));
     switch (qtKey) {
-    case Qt::Key_Escape: return 27;
+    case Qt::Key_Escape:
+        return 27;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Backtab:
+        return 9;
+    case Qt::Key_Backspace:
+        return 8;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_Print: return 42;
-    case Qt::Key_Clear: return 12;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_Asterisk: return 106;
-    case Qt::Key_Plus: return 107;
-    case Qt::Key_Comma: return 108;
-    case Qt::Key_Minus: return 109;
-    case Qt::Key_Slash: return 111;
-    default: return 0;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    case Qt::Key_Pause:
+        return 19;
+    case Qt::Key_Print:
+        return 42;
+    case Qt::Key_Clear:
+        return 12;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_Asterisk:
+        return 106;
+    case Qt::Key_Plus:
+        return 107;
+    case Qt::Key_Comma:
+        return 108;
+    case Qt::Key_Minus:
+        return 109;
+    case Qt::Key_Slash:
+        return 111;
+    default:
+        return 0;
     }
 }

@@ -13,12 +13,12 @@ class MyGlobalShortCut;
 class MyWinEventFilter : public QAbstractNativeEventFilter
 {
 public:
-    explicit MyWinEventFilter(MyGlobalShortCut *owner);
+    explicit MyWinEventFilter(MyGlobalShortCut* owner);
     ~MyWinEventFilter() override;
-    bool nativeEventFilter(const QByteArray &eventType, void *message, long *result) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;
 
 private:
-    MyGlobalShortCut *owner;
+    MyGlobalShortCut* owner;
 };
 
 // One system-wide hot key, registered for the object's lifetime; emits
@@ -27,7 +27,7 @@ class MyGlobalShortCut : public QObject
 {
     Q_OBJECT
 public:
-    MyGlobalShortCut(QString keyText, QWidget *window);
+    MyGlobalShortCut(QString keyText, QWidget* window);
     ~MyGlobalShortCut() override;
 
     bool registerHotKey();
@@ -46,8 +46,8 @@ signals:
     void activated();
 
 private:
-    QHash<QPair<quint32, quint32>, MyGlobalShortCut *> hotKeys;
-    MyWinEventFilter *nativeFilter = nullptr;
+    QHash<QPair<quint32, quint32>, MyGlobalShortCut*> hotKeys;
+    MyWinEventFilter* nativeFilter = nullptr;
     QKeySequence keySeq;
     Qt::Key key = Qt::Key(0);
     Qt::KeyboardModifiers mods;

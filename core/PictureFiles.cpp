@@ -3,11 +3,11 @@
 #include "core/Logging.h"
 #include "core/ThreadPool.h"
 
-#include <QDir>
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QImageReader>
-#include <QCoreApplication>
 #include <QPointer>
 #include <QRandomGenerator>
 

@@ -14,7 +14,7 @@ public:
     bool writeResourceDll110(std::string path);
 
     // Wide text to the local 8-bit code page.
-    static std::string wideToNarrow(const wchar_t *text);
+    static std::string wideToNarrow(const wchar_t* text);
 
     // A scratch installation folder ("testFolder" in the temporary folder)
     // with its subfolders "styles", "platforms" and "imageformats".
@@ -33,16 +33,16 @@ public:
     static constexpr int kWaitRoundPauseMs = 100;
 
 private:
-    bool writeResource(const char *type, int id, const std::string &path);
+    bool writeResource(const char* type, int id, const std::string& path);
 
     std::string unusedText;
 };
 
 // Helpers of removeTestFolder. Paths are local 8-bit byte strings.
 constexpr int kPathBufferSize = 260;
-bool removeTree(const char *path);
-void printRemoveError(const char *name);
+bool removeTree(const char* path);
+void printRemoveError(const char* name);
 // Copies the listing pattern ("<folder>/*") into out, drops its last
 // character and appends name; false (out untouched) when it does not fit.
-bool joinPath(const char *pattern, const char *name, char *out);
-bool isDotEntry(const char *name);
+bool joinPath(const char* pattern, const char* name, char* out);
+bool isDotEntry(const char* name);

@@ -1,8 +1,8 @@
 #include "core/StatusMgr.h"
 
 #include "core/Logging.h"
-#include "net/HttpMgr.h"
 #include "core/WebAddress.h"
+#include "net/HttpMgr.h"
 
 #include <QLabel>
 
@@ -19,7 +19,10 @@ void StatusMgr::setTileAccess(const TileAccess& access)
     g_tiles = access;
 }
 
-StatusMgr::StatusMgr(QObject* parent) : QObject(parent) {}
+StatusMgr::StatusMgr(QObject* parent)
+    : QObject(parent)
+{
+}
 
 QString StatusMgr::fieldText1() const
 {

@@ -1,8 +1,8 @@
 #include "framework/BannaControl.h"
 
 #include "core/Logging.h"
-#include "framework/FrameworkResources.h"
 #include "core/WebAddress.h"
+#include "framework/FrameworkResources.h"
 #include "net/WidgetPictureDownload.h"
 #include "platform/WebBrowser.h"
 #include "ui_BannaControl.h"
@@ -24,7 +24,9 @@ bool isRunning(const QAbstractAnimation& animation)
 }
 } // namespace
 
-BannaControl::BannaControl(QWidget* parent) : QWidget(parent), ui(new Ui_BannaControl)
+BannaControl::BannaControl(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui_BannaControl)
 {
     ensureFrameworkResources();
     ui->setupUi(this);
@@ -82,8 +84,9 @@ void BannaControl::replyFinished(QNetworkReply* reply)
     // Stored on a worker; the banner keeps its place in the order meanwhile.
     const quint64 ticket = banner->ticket;
     WidgetPictureDownload::storeStillLater(*bytes, this, [this, ticket](const QString& path) {
-        const auto stored = std::find_if(pending.begin(), pending.end(),
-                                         [ticket](const PendingBanner& entry) { return entry.ticket == ticket; });
+        const auto stored =
+            std::find_if(pending.begin(), pending.end(),
+                         [ticket](const PendingBanner& entry) { return entry.ticket == ticket; });
         if (stored == pending.end())
             return;
         stored->done = true;

@@ -12,9 +12,9 @@
 namespace {
 constexpr int kChangeMs = 4000;
 constexpr char kOpacity[] = "ImageOpacity";
-const QString kDotStyle = QStringLiteral(
-    "QPushButton{border-image:url(:/ui/lunbotubottn.png);}                                "
-    "QPushButton:checked{border-image:url(:/ui/yuandian2.png);}");
+const QString kDotStyle =
+    QStringLiteral("QPushButton{border-image:url(:/ui/lunbotubottn.png);}                                "
+                   "QPushButton:checked{border-image:url(:/ui/yuandian2.png);}");
 } // namespace
 
 CarouselImageWindow::CarouselImageWindow(QWidget* parent)
@@ -117,9 +117,7 @@ void CarouselImageWindow::onImageSwitchButtonClicked(int buttonId)
     update();
 }
 
-void CarouselImageWindow::mousePressEvent(QMouseEvent*)
-{
-}
+void CarouselImageWindow::mousePressEvent(QMouseEvent*) {}
 
 void CarouselImageWindow::paintEvent(QPaintEvent*)
 {

@@ -42,6 +42,4 @@ void Deletebtn::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void Deletebtn::paintEvent(QPaintEvent*)
-{
-}
+void Deletebtn::paintEvent(QPaintEvent*) {}

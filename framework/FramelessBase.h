@@ -46,9 +46,8 @@ public:
     }
     void getContentsMargins(int* left, int* top, int* right, int* bottom) const
     {
-        const QMargins m = Base::isMaximized() && left && top && right && bottom
-            ? contentsMargins()
-            : Base::contentsMargins();
+        const QMargins m = Base::isMaximized() && left && top && right && bottom ? contentsMargins()
+                                                                                 : Base::contentsMargins();
         if (left)
             *left = m.left();
         if (top)

@@ -128,15 +128,32 @@ void FramelessHelper::startResize(platform::HitCode code)
 {
     Qt::Edges edges;
     switch (code) {
-    case platform::HitLeft: edges = Qt::LeftEdge; break;
-    case platform::HitRight: edges = Qt::RightEdge; break;
-    case platform::HitTop: edges = Qt::TopEdge; break;
-    case platform::HitBottom: edges = Qt::BottomEdge; break;
-    case platform::HitTopLeft: edges = Qt::TopEdge | Qt::LeftEdge; break;
-    case platform::HitTopRight: edges = Qt::TopEdge | Qt::RightEdge; break;
-    case platform::HitBottomLeft: edges = Qt::BottomEdge | Qt::LeftEdge; break;
-    case platform::HitBottomRight: edges = Qt::BottomEdge | Qt::RightEdge; break;
-    default: return;
+    case platform::HitLeft:
+        edges = Qt::LeftEdge;
+        break;
+    case platform::HitRight:
+        edges = Qt::RightEdge;
+        break;
+    case platform::HitTop:
+        edges = Qt::TopEdge;
+        break;
+    case platform::HitBottom:
+        edges = Qt::BottomEdge;
+        break;
+    case platform::HitTopLeft:
+        edges = Qt::TopEdge | Qt::LeftEdge;
+        break;
+    case platform::HitTopRight:
+        edges = Qt::TopEdge | Qt::RightEdge;
+        break;
+    case platform::HitBottomLeft:
+        edges = Qt::BottomEdge | Qt::LeftEdge;
+        break;
+    case platform::HitBottomRight:
+        edges = Qt::BottomEdge | Qt::RightEdge;
+        break;
+    default:
+        return;
     }
     if (QWindow* handle = window_->windowHandle())
         handle->startSystemResize(edges);

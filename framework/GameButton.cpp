@@ -27,8 +27,12 @@ int decimalOrZero(const QString& text)
 } // namespace
 
 GameButton::GameButton(QWidget* parent)
-    : QPushButton(parent), coverPath(kHighlightPicture), highlightPath(kHighlightPicture),
-      deleteButton(new QPushButton(this)), tag0Path(kHighlightPicture), coverLabel(new QLabel(this))
+    : QPushButton(parent)
+    , coverPath(kHighlightPicture)
+    , highlightPath(kHighlightPicture)
+    , deleteButton(new QPushButton(this))
+    , tag0Path(kHighlightPicture)
+    , coverLabel(new QLabel(this))
 {
     ensureFrameworkResources();
     registerStatusMgrTiles();
@@ -108,7 +112,8 @@ void GameButton::setCoverUrl(QString coverUrl, QString caption, QString)
 
 void GameButton::replyFinished(QNetworkReply* reply)
 {
-    qob::WidgetPictureDownload::finishStillLater(reply, this, [this](const QString& path) { coverStored(path); });
+    qob::WidgetPictureDownload::finishStillLater(reply, this,
+                                                 [this](const QString& path) { coverStored(path); });
 }
 
 void GameButton::coverStored(const QString& path)

@@ -17,7 +17,8 @@ QSize shownSize(const QSize& picture)
 }
 } // namespace
 
-GameLabel::GameLabel(QWidget* parent) : QLabel(parent)
+GameLabel::GameLabel(QWidget* parent)
+    : QLabel(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setMaximumSize(660, 350);

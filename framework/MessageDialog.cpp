@@ -38,10 +38,9 @@ MessageDialog::MessageDialog(QWidget* parent)
 
     connect(ui->pushButton_ok1, &QPushButton::clicked, this, &MessageDialog::on_ok_clicked);
     connect(ui->pushButton_ok2, &QPushButton::clicked, this, &MessageDialog::on_ok_clicked);
-    for (QPushButton* cancel : {static_cast<QPushButton*>(ui->btnMenu_Close_2),
-                                static_cast<QPushButton*>(ui->btnMenu_Close_3),
-                                static_cast<QPushButton*>(ui->btnMenu_Close_4), ui->pushButton_cancel,
-                                ui->pushButton_cancel_2})
+    for (QPushButton* cancel :
+         {static_cast<QPushButton*>(ui->btnMenu_Close_2), static_cast<QPushButton*>(ui->btnMenu_Close_3),
+          static_cast<QPushButton*>(ui->btnMenu_Close_4), ui->pushButton_cancel, ui->pushButton_cancel_2})
         connect(cancel, &QPushButton::clicked, this, &MessageDialog::on_btnMenu_Close_clicked);
 }
 
@@ -176,6 +175,4 @@ void MessageDialog::paintEvent(QPaintEvent*)
     refreshBackdrop(this, kOpaquePanel);
 }
 
-void MessageDialog::changeEvent(QEvent*)
-{
-}
+void MessageDialog::changeEvent(QEvent*) {}

@@ -23,7 +23,8 @@ MessageYesNoDialog::MessageYesNoDialog(QWidget* parent)
     ui->btnMenu_Close->setImages(picture, picture);
 
     connect(ui->pushButton_ok2, &QPushButton::clicked, this, &MessageYesNoDialog::on_ok_clicked);
-    connect(ui->pushButton_cancel, &QPushButton::clicked, this, &MessageYesNoDialog::on_btnMenu_Close_clicked);
+    connect(ui->pushButton_cancel, &QPushButton::clicked, this,
+            &MessageYesNoDialog::on_btnMenu_Close_clicked);
 }
 
 MessageYesNoDialog::~MessageYesNoDialog()
@@ -67,6 +68,4 @@ void MessageYesNoDialog::paintEvent(QPaintEvent*)
     refreshBackdrop(this, kOpaquePanel);
 }
 
-void MessageYesNoDialog::changeEvent(QEvent*)
-{
-}
+void MessageYesNoDialog::changeEvent(QEvent*) {}

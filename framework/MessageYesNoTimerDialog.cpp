@@ -20,7 +20,8 @@ MessageYesNoTimerDialog::MessageYesNoTimerDialog(QWidget* parent)
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     installEventFilter(this);
     connect(ui->pushButton_ok2, &QPushButton::clicked, this, &MessageYesNoTimerDialog::on_ok_clicked);
-    connect(ui->pushButton_cancel, &QPushButton::clicked, this, &MessageYesNoTimerDialog::on_btnMenu_Close_clicked);
+    connect(ui->pushButton_cancel, &QPushButton::clicked, this,
+            &MessageYesNoTimerDialog::on_btnMenu_Close_clicked);
 }
 
 MessageYesNoTimerDialog::~MessageYesNoTimerDialog()

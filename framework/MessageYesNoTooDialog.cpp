@@ -17,7 +17,8 @@ MessageYesNoTooDialog::MessageYesNoTooDialog(QWidget* parent)
     installEventFilter(this);
 
     connect(ui->pushButton_ok2, &QPushButton::clicked, this, &MessageYesNoTooDialog::on_ok_clicked);
-    connect(ui->pushButton_cancel, &QPushButton::clicked, this, &MessageYesNoTooDialog::on_btnMenu_Close_clicked);
+    connect(ui->pushButton_cancel, &QPushButton::clicked, this,
+            &MessageYesNoTooDialog::on_btnMenu_Close_clicked);
 }
 
 MessageYesNoTooDialog::~MessageYesNoTooDialog()
@@ -58,6 +59,4 @@ void MessageYesNoTooDialog::paintEvent(QPaintEvent*)
     refreshBackdrop(this, kOpaquePanel, QColor(0, 0, 0, 200));
 }
 
-void MessageYesNoTooDialog::changeEvent(QEvent*)
-{
-}
+void MessageYesNoTooDialog::changeEvent(QEvent*) {}

@@ -41,8 +41,8 @@ void QCustomCalendarWidget::setup()
     format.setForeground(QColor(160, 160, 160));
     format.setBackground(QColor(255, 255, 255));
     setHeaderTextFormat(format);
-    for (Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday, Qt::Monday, Qt::Tuesday, Qt::Wednesday, Qt::Thursday,
-                              Qt::Friday})
+    for (Qt::DayOfWeek day :
+         {Qt::Saturday, Qt::Sunday, Qt::Monday, Qt::Tuesday, Qt::Wednesday, Qt::Thursday, Qt::Friday})
         setWeekdayTextFormat(day, format);
 
     buildHeaderBar();

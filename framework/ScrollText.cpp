@@ -92,9 +92,7 @@ void ScrollText::scrollPre()
     inAnimation->start();
 }
 
-void ScrollText::paintEvent(QPaintEvent*)
-{
-}
+void ScrollText::paintEvent(QPaintEvent*) {}
 
 void ScrollText::resizeEvent(QResizeEvent* event)
 {

@@ -46,6 +46,4 @@ bool iconbtn::event(QEvent* e)
     }
 }
 
-void iconbtn::paintEvent(QPaintEvent*)
-{
-}
+void iconbtn::paintEvent(QPaintEvent*) {}

@@ -5,10 +5,6 @@ interactionbtn::interactionbtn(QWidget* parent)
 {
 }
 
-void interactionbtn::enterEvent(QEvent*)
-{
-}
+void interactionbtn::enterEvent(QEvent*) {}
 
-void interactionbtn::leaveEvent(QEvent*)
-{
-}
+void interactionbtn::leaveEvent(QEvent*) {}

@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 
 mylineedit::mylineedit(QWidget* parent)
-    : QLineEdit(parent) {}
+    : QLineEdit(parent)
+{
+}
 
 void mylineedit::mousePressEvent(QMouseEvent* event)
 {

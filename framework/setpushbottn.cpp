@@ -27,7 +27,9 @@ void setpushbottn::mouseReleaseEvent(QMouseEvent* event)
 void setpushbottn::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    drawStretchedPicture(painter, rect(), pressedLook ? QStringLiteral(":/ui/bg2_p.png") : QStringLiteral(":/ui/bg2_n.png"));
+    drawStretchedPicture(painter, rect(),
+                         pressedLook ? QStringLiteral(":/ui/bg2_p.png") : QStringLiteral(":/ui/bg2_n.png"));
     drawCentredCaption(painter, QStringLiteral("版本号") + QStringLiteral("V1.5.5"), 12, 62,
-                       QRectF(QPointF(0, 0), QPointF(width() + 3, height())), QColor(QStringLiteral("#FFFFFF")));
+                       QRectF(QPointF(0, 0), QPointF(width() + 3, height())),
+                       QColor(QStringLiteral("#FFFFFF")));
 }

@@ -32,7 +32,10 @@ public:
 
     int showMessageDialog(const QString&, const QString&, const QString&) override { return answer(); }
     int showConfirmDialog(const QString&) override { return answer(); }
-    int showYesNoDialog(const QString&, const QString&, const QString&, const QString&) override { return answer(); }
+    int showYesNoDialog(const QString&, const QString&, const QString&, const QString&) override
+    {
+        return answer();
+    }
     int showCoinBillingConfirm(const QString&, const QString&) override { return answer(); }
     int showCycleCardConfirm(const QString&, const QString&) override { return answer(); }
     int showGoOnlineConfirm(const QString&, const QString&, const QString&) override { return answer(); }
@@ -63,8 +66,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     // Replies remove desktop shortcuts and the window keeps settings: in a
     // home of the fuzzer's own, beside it, never that of whoever runs it.
-    const QByteArray home = QFile::encodeName(
-        QFileInfo(QFile::decodeName((*argv)[0])).absolutePath() + QStringLiteral("/dispatch-fuzz-home"));
+    const QByteArray home = QFile::encodeName(QFileInfo(QFile::decodeName((*argv)[0])).absolutePath()
+                                              + QStringLiteral("/dispatch-fuzz-home"));
     QDir().mkpath(QFile::decodeName(home));
     qputenv("HOME", home);
     qputenv("XDG_CONFIG_HOME", home + "/.config");
@@ -75,7 +78,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     auto* app = new QApplication(*argc, *argv);
     // Picture and captcha addresses come from the input: every download goes
     // to a closed local port instead of the network.
-    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 1));
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 1));
     // Requests to the web API fail at once on a scheme nobody serves, so each
     // input's requests are settled before the next input instead of piling up.
     qob::HttpMgr::setOriginForTesting(QStringLiteral("lumora-fuzz://nowhere"));

@@ -17,14 +17,13 @@
 #include <QMap>
 #include <QPixmap>
 #include <QPoint>
-#include <QSet>
 #include <QPointer>
 #include <QProcess>
 #include <QRect>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QPointer>
 #include <QSystemTrayIcon>
 
 #include <array>
@@ -82,7 +81,7 @@ namespace qob {
 class DataReceive;
 struct ReplyEnvelope;
 class UpdateDialog;
-}
+} // namespace qob
 
 // The top-up and month-card balance poll (1000 ms) and the period-card order
 // poll; each made on first use and owned by the main window.
@@ -309,10 +308,12 @@ public:
     // million answers them itself instead of building and running a dialog.
     virtual int showMessageDialog(const QString& title, const QString& text, const QString& okText);
     virtual int showConfirmDialog(const QString& text);
-    virtual int showYesNoDialog(const QString& title, const QString& line1, const QString& line2, const QString& okText);
+    virtual int showYesNoDialog(const QString& title, const QString& line1, const QString& line2,
+                                const QString& okText);
     virtual int showCoinBillingConfirm(const QString& zoneText, const QString& experienceText);
     virtual int showCycleCardConfirm(const QString& zoneText, const QString& unitText);
-    virtual int showGoOnlineConfirm(const QString& zoneText, const QString& priceText, const QString& periodText);
+    virtual int showGoOnlineConfirm(const QString& zoneText, const QString& priceText,
+                                    const QString& periodText);
     virtual int showBillModelSwitchDialog(const QString& first, const QString& second);
     virtual int showQueueReadyDialog();
     virtual void showRestartDialog();
@@ -325,7 +326,7 @@ public:
     void showFirstPage();
     virtual void showNoticeDialog(const QString& title, const QString& text);
     virtual void showLogoutConfirm(const QString& title, const QString& text, const QString& okText,
-                           const QString& cancelText);
+                                   const QString& cancelText);
     void showLoginPhoneError(const QString& text);
     virtual void showBlankMessageBox();
     void hideBlankMessageBox();
@@ -1303,7 +1304,14 @@ public:
 private:
     // ---- log-in (BrevantaLogin.cpp) ----
     // The road a log-in came by; each completes it with its own windows and requests.
-    enum class LoginRoad { Phone, Automatic, PhoneBinding, Wechat, Qq };
+    enum class LoginRoad
+    {
+        Phone,
+        Automatic,
+        PhoneBinding,
+        Wechat,
+        Qq
+    };
     void completeLogin(LoginRoad road);
     // ---- QQ and WeChat log-in (BrevantaWebLogin.cpp); qq false: WeChat ----
     void openWebLoginPage(bool qq, const QByteArray& bytes);
@@ -1311,7 +1319,8 @@ private:
     void leaveWebLoginWindow(bool qq, bool backToPhone);
     // The steps of the three user-information replies, which differ in the
     // keys of the display name, the avatar (null: none) and the union id.
-    void applyUserInfo(const QByteArray& bytes, const char* nameKey, const char* avatarKey, const char* unionKey);
+    void applyUserInfo(const QByteArray& bytes, const char* nameKey, const char* avatarKey,
+                       const char* unionKey);
     // The previous user's values and flags back to their start, the strip emptied.
     void resetUserFigures();
     // The account panel, made once with its four buttons connected.

@@ -182,8 +182,8 @@ Lackofbalance* specialPriceToastWith(const QString& text)
 
 void Brevanta::show_preferential_box5()
 {
-    specialPriceToast = specialPriceToastWith(
-        QStringLiteral("温馨提示：当前特价上机已不足30分钟，到期后将恢复正常扣费！"));
+    specialPriceToast =
+        specialPriceToastWith(QStringLiteral("温馨提示：当前特价上机已不足30分钟，到期后将恢复正常扣费！"));
 }
 
 void Brevanta::show_preferential_box6()
@@ -203,7 +203,8 @@ void Brevanta::showVipBadges()
     const int level = userInfo[QStringLiteral("vipLevel")].toInt();
     if (level < 0)
         return;
-    VIPRadioButton* const options[4] = {ui.radioButton_V1, ui.radioButton_V5, ui.radioButton_V9, ui.radioButton_v12};
+    VIPRadioButton* const options[4] = {ui.radioButton_V1, ui.radioButton_V5, ui.radioButton_V9,
+                                        ui.radioButton_v12};
     for (int i = 0; i < 4; ++i) {
         const bool reached = level >= kVipTierLevels[i];
         if (reached)
@@ -231,14 +232,38 @@ void Brevanta::hideVipTierCover(int index)
         vipTierCovers[index]->hide();
 }
 
-void Brevanta::showVipTierCover1() { showVipTierCover(0); }
-void Brevanta::showVipTierCover2() { showVipTierCover(1); }
-void Brevanta::showVipTierCover3() { showVipTierCover(2); }
-void Brevanta::showVipTierCover4() { showVipTierCover(3); }
-void Brevanta::hideVipTierCover1() { hideVipTierCover(0); }
-void Brevanta::hideVipTierCover2() { hideVipTierCover(1); }
-void Brevanta::hideVipTierCover3() { hideVipTierCover(2); }
-void Brevanta::hideVipTierCover4() { hideVipTierCover(3); }
+void Brevanta::showVipTierCover1()
+{
+    showVipTierCover(0);
+}
+void Brevanta::showVipTierCover2()
+{
+    showVipTierCover(1);
+}
+void Brevanta::showVipTierCover3()
+{
+    showVipTierCover(2);
+}
+void Brevanta::showVipTierCover4()
+{
+    showVipTierCover(3);
+}
+void Brevanta::hideVipTierCover1()
+{
+    hideVipTierCover(0);
+}
+void Brevanta::hideVipTierCover2()
+{
+    hideVipTierCover(1);
+}
+void Brevanta::hideVipTierCover3()
+{
+    hideVipTierCover(2);
+}
+void Brevanta::hideVipTierCover4()
+{
+    hideVipTierCover(3);
+}
 
 void Brevanta::on_time_update()
 {

@@ -1,20 +1,20 @@
 // The billed session from the bill-begin reply on: the push channel, the
 // user token to the machine, the floating button with its panel and clock,
-// the discount cut-begin's bill figures, the periodic charge, the low-balance prompt, the panel's choices and the
-// push channel's failure.
+// the discount cut-begin's bill figures, the periodic charge, the low-balance prompt, the panel's choices and
+// the push channel's failure.
 
 #include "core/Amount.h"
 #include "core/AsynMgr.h"
 #include "dialogs/activities/Floating_activity.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
 #include "session/DataReceive.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 #include "session/TesselServer.h"
+#include "ui_Brevanta.h"
 #include "ui_DetailsDialog.h"
 #include "ui_LoginUseDialog.h"
 

@@ -105,8 +105,8 @@ void Brevanta::on_restore_Win()
 {
     // New flags hide a shown window; it stays shown.
     const bool shown = isVisible();
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowMaximizeButtonHint);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     if (shown)
         show();
     ui.pzreturn->setEnabled(true);
@@ -322,12 +322,12 @@ void Brevanta::createTrayMenu()
     }
     trayMenu = new QMenu(this);
     // The client's dark panel and gold accent, not the desktop's menu colours.
-    trayMenu->setStyleSheet(QStringLiteral(
-        "QMenu{background-color:#1d1b17;border:1px solid rgba(85,79,68,1);padding:4px 0px;"
-        "font:14px \"微软雅黑\";color:#f7f3ea;}"
-        "QMenu::item{padding:6px 28px;}"
-        "QMenu::item:selected{background-color:rgba(255,207,45,0.15);color:#ffcf2d;}"
-        "QMenu::separator{height:1px;background:#3d3a34;margin:4px 8px;}"));
+    trayMenu->setStyleSheet(
+        QStringLiteral("QMenu{background-color:#1d1b17;border:1px solid rgba(85,79,68,1);padding:4px 0px;"
+                       "font:14px \"微软雅黑\";color:#f7f3ea;}"
+                       "QMenu::item{padding:6px 28px;}"
+                       "QMenu::item:selected{background-color:rgba(255,207,45,0.15);color:#ffcf2d;}"
+                       "QMenu::separator{height:1px;background:#3d3a34;margin:4px 8px;}"));
     trayMenu->addAction(showMainAction);
     trayMenu->addSeparator();
     trayMenu->addAction(exitAction);
@@ -444,8 +444,8 @@ void Brevanta::activated()
 
 QString Brevanta::autostartEntryPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/")
-        + QCoreApplication::applicationName() + QStringLiteral(".desktop");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/autostart/") + QCoreApplication::applicationName() + QStringLiteral(".desktop");
 }
 
 void Brevanta::writeRunValue()
@@ -520,14 +520,37 @@ void Brevanta::hideMask()
 bool Brevanta::keptDialogShown() const
 {
     // Runs every 11 ms: an array on the stack, no list to allocate.
-    const QWidget* const all[] = {accountLoginDialog, coinRecordDialog, phoneLoginWidget(), noticeDialog,
-                                  accountPopup, connectingBox, closeOptionsDialog, wechatPayDialog,
-                                  alipayDialog, updateDialog, balanceListDialog, signInDialog, queueDialog,
-                                  restartDialog, blankMessageBox, profileDialog, vipRulesDialog,
-                                  hangUpDialog, inviteBindDialog, activityDialog, okBox,
-                                  realNameBox, lowBalanceDialog, logoutConfirmDialog, connectNoticeDialog,
-                                  clockInDialog, clockInNoticeDialog, taskNoticeDialog, minorNoticeDialog,
-                                  signDialog, signBox};
+    const QWidget* const all[] = {accountLoginDialog,
+                                  coinRecordDialog,
+                                  phoneLoginWidget(),
+                                  noticeDialog,
+                                  accountPopup,
+                                  connectingBox,
+                                  closeOptionsDialog,
+                                  wechatPayDialog,
+                                  alipayDialog,
+                                  updateDialog,
+                                  balanceListDialog,
+                                  signInDialog,
+                                  queueDialog,
+                                  restartDialog,
+                                  blankMessageBox,
+                                  profileDialog,
+                                  vipRulesDialog,
+                                  hangUpDialog,
+                                  inviteBindDialog,
+                                  activityDialog,
+                                  okBox,
+                                  realNameBox,
+                                  lowBalanceDialog,
+                                  logoutConfirmDialog,
+                                  connectNoticeDialog,
+                                  clockInDialog,
+                                  clockInNoticeDialog,
+                                  taskNoticeDialog,
+                                  minorNoticeDialog,
+                                  signDialog,
+                                  signBox};
     for (const QWidget* dialog : all)
         if (dialog && !dialog->isHidden())
             return true;

@@ -19,8 +19,8 @@ void Brevanta::cleanUpLeftovers()
     // A patch launcher ended half-way: the folder wholly old or wholly new
     // again, before anything in it is looked at.
     patchjournal::recover(folder, patchjournal::Runner::Client);
-    for (const char* leftover : {"/qelvo/logs/tessel.log", "/StatInstall.exe", "/up.7z", "/old.qob", "/7z.dll",
-                                 "/7z.exe", "/up.exe"})
+    for (const char* leftover : {"/qelvo/logs/tessel.log", "/StatInstall.exe", "/up.7z", "/old.qob",
+                                 "/7z.dll", "/7z.exe", "/up.exe"})
         QFile::remove(folder + QLatin1String(leftover));
     // What a download cut by a kill or a power cut left beside its package;
     // the packages themselves are only ever there whole.

@@ -9,11 +9,11 @@
 #include "dialogs/records/BalanceListDialog.h"
 #include "dialogs/records/RecordListReply.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
 #include "ui_BalanceListDialog.h"
+#include "ui_Brevanta.h"
 #include "ui_ForgetWordDialog.h"
 
 #include <QDebug>

@@ -5,12 +5,12 @@
 #include "core/SelectionState.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 #include "session/LoginDialog.h"
+#include "ui_Brevanta.h"
 #include "ui_LoginUseDialog.h"
 
 #include <QDebug>
@@ -78,9 +78,11 @@ void Brevanta::on_pushConnectWI_ComOn(bool)
         return;
     }
     const QString balance = state->balance();
-    if ((balance == QLatin1String("0") || balance.isEmpty()) && !state->isConnected() && state->freeMinutes() <= 0) {
-        if (showYesNoDialog(QString(), QStringLiteral("很抱歉,您的余额不足,"), QStringLiteral("请充值后使用该服务"),
-                            QStringLiteral("充值")) == 1)
+    if ((balance == QLatin1String("0") || balance.isEmpty()) && !state->isConnected()
+        && state->freeMinutes() <= 0) {
+        if (showYesNoDialog(QString(), QStringLiteral("很抱歉,您的余额不足,"),
+                            QStringLiteral("请充值后使用该服务"), QStringLiteral("充值"))
+            == 1)
             on_pushTopup(false);
         return;
     }
@@ -189,8 +191,9 @@ void Brevanta::handleBillSufficientReply(const QByteArray& bytes)
     auto* state = qob::AsynMgr::instance();
     const bool shortfall = qob::readEnvelope(bytes).failed && !state->isConnected();
     if (shortfall && ((state->useType() == 1 && state->freeMinutes() <= 0) || state->useType() == 2)) {
-        if (showYesNoDialog(QString(), QStringLiteral("很抱歉,您的余额不足,"), QStringLiteral("请充值后使用该服务"),
-                            QStringLiteral("充值")) == 1) {
+        if (showYesNoDialog(QString(), QStringLiteral("很抱歉,您的余额不足,"),
+                            QStringLiteral("请充值后使用该服务"), QStringLiteral("充值"))
+            == 1) {
             if (state->isGameMode())
                 state->setReturnToGamePage(true);
             on_pushTopup(false);
@@ -208,7 +211,8 @@ void Brevanta::handleBillSufficientReply(const QByteArray& bytes)
                     floatingWindow->show();
                 state->setClientClosing(false);
             } else {
-                const int result = showMessageDialog(QString(), QStringLiteral("回到云电脑桌面？"), QString());
+                const int result =
+                    showMessageDialog(QString(), QStringLiteral("回到云电脑桌面？"), QString());
                 if (result == 1) {
                     if (floatingWindow && floatingWindow->isHidden())
                         floatingWindow->show();
@@ -239,9 +243,10 @@ void Brevanta::handleBillSufficientReply(const QByteArray& bytes)
         return;
 
     if (state->useType() == 1) {
-        const int result = state->productTier() == 1
-                               ? showCoinBillingConfirm(confirmZoneText, userInfo.value(QStringLiteral("experienceTime")))
-                               : showCycleCardConfirm(confirmZoneText, QStringLiteral("云币"));
+        const int result =
+            state->productTier() == 1
+                ? showCoinBillingConfirm(confirmZoneText, userInfo.value(QStringLiteral("experienceTime")))
+                : showCycleCardConfirm(confirmZoneText, QStringLiteral("云币"));
         if (result == 1)
             startMachineRequest(QStringLiteral("1"));
     } else if (state->useType() == 2) {

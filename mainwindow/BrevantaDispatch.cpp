@@ -43,8 +43,8 @@ constexpr auto Closing = replygate::Owner::AttemptClosing;
 #define ROUTE(category, handler, needsBody, owner)                                                           \
     Route                                                                                                    \
     {                                                                                                        \
-        category, #handler, [](Brevanta* window, const QByteArray& bytes) { window->handler(bytes); }, needsBody, \
-            owner                                                                                            \
+        category, #handler, [](Brevanta* window, const QByteArray& bytes) { window->handler(bytes); },       \
+            needsBody, owner                                                                                 \
     }
 
 const Route kRoutes[] = {
@@ -214,10 +214,11 @@ bool Brevanta::dispatchReply(int category, const QByteArray& bytes,
         return false;
     }
     if (sentUnder) {
-        const char* gone =
-            replygate::dropReason(route->owner, *sentUnder, qob::HttpMgr::instance()->owners(), attemptOver());
+        const char* gone = replygate::dropReason(route->owner, *sentUnder, qob::HttpMgr::instance()->owners(),
+                                                 attemptOver());
         if (gone) {
-            qCDebug(lcDispatch) << "drop" << category << replygate::ownerName(route->owner) << "reply," << gone;
+            qCDebug(lcDispatch) << "drop" << category << replygate::ownerName(route->owner) << "reply,"
+                                << gone;
             return false;
         }
     }
@@ -344,8 +345,8 @@ void Brevanta::handleReplyCode(int code, const QString& message)
         showProfileError(QStringLiteral("昵称应为4-16位之间且不能包含空格"));
         return;
     case 50002:
-        showYesNoDialog(QString(), QStringLiteral("您的赠送时间已用完，"), QStringLiteral("请连接其他付费板块   "),
-                        QStringLiteral("确定"));
+        showYesNoDialog(QString(), QStringLiteral("您的赠送时间已用完，"),
+                        QStringLiteral("请连接其他付费板块   "), QStringLiteral("确定"));
         return;
     case 50007:
         return;
@@ -357,8 +358,8 @@ void Brevanta::handleReplyCode(int code, const QString& message)
         state->setRestarting(false);
         return;
     case 50011:
-        showYesNoDialog(QString(), QStringLiteral("存在正在使用的连接"), QStringLiteral("服务,无法重复连接! "),
-                        QStringLiteral("确定"));
+        showYesNoDialog(QString(), QStringLiteral("存在正在使用的连接"),
+                        QStringLiteral("服务,无法重复连接! "), QStringLiteral("确定"));
         return;
     case 50012:
     case 50013:
@@ -366,14 +367,15 @@ void Brevanta::handleReplyCode(int code, const QString& message)
         const QString where = code == 50012   ? QStringLiteral("账号正在电脑端连接云桌面")
                               : code == 50013 ? QStringLiteral("账号正在安卓端连接云桌面")
                                               : QStringLiteral("账号正在IOS端连接云桌面");
-        showYesNoDialog(QString(), where, QStringLiteral("如不是本人连接请联系客服处理!"), QStringLiteral("确定"));
+        showYesNoDialog(QString(), where, QStringLiteral("如不是本人连接请联系客服处理!"),
+                        QStringLiteral("确定"));
         return;
     }
     default:
         break;
     }
-    const bool formCode = (code >= 40001 && code <= 40030) && code != 40002 && code != 40005 && code != 40023
-                          && code != 40024;
+    const bool formCode =
+        (code >= 40001 && code <= 40030) && code != 40002 && code != 40005 && code != 40023 && code != 40024;
     if (formCode) {
         // The open form shows the service's words; a hidden one swallows them.
         if (phone) {

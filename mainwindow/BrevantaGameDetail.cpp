@@ -29,8 +29,8 @@ namespace {
 bool isWebAddress(const QString& text)
 {
     const QUrl url(text, QUrl::StrictMode);
-    return url.isValid() && !url.host().isEmpty() &&
-           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+    return url.isValid() && !url.host().isEmpty()
+           && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }
 
 // Only an exact "success" counts; these replies never reach the shared reply codes.
@@ -163,8 +163,8 @@ void Brevanta::handleGameDetailReply(const QByteArray& bytes)
 
     gameVideoUrl = videoUrl;
     const QUrl video(gameVideoUrl, QUrl::TolerantMode);
-    if (!gameVideoUrl.isEmpty() && isWebAddress(gameVideoUrl) &&
-        QFileInfo(video.path()).fileName().contains(QLatin1String(".webm"))) {
+    if (!gameVideoUrl.isEmpty() && isWebAddress(gameVideoUrl)
+        && QFileInfo(video.path()).fileName().contains(QLatin1String(".webm"))) {
         // The web engine starts only for a detail that plays a video.
         if (!ui.m_Video)
             ui.m_Video = new WebViewSlot();

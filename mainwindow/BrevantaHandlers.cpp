@@ -141,9 +141,9 @@ void Brevanta::m_phoneErro()
     auto labelIn = [](QWidget* owner, const char* name) {
         return owner ? owner->findChild<QLabel*>(QLatin1String(name)) : nullptr;
     };
-    QLabel* labels[5] = {labelIn(phoneLoginWidget(), "label_error_2"), labelIn(phoneLoginWidget(), "label_error"),
-                         labelIn(profileDialog, "label_error"), labelIn(profileDialog, "label_error_2"),
-                         ui.zhece_error_label};
+    QLabel* labels[5] = {labelIn(phoneLoginWidget(), "label_error_2"),
+                         labelIn(phoneLoginWidget(), "label_error"), labelIn(profileDialog, "label_error"),
+                         labelIn(profileDialog, "label_error_2"), ui.zhece_error_label};
     // A text stays for four ticks; the count starts again once it is hidden.
     for (int i = 0; i < 5; ++i) {
         if (!labels[i] || labels[i]->isHidden()) {
@@ -180,6 +180,7 @@ void Brevanta::on_pushWebsite()
 
 void Brevanta::on_pushService()
 {
-    platform::openWebPage(QUrl(QStringLiteral(LUMORA_CHAT_ORIGIN "/wapchat.html?accessId=" LUMORA_CHAT_ACCESS_ID),
-                               QUrl::TolerantMode));
+    platform::openWebPage(
+        QUrl(QStringLiteral(LUMORA_CHAT_ORIGIN "/wapchat.html?accessId=" LUMORA_CHAT_ACCESS_ID),
+             QUrl::TolerantMode));
 }

@@ -102,8 +102,10 @@ void Brevanta::handleExchangeRewardReply(const QByteArray& bytes)
 
 void Brevanta::on_invitation_url()
 {
-    qob::HttpMgr::instance()->getIndexSaveModule(qob::AsynMgr::instance()->sessionToken(), QStringLiteral("5"));
-    openSitePage(sitePageUrl(QStringLiteral("/InvitationRegister"), QStringLiteral("inviteCode"), inviteLinkCode));
+    qob::HttpMgr::instance()->getIndexSaveModule(qob::AsynMgr::instance()->sessionToken(),
+                                                 QStringLiteral("5"));
+    openSitePage(
+        sitePageUrl(QStringLiteral("/InvitationRegister"), QStringLiteral("inviteCode"), inviteLinkCode));
 }
 
 void Brevanta::on_invitation_therules()
@@ -127,12 +129,14 @@ void Brevanta::show_binding_yaoqing_box()
 {
     ui.pushButton_bangding->setEnabled(false);
     // Precise: a coarse timer may end the guard up to 5% early.
-    QTimer::singleShot(bindGuardMs, Qt::PreciseTimer, this, [this] { ui.pushButton_bangding->setEnabled(true); });
+    QTimer::singleShot(bindGuardMs, Qt::PreciseTimer, this,
+                       [this] { ui.pushButton_bangding->setEnabled(true); });
     if (!bindInviteNotice) {
         bindInviteNotice = new LoginUseDialog(this);
         // The mask check keeps the mask up while this one is open.
         inviteBindDialog = bindInviteNotice;
-        connect(bindInviteNotice->ui->pushButton_32, &QPushButton::clicked, this, &Brevanta::on_binding_yaoqing);
+        connect(bindInviteNotice->ui->pushButton_32, &QPushButton::clicked, this,
+                &Brevanta::on_binding_yaoqing);
     }
     placePopup(bindInviteNotice, true);
     showMask();
@@ -178,8 +182,8 @@ void Brevanta::handleInviteInfoReply(const QByteArray& bytes)
         return;
     // The panel has no place for the figures; they are only traced.
     const QJsonObject data = reply.data.toObject();
-    qCDebug(lcInvite) << "invited" << records::number(data, QStringLiteral("countInviteNumber")) << "awarded minutes"
-                      << records::number(data, QStringLiteral("awardFreeDuration"));
+    qCDebug(lcInvite) << "invited" << records::number(data, QStringLiteral("countInviteNumber"))
+                      << "awarded minutes" << records::number(data, QStringLiteral("awardFreeDuration"));
 }
 
 void Brevanta::handleSaveModuleReply(const QByteArray& bytes)

@@ -4,10 +4,10 @@
 #include "core/AsynMgr.h"
 #include "core/DataMgr.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "session/StreamClientProgram.h"
 #include "session/TesselServer.h"
+#include "ui_Brevanta.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -44,18 +44,18 @@ QStringList Brevanta::streamClientArguments()
     const int port = startPort.toInt();
     if (machineToken.isEmpty() || startPort.isEmpty() || machineAddress.isEmpty() || port < 1 || port > 65535)
         return {};
-    return {QStringLiteral("--uid"),        QStringLiteral("1"),
-            QStringLiteral("--token"),      machineToken,
-            QStringLiteral("--tcpport"),    QString::number(state->localServerPort()),
-            QStringLiteral("--startport"),  startPort,
-            QStringLiteral("--ipaddress"),  machineAddress,
-            QStringLiteral("--fullscreen"), QStringLiteral("1"),
-            QStringLiteral("--bitrates"),   QString::number(bitrate),
-            QStringLiteral("--width"),      QStringLiteral("1920"),
-            QStringLiteral("--height"),     QStringLiteral("1080"),
-            QStringLiteral("--fps"),        QStringLiteral("60"),
-            QStringLiteral("--sensity"),    QStringLiteral("5"),
-            QStringLiteral("--mode"),       QStringLiteral("0"),
+    return {QStringLiteral("--uid"),          QStringLiteral("1"),
+            QStringLiteral("--token"),        machineToken,
+            QStringLiteral("--tcpport"),      QString::number(state->localServerPort()),
+            QStringLiteral("--startport"),    startPort,
+            QStringLiteral("--ipaddress"),    machineAddress,
+            QStringLiteral("--fullscreen"),   QStringLiteral("1"),
+            QStringLiteral("--bitrates"),     QString::number(bitrate),
+            QStringLiteral("--width"),        QStringLiteral("1920"),
+            QStringLiteral("--height"),       QStringLiteral("1080"),
+            QStringLiteral("--fps"),          QStringLiteral("60"),
+            QStringLiteral("--sensity"),      QStringLiteral("5"),
+            QStringLiteral("--mode"),         QStringLiteral("0"),
             QStringLiteral("--transmitMode"), state->protocolName()};
 }
 
@@ -67,7 +67,8 @@ void Brevanta::launchStreamClient()
     const QString program = streamClientProgram();
     // A start failure is known only once the child has tried to run the
     // program; a slow start is no failure.
-    connect(streamProcess, &QProcess::errorOccurred, this, &Brevanta::onStreamProcessError, Qt::UniqueConnection);
+    connect(streamProcess, &QProcess::errorOccurred, this, &Brevanta::onStreamProcessError,
+            Qt::UniqueConnection);
     if (attempt) {
         attempt->clientStopAsked = false;
         attempt->clientLaunchedFor = localServer;
@@ -103,14 +104,16 @@ void Brevanta::endAttempt()
 {
     if (!attempt)
         attempt = std::make_unique<SessionAttempt>(qob::HttpMgr::instance()->owners().attempt);
-    qDebug() << "session attempt" << attempt->number() << "ends," << SessionAttempt::phaseName(attempt->phase());
+    qDebug() << "session attempt" << attempt->number() << "ends,"
+             << SessionAttempt::phaseName(attempt->phase());
     attempt->end();
 }
 
 bool Brevanta::replyOfThisSession() const
 {
     const auto sent = ownersOfReply();
-    return sent ? replygate::ofLiveAttempt(*sent, qob::HttpMgr::instance()->owners(), attemptOver()) : !attemptOver();
+    return sent ? replygate::ofLiveAttempt(*sent, qob::HttpMgr::instance()->owners(), attemptOver())
+                : !attemptOver();
 }
 
 void Brevanta::onStreamProcessError(QProcess::ProcessError error)

@@ -5,12 +5,12 @@
 #include "core/AsynMgr.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 #include "session/LoginDialog.h"
+#include "ui_Brevanta.h"
 #include "ui_LoginDialog.h"
 
 #include <QDebug>
@@ -100,7 +100,8 @@ void Brevanta::handleDownReturnReply(const QByteArray& bytes)
 {
     auto* state = qob::AsynMgr::instance();
     nowInfoFlag = false;
-    qob::HttpMgr::instance()->getProductDeployDetail(QString::number(state->productId()), state->sessionToken());
+    qob::HttpMgr::instance()->getProductDeployDetail(QString::number(state->productId()),
+                                                     state->sessionToken());
     qDebug() << "down return reply" << bytes.size() << "bytes";
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     if (passOnFailure(envelope))

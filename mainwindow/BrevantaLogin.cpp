@@ -8,13 +8,13 @@
 #include "core/DataMgr.h"
 #include "core/Logging.h"
 #include "core/PictureFiles.h"
+#include "dialogs/activities/SignInDialog.h"
 #include "dialogs/login/ForgetpwdDialog.h"
 #include "dialogs/login/LoginPhoneDialog.h"
 #include "dialogs/login/LoginResources.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "dialogs/payment/ForgetWordDialog.h"
 #include "dialogs/records/BalanceListDialog.h"
-#include "dialogs/activities/SignInDialog.h"
 #include "dialogs/vip/viprulesInfo.h"
 #include "framework/setwindow.h"
 #include "mainwindow/BrevantaRecords.h"
@@ -242,8 +242,9 @@ void Brevanta::on_login_Access_phone_Clicked(bool)
         return;
     }
     auto* data = qob::DataMgr::instance();
-    qob::HttpMgr::instance()->postUserLoginAuthBind(phone, code, loginAccess, agentText(data->agentProxyCode()),
-                                                    kSourceChannel, agentText(data->agentCustomizeId()));
+    qob::HttpMgr::instance()->postUserLoginAuthBind(phone, code, loginAccess,
+                                                    agentText(data->agentProxyCode()), kSourceChannel,
+                                                    agentText(data->agentCustomizeId()));
     qCDebug(lcLogin).noquote() << "phone:" << maskedNumber(phone);
 }
 

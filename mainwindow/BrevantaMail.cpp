@@ -124,7 +124,8 @@ void Brevanta::handleNoticesReply(const QByteArray& bytes)
         scrollListsToTop(mailBox);
 }
 
-void Brevanta::get_MailNotices(QString noticeId, QString title, QString createTime, QString content, int readFlag)
+void Brevanta::get_MailNotices(QString noticeId, QString title, QString createTime, QString content,
+                               int readFlag)
 {
     // Rows live in the box; a reply before the box exists has nowhere to go.
     if (!mailBox)
@@ -150,7 +151,8 @@ void Brevanta::handleNoticeDetailReply(const QByteArray& bytes)
     if (!opened(this, "notice detail", bytes, reply))
         return;
     const QJsonObject data = reply.data.toObject();
-    get_MailNotices2(records::text(data, QStringLiteral("title")), records::text(data, QStringLiteral("content")));
+    get_MailNotices2(records::text(data, QStringLiteral("title")),
+                     records::text(data, QStringLiteral("content")));
     auto* http = qob::HttpMgr::instance();
     http->getUserNowinfo(userInfo[QStringLiteral("token")]);
     http->getIndexUnreadCount(sessionToken());

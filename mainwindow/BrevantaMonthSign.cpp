@@ -7,10 +7,10 @@
 #include "dialogs/activities/Qianpar.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "mainwindow/BrevantaRecords.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
+#include "ui_Brevanta.h"
 #include "ui_LoginUseDialog.h"
 #include "ui_Qiandao.h"
 

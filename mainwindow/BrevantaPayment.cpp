@@ -71,8 +71,9 @@ void openPayLink(Brevanta& window, const QByteArray& bytes, const LinkReply& kin
         return;
     }
     const QJsonObject data = reply.data.toObject();
-    const QString link = kind.plainData ? reply.data.toString()
-                                        : data.value(QLatin1String(kind.wechat ? "codeUrl" : "qrCode")).toString();
+    const QString link = kind.plainData
+                             ? reply.data.toString()
+                             : data.value(QLatin1String(kind.wechat ? "codeUrl" : "qrCode")).toString();
     if (link.isEmpty()) {
         qCDebug(lcPayment) << "link reply without a link";
         window.payPolls.dropBalance(kind.road);
@@ -271,10 +272,12 @@ bool Brevanta::sendTradePayment()
     int refused = 0;
     if (press.wechat) {
         g_wxPayCode.clear();
-        refused = http->postWxpayTradpay(getToken(), press.money, press.worth, press.activityType, press.checkType);
+        refused =
+            http->postWxpayTradpay(getToken(), press.money, press.worth, press.activityType, press.checkType);
     } else {
         g_aliPayCode.clear();
-        refused = http->postAlipayTradpay(getToken(), press.money, press.worth, press.activityType, press.checkType);
+        refused = http->postAlipayTradpay(getToken(), press.money, press.worth, press.activityType,
+                                          press.checkType);
     }
     if (refused)
         return false;
@@ -651,8 +654,7 @@ void Brevanta::handleWxCardStatusReply(const QByteArray& bytes)
     // this purchase. A failed or broken answer leaves the poll running.
     const QJsonValue named = body.data.toObject().value(QLatin1String("orderNo"));
     const bool namesNone = named.isUndefined() || named.isNull() || named == QJsonValue(QString());
-    if (!body.succeeded || orderNo.isEmpty()
-        || (!namesNone && named != QJsonValue(orderNo))) {
+    if (!body.succeeded || orderNo.isEmpty() || (!namesNone && named != QJsonValue(orderNo))) {
         qCDebug(lcPayment) << "order not paid yet";
         return;
     }

@@ -7,8 +7,8 @@
 #include "core/Amount.h"
 #include "core/AsynMgr.h"
 #include "core/SelectionState.h"
-#include "dialogs/notice/LoginUseDialog.h"
 #include "dialogs/activities/mailDialog.h"
+#include "dialogs/notice/LoginUseDialog.h"
 #include "framework/CycleRadioButton.h"
 #include "net/HttpMgr.h"
 

@@ -44,8 +44,8 @@ void Brevanta::handlePopupWindowActivityReply(const QByteArray& bytes)
         const QString uniqueCode = records::text(entry, QStringLiteral("uniqueCode"));
         const QString picture = records::text(entry, QStringLiteral("imgUrl"));
         const QString iconPicture = records::text(entry, QStringLiteral("floatingWindowUrl"));
-        qDebug() << "activity dateRange" << records::number(entry, QStringLiteral("dateRange")) << "popupWindow"
-                 << records::number(entry, QStringLiteral("popupWindow"));
+        qDebug() << "activity dateRange" << records::number(entry, QStringLiteral("dateRange"))
+                 << "popupWindow" << records::number(entry, QStringLiteral("popupWindow"));
         currentActivityLink = records::text(entry, QStringLiteral("activityUrl"));
 
         if (uniqueCode == QStringLiteral("周期卡")) {
@@ -54,7 +54,8 @@ void Brevanta::handlePopupWindowActivityReply(const QByteArray& bytes)
                 activityNotice = new LoginUseDialog(this);
                 connect(activityNotice->ui->pushButton_30, &QPushButton::clicked, this,
                         &Brevanta::on_jumpCycle_card);
-                connect(activityNotice->ui->pushButton_31, &QPushButton::clicked, this, &Brevanta::hide_activity);
+                connect(activityNotice->ui->pushButton_31, &QPushButton::clicked, this,
+                        &Brevanta::hide_activity);
             }
             activityNotice->loadImage(picture);
             show_YuanDan_box();

@@ -39,7 +39,8 @@ QPoint Brevanta::popupPosition(const QRect& windowGeometry, const QSize& popupSi
 
 void Brevanta::placePopup(QWidget* popup, bool clamp)
 {
-    popup->move(popupPosition(QRect(x(), y(), width(), height()), popup->size(), desktopWidth, desktopHeight, clamp));
+    popup->move(
+        popupPosition(QRect(x(), y(), width(), height()), popup->size(), desktopWidth, desktopHeight, clamp));
 }
 
 int Brevanta::runModalPopup(QDialog* dialog)
@@ -72,7 +73,8 @@ int Brevanta::showConfirmDialog(const QString& text)
     return runModalPopup(dialog.get());
 }
 
-int Brevanta::showYesNoDialog(const QString&, const QString& line1, const QString& line2, const QString& okText)
+int Brevanta::showYesNoDialog(const QString&, const QString& line1, const QString& line2,
+                              const QString& okText)
 {
     auto dialog = std::make_unique<MessageYesNoTooDialog>();
     dialog->setContent(line1, line2, okText);
@@ -177,7 +179,8 @@ int Brevanta::showCoinBillingConfirm(const QString& zoneText, const QString& exp
     return runModalPopup(dialog.get());
 }
 
-int Brevanta::showGoOnlineConfirm(const QString& zoneText, const QString& priceText, const QString& periodText)
+int Brevanta::showGoOnlineConfirm(const QString& zoneText, const QString& priceText,
+                                  const QString& periodText)
 {
     auto dialog = std::make_unique<LoginUseDialog>();
     if (periodBillingRunning(zoneStatus))

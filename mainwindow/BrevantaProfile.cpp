@@ -57,8 +57,9 @@ void Brevanta::handleUserInformationReply(QByteArray bytes)
     }
 
     const QString vipLevel = records::numberText(data, QStringLiteral("vipLevel"));
-    ui.m_pVipBt->setStyleSheet(vipLevel == QLatin1String("0") ? QStringLiteral("border-image: url(:/ui/VIP0.png);")
-                                                               : QStringLiteral("border-image: url(:/ui/bg_vip.png);"));
+    ui.m_pVipBt->setStyleSheet(vipLevel == QLatin1String("0")
+                                   ? QStringLiteral("border-image: url(:/ui/VIP0.png);")
+                                   : QStringLiteral("border-image: url(:/ui/bg_vip.png);"));
     ui.VIP_label->setText(vipLevel);
 
     userInfo[QStringLiteral("mark_province")] = records::text(data, QStringLiteral("province"));
@@ -69,8 +70,9 @@ void Brevanta::handleUserInformationReply(QByteArray bytes)
     if (!panel)
         return;
     panel->remaining_points->setText(records::numberText(data, QStringLiteral("usableCredit")));
-    panel->cumulative_use->setText(QString::number(data.value(QStringLiteral("useDuration")).toDouble(), 'f', 1)
-                                   + QStringLiteral("小时"));
+    panel->cumulative_use->setText(
+        QString::number(data.value(QStringLiteral("useDuration")).toDouble(), 'f', 1)
+        + QStringLiteral("小时"));
     const int mark = records::number(data, QStringLiteral("mark"));
     auto* state = qob::AsynMgr::instance();
     if (mark == 1) {
@@ -145,10 +147,11 @@ void Brevanta::watchProfileSubmissions()
         if (category == qob::MsgUserPrefectInfo)
             qob::AsynMgr::instance()->flagMap[kOnPrefectInfo] = false;
     });
-    connect(http, &qob::HttpMgr::handleMessage, this, [](qob::MessageCatetory category, const QByteArray& bytes) {
-        if (category == qob::MsgUserPrefectInfo && bytes.isEmpty())
-            qob::AsynMgr::instance()->flagMap[kOnPrefectInfo] = false;
-    });
+    connect(http, &qob::HttpMgr::handleMessage, this,
+            [](qob::MessageCatetory category, const QByteArray& bytes) {
+                if (category == qob::MsgUserPrefectInfo && bytes.isEmpty())
+                    qob::AsynMgr::instance()->flagMap[kOnPrefectInfo] = false;
+            });
 }
 
 void Brevanta::on_vip_close2()
@@ -245,7 +248,8 @@ void Brevanta::hide_ShiMing()
 
 void Brevanta::on_Integral_description()
 {
-    qob::HttpMgr::instance()->getIndexSaveModule(qob::AsynMgr::instance()->sessionToken(), QStringLiteral("1"));
+    qob::HttpMgr::instance()->getIndexSaveModule(qob::AsynMgr::instance()->sessionToken(),
+                                                 QStringLiteral("1"));
     if (!noticeDialog)
         makeNoticeDialog();
     if (accountInfoDialog)

@@ -6,10 +6,10 @@
 #include "dialogs/notice/LoginUseDialog.h"
 #include "framework/MessageYesNoVipDialog.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
+#include "ui_Brevanta.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -46,7 +46,8 @@ QString Brevanta::storeAssignment(const QJsonObject& data)
     servicePort = records::number(data, QStringLiteral("servicePort"));
     state->setMachineAuthToken(machineToken);
     const QString gamePath = records::text(data, QStringLiteral("gamePath"));
-    machineStartMessage = buildStartMessage(gamePath, userInfo.value(QStringLiteral("phone")), state->sessionToken());
+    machineStartMessage =
+        buildStartMessage(gamePath, userInfo.value(QStringLiteral("phone")), state->sessionToken());
     machineId = QString::number(records::number(data, QStringLiteral("machineId")));
     return gamePath;
 }
@@ -200,8 +201,8 @@ void Brevanta::handleQueueStatusReply(const QByteArray& bytes)
             if (queueDialog)
                 queueDialog->setScrollTexts({text});
             qob::HttpMgr::instance()->postMachineRemoveJumpTip(text, getUserId(), getToken(), getToken(),
-                                                              QString::number(state->productId()),
-                                                              QString::number(state->nodeId()));
+                                                               QString::number(state->productId()),
+                                                               QString::number(state->nodeId()));
         }
     }
     const int queueNum = records::number(data, QStringLiteral("queueNum"));

@@ -5,11 +5,11 @@
 #include "dialogs/notice/LoginUseDialog.h"
 #include "framework/MessageYesNoVipDialog.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
+#include "ui_Brevanta.h"
 #include "ui_LoginUseDialog.h"
 #include "ui_MessageYesNoVipDialog.h"
 

@@ -1,7 +1,7 @@
 #include "mainwindow/Brevanta.h"
 #include "platform/UserSettings.h"
-#include "ui_Brevanta.h"
 #include "session/TesselServer.h"
+#include "ui_Brevanta.h"
 
 #include "core/AsynMgr.h"
 #include "core/DataMgr.h"
@@ -12,8 +12,8 @@
 #include "framework/MaskWidget.h"
 #include "framework/MessageYesNoVipDialog.h"
 #include "framework/mylineedit.h"
-#include "mainwindow/MainWindowResources.h"
 #include "framework/zhemuwidget.h"
+#include "mainwindow/MainWindowResources.h"
 #include "net/HttpMgr.h"
 
 #include <QApplication>
@@ -66,14 +66,15 @@ private:
 } // namespace
 
 Brevanta::Brevanta(QWidget* parent)
-    : CFramelessWindow(parent), ui(*new Ui_BrevantaClass)
+    : CFramelessWindow(parent)
+    , ui(*new Ui_BrevantaClass)
 {
     ensureMainWindowResources();
     setResizeable(false);
     // The flags before the form: set on a window full of widgets, they would
     // restyle every widget of every page once more.
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowMaximizeButtonHint);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     // The application's sheet before the widgets exist: set afterwards, it
     // restyles every widget of every page, shown or not.
     loadStyleSheet();
@@ -93,27 +94,68 @@ Brevanta::Brevanta(QWidget* parent)
     setTitleBar(ui.centralWidget);
     // Dragging still moves the window over these panels and title pictures.
     for (QWidget* widget : std::initializer_list<QWidget*>{
-             ui.widget_36, ui.stackedWidget, ui.page_10, ui.stackedWidget_6, ui.widgetxxl, ui.page_9, ui.page_11,
-             ui.page_13, ui.page_15, ui.page_14, ui.page_12, ui.page_9, ui.page_11, ui.page_13, ui.page_15,
-             ui.widget_20, ui.widget_150, ui.label_150, ui.label_7, ui.label_8, ui.label_9, ui.label_10, ui.label_12,
-             ui.page_34, ui.page_45, ui.label_37})
+             ui.widget_36, ui.stackedWidget, ui.page_10, ui.stackedWidget_6, ui.widgetxxl,  ui.page_9,
+             ui.page_11,   ui.page_13,       ui.page_15, ui.page_14,         ui.page_12,    ui.page_9,
+             ui.page_11,   ui.page_13,       ui.page_15, ui.widget_20,       ui.widget_150, ui.label_150,
+             ui.label_7,   ui.label_8,       ui.label_9, ui.label_10,        ui.label_12,   ui.page_34,
+             ui.page_45,   ui.label_37})
         addIgnoreWidget(widget);
 
     windowMask = new zhemuwidget(this);
     ui.comboBox->setView(new QListView());
 
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             ui.radioButton, ui.radioButton_weixin, ui.radioButton_zhifubao, ui.Confirmprepaid, ui.agreementbtn,
-             ui.agreementbtn_2, ui.agreementbtn_3, ui.checkbottn, ui.viprulesbt, ui.m_pVipBt, ui.pushTopupx,
-             ui.pushButton_3, ui.pushButton_13, ui.pushButton_2, ui.pushButton_4, ui.btnMenu_Min, ui.btnMenu_Close,
-             ui.With_low_bt, ui.professional_bt, ui.Honour_enjoy_bt, ui.game_library_bt, ui.pushButton_10,
-             ui.btnMenu_Close_pz, ui.btnMenu_Min_pz, ui.radioButton_5, ui.radioButton_8, ui.radioButton_9,
-             ui.Solvane_pushConnectWI, ui.Solvane_pushConnectWI_3, ui.Solvane_pushConnectWI_2, ui.pushButton_7,
-             ui.pzreturn, ui.pushButton_9, ui.pushButton_8, ui.pushButton_11, ui.updatebt, ui.comboBox,
-             ui.VIP_therules, ui.ChongZhi_vip, ui.clockin_therules, ui.invitation_therules, ui.pushTopupx_2,
-             ui.pushTopupx_3, ui.DuiHuanbt, ui.pushButton_fuzhi, ui.pushButton_bangding, ui.ZhouKabt,
-             ui.radioButton_weixin_3, ui.radioButton_zhifubao_3, ui.Confirmprepaid_3, ui.pushButton_yuekashuoming,
-             ui.radioButton_10})
+    for (QWidget* widget : std::initializer_list<QWidget*>{ui.radioButton,
+                                                           ui.radioButton_weixin,
+                                                           ui.radioButton_zhifubao,
+                                                           ui.Confirmprepaid,
+                                                           ui.agreementbtn,
+                                                           ui.agreementbtn_2,
+                                                           ui.agreementbtn_3,
+                                                           ui.checkbottn,
+                                                           ui.viprulesbt,
+                                                           ui.m_pVipBt,
+                                                           ui.pushTopupx,
+                                                           ui.pushButton_3,
+                                                           ui.pushButton_13,
+                                                           ui.pushButton_2,
+                                                           ui.pushButton_4,
+                                                           ui.btnMenu_Min,
+                                                           ui.btnMenu_Close,
+                                                           ui.With_low_bt,
+                                                           ui.professional_bt,
+                                                           ui.Honour_enjoy_bt,
+                                                           ui.game_library_bt,
+                                                           ui.pushButton_10,
+                                                           ui.btnMenu_Close_pz,
+                                                           ui.btnMenu_Min_pz,
+                                                           ui.radioButton_5,
+                                                           ui.radioButton_8,
+                                                           ui.radioButton_9,
+                                                           ui.Solvane_pushConnectWI,
+                                                           ui.Solvane_pushConnectWI_3,
+                                                           ui.Solvane_pushConnectWI_2,
+                                                           ui.pushButton_7,
+                                                           ui.pzreturn,
+                                                           ui.pushButton_9,
+                                                           ui.pushButton_8,
+                                                           ui.pushButton_11,
+                                                           ui.updatebt,
+                                                           ui.comboBox,
+                                                           ui.VIP_therules,
+                                                           ui.ChongZhi_vip,
+                                                           ui.clockin_therules,
+                                                           ui.invitation_therules,
+                                                           ui.pushTopupx_2,
+                                                           ui.pushTopupx_3,
+                                                           ui.DuiHuanbt,
+                                                           ui.pushButton_fuzhi,
+                                                           ui.pushButton_bangding,
+                                                           ui.ZhouKabt,
+                                                           ui.radioButton_weixin_3,
+                                                           ui.radioButton_zhifubao_3,
+                                                           ui.Confirmprepaid_3,
+                                                           ui.pushButton_yuekashuoming,
+                                                           ui.radioButton_10})
         widget->setCursor(Qt::PointingHandCursor);
 
     MaskWidget::instance()->setMainWidget(this);
@@ -121,13 +163,14 @@ Brevanta::Brevanta(QWidget* parent)
 
     ui.pushTopupx->resize(screenScaled(62), screenScaled(26));
     ui.pushButton_3->resize(screenScaled(62), screenScaled(26));
-    for (QWidget* widget : std::initializer_list<QWidget*>{ui.my_game, ui.delete_my_game, ui.QianDaobt, ui.RW_bt,
-                                                            ui.SC_bt})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{ui.my_game, ui.delete_my_game, ui.QianDaobt, ui.RW_bt, ui.SC_bt})
         widget->setCursor(Qt::PointingHandCursor);
 
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (!screens.isEmpty())
-        connect(screens.first(), &QScreen::logicalDotsPerInchChanged, this, &Brevanta::onLogicalDotsPerInchChanged);
+        connect(screens.first(), &QScreen::logicalDotsPerInchChanged, this,
+                &Brevanta::onLogicalDotsPerInchChanged);
 
     tickerText = QString(13, QChar(0x3000)) + QStringLiteral("温馨提示，您当前正在包时上机");
     tickerTimer = new QTimer(this);
@@ -209,13 +252,15 @@ void Brevanta::initUi()
     // Not the window's: they live until the program ends, when the
     // application object takes them down.
     for (QLabel* label : {ui.label_50, ui.label_134}) {
-        auto* movie = new QMovie(QStringLiteral(":/ui/游戏库加载动画.gif"), QByteArray(), QCoreApplication::instance());
+        auto* movie =
+            new QMovie(QStringLiteral(":/ui/游戏库加载动画.gif"), QByteArray(), QCoreApplication::instance());
         label->setMovie(movie);
         movie->start();
         new MovieWhileShown(label, movie);
     }
 
-    ui.textEdit->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[0-9]{6}"), Qt::CaseSensitive), this));
+    ui.textEdit->setValidator(
+        new QRegExpValidator(QRegExp(QStringLiteral("[0-9]{6}"), Qt::CaseSensitive), this));
     ui.textEdit->setAlignment(Qt::AlignHCenter);
     ui.textEdit->setPlaceholderText(QStringLiteral("请输入邀请码"));
     ui.stackedWidget_9->setCurrentIndex(0);
@@ -237,13 +282,16 @@ void Brevanta::initUi()
 
     const QString wechat = QStringLiteral(
         "QRadioButton::indicator {width:165px;height:65px;border-radius:0px}QRadioButton::indicator:checked "
-        "{background-image: url(:/ui/w2.png);}QRadioButton::indicator:unchecked {background-image: url(:/ui/w1.png);}");
+        "{background-image: url(:/ui/w2.png);}QRadioButton::indicator:unchecked {background-image: "
+        "url(:/ui/w1.png);}");
     const QString alipay = QStringLiteral(
         "QRadioButton::indicator {width:165px;height:65px;border-radius:0px}QRadioButton::indicator:checked "
-        "{background-image: url(:/ui/z1.png);}QRadioButton::indicator:unchecked {background-image: url(:/ui/z2.png);}");
+        "{background-image: url(:/ui/z1.png);}QRadioButton::indicator:unchecked {background-image: "
+        "url(:/ui/z2.png);}");
     for (QRadioButton* button : {ui.radioButton_weixin, ui.radioButton_weixin_2, ui.radioButton_weixin_3})
         button->setStyleSheet(wechat);
-    for (QRadioButton* button : {ui.radioButton_zhifubao, ui.radioButton_zhifubao_2, ui.radioButton_zhifubao_3})
+    for (QRadioButton* button :
+         {ui.radioButton_zhifubao, ui.radioButton_zhifubao_2, ui.radioButton_zhifubao_3})
         button->setStyleSheet(alipay);
     ui.radioButton_9->setStyleSheet(QStringLiteral(
         "QRadioButton::indicator {width:140px;height:34px;border-radius:0px}QRadioButton::indicator:checked "
@@ -298,8 +346,9 @@ void Brevanta::initUi()
     ui.widget_20->hide();
     ui.free_time_label->hide();
     ui.stackedWidget_2->setCurrentIndex(1);
-    for (QWidget* widget : std::initializer_list<QWidget*>{ui.pushButton_2, ui.pushButton_13, ui.DuiHuanbt, ui.RW_bt,
-                                                            ui.SC_bt, ui.QianDaobt, ui.ZhouKabt, ui.zhece_error_label})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{ui.pushButton_2, ui.pushButton_13, ui.DuiHuanbt, ui.RW_bt, ui.SC_bt,
+                                         ui.QianDaobt, ui.ZhouKabt, ui.zhece_error_label})
         widget->hide();
 }
 

@@ -77,7 +77,7 @@ void Brevanta::handleYundouTaskListReply(const QByteArray& bytes)
         const QJsonObject task = value.toObject();
         const bool byOnlineTime = records::number(task, QStringLiteral("isSeeDuration")) == 1;
         const int progress = records::number(task, byOnlineTime ? QStringLiteral("duration")
-                                                                 : QStringLiteral("completeCount"));
+                                                                : QStringLiteral("completeCount"));
         const int target =
             records::number(task, byOnlineTime ? QStringLiteral("durationUps") : QStringLiteral("taskUps"));
         buildTaskRows(records::text(task, QStringLiteral("taskName")),

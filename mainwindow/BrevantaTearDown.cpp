@@ -5,12 +5,12 @@
 #include "core/AsynMgr.h"
 #include "dialogs/activities/Floating_activity.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "session/DataReceive.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 #include "session/TesselServer.h"
+#include "ui_Brevanta.h"
 
 #include <QPushButton>
 #include <QTimer>

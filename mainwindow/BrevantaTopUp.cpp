@@ -79,10 +79,9 @@ void Brevanta::showTopUpPage()
     ui.stackedWidget_3->setCurrentIndex(1);
     ui.stackedWidget_6->setCurrentIndex(2);
 
-    for (QRadioButton* tier : {static_cast<QRadioButton*>(ui.radioButton_100),
-                               static_cast<QRadioButton*>(ui.radioButton_200),
-                               static_cast<QRadioButton*>(ui.radioButton_300),
-                               static_cast<QRadioButton*>(ui.radioButton_500)}) {
+    for (QRadioButton* tier :
+         {static_cast<QRadioButton*>(ui.radioButton_100), static_cast<QRadioButton*>(ui.radioButton_200),
+          static_cast<QRadioButton*>(ui.radioButton_300), static_cast<QRadioButton*>(ui.radioButton_500)}) {
         // Exclusive buttons cannot be unchecked one by one.
         const bool exclusive = tier->autoExclusive();
         tier->setAutoExclusive(false);
@@ -135,9 +134,10 @@ void Brevanta::handleRechargeGiftReply(const QByteArray& bytes)
 
             if (QLabel* badge = activityBadges.value(i))
                 badge->setVisible(offer.activityType == QLatin1String("1"));
-            qCDebug(lcTopUp).noquote() << "offer" << i << offer.rechargeMoney << offer.giftMoney << offer.worth
-                                       << offer.actualPayMoney << offer.vipLevel << offer.activityType
-                                       << records::text(entry, QStringLiteral("remark"));
+            qCDebug(lcTopUp).noquote()
+                << "offer" << i << offer.rechargeMoney << offer.giftMoney << offer.worth
+                << offer.actualPayMoney << offer.vipLevel << offer.activityType
+                << records::text(entry, QStringLiteral("remark"));
 
             ui.m_pVipBt->setStyleSheet(offer.vipLevel == QLatin1String("0")
                                            ? QStringLiteral("border-image: url(:/ui/VIP0.png);")
@@ -150,8 +150,8 @@ void Brevanta::handleRechargeGiftReply(const QByteArray& bytes)
                                         ui.radioButton_200, ui.radioButton_300, ui.radioButton_500};
     for (int i = 0; i < 6; ++i) {
         const RechargeOffer& offer = offers[i];
-        tiers[i]->setPriceInfo(offer.giftMoney, offer.worth, offer.rechargeMoney, offer.activityType, offer.vipLevel,
-                               offer.actualPayMoney);
+        tiers[i]->setPriceInfo(offer.giftMoney, offer.worth, offer.rechargeMoney, offer.activityType,
+                               offer.vipLevel, offer.actualPayMoney);
     }
 
     if (!amountWatchTimer) {
@@ -332,7 +332,8 @@ void Brevanta::handleSingleRechargeReply(const QByteArray& bytes)
     {
         int entry;
         VIPRadioButton* card;
-    } cards[] = {{0, ui.radioButton_V1}, {2, ui.radioButton_V5}, {4, ui.radioButton_V9}, {8, ui.radioButton_v12}};
+    } cards[] = {
+        {0, ui.radioButton_V1}, {2, ui.radioButton_V5}, {4, ui.radioButton_V9}, {8, ui.radioButton_v12}};
     for (const auto& slot : cards) {
         if (slot.entry >= list.size())
             break;

@@ -67,8 +67,8 @@ void Brevanta::applyUserInfo(const QByteArray& bytes, const char* nameKey, const
     userInfo[QStringLiteral("experienceTime")] = numberText(data, QStringLiteral("experienceTime"));
     userInfo[QStringLiteral("user_id")] = numberText(data, QStringLiteral("id"));
     userInfo[QStringLiteral("nickName")] = text(data, key(nameKey));
-    for (const char* name : {"openVipChannel", "openVipTime", "phone", "phoneAddress", "registrationSource",
-                             "remark", "status"})
+    for (const char* name :
+         {"openVipChannel", "openVipTime", "phone", "phoneAddress", "registrationSource", "remark", "status"})
         keepText(name);
     state->setTotalRecharge(number(data, QStringLiteral("totalRecharge")));
     keepText("updateTime");
@@ -113,8 +113,9 @@ void Brevanta::applyUserInfo(const QByteArray& bytes, const char* nameKey, const
 
     const QString vipLevel = numberText(data, QStringLiteral("vipLevel"));
     userInfo[QStringLiteral("vipLevel")] = vipLevel;
-    ui.m_pVipBt->setStyleSheet(vipLevel == QLatin1String("0") ? QStringLiteral("border-image: url(:/ui/VIP0.png);")
-                                                               : QStringLiteral("border-image: url(:/ui/bg_vip.png);"));
+    ui.m_pVipBt->setStyleSheet(vipLevel == QLatin1String("0")
+                                   ? QStringLiteral("border-image: url(:/ui/VIP0.png);")
+                                   : QStringLiteral("border-image: url(:/ui/bg_vip.png);"));
     ui.VIP_label->setText(vipLevel);
 
     auto* http = qob::HttpMgr::instance();
@@ -195,7 +196,8 @@ void Brevanta::loadAvatar(const QString& url)
         avatarNetwork = new QNetworkAccessManager(this);
     QNetworkRequest request(address);
     request.setRawHeader("Accept", "*/*");
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/x-www-form-urlencoded"));
     request.setTransferTimeout(qob::HttpMgr::transferBounds().inactivityMs);
     QNetworkReply* reply = avatarNetwork->get(request);
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
@@ -214,6 +216,7 @@ void Brevanta::loadAvatar(const QString& url)
             return;
         ui.label_23->setScaledContents(true);
         ui.label_23->setPixmap(picture.scaled(80, 80, Qt::KeepAspectRatio, Qt::FastTransformation));
-        ui.label_23->setStyleSheet(QStringLiteral("border:1px solid #554f44;border-radius:5px;padding:0px 0px;"));
+        ui.label_23->setStyleSheet(
+            QStringLiteral("border:1px solid #554f44;border-radius:5px;padding:0px 0px;"));
     });
 }

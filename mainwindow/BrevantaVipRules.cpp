@@ -128,12 +128,12 @@ void Brevanta::handleVipRulesReply(const QByteArray& bytes)
     // The row follows the element's place, not its "vip".
     for (int i = 0; i < std::min(int(levels.size()), kLevelRows); ++i) {
         const QJsonObject level = levels.at(i).toObject();
-        fill.levelRows.insert(
-            i, {records::numberText(level, QStringLiteral("vip")),
-                QString::number(level.value(QStringLiteral("discount")).toDouble(), 'f', 1) + QStringLiteral("折"),
-                records::numberText(level, QStringLiteral("luckyDraw")),
-                records::numberText(level, QStringLiteral("presentIntegral")),
-                records::text(level, QStringLiteral("commodityName"))});
+        fill.levelRows.insert(i, {records::numberText(level, QStringLiteral("vip")),
+                                  QString::number(level.value(QStringLiteral("discount")).toDouble(), 'f', 1)
+                                      + QStringLiteral("折"),
+                                  records::numberText(level, QStringLiteral("luckyDraw")),
+                                  records::numberText(level, QStringLiteral("presentIntegral")),
+                                  records::text(level, QStringLiteral("commodityName"))});
     }
     fillVipRules(fill);
 }
@@ -152,7 +152,8 @@ void Brevanta::handleUpgradeInfoReply(const QByteArray& bytes)
     ui.label_86->setText(*fill.needed);
 
     const QString discount = QString::number(data.value(QStringLiteral("discount")).toDouble(), 'g', 6);
-    ui.label_89->setText(discount == QLatin1String("0") ? QStringLiteral("无") : discount + QStringLiteral("折"));
+    ui.label_89->setText(discount == QLatin1String("0") ? QStringLiteral("无")
+                                                        : discount + QStringLiteral("折"));
 
     const double percent = progressPercent(data.value(QStringLiteral("percentage")).toDouble());
     // Out of 0 to 100 the bars stay as they were; the labels still tell.

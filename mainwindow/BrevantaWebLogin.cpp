@@ -87,8 +87,10 @@ void Brevanta::openWebLoginWindow(bool qq, const QString& authUrl)
         connect(poll, &QTimer::timeout, this, &Brevanta::handleLoginQQWaitTimeout);
     } else {
         wechatLoginWindow = new weixintest(authUrl);
-        connect(wechatLoginWindow->ui.btnPhoneLogin, &QPushButton::clicked, this, &Brevanta::on_wechatLogin_switch);
-        connect(wechatLoginWindow->ui.pushButton, &QPushButton::clicked, this, &Brevanta::on_wechatLogin_close);
+        connect(wechatLoginWindow->ui.btnPhoneLogin, &QPushButton::clicked, this,
+                &Brevanta::on_wechatLogin_switch);
+        connect(wechatLoginWindow->ui.pushButton, &QPushButton::clicked, this,
+                &Brevanta::on_wechatLogin_close);
         window = wechatLoginWindow;
         connect(poll, &QTimer::timeout, this, &Brevanta::handleLoginWXWaitTimeout);
     }

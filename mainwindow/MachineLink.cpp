@@ -7,7 +7,8 @@
 
 #include <utility>
 
-MachineLink::MachineLink(QObject* parent) : QObject(parent)
+MachineLink::MachineLink(QObject* parent)
+    : QObject(parent)
 {
     m_heartbeatWait.setSingleShot(true);
     connect(&m_heartbeatWait, &QTimer::timeout, this, [this] {

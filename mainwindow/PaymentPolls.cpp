@@ -1,7 +1,8 @@
 #include "mainwindow/PaymentPolls.h"
 
 PaymentPolls::PaymentPolls(QPointer<QTimer>& balanceTimer, QPointer<QTimer>& orderTimer)
-    : m_balanceTimer(balanceTimer), m_orderTimer(orderTimer)
+    : m_balanceTimer(balanceTimer)
+    , m_orderTimer(orderTimer)
 {
 }
 

@@ -18,7 +18,13 @@ class PaymentPolls
 public:
     // The purchase a payment belongs to: it decides what closing its QR dialog
     // stops and which success ends it.
-    enum class Road { None, TopUp, PeriodCard, MonthCard };
+    enum class Road
+    {
+        None,
+        TopUp,
+        PeriodCard,
+        MonthCard
+    };
 
     // A timer that does not exist (yet) is neither started nor stopped.
     PaymentPolls(QPointer<QTimer>& balanceTimer, QPointer<QTimer>& orderTimer);

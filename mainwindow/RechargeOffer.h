@@ -10,5 +10,5 @@ struct RechargeOffer
     QString actualPayMoney; // two decimals, fixed notation
     int worth = 0;
     QString vipLevel;
-    QString activityType;   // "1": activity tier
+    QString activityType; // "1": activity tier
 };

@@ -31,7 +31,10 @@ public:
     };
 
     // `number`: the owner its requests carry.
-    explicit SessionAttempt(quint64 number) : m_number(number) {}
+    explicit SessionAttempt(quint64 number)
+        : m_number(number)
+    {
+    }
 
     quint64 number() const { return m_number; }
     Phase phase() const { return m_phase; }

@@ -26,7 +26,8 @@ BodyDecoder::Encoding BodyDecoder::encodingOf(const QByteArray& contentEncoding)
     return Encoding::Unknown;
 }
 
-BodyDecoder::BodyDecoder(Encoding encoding) : m_encoding(encoding)
+BodyDecoder::BodyDecoder(Encoding encoding)
+    : m_encoding(encoding)
 {
     if (encoding == Encoding::Gzip || encoding == Encoding::Deflate)
         m_stream = std::make_unique<Stream>();

@@ -14,7 +14,13 @@ namespace qob {
 class BodyDecoder
 {
 public:
-    enum class Encoding { Identity, Gzip, Deflate, Unknown };
+    enum class Encoding
+    {
+        Identity,
+        Gzip,
+        Deflate,
+        Unknown
+    };
     // The value of a Content-Encoding header; empty is Identity.
     static Encoding encodingOf(const QByteArray& contentEncoding);
     static constexpr int kPieceBytes = 64 * 1024;

@@ -29,7 +29,6 @@
 
 #include <utility>
 
-
 namespace qob {
 
 // What is kept of a web API reply's body as it arrives.
@@ -120,7 +119,8 @@ QString refusalOf(const QUrl& url)
 
 QString statusRefusal(const QNetworkReply* reply)
 {
-    return QStringLiteral("HTTP status %1").arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+    return QStringLiteral("HTTP status %1")
+        .arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
 }
 
 // Why a finished file download is no whole body (empty: it is one).
@@ -130,14 +130,16 @@ QString fileBodyRefusal(QNetworkReply* reply, qint64 received)
         return statusRefusal(reply);
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
     if (announced.isValid() && announced.toLongLong() != received)
-        return QStringLiteral("Body of %1 bytes where %2 were announced").arg(received).arg(announced.toLongLong());
+        return QStringLiteral("Body of %1 bytes where %2 were announced")
+            .arg(received)
+            .arg(announced.toLongLong());
     return QString();
 }
 
 bool hasMarkedEnd(QNetworkReply* reply)
 {
-    return reply->header(QNetworkRequest::ContentLengthHeader).isValid() ||
-           reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
+    return reply->header(QNetworkRequest::ContentLengthHeader).isValid()
+           || reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
 }
 
 QString overBoundText(qint64 maxBytes)
@@ -181,17 +183,19 @@ QString takePiece(QNetworkReply* reply, ArrivingBody& body)
 {
     const QByteArray piece = reply->read(kArrivingBytes);
     if (!body.decoder)
-        body.decoder = std::make_unique<BodyDecoder>(BodyDecoder::encodingOf(reply->rawHeader("Content-Encoding")));
+        body.decoder =
+            std::make_unique<BodyDecoder>(BodyDecoder::encodingOf(reply->rawHeader("Content-Encoding")));
     bool over = false;
-    const bool decoded = body.decoder->feed(piece.constData(), piece.size(), [&body, &over](const char* data, int size) {
-        body.received += size;
-        if (body.received > body.maxBytes) {
-            over = true;
-            return false;
-        }
-        body.lists.feed(data, size);
-        return true;
-    });
+    const bool decoded =
+        body.decoder->feed(piece.constData(), piece.size(), [&body, &over](const char* data, int size) {
+            body.received += size;
+            if (body.received > body.maxBytes) {
+                over = true;
+                return false;
+            }
+            body.lists.feed(data, size);
+            return true;
+        });
     if (over)
         return overBoundText(body.maxBytes);
     if (!decoded)
@@ -234,7 +238,9 @@ void takeArrived(QNetworkReply* reply, const std::shared_ptr<ArrivingBody>& body
 class SentOnceBody : public QIODevice
 {
 public:
-    SentOnceBody(const QByteArray& bytes, QObject* parent) : QIODevice(parent), m_bytes(bytes)
+    SentOnceBody(const QByteArray& bytes, QObject* parent)
+        : QIODevice(parent)
+        , m_bytes(bytes)
     {
         open(QIODevice::ReadOnly);
     }
@@ -253,7 +259,8 @@ public:
         if (!std::exchange(m_answered, false)) {
             qCDebug(lcHttp) << "link closed before any answer: not sent again";
             if (m_reply)
-                m_reply->setProperty(kEndedBecause, QStringLiteral("Link closed before any answer; not sent again"));
+                m_reply->setProperty(kEndedBecause,
+                                     QStringLiteral("Link closed before any answer; not sent again"));
             return false;
         }
         return QIODevice::reset();
@@ -317,8 +324,9 @@ void HttpMgr::setTransferBounds(const TransferBounds& bounds)
 }
 
 HttpMgr::HttpMgr()
-    : access(new RenewingAccess(this)), parsing(std::make_unique<QThreadPool>()),
-      logger(std::make_shared<EasyLog>())
+    : access(new RenewingAccess(this))
+    , parsing(std::make_unique<QThreadPool>())
+    , logger(std::make_shared<EasyLog>())
 {
     parsing->setMaxThreadCount(1);
     qRegisterMetaType<qob::MessageCatetory>("qob::MessageCatetory");
@@ -412,7 +420,8 @@ void HttpMgr::limitBody(QNetworkReply* reply, qint64 maxBytes)
 }
 
 QNetworkReply* HttpMgr::send(Verb verb, const QString& url, const std::optional<QByteArray>& token,
-                             const QByteArray& body, const MessageCatetory& category, const QByteArray& record)
+                             const QByteArray& body, const MessageCatetory& category,
+                             const QByteArray& record)
 {
     QNetworkRequest request = makeRequest(url);
     const quint64 number = ++requestCounter;
@@ -449,7 +458,8 @@ QNetworkReply* HttpMgr::send(Verb verb, const QString& url, const std::optional<
         // https; Qt ends any other as an error, and one past the maximum.
         // (Its user-verified policy follows a second hop twice.)
         if (request.url().scheme() == QLatin1String("https")) {
-            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                 QNetworkRequest::SameOriginRedirectPolicy);
             request.setMaximumRedirectsAllowed(kMaxRedirects);
         }
     }
@@ -458,15 +468,26 @@ QNetworkReply* HttpMgr::send(Verb verb, const QString& url, const std::optional<
     QNetworkReply* reply = nullptr;
     if (api && isChangingRequest(request.url())) {
         auto* once = new SentOnceBody(body, this);
-        const QByteArray name = verb == Verb::Post ? "POST" : verb == Verb::Put ? "PUT" : verb == Verb::Get ? "GET" : "DELETE";
+        const QByteArray name = verb == Verb::Post  ? "POST"
+                                : verb == Verb::Put ? "PUT"
+                                : verb == Verb::Get ? "GET"
+                                                    : "DELETE";
         reply = manager->sendCustomRequest(request, name, once);
         once->watch(reply);
     } else {
         switch (verb) {
-        case Verb::Post: reply = manager->post(request, body); break;
-        case Verb::Put: reply = manager->put(request, body); break;
-        case Verb::Get: reply = manager->get(request); break;
-        case Verb::Delete: reply = manager->deleteResource(request); break;
+        case Verb::Post:
+            reply = manager->post(request, body);
+            break;
+        case Verb::Put:
+            reply = manager->put(request, body);
+            break;
+        case Verb::Get:
+            reply = manager->get(request);
+            break;
+        case Verb::Delete:
+            reply = manager->deleteResource(request);
+            break;
         }
     }
     qCDebug(lcHttp) << "request" << int(category) << printable(request.url());
@@ -562,7 +583,8 @@ void HttpMgr::getPicture(const QString& url, CDatabind* binding)
         qCDebug(lcPicture) << "picture address refused, scheme" << request.url().scheme();
         // As a failed download: later, and the receiver releases the binding.
         QMetaObject::invokeMethod(
-            this, [this, binding, refusal] { emit pictureErrorMessage(binding, refusal); }, Qt::QueuedConnection);
+            this, [this, binding, refusal] { emit pictureErrorMessage(binding, refusal); },
+            Qt::QueuedConnection);
         return;
     }
     QNetworkReply* reply = access->manager()->get(request);
@@ -797,8 +819,8 @@ void HttpMgr::receive(QNetworkReply* reply, const std::shared_ptr<ArrivingBody>&
     const bool brokenWhereCut = arriving->lists.brokenWhereCut();
     const MessageCatetory category = pendingReplies.value(reply, MessageCatetory(0));
     qCDebug(lcHttp) << "reply" << int(category) << kept.size() << "bytes kept";
-    if (category == MsgGatewayAuthLogin || category == MsgGatewayDesktopGetVmList ||
-        category == MsgGatewayDesktopLoginVm) {
+    if (category == MsgGatewayAuthLogin || category == MsgGatewayDesktopGetVmList
+        || category == MsgGatewayDesktopLoginVm) {
         runGatewayStep(category, kept, reply);
         removePending(reply);
     } else if (brokenWhereCut) {

@@ -56,9 +56,9 @@ public:
     // request as a transport error.
     struct TransferBounds
     {
-        int inactivityMs = 30000;              // no byte moved for this long
-        int totalMs = 60000;                   // the whole web API request; file downloads excepted
-        qint64 replyBytes = 16 * 1024 * 1024;  // web API reply body; file downloads excepted
+        int inactivityMs = 30000;             // no byte moved for this long
+        int totalMs = 60000;                  // the whole web API request; file downloads excepted
+        qint64 replyBytes = 16 * 1024 * 1024; // web API reply body; file downloads excepted
         qint64 pictureBytes = kMaxPictureBytes;
     };
     static TransferBounds transferBounds();
@@ -135,7 +135,10 @@ public:
     // threads ended, before the application goes (RenewingAccess::closeLinks).
     void closeLinks();
     // Whether a request of that category is still on its way or unanswered.
-    bool hasPending(MessageCatetory category) const { return pendingReplies.key(category, nullptr) != nullptr; }
+    bool hasPending(MessageCatetory category) const
+    {
+        return pendingReplies.key(category, nullptr) != nullptr;
+    }
     // Every request gets the next number when it is sent. While its reply or
     // transport error is being handed out, deliveringRequest() gives that
     // number (0 otherwise), so that a receiver can tell which of its requests
@@ -264,8 +267,8 @@ public:
     int getRechargeCycleCardRules(const QString& token);
 
     // ---- account, home and messages ----
-    int postUserPrefectInfoWithNickName(const QString& token, const QString& identityCard, const QString& realName,
-                                        const QString& nickName);
+    int postUserPrefectInfoWithNickName(const QString& token, const QString& identityCard,
+                                        const QString& realName, const QString& nickName);
     int postUserPrefectInfo(const QString& token, const QString& identityCard, const QString& realName);
     int getUserLoginSaveFirstLoginLog(const QString& token);
     int getUserViprules(const QString& token);
@@ -304,17 +307,18 @@ public:
     int postGameLibraryUnlockGame(const QString& token, const QByteArray& body);
     int postGameLibraryGameCollect(const int& gameId, const QString& token);
     int deleteGameLibraryGameCollect(const int& gameId, const QString& token);
-    int postGameFeedbackInsertGameFeedback(const QString& token, const QString& gameBack, const QString& contact);
+    int postGameFeedbackInsertGameFeedback(const QString& token, const QString& gameBack,
+                                           const QString& contact);
     int getGameArchaiveList(const QString& token);
 
     // ---- payments, records and activities ----
-    int postWxpayTradpay(const QString& token, const QString& money, const int& worth, const QString& activityType,
-                         const QString& checkType);
+    int postWxpayTradpay(const QString& token, const QString& money, const int& worth,
+                         const QString& activityType, const QString& checkType);
     int postWxpayLimitActivityPay(const QString& token, const QString& money, const QString& cardType);
     int postWxpaySignSeviceWxPay(const QString& token, const QString& money, const QString& cardCode);
     int postWxpayCardStatus(const QString& token, const QString& orderNo);
-    int postAlipayTradpay(const QString& token, const QString& money, const int& worth, const QString& activityType,
-                          const QString& checkType);
+    int postAlipayTradpay(const QString& token, const QString& money, const int& worth,
+                          const QString& activityType, const QString& checkType);
     int postAlipayLimitActivityPay(const QString& token, const QString& money, const QString& cardType);
     int postAlipaySignSeviceAliPay(const QString& token, const QString& money, const QString& cardCode);
     int postBalanceList(const QString& token, const QString& pageNum, const QString& pageSize,
@@ -326,8 +330,8 @@ public:
     int getSignToday(const QString& token);
     int getSignTodayStatus(const QString& token);
     int getSignActivitySignPanelDetails(const QString& token);
-    int postSignActivityInsertNowSignData(const QString& token, const QString& signDate, const QString& signType,
-                                          const QString& repairType);
+    int postSignActivityInsertNowSignData(const QString& token, const QString& signDate,
+                                          const QString& signType, const QString& repairType);
     int getSignActivityCloudCoinRecord(const QString& token, const QString& page, const QString& pageSize);
     int getSignActivityReceiveSignTaskReward(const QString& token, const QString& signOrderId);
     int getYundouTaskCloudYundouTaskList(const QString& token);
@@ -371,7 +375,13 @@ private:
     // marker "%2", "%3" ...; a value's text is never read for markers.
     static QString address(const QString& pathTemplate, const QStringList& values = {});
 
-    enum class Verb { Post, Put, Get, Delete };
+    enum class Verb
+    {
+        Post,
+        Put,
+        Get,
+        Delete
+    };
     // Without a token no "token" header goes out; an empty one goes out empty.
     // Null when the address was refused.
     QNetworkReply* send(Verb verb, const QString& url, const std::optional<QByteArray>& token,

@@ -14,8 +14,9 @@ int HttpMgr::postUserPrefectInfoWithNickName(const QString& token, const QString
 
 int HttpMgr::postUserPrefectInfo(const QString& token, const QString& identityCard, const QString& realName)
 {
-    postWithToken(address("%1/orvessa/user/prefect_info?identityCard=%2&realName=%3", {identityCard, realName}),
-                  token, MsgUserPrefectInfo);
+    postWithToken(
+        address("%1/orvessa/user/prefect_info?identityCard=%2&realName=%3", {identityCard, realName}), token,
+        MsgUserPrefectInfo);
     return 0;
 }
 
@@ -67,7 +68,8 @@ int HttpMgr::getIndexVersion(const QString& type, const QString& proxyCode, cons
 {
     if (type.isEmpty())
         return 1;
-    get(address("%1/orvessa/index/version?type=%2&proxyCode=%3&customizeId=%4", {type, proxyCode, customizeId}),
+    get(address("%1/orvessa/index/version?type=%2&proxyCode=%3&customizeId=%4",
+                {type, proxyCode, customizeId}),
         MsgIndexVersion);
     return 0;
 }

@@ -26,9 +26,11 @@ int HttpMgr::postMachineNewsReceiveNews(const QString& token, const QString& bil
 }
 
 int HttpMgr::postBillBegin(const QString& token, const QString& userId, const QString& machineId,
-                           const QString& productId, const QString& useType, bool byGame, const QString& gameId)
+                           const QString& productId, const QString& useType, bool byGame,
+                           const QString& gameId)
 {
-    if (token.isEmpty() || userId.isEmpty() || machineId.isEmpty() || productId.isEmpty() || useType.isEmpty())
+    if (token.isEmpty() || userId.isEmpty() || machineId.isEmpty() || productId.isEmpty()
+        || useType.isEmpty())
         return 1;
     // A desktop bill sends gameId empty whatever the caller passes.
     const QString beginMethod = byGame ? QStringLiteral("2") : QStringLiteral("1");
@@ -48,7 +50,8 @@ int HttpMgr::postBillBegin(const QString& token, const QString& userId, const QS
 int HttpMgr::postBillDiscountBegin(const QString& token, const QString& userId, const QString& machineId,
                                    const QString& productId, const QString& ipAddress)
 {
-    if (token.isEmpty() || userId.isEmpty() || machineId.isEmpty() || productId.isEmpty() || ipAddress.isEmpty())
+    if (token.isEmpty() || userId.isEmpty() || machineId.isEmpty() || productId.isEmpty()
+        || ipAddress.isEmpty())
         return 1;
     postWithToken(address("%1/orvessa/bill/discount_begin?userId=%2&machineId=%3&productId=%4&ipAddress=%5",
                           {userId, machineId, productId, ipAddress}),
@@ -90,9 +93,9 @@ int HttpMgr::postBillSufficient(const QString& token, const QString& userId, con
 {
     if (token.isEmpty() || userId.isEmpty() || productId.isEmpty() || useType.isEmpty())
         return 1;
-    postWithToken(address("%1/orvessa/bill/sufficient?userId=%2&productId=%3&useType=%4",
-                          {userId, productId, useType}),
-                  token, MsgBillSufficient);
+    postWithToken(
+        address("%1/orvessa/bill/sufficient?userId=%2&productId=%3&useType=%4", {userId, productId, useType}),
+        token, MsgBillSufficient);
     return 0;
 }
 

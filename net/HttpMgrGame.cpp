@@ -123,9 +123,9 @@ int HttpMgr::deleteGameLibraryGameCollect(const int& gameId, const QString& toke
 int HttpMgr::postGameFeedbackInsertGameFeedback(const QString& token, const QString& gameBack,
                                                 const QString& contact)
 {
-    postWithToken(address("%1/orvessa/gameFeedback/insertGameFeedback?gameBack=%2&contact=%3",
-                          {gameBack, contact}),
-                  token, MsgGameFeedbackInsertGameFeedback);
+    postWithToken(
+        address("%1/orvessa/gameFeedback/insertGameFeedback?gameBack=%2&contact=%3", {gameBack, contact}),
+        token, MsgGameFeedbackInsertGameFeedback);
     return 0;
 }
 

@@ -32,7 +32,8 @@ QString textOf(const QJsonObject& object, const QString& key)
 
 QString HttpMgr::gatewayOrigin()
 {
-    return g_gatewayOriginOverride.isEmpty() ? QStringLiteral(LUMORA_GATEWAY_ORIGIN) : g_gatewayOriginOverride;
+    return g_gatewayOriginOverride.isEmpty() ? QStringLiteral(LUMORA_GATEWAY_ORIGIN)
+                                             : g_gatewayOriginOverride;
 }
 
 void HttpMgr::setGatewayOriginForTesting(const QString& o)
@@ -99,10 +100,12 @@ int HttpMgr::postGatewayDesktopLoginVm(const QString& tokenId, const QString& si
 {
     if (tokenId.isEmpty() || sid.isEmpty() || userName.isEmpty() || password.isEmpty())
         return 1;
-    const QJsonObject userInfo{{QStringLiteral("userName"), userName},
-                               {QStringLiteral("passWord"), QString::fromLatin1(password.toLocal8Bit().toBase64())}};
-    const QJsonObject body{
-        {QStringLiteral("tokenId"), tokenId}, {QStringLiteral("sId"), sid}, {QStringLiteral("userInfo"), userInfo}};
+    const QJsonObject userInfo{
+        {QStringLiteral("userName"), userName},
+        {QStringLiteral("passWord"), QString::fromLatin1(password.toLocal8Bit().toBase64())}};
+    const QJsonObject body{{QStringLiteral("tokenId"), tokenId},
+                           {QStringLiteral("sId"), sid},
+                           {QStringLiteral("userInfo"), userInfo}};
     QNetworkReply* reply = send(Verb::Post, gatewayOrigin() + kGatewayLoginVm, std::nullopt, toJson(body),
                                 MsgGatewayDesktopLoginVm);
     // The VM list is sent out whole before any VM log-in answers: each reply
@@ -118,14 +121,17 @@ int HttpMgr::postGatewayDesktopLoginVm(const QString& tokenId, const QString& si
 
 QString HttpMgr::cloudDesktopAddress(const CloudDesktopAddress& v)
 {
-    const QString pattern = QStringLiteral("hwcloud://localhost/useGw=1&loginTicket=%1&addressTicket=%2&gwIp=%3"
-                                           "&gwPort=%4&vmName=%5&domain=%6&farmId=%7&gwIps=%7");
-    const QStringList values = {v.loginTicket, v.addressTicket, v.gwIp, v.gwPort, v.vmName, v.domain, v.farmId};
+    const QString pattern =
+        QStringLiteral("hwcloud://localhost/useGw=1&loginTicket=%1&addressTicket=%2&gwIp=%3"
+                       "&gwPort=%4&vmName=%5&domain=%6&farmId=%7&gwIps=%7");
+    const QStringList values = {v.loginTicket, v.addressTicket, v.gwIp,  v.gwPort,
+                                v.vmName,      v.domain,        v.farmId};
     // One pass: a value's own text is never read for markers.
     QString out;
     for (int i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1].isDigit()) {
-            out += QString::fromLatin1(QUrl::toPercentEncoding(values.value(pattern[i + 1].digitValue() - 1)));
+            out +=
+                QString::fromLatin1(QUrl::toPercentEncoding(values.value(pattern[i + 1].digitValue() - 1)));
             ++i;
             continue;
         }

@@ -46,7 +46,8 @@ int HttpMgr::postMachineGetIstribution(const QString& token, const QString& prod
 }
 
 int HttpMgr::postMachineRemoveJumpTip(const QString& jumpQueue, QString userId, const QString& token,
-                                      const QString& queryToken, const QString& productId, const QString& nodeId)
+                                      const QString& queryToken, const QString& productId,
+                                      const QString& nodeId)
 {
     if (token.isEmpty())
         return 1;

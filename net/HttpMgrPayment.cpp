@@ -55,8 +55,8 @@ int HttpMgr::postAlipayLimitActivityPay(const QString& token, const QString& mon
 {
     if (token.isEmpty() || money.isEmpty())
         return 1;
-    postWithToken(address("%1/orvessa/alipay/limitActivityPay?money=%2&cardType=%3", {money, cardType}), token,
-                  MsgAlipayLimitActivityPay);
+    postWithToken(address("%1/orvessa/alipay/limitActivityPay?money=%2&cardType=%3", {money, cardType}),
+                  token, MsgAlipayLimitActivityPay);
     return 0;
 }
 
@@ -64,8 +64,8 @@ int HttpMgr::postAlipaySignSeviceAliPay(const QString& token, const QString& mon
 {
     if (token.isEmpty() || money.isEmpty())
         return 1;
-    postWithToken(address("%1/orvessa/alipay/signSeviceAliPay?money=%2&cardCode=%3", {money, cardCode}), token,
-                  MsgAlipaySignSeviceAliPay);
+    postWithToken(address("%1/orvessa/alipay/signSeviceAliPay?money=%2&cardCode=%3", {money, cardCode}),
+                  token, MsgAlipaySignSeviceAliPay);
     return 0;
 }
 
@@ -78,7 +78,8 @@ int HttpMgr::postBalanceList(const QString& token, const QString& pageNum, const
     QStringList values{pageNum, pageSize};
     auto optional = [&](const char* key, const QString& value) {
         values << value;
-        path += QLatin1Char('&') + QLatin1String(key) + QLatin1String("=%") + QString::number(values.size() + 1);
+        path +=
+            QLatin1Char('&') + QLatin1String(key) + QLatin1String("=%") + QString::number(values.size() + 1);
     };
     if (!beginDate.isEmpty())
         optional("beginDate", beginDate);
@@ -142,7 +143,8 @@ int HttpMgr::getSignActivitySignPanelDetails(const QString& token)
 {
     if (token.isEmpty())
         return 1;
-    getWithToken(address("%1/orvessa/SignActivity/getSignPanelDetails"), token, MsgSignActivitySignPanelDetails);
+    getWithToken(address("%1/orvessa/SignActivity/getSignPanelDetails"), token,
+                 MsgSignActivitySignPanelDetails);
     return 0;
 }
 
@@ -157,7 +159,8 @@ int HttpMgr::postSignActivityInsertNowSignData(const QString& token, const QStri
     return 0;
 }
 
-int HttpMgr::getSignActivityCloudCoinRecord(const QString& token, const QString& page, const QString& pageSize)
+int HttpMgr::getSignActivityCloudCoinRecord(const QString& token, const QString& page,
+                                            const QString& pageSize)
 {
     if (token.isEmpty())
         return 1;
@@ -170,8 +173,8 @@ int HttpMgr::getSignActivityReceiveSignTaskReward(const QString& token, const QS
 {
     if (token.isEmpty())
         return 1;
-    getWithToken(address("%1/orvessa/SignActivity/receiveSignTaskReward?signOrderId=%2", {signOrderId}), token,
-                 MsgSignActivityReceiveSignTaskReward);
+    getWithToken(address("%1/orvessa/SignActivity/receiveSignTaskReward?signOrderId=%2", {signOrderId}),
+                 token, MsgSignActivityReceiveSignTaskReward);
     return 0;
 }
 

@@ -57,8 +57,8 @@ int HttpMgr::getRechargeRecord(const QString& page, const QString& pageSize, con
 {
     if (token.isEmpty())
         return 1;
-    getWithToken(address("%1/orvessa/recharge/recharge_record?page=%2&pageSize=%3", {page, pageSize}),
-                 token, MsgRechargeRecord);
+    getWithToken(address("%1/orvessa/recharge/recharge_record?page=%2&pageSize=%3", {page, pageSize}), token,
+                 MsgRechargeRecord);
     return 0;
 }
 

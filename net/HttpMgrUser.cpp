@@ -54,7 +54,8 @@ int HttpMgr::postUserLoginPhone(const QString& phone, const QString& code, const
 }
 
 int HttpMgr::postUserLoginAuthBind(const QString& phone, const QString& code, const QString& loginAccess,
-                                   const QString& proxyCode, const QString& source, const QString& customizeId)
+                                   const QString& proxyCode, const QString& source,
+                                   const QString& customizeId)
 {
     if (phone.isEmpty() || code.isEmpty() || loginAccess.isEmpty())
         return 1;

@@ -7,7 +7,8 @@ namespace qob {
 // What a reply answers. The value travels with the request and comes back with
 // its reply; two requests to one address for different purposes use different
 // values, so that the receiver can tell them apart.
-enum MessageCatetory : int {
+enum MessageCatetory : int
+{
     // cloud-desktop gateway chain
     MsgGatewayAuthLogin = 1,
     MsgGatewayDesktopGetVmList = 2,

@@ -13,7 +13,9 @@
 namespace qob {
 
 RenewingAccess::RenewingAccess(QObject* parent, int handshakesPerManager)
-    : QObject(parent), m_limit(std::max(1, handshakesPerManager)), m_cookies(new QNetworkCookieJar(this))
+    : QObject(parent)
+    , m_limit(std::max(1, handshakesPerManager))
+    , m_cookies(new QNetworkCookieJar(this))
 {
 }
 

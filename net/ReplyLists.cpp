@@ -88,8 +88,8 @@ void BoundedLists::feed(const char* data, int size)
                 m_cutDepth = 0;
                 keptFrom = p;
             }
-        } else if (c == ',' && !m_cutDepth && !m_open.isEmpty() && m_open.last() == '[' &&
-                   ++m_separators.last() >= kMaxListEntries) {
+        } else if (c == ',' && !m_cutDepth && !m_open.isEmpty() && m_open.last() == '['
+                   && ++m_separators.last() >= kMaxListEntries) {
             m_cutDepth = m_open.size();
             m_wasCut = true;
             m_kept.append(keptFrom, int(p - keptFrom));

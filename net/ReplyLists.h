@@ -38,7 +38,12 @@ public:
     QByteArray take() { return std::exchange(m_kept, QByteArray()); }
 
 private:
-    enum class Kind { Unknown, Json, Other };
+    enum class Kind
+    {
+        Unknown,
+        Json,
+        Other
+    };
 
     // Where the open string ends (its closing quote), or end.
     const char* stringEnd(const char* p, const char* end);

@@ -5,8 +5,8 @@
 #include "net/HttpMgr.h"
 
 #include <QDir>
-#include <QPointer>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSslConfiguration>
 
 namespace qob {

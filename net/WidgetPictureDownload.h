@@ -38,7 +38,6 @@ public:
     // Tests shorten the bounds; nothing else changes them.
     static void setLimits(const PictureLimits& limits);
 
-
     // Starts a download on a manager of its own, a child of owner, whose
     // finished(QNetworkReply*) goes to the receiver's slot. Null (and nothing
     // sent) for an address that is not a web address.

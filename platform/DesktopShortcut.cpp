@@ -10,8 +10,8 @@ namespace platform {
 QString desktopShortcutPath(const QString& folder, const QString& name)
 {
     // The name comes from the network.
-    if (folder.isEmpty() || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-        name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
+    if (folder.isEmpty() || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+        || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
         return QString();
     const QString home = QDir::cleanPath(QDir(folder).absolutePath());
     const QString path = QDir::cleanPath(home + QLatin1Char('/') + name + QStringLiteral(".desktop"));

@@ -10,7 +10,7 @@ static void initUpdateToolResources()
 
 namespace platform {
 
-QByteArray exeResource(const char *type, int id, bool *found)
+QByteArray exeResource(const char* type, int id, bool* found)
 {
     static std::once_flag once;
     std::call_once(once, initUpdateToolResources);

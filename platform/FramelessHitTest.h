@@ -9,7 +9,8 @@ namespace platform {
 
 // Answers of the frameless hit test; the values are the classic non-client
 // codes, so tables and logs read the same on every platform.
-enum HitCode {
+enum HitCode
+{
     HitNone = 0,
     HitCaption = 2,
     HitLeft = 10,
@@ -22,13 +23,14 @@ enum HitCode {
     HitBottomRight = 17,
 };
 
-struct HitTestInput {
-    QPoint screenPos;            // device pixels
-    int left = 0;                // window rectangle in device pixels,
-    int top = 0;                 // right and bottom exclusive
+struct HitTestInput
+{
+    QPoint screenPos; // device pixels
+    int left = 0;     // window rectangle in device pixels,
+    int top = 0;      // right and bottom exclusive
     int right = 0;
     int bottom = 0;
-    int borderWidth = 5;         // device pixels, not scaled
+    int borderWidth = 5; // device pixels, not scaled
     bool resizeable = false;
     bool horizontallyResizeable = false; // minimum width != maximum width
     bool verticallyResizeable = false;   // minimum height != maximum height

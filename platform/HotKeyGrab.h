@@ -6,7 +6,8 @@ namespace platform {
 
 // Modifier flags and the hot-key message, in the values the key tables use
 // (those of the Windows interface the client was designed for).
-enum HotKeyModifier : quint32 {
+enum HotKeyModifier : quint32
+{
     HotKeyAlt = 1,
     HotKeyControl = 2,
     HotKeyShift = 4,

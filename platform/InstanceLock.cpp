@@ -34,8 +34,8 @@ int openLockFile(const QByteArray& path)
     if (fd < 0 && errno == EACCES) {
         // Our own file left without permissions: a lock is no secret.
         struct stat status;
-        if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
-            ::chmod(path.constData(), 0600) == 0)
+        if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()
+            && ::chmod(path.constData(), 0600) == 0)
             fd = ::open(path.constData(), flags, 0600);
     }
     return fd;
@@ -45,9 +45,9 @@ int openLockFile(const QByteArray& path)
 // as QLockFile writes it. Nothing decides on it.
 void writeOwner(int fd)
 {
-    const QByteArray owner = QByteArray::number(qint64(::getpid())) + '\n' +
-                             QCoreApplication::applicationName().toUtf8() + '\n' +
-                             QSysInfo::machineHostName().toUtf8() + '\n';
+    const QByteArray owner = QByteArray::number(qint64(::getpid())) + '\n'
+                             + QCoreApplication::applicationName().toUtf8() + '\n'
+                             + QSysInfo::machineHostName().toUtf8() + '\n';
     if (::ftruncate(fd, 0) == 0) {
         const ssize_t written = ::pwrite(fd, owner.constData(), size_t(owner.size()), 0);
         (void)written;

@@ -16,7 +16,8 @@ const QString kService = QStringLiteral("HideSolvane");
 const QString kKey = QStringLiteral("token");
 
 // Jobs delete themselves; QtKeychain runs them one at a time in the order made.
-template <typename Job> Job* makeJob()
+template <typename Job>
+Job* makeJob()
 {
     auto* job = new Job(kService);
     job->setKey(kKey);
@@ -26,7 +27,8 @@ template <typename Job> Job* makeJob()
     return job;
 }
 
-template <typename Done> void whenFinished(QKeychain::Job* job, QObject* context, Done done)
+template <typename Done>
+void whenFinished(QKeychain::Job* job, QObject* context, Done done)
 {
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;

@@ -28,7 +28,8 @@ QByteArray readLink(const QByteArray& path, int* error = nullptr)
 }
 
 // The numeric entries of a /proc folder, each handed to visit until it says stop.
-template <typename Visit> bool anyNumericEntry(const char* folder, Visit visit)
+template <typename Visit>
+bool anyNumericEntry(const char* folder, Visit visit)
 {
     DIR* dir = opendir(folder);
     if (!dir)
@@ -133,11 +134,11 @@ TcpSocketEntry findTcpSocket(const QByteArray& table, const QHostAddress& local,
             continue;
         quint32 ownAddress = 0, otherAddress = 0;
         quint16 ownPort = 0, otherPort = 0;
-        if (!parseEndpoint(fields[1], &ownAddress, &ownPort) ||
-            !parseEndpoint(fields[2], &otherAddress, &otherPort))
+        if (!parseEndpoint(fields[1], &ownAddress, &ownPort)
+            || !parseEndpoint(fields[2], &otherAddress, &otherPort))
             continue;
-        if (ownAddress != localAddress || ownPort != localPort || otherAddress != remoteAddress ||
-            otherPort != remotePort)
+        if (ownAddress != localAddress || ownPort != localPort || otherAddress != remoteAddress
+            || otherPort != remotePort)
             continue;
         bool uidOk = false;
         bool inodeOk = false;

@@ -7,8 +7,8 @@ namespace platform {
 
 std::unique_ptr<QSettings> openUserSettings()
 {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HideSolvane"),
-                                       QStringLiteral("HideSolvane"));
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QStringLiteral("HideSolvane"), QStringLiteral("HideSolvane"));
 }
 
 WatchedUserValue::WatchedUserValue(const QString& key, const QString& fallback, QObject* parent)

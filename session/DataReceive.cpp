@@ -34,7 +34,9 @@ void DataReceive::setPushAddressForTesting(const QUrl& address)
 }
 
 DataReceive::DataReceive(QObject* parent)
-    : QObject(parent), m_silenceTimer(new QTimer(this)), m_newsTimer(new QTimer(this))
+    : QObject(parent)
+    , m_silenceTimer(new QTimer(this))
+    , m_newsTimer(new QTimer(this))
 {
     connect(m_silenceTimer, &QTimer::timeout, this, &DataReceive::TextReceived);
     connect(m_newsTimer, &QTimer::timeout, this, &DataReceive::R_eceiveNews);

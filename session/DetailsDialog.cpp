@@ -55,9 +55,9 @@ DetailsDialog::DetailsDialog(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
 
     const QList<QAbstractButton*> pointing = {
-        ui->radioButton, ui->radioButton_2, ui->radioButton_3, ui->radioButton_4, ui->radioButton_5,
+        ui->radioButton,   ui->radioButton_2, ui->radioButton_3, ui->radioButton_4, ui->radioButton_5,
         ui->radioButton_6, ui->radioButton_7, ui->radioButton_8, ui->radioButton_9, ui->myrestart,
-        ui->leavewindow, ui->cancellation, ui->SZbotton, ui->pushTopupx};
+        ui->leavewindow,   ui->cancellation,  ui->SZbotton,      ui->pushTopupx};
     for (QAbstractButton* button : pointing)
         button->setCursor(Qt::PointingHandCursor);
 
@@ -81,7 +81,8 @@ DetailsDialog::DetailsDialog(QWidget* parent)
     setGeometry(x(), y(), PanelWidth, FoldedHeight);
     ui->label_10->hide();
 
-    ui->bottnhide->setImages(QStringLiteral(":/ui/icon_close_sm.png"), QStringLiteral(":/ui/icon_close_sm.png"));
+    ui->bottnhide->setImages(QStringLiteral(":/ui/icon_close_sm.png"),
+                             QStringLiteral(":/ui/icon_close_sm.png"));
 
     ui->radioButton->setText(QStringLiteral("自动"));
     ui->radioButton_2->setText(QStringLiteral("标清"));
@@ -235,12 +236,23 @@ void DetailsDialog::showToast(int code)
 {
     QString text;
     switch (code) {
-    case 1: text = QStringLiteral("游戏存档成功！"); break;
-    case 2: text = QStringLiteral("游戏存档失败！"); break;
-    case 3: text = QStringLiteral("云存档系统加载成功！"); break;
-    case 4: text = QStringLiteral("云存档系统加载失败！"); break;
-    case 6: text = QStringLiteral("长时间未登陆将自动下机"); break;
-    default: return;
+    case 1:
+        text = QStringLiteral("游戏存档成功！");
+        break;
+    case 2:
+        text = QStringLiteral("游戏存档失败！");
+        break;
+    case 3:
+        text = QStringLiteral("云存档系统加载成功！");
+        break;
+    case 4:
+        text = QStringLiteral("云存档系统加载失败！");
+        break;
+    case 6:
+        text = QStringLiteral("长时间未登陆将自动下机");
+        break;
+    default:
+        return;
     }
     if (m_timeNoticeShown || m_lowBalanceShown) {
         m_timeNoticeShown = false;

@@ -85,7 +85,12 @@ private:
     void showCardNotice();
     void showMinorsNotice(int pending);
 
-    enum class ToastLook { Own, Time, Minors };
+    enum class ToastLook
+    {
+        Own,
+        Time,
+        Minors
+    };
     void showTimeNotice(const QString& text, ToastLook look = ToastLook::Time);
     void startClock(QTimer* clock, const QString& cost);
     void showMoneyLabels();

@@ -176,8 +176,8 @@ void DetailsDialog::showtime()
         int minute;
         bool* done;
     };
-    for (const TimedCheck& check : {TimedCheck{30, &m_firstNotice}, TimedCheck{40, &m_secondNotice},
-                                    TimedCheck{50, &m_thirdNotice}}) {
+    for (const TimedCheck& check :
+         {TimedCheck{30, &m_firstNotice}, TimedCheck{40, &m_secondNotice}, TimedCheck{50, &m_thirdNotice}}) {
         if (m_noticeMinutes == check.minute && !*check.done && balanceValue() <= chargeValue()) {
             showLowBalanceNotice();
             emit m_pLackBalanceTimer();

@@ -4,8 +4,8 @@
 #include "core/DataMgr.h"
 #include "session/DetailsDialog.h"
 #include "session/SessionResources.h"
-#include "ui_Floatingwindow.h"
 #include "ui_DetailsDialog.h"
+#include "ui_Floatingwindow.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -156,7 +156,7 @@ void Floatingwindow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.save();
     painter.setPen(Qt::NoPen);
-    const QString& image = m_dockState == DockedRight ? m_rightStrip
+    const QString& image = m_dockState == DockedRight  ? m_rightStrip
                            : m_dockState == DockedLeft ? m_leftStrip
                                                        : m_freeImage;
     painter.drawPixmap(0, 0, QPixmap(image));

@@ -19,7 +19,12 @@ class Floatingwindow : public QWidget
 {
     Q_OBJECT
 public:
-    enum DockState { Free = 1, DockedRight = 2, DockedLeft = 3 };
+    enum DockState
+    {
+        Free = 1,
+        DockedRight = 2,
+        DockedLeft = 3
+    };
 
     explicit Floatingwindow(QWidget* parent = nullptr);
     ~Floatingwindow() override;

@@ -53,8 +53,8 @@ bool matchEchoReply(const unsigned char* datagram, int length, bool withIpHeader
     if (length < headerLength + ReplyMinimum)
         return false;
     const unsigned char* message = datagram + headerLength;
-    if (message[0] != 0 || qFromLittleEndian<quint16>(message + 4) != identifier ||
-        qFromLittleEndian<quint16>(message + 6) != sequence)
+    if (message[0] != 0 || qFromLittleEndian<quint16>(message + 4) != identifier
+        || qFromLittleEndian<quint16>(message + 6) != sequence)
         return false;
     if (result) {
         result->sequence = sequence;
@@ -75,9 +75,9 @@ int EchoRound::accept(const unsigned char* datagram, int length, bool withIpHead
                       quint32 receiveTime, int socketTtl, PingResult* result)
 {
     for (Request& request : m_requests) {
-        if (request.answered || request.destination != fromNetworkOrder ||
-            !matchEchoReply(datagram, length, withIpHeader, m_identifier, request.sequence, receiveTime,
-                            socketTtl, result))
+        if (request.answered || request.destination != fromNetworkOrder
+            || !matchEchoReply(datagram, length, withIpHeader, m_identifier, request.sequence, receiveTime,
+                               socketTtl, result))
             continue;
         request.answered = true;
         --m_waiting;
@@ -152,7 +152,8 @@ IcmpPing::IcmpPing()
     setUp();
 }
 
-IcmpPing::IcmpPing(platform::IcmpSocket::Kind only) : m_socket(only)
+IcmpPing::IcmpPing(platform::IcmpSocket::Kind only)
+    : m_socket(only)
 {
     setUp();
 }
@@ -198,10 +199,14 @@ PingAnswers IcmpPing::pingAll(const QList<QByteArray>& addresses, unsigned timeo
     return answers;
 }
 
-IcmpEchoRound::IcmpEchoRound(QObject* parent) : QObject(parent) {}
+IcmpEchoRound::IcmpEchoRound(QObject* parent)
+    : QObject(parent)
+{
+}
 
 IcmpEchoRound::IcmpEchoRound(platform::IcmpSocket::Kind only, QObject* parent)
-    : QObject(parent), m_socket(only)
+    : QObject(parent)
+    , m_socket(only)
 {
 }
 

@@ -45,7 +45,10 @@ bool matchEchoReply(const unsigned char* datagram, int length, bool withIpHeader
 class EchoRound
 {
 public:
-    explicit EchoRound(quint16 identifier) : m_identifier(identifier) {}
+    explicit EchoRound(quint16 identifier)
+        : m_identifier(identifier)
+    {
+    }
     // slot: the caller's place for the answer.
     void add(int slot, quint32 destinationNetworkOrder, quint16 sequence);
     bool waiting() const { return m_waiting > 0; }

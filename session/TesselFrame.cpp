@@ -50,9 +50,9 @@ void write(QIODevice* device, quint16 type, const QByteArray& body)
 
 QByteArray pictureSettingsBody(int bitrate, const QByteArray& sensity, bool compatibleMouse)
 {
-    return "{\"bitrates\":" + QByteArray::number(bitrate) +
-           ",\"width\":1920,\"height\":1080,\"fps\":60,\"sensity\":" + sensity +
-           ",\"mode\":" + (compatibleMouse ? "1" : "0") + '}';
+    return "{\"bitrates\":" + QByteArray::number(bitrate)
+           + ",\"width\":1920,\"height\":1080,\"fps\":60,\"sensity\":" + sensity
+           + ",\"mode\":" + (compatibleMouse ? "1" : "0") + '}';
 }
 
 } // namespace TesselFrame
@@ -74,8 +74,8 @@ QVector<TesselFrameReader::Frame> TesselFrameReader::feed(const char* data, qsiz
     while (available - at >= TesselFrame::HeaderSize) {
         const char* header = bytes + at;
         const quint32 total = qFromLittleEndian<quint32>(header + 4);
-        if (std::memcmp(header, TesselFrame::magic().constData(), 4) != 0 ||
-            total < TesselFrame::HeaderSize || total > TesselFrame::MaxTotalLength) {
+        if (std::memcmp(header, TesselFrame::magic().constData(), 4) != 0 || total < TesselFrame::HeaderSize
+            || total > TesselFrame::MaxTotalLength) {
             m_broken = true;
             m_buffer = QByteArray();
             return frames;

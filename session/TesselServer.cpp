@@ -13,7 +13,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-TesselServer::TesselServer(QObject* parent) : QObject(nullptr)
+TesselServer::TesselServer(QObject* parent)
+    : QObject(nullptr)
 {
     Q_UNUSED(parent)
 }

@@ -14,7 +14,8 @@ namespace standin {
 namespace {
 
 // The service's page of a record list, newest first; page counts from 1.
-QJsonObject pageOf(const QJsonArray& rows, const Request& request, const QString& pageKey = QStringLiteral("page"))
+QJsonObject pageOf(const QJsonArray& rows, const Request& request,
+                   const QString& pageKey = QStringLiteral("page"))
 {
     const int pageSize = qMax(1, request.queryValue(QStringLiteral("pageSize")).toInt());
     const int page = qMax(1, request.queryValue(pageKey).toInt());
@@ -22,9 +23,9 @@ QJsonObject pageOf(const QJsonArray& rows, const Request& request, const QString
     QJsonArray list;
     for (int i = (page - 1) * pageSize; i < rows.size() && i < page * pageSize; ++i)
         list.append(rows.at(i));
-    return QJsonObject{{"total", rows.size()}, {"pageNum", page},          {"pageSize", pageSize},
-                       {"pages", pages},       {"size", list.size()},      {"isFirstPage", page == 1},
-                       {"isLastPage", page >= pages}, {"list", list}};
+    return QJsonObject{
+        {"total", rows.size()}, {"pageNum", page},          {"pageSize", pageSize},        {"pages", pages},
+        {"size", list.size()},  {"isFirstPage", page == 1}, {"isLastPage", page >= pages}, {"list", list}};
 }
 
 QJsonObject zoneOf(int productId)
@@ -62,8 +63,11 @@ QJsonObject pointsDeduction(const QString& moneyText, int available)
     const double money = moneyText.toDouble();
     const int points = qMin(available, static_cast<int>(money * 10));
     const double deduction = points / 100.0;
-    return QJsonObject{{"useIntegral", points}, {"deductionMoney", deduction}, {"money", money - deduction},
-                       {"afterUseIntegral", available - points}, {"deductionRatio", 100}};
+    return QJsonObject{{"useIntegral", points},
+                       {"deductionMoney", deduction},
+                       {"money", money - deduction},
+                       {"afterUseIntegral", available - points},
+                       {"deductionRatio", 100}};
 }
 
 QDateTime at(const char* text)
@@ -73,16 +77,23 @@ QDateTime at(const char* text)
 
 } // namespace
 
-Account::Account() : m_clock([] { return QDateTime::currentDateTime(); })
+Account::Account()
+    : m_clock([] { return QDateTime::currentDateTime(); })
 {
     // What the account did before this run: a month card and one top-up,
     // an evening on the professional zone by coins, two hours by the card.
     // The balance, the total paid and the hours used are what these leave.
-    m_cardPurchases.append(QJsonObject{{"sycleCardTypeStr", "月卡"}, {"exchangeCode", "YK7Q2M9D"}, {"payPrice", 69},
-                                       {"bargainDuration", 90}, {"payTime", "2026-12-01 10:00:00"},
+    m_cardPurchases.append(QJsonObject{{"sycleCardTypeStr", "月卡"},
+                                       {"exchangeCode", "YK7Q2M9D"},
+                                       {"payPrice", 69},
+                                       {"bargainDuration", 90},
+                                       {"payTime", "2026-12-01 10:00:00"},
                                        {"endTime", "2026-12-31 10:00:00"}});
-    m_cardUses.append(QJsonObject{{"productName", "专业配置区"}, {"cardTypeString", "月卡"}, {"billDuration", 120},
-                                  {"remainDuration", 90 * 60 - 120}, {"billBeginTime", "2026-12-14 10:00:00"},
+    m_cardUses.append(QJsonObject{{"productName", "专业配置区"},
+                                  {"cardTypeString", "月卡"},
+                                  {"billDuration", 120},
+                                  {"remainDuration", 90 * 60 - 120},
+                                  {"billBeginTime", "2026-12-14 10:00:00"},
                                   {"billEndTime", "2026-12-14 12:00:00"}});
     Order earlier;
     earlier.orderNo = "W202612150001";
@@ -139,9 +150,10 @@ double Account::hoursUsed() const
 {
     qint64 seconds = 0;
     for (const QJsonValue& row : m_consumption)
-        seconds += QDateTime::fromString(row.toObject().value("consumeTime").toString(), "yyyy-MM-dd HH:mm:ss")
-                       .secsTo(QDateTime::fromString(row.toObject().value("endTime").toString(),
-                                                     "yyyy-MM-dd HH:mm:ss"));
+        seconds +=
+            QDateTime::fromString(row.toObject().value("consumeTime").toString(), "yyyy-MM-dd HH:mm:ss")
+                .secsTo(
+                    QDateTime::fromString(row.toObject().value("endTime").toString(), "yyyy-MM-dd HH:mm:ss"));
     for (const QJsonValue& row : m_cardUses)
         seconds += row.toObject().value("billDuration").toInt() * 60;
     return seconds / 3600.0;
@@ -187,23 +199,32 @@ QJsonArray Account::coinMovements() const
     };
     QList<Movement> all;
     for (const Grant& grant : m_grants)
-        all.append({stamp(grant.at), QJsonObject{{"type", 3}, {"amount", double(grant.coins)},
-                                                 {"consumeTime", stamp(grant.at)}, {"productName", ""},
+        all.append({stamp(grant.at), QJsonObject{{"type", 3},
+                                                 {"amount", double(grant.coins)},
+                                                 {"consumeTime", stamp(grant.at)},
+                                                 {"productName", ""},
                                                  {"billDuration", 0}}});
     for (const Order& order : m_orders)
         if (order.settled && order.coins > 0 && !order.monthCard)
-            all.append({stamp(order.settledAt), QJsonObject{{"type", 2}, {"amount", double(order.coins)},
-                                                          {"consumeTime", stamp(order.settledAt)},
-                                                          {"productName", ""}, {"billDuration", 0}}});
+            all.append({stamp(order.settledAt), QJsonObject{{"type", 2},
+                                                            {"amount", double(order.coins)},
+                                                            {"consumeTime", stamp(order.settledAt)},
+                                                            {"productName", ""},
+                                                            {"billDuration", 0}}});
     for (const QJsonValue& value : m_consumption) {
         const QJsonObject use = value.toObject();
         const QString end = use.value("endTime").toString();
-        const qint64 seconds = QDateTime::fromString(use.value("consumeTime").toString(), "yyyy-MM-dd HH:mm:ss")
-                                   .secsTo(QDateTime::fromString(end, "yyyy-MM-dd HH:mm:ss"));
-        all.append({end, QJsonObject{{"type", 1}, {"amount", -use.value("money").toDouble()}, {"consumeTime", end},
-                                     {"productName", use.value("productName")}, {"billDuration", int(seconds / 60)}}});
+        const qint64 seconds =
+            QDateTime::fromString(use.value("consumeTime").toString(), "yyyy-MM-dd HH:mm:ss")
+                .secsTo(QDateTime::fromString(end, "yyyy-MM-dd HH:mm:ss"));
+        all.append({end, QJsonObject{{"type", 1},
+                                     {"amount", -use.value("money").toDouble()},
+                                     {"consumeTime", end},
+                                     {"productName", use.value("productName")},
+                                     {"billDuration", int(seconds / 60)}}});
     }
-    std::stable_sort(all.begin(), all.end(), [](const Movement& a, const Movement& b) { return a.at > b.at; });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Movement& a, const Movement& b) { return a.at > b.at; });
     QJsonArray rows;
     for (const Movement& movement : all)
         rows.append(movement.row);
@@ -294,13 +315,12 @@ Reply Account::makeOrder(const Request& request, const QByteArray& path)
             static const char* const names[] = {"", "", "周卡", "月卡", "季卡"};
             const int days[] = {0, 0, 7, 30, 90};
             const int kind = qBound(0, cardType, 4);
-            m_cardPurchases.prepend(QJsonObject{
-                {"sycleCardTypeStr", names[kind]},
-                {"exchangeCode", "ZQ" + order.orderNo.right(6)},
-                {"payPrice", card.toObject().value("actualPrice")},
-                {"bargainDuration", card.toObject().value("bargainDuration")},
-                {"payTime", stamp(order.made)},
-                {"endTime", stamp(order.made.addDays(days[kind]))}});
+            m_cardPurchases.prepend(QJsonObject{{"sycleCardTypeStr", names[kind]},
+                                                {"exchangeCode", "ZQ" + order.orderNo.right(6)},
+                                                {"payPrice", card.toObject().value("actualPrice")},
+                                                {"bargainDuration", card.toObject().value("bargainDuration")},
+                                                {"payTime", stamp(order.made)},
+                                                {"endTime", stamp(order.made.addDays(days[kind]))}});
         }
     }
     m_orders.append(order);
@@ -394,7 +414,8 @@ bool Account::answerBill(const Request& request, const QByteArray& path, Reply* 
         if (m_balance < step)
             *reply = Reply::fail(201, QStringLiteral("余额不足"));
         else
-            *reply = Reply::success(QJsonObject{{"sufficient", true}, {"balance", QString::number(m_balance)}});
+            *reply =
+                Reply::success(QJsonObject{{"sufficient", true}, {"balance", QString::number(m_balance)}});
     } else
         return false;
     return true;
@@ -439,8 +460,12 @@ Reply Account::chargeBill(const Request& request, bool act)
     auto found = m_bills.find(billNo);
     if (found == m_bills.end()) {
         // A bill this account never began (a test scripted its begin).
-        return Reply::success(QJsonObject{{"billNo", billNo}, {"machineId", 2041}, {"productId", 26},
-                                          {"billingDuration", 6}, {"cost", 6}, {"balance", double(m_balance)}});
+        return Reply::success(QJsonObject{{"billNo", billNo},
+                                          {"machineId", 2041},
+                                          {"productId", 26},
+                                          {"billingDuration", 6},
+                                          {"cost", 6},
+                                          {"balance", double(m_balance)}});
     }
     Bill& bill = *found;
     if (act && !bill.end.isValid()) {
@@ -492,12 +517,13 @@ void Account::closeBill(Bill& bill)
 {
     if (!bill.end.isValid())
         bill.end = now();
-    m_consumption.prepend(QJsonObject{{"orderNo", "XF" + bill.billNo.mid(1)},
-                                      {"productName", zoneOf(bill.productId).value("name").toString("云电脑")},
-                                      {"money", double(bill.cost)},
-                                      {"type", "按时计费"},
-                                      {"consumeTime", stamp(bill.begin)},
-                                      {"endTime", stamp(bill.end)}});
+    m_consumption.prepend(
+        QJsonObject{{"orderNo", "XF" + bill.billNo.mid(1)},
+                    {"productName", zoneOf(bill.productId).value("name").toString("云电脑")},
+                    {"money", double(bill.cost)},
+                    {"type", "按时计费"},
+                    {"consumeTime", stamp(bill.begin)},
+                    {"endTime", stamp(bill.end)}});
 }
 
 // Leaving ends the bill: its figures are what it cost and how long it ran
@@ -507,7 +533,8 @@ Reply Account::summary(const QString& billNo)
 {
     const auto found = m_bills.find(billNo);
     if (found == m_bills.end())
-        return Reply::success(QJsonObject{{"cost", 12}, {"useDuration", 75}, {"mills", 9}, {"freeDuration", 0}});
+        return Reply::success(
+            QJsonObject{{"cost", 12}, {"useDuration", 75}, {"mills", 9}, {"freeDuration", 0}});
     Bill& bill = *found;
     if (!bill.end.isValid())
         closeBill(bill);

@@ -17,7 +17,8 @@ QJsonObject Account::signPanel() const
     const int types[] = {1, 3, 1, 4, m_monthSignedToday ? 1 : 5};
     for (int d = 1; d <= 30; ++d) {
         const QString date = QDate(2026, 12, 12).addDays(d - 1).toString(QStringLiteral("yyyy-MM-dd"));
-        days.append(QJsonObject{{"number", d}, {"signDayTime", date}, {"signType", d <= 5 ? types[d - 1] : 6}});
+        days.append(
+            QJsonObject{{"number", d}, {"signDayTime", date}, {"signType", d <= 5 ? types[d - 1] : 6}});
     }
     return QJsonObject{{"signOrderId", 7310},
                        {"signDayCount", m_monthSignedToday ? 4 : 3},
@@ -74,10 +75,12 @@ bool Account::answerClaim(const Request& request, const QByteArray& path, Reply*
     } else if (path == "SignActivity/getSignPanelDetails") {
         *reply = Reply::success(signPanel());
     } else if (path == "SignActivity/insertNowSignData") {
-        *reply = m_monthSignedToday ? Reply::fail(201, QStringLiteral("今日已签到")) : Reply::success("签到成功");
+        *reply =
+            m_monthSignedToday ? Reply::fail(201, QStringLiteral("今日已签到")) : Reply::success("签到成功");
         m_monthSignedToday = true;
     } else if (path == "SignActivity/receiveSignTaskReward") {
-        *reply = m_signRewardsOpen > 0 ? Reply::success("领取成功") : Reply::fail(201, QStringLiteral("暂无可领取的奖励"));
+        *reply = m_signRewardsOpen > 0 ? Reply::success("领取成功")
+                                       : Reply::fail(201, QStringLiteral("暂无可领取的奖励"));
         m_signRewardsOpen = qMax(0, m_signRewardsOpen - 1);
     } else if (path == "user/bind_invite_code") {
         *reply = bindInviteCode(request);

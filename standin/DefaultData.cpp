@@ -1,9 +1,9 @@
 // Plausible answers of the service, so that a client run against the stand-in
 // has something to show. Tests script their own answers where they matter.
-#include "StandIn.h"
 #include "Account.h"
 #include "DefaultDataCatalogue.h"
 #include "Pictures.h"
+#include "StandIn.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -88,10 +88,22 @@ static QJsonArray demoNodes(int productId)
     const bool queue = productId == Account::kQueueZone;
     const int ahead = queue ? Account::kQueuePolls : 0;
     return QJsonArray{
-        QJsonObject{{"nodeId", 1}, {"name", "华南一区"}, {"publicIp", "127.0.0.1"}, {"ydPublicIp", ""},
-                    {"ltPublicIp", ""}, {"queueNumber", ahead}, {"province", "广东"}, {"isQueue", queue}},
-        QJsonObject{{"nodeId", 2}, {"name", "华东一区"}, {"publicIp", "127.0.0.2"}, {"ydPublicIp", "127.0.0.3"},
-                    {"ltPublicIp", ""}, {"queueNumber", ahead}, {"province", "上海"}, {"isQueue", queue}},
+        QJsonObject{{"nodeId", 1},
+                    {"name", "华南一区"},
+                    {"publicIp", "127.0.0.1"},
+                    {"ydPublicIp", ""},
+                    {"ltPublicIp", ""},
+                    {"queueNumber", ahead},
+                    {"province", "广东"},
+                    {"isQueue", queue}},
+        QJsonObject{{"nodeId", 2},
+                    {"name", "华东一区"},
+                    {"publicIp", "127.0.0.2"},
+                    {"ydPublicIp", "127.0.0.3"},
+                    {"ltPublicIp", ""},
+                    {"queueNumber", ahead},
+                    {"province", "上海"},
+                    {"isQueue", queue}},
     };
 }
 
@@ -100,12 +112,14 @@ static QJsonArray demoNodes(int productId)
 static QByteArray scanPage(const QByteArray& road)
 {
     const QByteArray name = road == "qq" ? QByteArray("QQ") : QByteArray("微信");
-    return "<!DOCTYPE html><html><head><meta charset='utf-8'><title>" + name + "扫码登录</title></head>"
-           "<body style='margin:0;background:#fff;font-family:sans-serif;text-align:center'>"
-           // As large as the window's view allows, up to the code's size.
-           "<div style='margin:min(60px,10vh) auto 12px;width:min(220px,80vw);height:min(220px,65vh);"
-           "background:repeating-linear-gradient(90deg,#000 0 10px,#fff 10px 20px),#000'></div>"
-           "<p style='color:#333'>请使用" + name + "扫描二维码</p></body></html>";
+    return "<!DOCTYPE html><html><head><meta charset='utf-8'><title>" + name
+           + "扫码登录</title></head>"
+             "<body style='margin:0;background:#fff;font-family:sans-serif;text-align:center'>"
+             // As large as the window's view allows, up to the code's size.
+             "<div style='margin:min(60px,10vh) auto 12px;width:min(220px,80vw);height:min(220px,65vh);"
+             "background:repeating-linear-gradient(90deg,#000 0 10px,#fff 10px 20px),#000'></div>"
+             "<p style='color:#333'>请使用"
+           + name + "扫描二维码</p></body></html>";
 }
 
 // The pages of the service's web site, chat and activities that the client
@@ -136,8 +150,8 @@ static QByteArray sitePage(const QString& title)
 {
     return ("<!DOCTYPE html><html><head><meta charset='utf-8'><title>" + title
             + "</title></head><body style='margin:0;background:#14110c;color:#e8d9b0;font-family:sans-serif;"
-              "text-align:center'><h1 style='margin-top:80px;color:#d4af37'>" + title
-            + "</h1><p>本页由演示服务提供。</p></body></html>")
+              "text-align:center'><h1 style='margin-top:80px;color:#d4af37'>"
+            + title + "</h1><p>本页由演示服务提供。</p></body></html>")
         .toUtf8();
 }
 

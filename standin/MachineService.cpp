@@ -18,7 +18,10 @@ constexpr quint32 kMaxFrame = 1 << 20;
 
 } // namespace
 
-MachineService::MachineService(QObject* parent) : QObject(parent) {}
+MachineService::MachineService(QObject* parent)
+    : QObject(parent)
+{
+}
 
 MachineService::~MachineService() = default;
 

@@ -36,7 +36,7 @@ public:
     explicit MachineService(QObject* parent = nullptr);
     ~MachineService() override;
 
-    bool start();  // 127.0.0.1, port 0
+    bool start(); // 127.0.0.1, port 0
     quint16 port() const { return m_port; }
     // Stops listening but keeps the port number: connections to it fail.
     void closePort();

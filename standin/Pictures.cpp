@@ -105,7 +105,8 @@ QImage winterBanner(const QSize& size)
     p.setBrush(QColor(0x16, 0x1d, 0x2b));
     p.drawEllipse(QPointF(r.width() * 0.78 + 24, r.height() * 0.42 - 14), 46, 46);
     p.setPen(QPen(kGold, 3, Qt::SolidLine, Qt::RoundCap));
-    const QPointF flakes[] = {{0.10, 0.30}, {0.22, 0.62}, {0.35, 0.25}, {0.47, 0.58}, {0.60, 0.30}, {0.92, 0.70}};
+    const QPointF flakes[] = {{0.10, 0.30}, {0.22, 0.62}, {0.35, 0.25},
+                              {0.47, 0.58}, {0.60, 0.30}, {0.92, 0.70}};
     const qreal sizes[] = {38, 26, 44, 30, 22, 28};
     for (int i = 0; i < 6; ++i)
         snowflake(p, QPointF(flakes[i].x() * r.width(), flakes[i].y() * r.height()), sizes[i]);
@@ -174,7 +175,8 @@ QImage cardBanner(const QSize& size)
         }
         p.drawRoundedRect(shape, 16, 16);
         p.setPen(QPen(i == 2 ? QColor(0x3a, 0x2a, 0x08) : kGold, 6, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(shape.left() + 28, shape.bottom() - 36), QPointF(shape.left() + 140, shape.bottom() - 36));
+        p.drawLine(QPointF(shape.left() + 28, shape.bottom() - 36),
+                   QPointF(shape.left() + 140, shape.bottom() - 36));
         p.setBrush(i == 2 ? QColor(0x3a, 0x2a, 0x08) : kGold);
         p.setPen(Qt::NoPen);
         p.drawRoundedRect(QRectF(shape.left() + 28, shape.top() + 30, 46, 34), 6, 6);
@@ -211,7 +213,8 @@ QImage cover(int gameId)
     } else if (kind == 1) {
         QPolygonF shield;
         for (int i = 0; i < 6; ++i)
-            shield << QPointF(c.x() + 90 * qCos(M_PI / 3 * i - M_PI / 2), c.y() + 90 * qSin(M_PI / 3 * i - M_PI / 2));
+            shield << QPointF(c.x() + 90 * qCos(M_PI / 3 * i - M_PI / 2),
+                              c.y() + 90 * qSin(M_PI / 3 * i - M_PI / 2));
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(kGold, 12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPolygon(shield);
@@ -241,7 +244,9 @@ QByteArray bannerPicture(int number)
     if (found != made.end())
         return *found;
     const QSize size(1280, 340);
-    const QImage image = number == 1 ? winterBanner(size) : number == 2 ? newcomerBanner(size) : cardBanner(size);
+    const QImage image = number == 1   ? winterBanner(size)
+                         : number == 2 ? newcomerBanner(size)
+                                       : cardBanner(size);
     return *made.insert(number, png(image));
 }
 

@@ -3,9 +3,9 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSslSocket>
-#include <QtEndian>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <QtEndian>
 
 #include <algorithm>
 
@@ -41,8 +41,9 @@ QByteArray frameHeader(bool last, quint8 opcode, quint64 length)
 } // namespace
 
 PushChannel::PushChannel(QObject* parent)
-    : QObject(parent), m_server(new QWebSocketServer(QStringLiteral("lumora stand-in push"),
-                                                     QWebSocketServer::NonSecureMode, this))
+    : QObject(parent)
+    , m_server(
+          new QWebSocketServer(QStringLiteral("lumora stand-in push"), QWebSocketServer::NonSecureMode, this))
 {
     connect(m_server, &QWebSocketServer::newConnection, this, &PushChannel::onNewConnection);
 }
@@ -112,8 +113,8 @@ void PushChannel::startHostile(QSslSocket* socket, const QByteArray& head)
             .toBase64();
     socket->read(head.indexOf("\r\n\r\n") + 4);
     socket->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                  "Sec-WebSocket-Accept: " +
-                  accept + "\r\n\r\n");
+                  "Sec-WebSocket-Accept: "
+                  + accept + "\r\n\r\n");
     m_hostileBytes = 0;
     m_hugeFramePayloadSent = 0;
     m_hostileClosed = false;
@@ -143,8 +144,8 @@ void PushChannel::feedHostile(QSslSocket* socket)
             m_hugeFramePayloadSent += quint64(n);
         } else {
             // The first frame opens the text message; every later one continues it.
-            chunk = frameHeader(false, m_hostileHeaderSent ? 0x0 : 0x1, kContinuationBytes) +
-                    QByteArray(kContinuationBytes, 'a');
+            chunk = frameHeader(false, m_hostileHeaderSent ? 0x0 : 0x1, kContinuationBytes)
+                    + QByteArray(kContinuationBytes, 'a');
         }
         m_hostileHeaderSent = true;
         m_hostileBytes += quint64(chunk.size());

@@ -6,8 +6,10 @@ namespace standin {
 
 QJsonObject StandIn::restartedMachine()
 {
-    return QJsonObject{{"ipAddress", "127.0.0.1"}, {"authToken", "machine-auth-restarted-7730"},
-                       {"machineId", 2042},        {"productId", 26},
+    return QJsonObject{{"ipAddress", "127.0.0.1"},
+                       {"authToken", "machine-auth-restarted-7730"},
+                       {"machineId", 2042},
+                       {"productId", 26},
                        {"port", 8785}};
 }
 

@@ -102,7 +102,9 @@ Reply Reply::orderState(Order state, const QString& orderNo)
     case Order::PaidUnnamed:
         return raw(R"({"status":"success"})", "application/json");
     case Order::Pending: {
-        QJsonObject o{{"status", "fail"}, {"code", 201}, {"message", "未支付"},
+        QJsonObject o{{"status", "fail"},
+                      {"code", 201},
+                      {"message", "未支付"},
                       {"data", QJsonObject{{"orderNo", orderNo}, {"tradeState", "NOTPAY"}}}};
         Reply r;
         r.body = QJsonDocument(o).toJson(QJsonDocument::Compact);
@@ -237,8 +239,8 @@ static QByteArray pngChunk(const char* type, const QByteArray& data)
     const QByteArray typed = QByteArray(type, 4) + data;
     out += typed;
     QByteArray crc(4, '\0');
-    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))),
-                          crc.data());
+    qToBigEndian<quint32>(
+        quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))), crc.data());
     return out + crc;
 }
 
@@ -361,7 +363,11 @@ Reply Reply::picture(const QByteArray& format)
 class StandIn::Server : public QTcpServer
 {
 public:
-    explicit Server(StandIn* owner) : QTcpServer(owner), m_owner(owner) {}
+    explicit Server(StandIn* owner)
+        : QTcpServer(owner)
+        , m_owner(owner)
+    {
+    }
 
 protected:
     void incomingConnection(qintptr descriptor) override;
@@ -378,7 +384,10 @@ private:
 class StandIn::Connection : public QObject
 {
 public:
-    Connection(StandIn* owner, QSslSocket* socket) : QObject(socket), m_owner(owner), m_socket(socket)
+    Connection(StandIn* owner, QSslSocket* socket)
+        : QObject(socket)
+        , m_owner(owner)
+        , m_socket(socket)
     {
         connect(socket, &QSslSocket::readyRead, this, [this] { onReadyRead(); });
         connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
@@ -514,8 +523,8 @@ void StandIn::Connection::onReadyRead()
 // An answer that is not whole unless the link closes after it.
 static bool endsByClosing(const Reply& reply)
 {
-    return reply.drop || reply.stall || reply.endless || reply.dripMs > 0 || reply.endByClose || reply.cutChunks
-           || (reply.announcedLength >= 0 && reply.announcedLength != reply.body.size());
+    return reply.drop || reply.stall || reply.endless || reply.dripMs > 0 || reply.endByClose
+           || reply.cutChunks || (reply.announcedLength >= 0 && reply.announcedLength != reply.body.size());
 }
 
 void StandIn::Connection::serveNext()
@@ -529,8 +538,8 @@ void StandIn::Connection::serveNext()
     ++m_requests;
     m_owner->record(request);
     const Reply reply = m_owner->answerFor(request);
-    m_lastOnLink = m_owner->m_closeAfterAnswer || m_requests >= m_owner->m_requestsPerLink || endsByClosing(reply)
-                   || request.header("Connection").toLower().contains("close");
+    m_lastOnLink = m_owner->m_closeAfterAnswer || m_requests >= m_owner->m_requestsPerLink
+                   || endsByClosing(reply) || request.header("Connection").toLower().contains("close");
     if (reply.stall || reply.held) {
         // Counted as stalled until released, so that waiting for every reply
         // does not wait for this one.
@@ -564,18 +573,30 @@ bool StandIn::Connection::releaseHeld(const Reply& reply)
 static QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 307: return "Temporary Redirect";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 307:
+        return "Temporary Redirect";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -585,15 +606,16 @@ void StandIn::Connection::answer(const Reply& reply)
         m_socket->abort();
         return;
     }
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     head += "Content-Type: " + reply.contentType + "\r\n";
     for (const auto& h : reply.headers)
         head += h.first + ": " + h.second + "\r\n";
     if (m_lastOnLink)
         head += "Connection: close\r\n";
     else
-        head += "Keep-Alive: timeout=" + QByteArray::number(m_owner->m_idleMs / 1000) + ", max="
-                + QByteArray::number(m_owner->m_requestsPerLink - m_requests) + "\r\n";
+        head += "Keep-Alive: timeout=" + QByteArray::number(m_owner->m_idleMs / 1000)
+                + ", max=" + QByteArray::number(m_owner->m_requestsPerLink - m_requests) + "\r\n";
     if (reply.endless) {
         m_socket->write(head + "Transfer-Encoding: chunked\r\n\r\n");
         m_endless = true;
@@ -753,9 +775,10 @@ void StandIn::Connection::dripOne(int everyMs)
 // ---- StandIn -------------------------------------------------------------
 
 StandIn::StandIn(QObject* parent)
-    : QObject(parent), m_push(new PushChannel(this)),
-      m_closeAfterAnswer(qEnvironmentVariable("LUMORA_STANDIN_LINKS") == QLatin1String("close")),
-      m_account(new Account)
+    : QObject(parent)
+    , m_push(new PushChannel(this))
+    , m_closeAfterAnswer(qEnvironmentVariable("LUMORA_STANDIN_LINKS") == QLatin1String("close"))
+    , m_account(new Account)
 {
     qRegisterMetaType<standin::Request>();
 }
@@ -866,7 +889,7 @@ bool StandIn::takeFreshPort()
     static QMutex mutex;
     static QSet<quint16> handedOut;
     QMutexLocker lock(&mutex);
-    std::vector<std::unique_ptr<Server>> held;  // kept listening so the next try gets another port
+    std::vector<std::unique_ptr<Server>> held; // kept listening so the next try gets another port
     while (handedOut.contains(m_server->serverPort())) {
         if (held.size() >= 64) {
             m_error = QStringLiteral("no port left that this process has not used");
@@ -919,8 +942,9 @@ bool StandIn::release(const QByteArray& path, int index)
 {
     QQueue<Held>& waiting = m_held[path];
     // Links that went away meanwhile are no longer waiting.
-    waiting.erase(std::remove_if(waiting.begin(), waiting.end(), [](const Held& held) { return !held.connection; }),
-                  waiting.end());
+    waiting.erase(
+        std::remove_if(waiting.begin(), waiting.end(), [](const Held& held) { return !held.connection; }),
+        waiting.end());
     if (index < 0 || index >= waiting.size())
         return false;
     const Held chosen = waiting.takeAt(index);
@@ -1021,7 +1045,8 @@ Reply StandIn::withAccount(const Request& request, Reply reply) const
 {
     const double total = m_account->totalRecharge();
     if (m_machineServicePort != 0
-        && (request.path == "/orvessa/machine/distribution" || request.path == "/orvessa/machine/get-istribution")) {
+        && (request.path == "/orvessa/machine/distribution"
+            || request.path == "/orvessa/machine/get-istribution")) {
         QJsonObject body = QJsonDocument::fromJson(reply.body).object();
         QJsonObject data = body.value("data").toObject();
         if (!data.contains("ipAddress"))
@@ -1050,7 +1075,8 @@ Reply StandIn::withAccount(const Request& request, Reply reply) const
     // and number from the user's information, which carries no balance and
     // shows the phone number masked.
     const bool information = request.path == "/orvessa/user/information";
-    if (!information && request.path != "/orvessa/user/user/info" && request.path != "/orvessa/user/user/nowinfo")
+    if (!information && request.path != "/orvessa/user/user/info"
+        && request.path != "/orvessa/user/user/nowinfo")
         return reply;
     QJsonObject body = QJsonDocument::fromJson(reply.body).object();
     QJsonObject user = body.value("data").toObject();

@@ -33,7 +33,7 @@ struct Request
     QByteArray path;     // without the query
     QByteArray rawQuery; // as sent, still percent-encoded, without '?'
     bool hasQuery = false;
-    HeaderList headers;  // in arrival order, names as sent
+    HeaderList headers; // in arrival order, names as sent
     QByteArray body;
 
     bool hasHeader(const QByteArray& name) const;
@@ -49,17 +49,17 @@ struct Reply
     HeaderList headers;
     QByteArray contentType = "application/json";
     QByteArray body;
-    int delayMs = 0;      // before anything is sent
-    int chunks = 0;       // > 0: chunked transfer encoding in that many pieces
-    int chunkDelayMs = 0; // between pieces
-    bool stall = false;   // accept the request, never answer
-    bool held = false;    // accept the request, answer when the test releases it
-    bool drop = false;    // close the connection without an answer
-    bool endless = false; // a chunked body that never ends, sent as fast as the peer reads
-    int dripMs = 0;       // > 0: a chunked body of one byte every dripMs that never ends
+    int delayMs = 0;             // before anything is sent
+    int chunks = 0;              // > 0: chunked transfer encoding in that many pieces
+    int chunkDelayMs = 0;        // between pieces
+    bool stall = false;          // accept the request, never answer
+    bool held = false;           // accept the request, answer when the test releases it
+    bool drop = false;           // close the connection without an answer
+    bool endless = false;        // a chunked body that never ends, sent as fast as the peer reads
+    int dripMs = 0;              // > 0: a chunked body of one byte every dripMs that never ends
     qint64 announcedLength = -1; // >= 0: the Content-Length sent instead of the body's size
-    bool endByClose = false; // no length, no chunks: the body ends where the link is closed
-    bool cutChunks = false;  // chunked, but the link is closed before the last piece
+    bool endByClose = false;     // no length, no chunks: the body ends where the link is closed
+    bool cutChunks = false;      // chunked, but the link is closed before the last piece
     // >= 0: a body of that many bytes made as it goes out: body first, then
     // generatedBytes; its length announced. Never held whole, so that a
     // package of hundreds of megabytes costs the stand-in a few pieces.
@@ -92,7 +92,14 @@ struct Reply
     // success naming the order; PaidUnnamed is the bare {"status":"success"}
     // of a service that names no order; Pending ("未支付") and Failed are
     // "fail" envelopes; Broken is JSON cut off in the middle.
-    enum class Order { Pending, Paid, PaidUnnamed, Failed, Broken };
+    enum class Order
+    {
+        Pending,
+        Paid,
+        PaidUnnamed,
+        Failed,
+        Broken
+    };
     static Reply orderState(Order state, const QString& orderNo);
 };
 

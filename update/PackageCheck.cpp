@@ -18,8 +18,8 @@ QString g_listingProgram;
 bool isAbsoluteEntry(const QString& path)
 {
     static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    return path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\')) ||
-           drive.match(path).hasMatch();
+    return path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\'))
+           || drive.match(path).hasMatch();
 }
 
 bool climbsOut(const QString& path)
@@ -74,8 +74,8 @@ QString packageFileName(const QString& url)
 
 bool isPlainFileName(const QString& name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
 bool fileIsWhole(const QString& path, qint64 expectedSize, bool endMarked, const QString& sha256Hex,
@@ -121,8 +121,8 @@ QString refusalOfListing(const QByteArray& listing)
         } else if (key == QLatin1String("Mode")) {
             if (isRefusedMode(value))
                 return QStringLiteral("link or special entry");
-        } else if (key == QLatin1String("Symbolic Link") || key == QLatin1String("Hard Link") ||
-                   key == QLatin1String("Copy Link")) {
+        } else if (key == QLatin1String("Symbolic Link") || key == QLatin1String("Hard Link")
+                   || key == QLatin1String("Copy Link")) {
             if (!value.isEmpty())
                 return QStringLiteral("link entry");
         }
@@ -130,7 +130,10 @@ QString refusalOfListing(const QByteArray& listing)
     return entries > 0 ? QString() : QStringLiteral("no entries");
 }
 
-ArchiveLister::ArchiveLister(QObject* parent) : QObject(parent) {}
+ArchiveLister::ArchiveLister(QObject* parent)
+    : QObject(parent)
+{
+}
 
 ArchiveLister::~ArchiveLister()
 {

@@ -105,7 +105,12 @@ bool isInside(const QString& relative)
 
 struct Entry
 {
-    enum Kind { Folder, Replace, Add } kind;
+    enum Kind
+    {
+        Folder,
+        Replace,
+        Add
+    } kind;
     QString path; // relative to the program folder
 };
 
@@ -118,7 +123,14 @@ struct Plan
     QList<Entry> entries;
 };
 
-enum class Found { Nothing, Begun, Committed, RollingBack, Corrupt };
+enum class Found
+{
+    Nothing,
+    Begun,
+    Committed,
+    RollingBack,
+    Corrupt
+};
 
 const char kHeader[] = "lumora-patch 1";
 
@@ -133,7 +145,9 @@ QByteArray serialised(const Plan& plan)
     text += "unpacked " + encoded(plan.unpacked) + '\n';
     text += "aside " + encoded(plan.aside) + '\n';
     for (const Entry& entry : plan.entries) {
-        const char* kind = entry.kind == Entry::Folder ? "folder" : entry.kind == Entry::Replace ? "replace" : "add";
+        const char* kind = entry.kind == Entry::Folder    ? "folder"
+                           : entry.kind == Entry::Replace ? "replace"
+                                                          : "add";
         text += kind + QByteArray(" ") + encoded(entry.path) + '\n';
     }
     // Written with the plan: a journal without it was cut before any move.
@@ -175,14 +189,17 @@ Found parsed(const QByteArray& text, const QString& programFolder, Plan* plan)
         const QByteArray key = line.left(space);
         const QString value = QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(space + 1)));
         if (key == "unpacked" || key == "aside") {
-            const QString prefix = name + (key == "unpacked" ? QLatin1String("-update-") : QLatin1String("-old-"));
+            const QString prefix =
+                name + (key == "unpacked" ? QLatin1String("-update-") : QLatin1String("-old-"));
             if (!value.startsWith(prefix) || value.contains(QLatin1Char('/')))
                 return Found::Corrupt;
             (key == "unpacked" ? plan->unpacked : plan->aside) = value;
         } else if (key == "folder" || key == "replace" || key == "add") {
             if (!isInside(value))
                 return Found::Corrupt;
-            plan->entries.append({key == "folder" ? Entry::Folder : key == "replace" ? Entry::Replace : Entry::Add,
+            plan->entries.append({key == "folder"    ? Entry::Folder
+                                  : key == "replace" ? Entry::Replace
+                                                     : Entry::Add,
                                   value});
         } else {
             return Found::Corrupt;
@@ -197,7 +214,8 @@ Found parsed(const QByteArray& text, const QString& programFolder, Plan* plan)
 bool appendMarker(Lock& lock, const QByteArray& marker)
 {
     struct stat status;
-    return ::fstat(lock.descriptor(), &status) == 0 && writeAt(lock.descriptor(), marker + '\n', status.st_size);
+    return ::fstat(lock.descriptor(), &status) == 0
+           && writeAt(lock.descriptor(), marker + '\n', status.st_size);
 }
 
 // Where a replaced file is kept: a folder of its own, so that a copy in the
@@ -293,8 +311,9 @@ bool allPlaced(const QString& folder, const Plan& plan)
     const QString unpacked = besideFolder(folder) + QLatin1Char('/') + plan.unpacked;
     for (const Entry& entry : plan.entries) {
         const QString target = folder + QLatin1Char('/') + entry.path;
-        if (entry.kind == Entry::Folder ? !QFileInfo(target).isDir()
-                                        : lexists(unpacked + QLatin1Char('/') + entry.path) || !lexists(target))
+        if (entry.kind == Entry::Folder
+                ? !QFileInfo(target).isDir()
+                : lexists(unpacked + QLatin1Char('/') + entry.path) || !lexists(target))
             return false;
     }
     return true;
@@ -319,8 +338,8 @@ QStringList leftovers(const QString& programFolder)
     QStringList found;
     for (const QFileInfo& entry :
          beside.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-        if ((entry.fileName().startsWith(update) || entry.fileName().startsWith(old)) &&
-            entry.ownerId() == ::geteuid())
+        if ((entry.fileName().startsWith(update) || entry.fileName().startsWith(old))
+            && entry.ownerId() == ::geteuid())
             found << entry.filePath();
     }
     return found;
@@ -341,7 +360,8 @@ void step(const QString& what)
 
 QString journalPath(const QString& programFolder)
 {
-    return besideFolder(programFolder) + QLatin1Char('/') + stem(programFolder) + QStringLiteral("-update.journal");
+    return besideFolder(programFolder) + QLatin1Char('/') + stem(programFolder)
+           + QStringLiteral("-update.journal");
 }
 
 QString unpackedPrefix(const QString& programFolder)
@@ -354,11 +374,13 @@ QString asidePrefix(const QString& programFolder)
     return besideFolder(programFolder) + QLatin1Char('/') + stem(programFolder) + QStringLiteral("-old-");
 }
 
-Lock::Lock(const QString& programFolder, int waitMs) : file(journalPath(programFolder))
+Lock::Lock(const QString& programFolder, int waitMs)
+    : file(journalPath(programFolder))
 {
     QDeadlineTimer deadline(waitMs);
     for (;;) {
-        const int candidate = ::open(native(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int candidate =
+            ::open(native(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (candidate < 0)
             return;
         if (::flock(candidate, LOCK_EX | LOCK_NB) == 0) {
@@ -370,8 +392,8 @@ Lock::Lock(const QString& programFolder, int waitMs) : file(journalPath(programF
             }
             // Its last holder may have removed it between the open and the
             // lock: only the file under the name counts.
-            if (::stat(native(file).constData(), &named) == 0 && named.st_dev == held.st_dev &&
-                named.st_ino == held.st_ino) {
+            if (::stat(native(file).constData(), &named) == 0 && named.st_dev == held.st_dev
+                && named.st_ino == held.st_ino) {
                 fd = candidate;
                 return;
             }
@@ -452,9 +474,13 @@ bool recover(const QString& programFolder, Runner runner, Lock* lock)
     return true;
 }
 
-Transaction::Transaction(Lock& lock, const QString& programFolder, const QString& unpacked, const QString& aside,
-                         const QString& client)
-    : lock(lock), folder(programFolder), unpacked(unpacked), aside(aside), client(client)
+Transaction::Transaction(Lock& lock, const QString& programFolder, const QString& unpacked,
+                         const QString& aside, const QString& client)
+    : lock(lock)
+    , folder(programFolder)
+    , unpacked(unpacked)
+    , aside(aside)
+    , client(client)
 {
 }
 
@@ -493,8 +519,8 @@ bool Transaction::begin()
             return false;
         plan.entries.append({target.exists() || target.isSymLink() ? Entry::Replace : Entry::Add, relative});
     }
-    if (::ftruncate(lock.descriptor(), 0) != 0 || !writeAt(lock.descriptor(), serialised(plan), 0) ||
-        !syncFolder(QFileInfo(lock.path()).path()))
+    if (::ftruncate(lock.descriptor(), 0) != 0 || !writeAt(lock.descriptor(), serialised(plan), 0)
+        || !syncFolder(QFileInfo(lock.path()).path()))
         return false;
     step(QStringLiteral("journal written"));
     return true;
@@ -519,8 +545,8 @@ bool Transaction::moveIn()
             // A replaced file keeps its mode: an archive made on Windows
             // carries none, and 7zz would leave the client unable to run.
             struct stat old;
-            if (::lstat(native(target).constData(), &old) == 0 && S_ISREG(old.st_mode) &&
-                ::chmod(native(source).constData(), old.st_mode & 07777) != 0) {
+            if (::lstat(native(target).constData(), &old) == 0 && S_ISREG(old.st_mode)
+                && ::chmod(native(source).constData(), old.st_mode & 07777) != 0) {
                 moved = false;
                 break;
             }

@@ -48,7 +48,8 @@ private:
     int fd = -1;
 };
 
-enum class Runner {
+enum class Runner
+{
     // About to apply a patch again: anything unfinished is undone.
     Launcher,
     // Started from the folder: a patch whose every file is in place is

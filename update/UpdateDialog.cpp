@@ -41,7 +41,9 @@ const QString kPartSuffix = QStringLiteral(".part");
 
 } // namespace
 
-UpdateDialog::UpdateDialog(QWidget* parent) : CFramelessDialog(parent), ui(new Ui_UpdateDialog)
+UpdateDialog::UpdateDialog(QWidget* parent)
+    : CFramelessDialog(parent)
+    , ui(new Ui_UpdateDialog)
 {
     ensureUpdateResources();
     ui->setupUi(this);
@@ -103,7 +105,8 @@ QString UpdateDialog::toolsFolderTemplate()
 
 bool UpdateDialog::isToolsFolderName(const QString& name)
 {
-    static const QRegularExpression pattern(QLatin1Char('^') + kToolsFolderPrefix + QStringLiteral("[A-Za-z0-9]{6}$"));
+    static const QRegularExpression pattern(QLatin1Char('^') + kToolsFolderPrefix
+                                            + QStringLiteral("[A-Za-z0-9]{6}$"));
     return pattern.match(name).hasMatch();
 }
 
@@ -254,7 +257,8 @@ void UpdateDialog::downloadFinished(const QByteArray& data)
         // counts is what the file holds afterwards.
         const bool flushed = !writeFailed && file->flush();
         file->close();
-        packageOnDisk = flushed && file->error() == QFileDevice::NoError && QFileInfo(partFile).size() == arrivedBytes;
+        packageOnDisk =
+            flushed && file->error() == QFileDevice::NoError && QFileInfo(partFile).size() == arrivedBytes;
         delete file;
         file = nullptr;
     }
@@ -304,9 +308,9 @@ void UpdateDialog::on_update_clicked()
     if (launched)
         return;
     launched = true;
-    if (partFile.isEmpty() || file || !packageOnDisk ||
-        !packagecheck::fileIsWhole(partFile, announcedLength, bodyEndMarked, expectedDigest,
-                                   arrivedDigest.result())) {
+    if (partFile.isEmpty() || file || !packageOnDisk
+        || !packagecheck::fileIsWhole(partFile, announcedLength, bodyEndMarked, expectedDigest,
+                                      arrivedDigest.result())) {
         fail("package is not whole or does not match its digest");
         return;
     }
@@ -349,11 +353,13 @@ void UpdateDialog::startPatchLauncher()
         // program that listed the archive, and starts this program again.
         const qint64 pid = g_clientPid > 0 ? g_clientPid : QCoreApplication::applicationPid();
         const QStringList arguments{
-            QString::number(pid), QDir(programFolder()).absolutePath(), QFileInfo(packageFile).absoluteFilePath(),
+            QString::number(pid), QDir(programFolder()).absolutePath(),
+            QFileInfo(packageFile).absoluteFilePath(),
             QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
             QFileInfo(packagecheck::ArchiveLister::listingProgram()).absoluteFilePath()};
         AsynMgr::instance()->setQuitting(true);
-        endAfterStart(QProcess::startDetached(toolsDir + QLatin1Char('/') + kLauncherName, arguments, toolsDir));
+        endAfterStart(
+            QProcess::startDetached(toolsDir + QLatin1Char('/') + kLauncherName, arguments, toolsDir));
     });
     lister->list(QFileInfo(partFile).absoluteFilePath());
 }

@@ -12,7 +12,9 @@
 
 namespace qob {
 
-UpdateboxDialog::UpdateboxDialog(QWidget* parent) : CFramelessDialog(parent), ui(new Ui_UpdateboxDialog)
+UpdateboxDialog::UpdateboxDialog(QWidget* parent)
+    : CFramelessDialog(parent)
+    , ui(new Ui_UpdateboxDialog)
 {
     ensureUpdateResources();
     ui->setupUi(this);

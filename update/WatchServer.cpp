@@ -22,7 +22,8 @@ int g_checkIntervalMs = WatchServer::kDefaultCheckIntervalMs;
 // ---- the companions started ------------------------------------------------------
 
 CompanionStarts::CompanionStarts(const QString& program)
-    : companion(program), companionName(QFile::encodeName(QFileInfo(program).fileName()))
+    : companion(program)
+    , companionName(QFile::encodeName(QFileInfo(program).fileName()))
 {
 }
 
@@ -67,7 +68,9 @@ bool CompanionStarts::startedOneHolds(quint64 socketInode) const
 // ---- the watchdog --------------------------------------------------------------------
 
 CheckThread::CheckThread(CompanionStarts* starts, int intervalMs, QObject* parent)
-    : QThread(parent), starts(starts), intervalMs(intervalMs)
+    : QThread(parent)
+    , starts(starts)
+    , intervalMs(intervalMs)
 {
 }
 
@@ -123,7 +126,9 @@ void WatchServer::setCheckInterval(int ms)
     g_checkIntervalMs = ms;
 }
 
-WatchServer::WatchServer(QWidget* parent) : QMainWindow(parent), starts(companionProgram())
+WatchServer::WatchServer(QWidget* parent)
+    : QMainWindow(parent)
+    , starts(companionProgram())
 {
     if (!starts.start())
         qCDebug(lcUpdate) << "watcher: the companion program did not start";

@@ -23,7 +23,7 @@ protected:
     {
         const QList<QSslCertificate> chain = error.certificateChain();
         return error.isOverridable() && !chain.isEmpty()
-            && QSslCertificate::verify(chain, error.url().host()).isEmpty();
+               && QSslCertificate::verify(chain, error.url().host()).isEmpty();
     }
 };
 

@@ -20,12 +20,9 @@ struct StateLook
 };
 
 const StateLook StateLooks[] = {
-    {"1", "已签", "#717D99", "#8E96AA", "#8E96AA"},
-    {"2", "漏签", "#717D99", "#8E96AA", "#8E96AA"},
-    {"3", "补签", "#FFFFFF", "#B57400", "#EE8600"},
-    {"4", "已补签", "#717D99", "#8E96AA", "#FFA800"},
-    {"5", "待签", "#FEFEFF", "#333333", "#333333"},
-    {"6", "?", "#FFFFFF", "#FFA800", "#FEFEFF"},
+    {"1", "已签", "#717D99", "#8E96AA", "#8E96AA"}, {"2", "漏签", "#717D99", "#8E96AA", "#8E96AA"},
+    {"3", "补签", "#FFFFFF", "#B57400", "#EE8600"}, {"4", "已补签", "#717D99", "#8E96AA", "#FFA800"},
+    {"5", "待签", "#FEFEFF", "#333333", "#333333"}, {"6", "?", "#FFFFFF", "#FFA800", "#FEFEFF"},
 };
 
 const QString WaitingCode = QStringLiteral("5");
@@ -61,16 +58,14 @@ void Qianbtn::mousePressEvent(QMouseEvent* event)
     event->accept();
     if (m_stateCode != WaitingCode)
         return;
-    qob::HttpMgr::instance()->postSignActivityInsertNowSignData(qob::AsynMgr::instance()->sessionToken(),
-                                                                m_signDate, QStringLiteral("1"),
-                                                                QStringLiteral("0"));
+    qob::HttpMgr::instance()->postSignActivityInsertNowSignData(
+        qob::AsynMgr::instance()->sessionToken(), m_signDate, QStringLiteral("1"), QStringLiteral("0"));
 }
 
 void Qianbtn::Qdao_buqian()
 {
-    qob::HttpMgr::instance()->postSignActivityInsertNowSignData(qob::AsynMgr::instance()->sessionToken(),
-                                                                m_signDate, QStringLiteral("4"),
-                                                                QStringLiteral("1"));
+    qob::HttpMgr::instance()->postSignActivityInsertNowSignData(
+        qob::AsynMgr::instance()->sessionToken(), m_signDate, QStringLiteral("4"), QStringLiteral("1"));
 }
 
 void Qianbtn::paintEvent(QPaintEvent*)

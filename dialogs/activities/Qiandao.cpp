@@ -18,9 +18,10 @@ Qiandao::Qiandao(QWidget* parent)
         button->setCursor(Qt::PointingHandCursor);
 
     // Days 1 to 9, day 10 ("B100"), then days 11 to 30.
-    m_days = {ui->B101, ui->B102, ui->B103, ui->B104, ui->B105, ui->B106, ui->B107, ui->B108, ui->B109, ui->B100,
-              ui->B11,  ui->B12,  ui->B13,  ui->B14,  ui->B15,  ui->B16,  ui->B17,  ui->B18,  ui->B19,  ui->B20,
-              ui->B21,  ui->B22,  ui->B23,  ui->B24,  ui->B25,  ui->B26,  ui->B27,  ui->B28,  ui->B29,  ui->B30};
+    m_days = {ui->B101, ui->B102, ui->B103, ui->B104, ui->B105, ui->B106, ui->B107, ui->B108,
+              ui->B109, ui->B100, ui->B11,  ui->B12,  ui->B13,  ui->B14,  ui->B15,  ui->B16,
+              ui->B17,  ui->B18,  ui->B19,  ui->B20,  ui->B21,  ui->B22,  ui->B23,  ui->B24,
+              ui->B25,  ui->B26,  ui->B27,  ui->B28,  ui->B29,  ui->B30};
 }
 
 Qiandao::~Qiandao()

@@ -28,7 +28,8 @@ public:
     void requestSignData();
     // A day whose cell would fall outside the grid is skipped.
     void markDaySigned(int day);
-    void setRewardInfo(int signStatus, int continuousDays, int receiveCost, double lastCost, QString signRole);
+    void setRewardInfo(int signStatus, int continuousDays, int receiveCost, double lastCost,
+                       QString signRole);
     // The month on screen: a signed-days reply marks only days of this month.
     int year() const { return m_year; }
     int month() const { return m_month; }

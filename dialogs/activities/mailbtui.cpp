@@ -48,8 +48,8 @@ void mailbtui::setNotice(QString noticeId, QString title, QString createTime, QS
         label->ensurePolished();
     ui->label_2->clear();
     ui->widget->layout()->activate();
-    const int besideDate = ui->horizontalLayout->geometry().width() - ui->label_3->sizeHint().width() -
-                           ui->horizontalLayout->spacing();
+    const int besideDate = ui->horizontalLayout->geometry().width() - ui->label_3->sizeHint().width()
+                           - ui->horizontalLayout->spacing();
     const int room = qMin(ui->label_2->maximumWidth(), besideDate);
     const QString shown = QFontMetrics(ui->label_2->font()).elidedText(title, Qt::ElideRight, room);
     ui->label_2->setText(shown);

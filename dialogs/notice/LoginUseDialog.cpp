@@ -93,7 +93,8 @@ LoginUseDialog::LoginUseDialog(QWidget* parent)
 
     connect(ui->pushButton_4, &QPushButton::clicked, this, &LoginUseDialog::on_ok_clicked);
     connect(ui->pushButton_5, &QPushButton::clicked, this, &LoginUseDialog::on_btnMenu_Close_clicked);
-    connect(ui->btnMenu_Close_DuiHuan, &QPushButton::clicked, this, &LoginUseDialog::on_btnMenu_Close_clicked);
+    connect(ui->btnMenu_Close_DuiHuan, &QPushButton::clicked, this,
+            &LoginUseDialog::on_btnMenu_Close_clicked);
     connect(ui->pushButton_18, &QPushButton::clicked, this, &LoginUseDialog::on_ok_clicked);
     connect(ui->pushButton_19, &QPushButton::clicked, this, &LoginUseDialog::on_btnMenu_Close_clicked);
     connect(ui->pushButton, &QPushButton::clicked, this, &LoginUseDialog::on_ok_clicked);
@@ -387,9 +388,7 @@ void LoginUseDialog::on_hide_mian()
     hide();
 }
 
-void LoginUseDialog::SetMyAppAutoRun()
-{
-}
+void LoginUseDialog::SetMyAppAutoRun() {}
 
 // ---- requests ----
 
@@ -464,7 +463,8 @@ void LoginUseDialog::loadImage(QString url)
     }
     QNetworkReply* reply = qob::WidgetPictureDownload::get(pictureManager, address);
     latestPictureReply = reply;
-    qCDebug(lcPicture) << "activity picture requested" << address.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+    qCDebug(lcPicture) << "activity picture requested"
+                       << address.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
 }
 
 void LoginUseDialog::replyFinished(QNetworkReply* reply)

@@ -99,7 +99,7 @@ private:
     QTimer* closeTimer = nullptr;
     int closeSeconds = 0;
     QNetworkAccessManager* pictureManager = nullptr; // made on the first picture
-    QNetworkReply* latestPictureReply = nullptr;      // the one whose picture may show
+    QNetworkReply* latestPictureReply = nullptr;     // the one whose picture may show
     QString shownPicturePath;
     quint64 pictureRequests = 0; // counts loadImage: a picture stored late shows only if none came after
 

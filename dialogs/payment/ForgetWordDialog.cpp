@@ -25,8 +25,8 @@ struct StripPlace
 
 // Keeps the strip centred under the table as buttons disappear; index =
 // the number of page buttons shown.
-const StripPlace StripPlaces[PageButtonCount + 1] = {
-    {142, 176}, {142, 176}, {129, 192}, {116, 218}, {103, 254}, {90, 270}};
+const StripPlace StripPlaces[PageButtonCount + 1] = {{142, 176}, {142, 176}, {129, 192},
+                                                     {116, 218}, {103, 254}, {90, 270}};
 
 } // namespace
 
@@ -48,7 +48,7 @@ ForgetWordDialog::ForgetWordDialog(QWidget* parent)
     ui->ANniu_you->setIconSize(QSize(5, 10));
 
     const QList<QWidget*> pointing = {ui->ANniu_zuo, ui->ANniu_you, ui->shoubtn, ui->weibtn, ui->Anniu1,
-                                      ui->Anniu2,    ui->Anniu3,    ui->Anniu4,  ui->Anniu5,  ui->pushButton};
+                                      ui->Anniu2,    ui->Anniu3,    ui->Anniu4,  ui->Anniu5, ui->pushButton};
     for (QWidget* w : pointing)
         w->setCursor(Qt::PointingHandCursor);
 
@@ -79,7 +79,8 @@ void ForgetWordDialog::initPaging()
     connect(ui->ANniu_you, &QPushButton::clicked, this, &ForgetWordDialog::click_you);
 }
 
-void ForgetWordDialog::setRecords(int row, int pageCount, int pageNum, const QString& coins, const QString& time)
+void ForgetWordDialog::setRecords(int row, int pageCount, int pageNum, const QString& coins,
+                                  const QString& time)
 {
     this->pageCount = pageCount;
     currentPage = pageNum;
@@ -271,7 +272,6 @@ void ForgetWordDialog::resetLabels()
 
 void ForgetWordDialog::requestPage(int page)
 {
-    qob::HttpMgr::instance()->getSignActivityCloudCoinRecord(qob::AsynMgr::instance()->sessionToken(),
-                                                             QString::number(page),
-                                                             QString::number(RowsPerPage));
+    qob::HttpMgr::instance()->getSignActivityCloudCoinRecord(
+        qob::AsynMgr::instance()->sessionToken(), QString::number(page), QString::number(RowsPerPage));
 }

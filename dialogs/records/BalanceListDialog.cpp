@@ -16,7 +16,8 @@
 #include <initializer_list>
 
 BalanceListDialog::BalanceListDialog(QWidget* parent)
-    : CFramelessDialog(parent), ui(new Ui_BalanceListDialogClass)
+    : CFramelessDialog(parent)
+    , ui(new Ui_BalanceListDialogClass)
 {
     ensureFrameworkResources();
     ensureRecordsResources();

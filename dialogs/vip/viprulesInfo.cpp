@@ -13,7 +13,9 @@
 #include <QRegExp>
 #include <QRegExpValidator>
 
-viprulesInfo::viprulesInfo(QWidget* parent) : CFramelessDialog(parent), ui(new Ui_vip_rules_info)
+viprulesInfo::viprulesInfo(QWidget* parent)
+    : CFramelessDialog(parent)
+    , ui(new Ui_vip_rules_info)
 {
     ensureProfileResources();
     ui->setupUi(this);

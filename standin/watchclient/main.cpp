@@ -76,8 +76,8 @@ int connectTo(int port)
         if (bind_ && *bind_) {
             sockaddr_in from{};
             from.sin_family = AF_INET;
-            if (inet_pton(AF_INET, bind_, &from.sin_addr) != 1 ||
-                bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+            if (inet_pton(AF_INET, bind_, &from.sin_addr) != 1
+                || bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
                 close(fd);
                 return -1;
             }

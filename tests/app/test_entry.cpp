@@ -36,7 +36,10 @@ constexpr int kStartMs = 90000;
 // folder (where the instance lock lives) and its current folder.
 struct Session
 {
-    explicit Session(const standin::StandIn& service) : service(&service) {}
+    explicit Session(const standin::StandIn& service)
+        : service(&service)
+    {
+    }
 
     const standin::StandIn* service;
     QTemporaryDir root;
@@ -50,9 +53,9 @@ struct Session
     bool prepare()
     {
         return root.isValid() && QDir().mkpath(runtimeDir()) && QDir().mkpath(configDir())
-            && QDir().mkpath(workDir() + QStringLiteral("/tmp"))
-            && QFile::setPermissions(runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                       | QFileDevice::ExeOwner);
+               && QDir().mkpath(workDir() + QStringLiteral("/tmp"))
+               && QFile::setPermissions(runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                          | QFileDevice::ExeOwner);
     }
 
     std::unique_ptr<QProcess> start(const QString& program, const QMap<QString, QString>& extra = {}) const

@@ -4,8 +4,8 @@
 // The application goes while the worker decodes.
 #include "core/PictureFiles.h"
 
-#include <QFile>
 #include <QCoreApplication>
+#include <QFile>
 
 int main(int argc, char** argv)
 {

@@ -118,12 +118,14 @@ void TestAsynMgr::idChangesAreTraced_data()
     QTest::addColumn<IdGetter>("get");
     QTest::addColumn<QString>("entered");
     QTest::addColumn<QString>("left");
-    QTest::newRow("detail page") << &AsynMgr::setDetailId << &AsynMgr::detailId
-                                 << "用户已经进入31的详情界面" << "用户已经退出31的详情界面";
+    QTest::newRow("detail page") << &AsynMgr::setDetailId << &AsynMgr::detailId << "用户已经进入31的详情界面"
+                                 << "用户已经退出31的详情界面";
     QTest::newRow("billing") << &AsynMgr::setBillingMachineId << &AsynMgr::billingMachineId
-                             << "用户已经开始扣费ID为31的机器" << "用户已经结束扣费ID为31的机器";
+                             << "用户已经开始扣费ID为31的机器"
+                             << "用户已经结束扣费ID为31的机器";
     QTest::newRow("queue") << &AsynMgr::setQueueMachineId << &AsynMgr::queueMachineId
-                           << "用户已经开始排队ID为31的机器" << "用户已经结束排队ID为31的机器";
+                           << "用户已经开始排队ID为31的机器"
+                           << "用户已经结束排队ID为31的机器";
 }
 
 // Leaving names the id that was left, not the empty new one.
@@ -148,12 +150,18 @@ void TestAsynMgr::checkRechargeDone_data()
     QTest::addColumn<QString>("baseline");
     QTest::addColumn<QString>("balance");
     QTest::addColumn<bool>("done");
-    QTest::newRow("unchanged") << "100" << "100" << false;
-    QTest::newRow("risen") << "99" << "100" << true;
-    QTest::newRow("fallen") << "100" << "99" << false;
-    QTest::newRow("baseline not a number") << "abc" << "5" << true;
-    QTest::newRow("balance not a number") << "5" << "12.5" << false;
-    QTest::newRow("both not numbers") << "" << "x" << false;
+    QTest::newRow("unchanged") << "100"
+                               << "100" << false;
+    QTest::newRow("risen") << "99"
+                           << "100" << true;
+    QTest::newRow("fallen") << "100"
+                            << "99" << false;
+    QTest::newRow("baseline not a number") << "abc"
+                                           << "5" << true;
+    QTest::newRow("balance not a number") << "5"
+                                          << "12.5" << false;
+    QTest::newRow("both not numbers") << ""
+                                      << "x" << false;
 }
 
 void TestAsynMgr::checkRechargeDone()
@@ -169,11 +177,16 @@ void TestAsynMgr::pricePerStep_data()
 {
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("step");
-    QTest::newRow("95") << "95" << "9";
-    QTest::newRow("zero") << "0" << "0";
-    QTest::newRow("not a number") << "x1" << "0";
-    QTest::newRow("under ten") << "9" << "0";
-    QTest::newRow("120") << "120" << "12";
+    QTest::newRow("95") << "95"
+                        << "9";
+    QTest::newRow("zero") << "0"
+                          << "0";
+    QTest::newRow("not a number") << "x1"
+                                  << "0";
+    QTest::newRow("under ten") << "9"
+                               << "0";
+    QTest::newRow("120") << "120"
+                         << "12";
 }
 
 void TestAsynMgr::pricePerStep()

@@ -89,8 +89,8 @@ void TestCrashDump::twoCrashesLeaveTwoNumberedDumps()
         const QString faulted = address.match(QString::fromLatin1(run.out)).captured(1);
         QVERIFY2(!faulted.isEmpty(), run.out.constData());
         QVERIFY2(record.startsWith("signal " + QByteArray::number(SIGSEGV) + " at "), record.constData());
-        const qulonglong recorded = record.mid(record.indexOf(" at 0x") + 4, 2 + 2 * sizeof(void*))
-                                        .toULongLong(nullptr, 16);
+        const qulonglong recorded =
+            record.mid(record.indexOf(" at 0x") + 4, 2 + 2 * sizeof(void*)).toULongLong(nullptr, 16);
         QCOMPARE(recorded, faulted.toULongLong(nullptr, 16));
         QVERIFY(record.contains("backtrace:\n"));
         QVERIFY(run.err.contains("Dump Crash file ..."));
@@ -123,13 +123,15 @@ void TestCrashDump::everyCrashSignal()
 
 void TestCrashDump::settings_data()
 {
-    QTest::addColumn<QStringList>("args");          // after the mode; FOLDER stands for a temporary folder
-    QTest::addColumn<bool>("besideExecutable");     // else in the temporary folder
+    QTest::addColumn<QStringList>("args");      // after the mode; FOLDER stands for a temporary folder
+    QTest::addColumn<bool>("besideExecutable"); // else in the temporary folder
     QTest::addColumn<QString>("expected");
-    QTest::newRow("defaults beside the executable") << QStringList{} << true << "Pendrel_CrashDump_0000_0001.dmp";
+    QTest::newRow("defaults beside the executable")
+        << QStringList{} << true << "Pendrel_CrashDump_0000_0001.dmp";
     QTest::newRow("null folder goes back to the executable's")
         << QStringList{"--folder", "FOLDER", "--null-folder"} << true << "Pendrel_CrashDump_0000_0001.dmp";
-    QTest::newRow("name and suffix") << QStringList{"--folder", "FOLDER", "--name", "客户端", "--suffix", "v2"}
+    QTest::newRow("name and suffix") << QStringList{"--folder", "FOLDER",   "--name",
+                                                    "客户端",   "--suffix", "v2"}
                                      << false << "Pendrel_客户端_v2_0001.dmp";
     QTest::newRow("null name keeps the default")
         << QStringList{"--folder", "FOLDER", "--null-name"} << false << "Pendrel_CrashDump_0000_0001.dmp";
@@ -187,8 +189,8 @@ void TestCrashDump::dumpPath()
     QFETCH(int, n);
     QFETCH(QString, expected);
     QByteArray out(capacity + 8, 'x');
-    const bool ok = CrashDumpWriter::dumpPath(out.data(), static_cast<std::size_t>(capacity), "/game/", "Pendrel",
-                                              "CrashDump", "0000", n);
+    const bool ok = CrashDumpWriter::dumpPath(out.data(), static_cast<std::size_t>(capacity), "/game/",
+                                              "Pendrel", "CrashDump", "0000", n);
     QCOMPARE(ok, !expected.isEmpty());
     QCOMPARE(QString::fromUtf8(out.constData()), expected);
     QCOMPARE(out.at(capacity), 'x'); // nothing written past the capacity

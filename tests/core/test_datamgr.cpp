@@ -18,11 +18,11 @@ QLoggingCategory::CategoryFilter g_outerFilter = nullptr;
 
 // The demo's rules ("lumora.*.debug=false;default.debug=false"), ranked above
 // whatever the environment's say.
-void demoRules(QLoggingCategory *category)
+void demoRules(QLoggingCategory* category)
 {
     if (g_outerFilter)
         g_outerFilter(category);
-    const char *name = category->categoryName();
+    const char* name = category->categoryName();
     if (qstrcmp(name, "default") == 0 || qstrncmp(name, "lumora.", 7) == 0)
         category->setEnabled(QtDebugMsg, false);
 }
@@ -33,12 +33,12 @@ class TestDataMgr : public QObject
     Q_OBJECT
 
 private:
-    static DataMgr *freshStore()
+    static DataMgr* freshStore()
     {
         DataMgr::destroyInstance();
         return DataMgr::instance();
     }
-    static void writeAgentFile(const QByteArray &content)
+    static void writeAgentFile(const QByteArray& content)
     {
         QFile f(platform::agentFilePath());
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -68,43 +68,38 @@ private slots:
         QTest::addColumn<QByteArray>("customize");
         QTest::addColumn<QByteArray>("field3");
 
-        QTest::newRow("two lines, four tokens") << true << QByteArray("header\nA1 P77 C42 Z9\n")
-                                                << QByteArray("A1") << QByteArray("P77")
-                                                << QByteArray("C42") << QByteArray("Z9");
-        QTest::newRow("no final line end") << true << QByteArray("header\nA1 P77 C42 Z9")
-                                           << QByteArray("A1") << QByteArray("P77")
-                                           << QByteArray("C42") << QByteArray("Z9");
-        QTest::newRow("tabs and runs of blanks") << true << QByteArray("h\n\tA1 \t  P77\t\tC42   Z9  \n")
-                                                 << QByteArray("A1") << QByteArray("P77")
-                                                 << QByteArray("C42") << QByteArray("Z9");
-        QTest::newRow("CR LF line ends") << true << QByteArray("h\r\nA1 P77 C42 Z9\r\n")
-                                         << QByteArray("A1") << QByteArray("P77")
-                                         << QByteArray("C42") << QByteArray("Z9");
+        QTest::newRow("two lines, four tokens")
+            << true << QByteArray("header\nA1 P77 C42 Z9\n") << QByteArray("A1") << QByteArray("P77")
+            << QByteArray("C42") << QByteArray("Z9");
+        QTest::newRow("no final line end") << true << QByteArray("header\nA1 P77 C42 Z9") << QByteArray("A1")
+                                           << QByteArray("P77") << QByteArray("C42") << QByteArray("Z9");
+        QTest::newRow("tabs and runs of blanks")
+            << true << QByteArray("h\n\tA1 \t  P77\t\tC42   Z9  \n") << QByteArray("A1") << QByteArray("P77")
+            << QByteArray("C42") << QByteArray("Z9");
+        QTest::newRow("CR LF line ends") << true << QByteArray("h\r\nA1 P77 C42 Z9\r\n") << QByteArray("A1")
+                                         << QByteArray("P77") << QByteArray("C42") << QByteArray("Z9");
         QTest::newRow("tokens after the fourth dropped")
-            << true << QByteArray("h\nA1 P77 C42 Z9 extra more\n") << QByteArray("A1")
-            << QByteArray("P77") << QByteArray("C42") << QByteArray("Z9");
-        QTest::newRow("third, empty line") << true << QByteArray("header\nA1 P77 C42 Z9\n\n")
-                                           << QByteArray() << QByteArray() << QByteArray()
-                                           << QByteArray();
-        QTest::newRow("one line") << true << QByteArray("A1 P77 C42 Z9\n") << QByteArray()
-                                  << QByteArray() << QByteArray() << QByteArray();
-        QTest::newRow("NULL and null are empty") << true << QByteArray("h\nNULL NULL null Null\n")
-                                                 << QByteArray() << QByteArray() << QByteArray()
-                                                 << QByteArray("Null");
-        QTest::newRow("other cases of null kept") << true << QByteArray("h\nnUlL Null NuLL nulL\n")
-                                                  << QByteArray("nUlL") << QByteArray("Null")
-                                                  << QByteArray("NuLL") << QByteArray("nulL");
+            << true << QByteArray("h\nA1 P77 C42 Z9 extra more\n") << QByteArray("A1") << QByteArray("P77")
+            << QByteArray("C42") << QByteArray("Z9");
+        QTest::newRow("third, empty line") << true << QByteArray("header\nA1 P77 C42 Z9\n\n") << QByteArray()
+                                           << QByteArray() << QByteArray() << QByteArray();
+        QTest::newRow("one line") << true << QByteArray("A1 P77 C42 Z9\n") << QByteArray() << QByteArray()
+                                  << QByteArray() << QByteArray();
+        QTest::newRow("NULL and null are empty")
+            << true << QByteArray("h\nNULL NULL null Null\n") << QByteArray() << QByteArray() << QByteArray()
+            << QByteArray("Null");
+        QTest::newRow("other cases of null kept")
+            << true << QByteArray("h\nnUlL Null NuLL nulL\n") << QByteArray("nUlL") << QByteArray("Null")
+            << QByteArray("NuLL") << QByteArray("nulL");
         QTest::newRow("two tokens only") << true << QByteArray("h\nA1 P77\n") << QByteArray("A1")
                                          << QByteArray("P77") << QByteArray() << QByteArray();
-        QTest::newRow("empty second line") << true << QByteArray("h\n\n") << QByteArray()
-                                           << QByteArray() << QByteArray() << QByteArray();
-        QTest::newRow("local 8-bit bytes kept") << true << QString("h\n代 理 商 码\n").toLocal8Bit()
-                                                << QString("代").toLocal8Bit()
-                                                << QString("理").toLocal8Bit()
-                                                << QString("商").toLocal8Bit()
-                                                << QString("码").toLocal8Bit();
-        QTest::newRow("missing file") << false << QByteArray() << QByteArray() << QByteArray()
-                                      << QByteArray() << QByteArray();
+        QTest::newRow("empty second line")
+            << true << QByteArray("h\n\n") << QByteArray() << QByteArray() << QByteArray() << QByteArray();
+        QTest::newRow("local 8-bit bytes kept")
+            << true << QString("h\n代 理 商 码\n").toLocal8Bit() << QString("代").toLocal8Bit()
+            << QString("理").toLocal8Bit() << QString("商").toLocal8Bit() << QString("码").toLocal8Bit();
+        QTest::newRow("missing file")
+            << false << QByteArray() << QByteArray() << QByteArray() << QByteArray() << QByteArray();
     }
 
     void agentFile()
@@ -113,7 +108,7 @@ private slots:
         QFETCH(QByteArray, content);
         if (present)
             writeAgentFile(content);
-        DataMgr *store = freshStore();
+        DataMgr* store = freshStore();
         StdoutCapture out;
         testsupport::MessageCapture messages;
         store->loadAgentData();
@@ -129,7 +124,7 @@ private slots:
     // The demo turns the client's debug lines off; a missing agent file then says nothing.
     void agentLinesFollowTheLoggingRules()
     {
-        DataMgr *store = freshStore();
+        DataMgr* store = freshStore();
         StdoutCapture out;
         testsupport::MessageCapture messages;
         g_outerFilter = QLoggingCategory::installFilter(demoRules);
@@ -164,7 +159,7 @@ private slots:
             QVERIFY(QDir().mkdir(path));
         if (kind == "large")
             writeAgentFile("h\nA1 P77 C42 Z9" + QByteArray(64 * 1024, ' ') + "\n");
-        DataMgr *store = freshStore();
+        DataMgr* store = freshStore();
         testsupport::MessageCapture messages;
         store->loadAgentData();
         const QStringList seen = messages.messages();
@@ -177,7 +172,7 @@ private slots:
     void agentFileReadTwiceGivesNothing()
     {
         writeAgentFile("h\nA1 P77 C42 Z9\n");
-        DataMgr *store = freshStore();
+        DataMgr* store = freshStore();
         store->loadAgentData();
         QCOMPARE(store->agentProxyCode(), QByteArray("P77"));
         store->loadAgentData();
@@ -197,24 +192,21 @@ private slots:
         QTest::newRow("10 x 21 ms at 1 -> 2") << 1 << times(10, 21) << 2;
         QTest::newRow("10 x 0 ms at 3 -> 2") << 3 << times(10, 0) << 2;
         QTest::newRow("9 samples do nothing") << 1 << times(9, 500) << 1;
-        QTest::newRow("average truncates (209/10 = 20)")
-            << 2 << (times(9, 20) << 29) << 1;
+        QTest::newRow("average truncates (209/10 = 20)") << 2 << (times(9, 20) << 29) << 1;
         QTest::newRow("sum 210 averages 21") << 2 << (times(9, 20) << 30) << 3;
         QTest::newRow("negative average changes nothing") << 2 << times(10, -5) << 2;
         QTest::newRow("11th starts a new window") << 1 << (times(10, 21) << 0) << 2;
-        QTest::newRow("second window decides on its 10th")
-            << 1 << (times(10, 21) + times(9, 100)) << 2;
+        QTest::newRow("second window decides on its 10th") << 1 << (times(10, 21) + times(9, 100)) << 2;
         QTest::newRow("two windows up") << 1 << (times(10, 21) + times(10, 100)) << 3;
         QTest::newRow("up then down") << 1 << (times(10, 100) + times(10, 3)) << 1;
-        QTest::newRow("huge reports do not overflow")
-            << 1 << times(10, std::numeric_limits<int>::max()) << 2;
+        QTest::newRow("huge reports do not overflow") << 1 << times(10, std::numeric_limits<int>::max()) << 2;
     }
 
     void latencyLevel()
     {
         QFETCH(int, startLevel);
         QFETCH(QVector<int>, samples);
-        DataMgr *store = freshStore();
+        DataMgr* store = freshStore();
         store->setQualityLevel(startLevel);
         for (int ms : samples)
             store->addLatencySample(ms);
@@ -223,7 +215,7 @@ private slots:
 
     void manualChoiceKeepsTheWindow()
     {
-        DataMgr *store = freshStore();
+        DataMgr* store = freshStore();
         for (int i = 0; i < 5; ++i)
             store->addLatencySample(100);
         store->setQualityLevel(1);
@@ -247,7 +239,7 @@ private slots:
 
     void qualityLevelOutsideRangeIgnored()
     {
-        DataMgr *store = freshStore();
+        DataMgr* store = freshStore();
         store->setQualityLevel(2);
         QFETCH(int, level);
         store->setQualityLevel(level);
@@ -256,12 +248,12 @@ private slots:
 
     void singletonStartsFreshAfterDestroy()
     {
-        DataMgr *store = freshStore();
+        DataMgr* store = freshStore();
         QCOMPARE(DataMgr::instance(), store);
         store->setQualityLevel(3);
         store->setSelectedGame("pic.png", "游戏");
         DataMgr::destroyInstance();
-        DataMgr *again = DataMgr::instance();
+        DataMgr* again = DataMgr::instance();
         QCOMPARE(again->qualityLevel(), 1);
         QCOMPARE(again->selectedGameName(), QString());
         QCOMPARE(again->modeFlag(), 1);
@@ -272,8 +264,12 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("iconName");
         QTest::addColumn<QString>("thumbName");
-        QTest::newRow("plain") << "cover.png" << "cover.ico" << "cover2.jpg";
-        QTest::newRow("dots in name") << "a.b.png" << "a.b.ico" << "a.b2.jpg";
+        QTest::newRow("plain") << "cover.png"
+                               << "cover.ico"
+                               << "cover2.jpg";
+        QTest::newRow("dots in name") << "a.b.png"
+                                      << "a.b.ico"
+                                      << "a.b2.jpg";
     }
 
     void derivedPictures()
@@ -285,7 +281,7 @@ private slots:
         picture.fill(Qt::darkYellow);
         QVERIFY(picture.save(source, "png"));
 
-        DataMgr *store = freshStore();
+        DataMgr* store = freshStore();
         const QString icon = store->makeIconFile(source);
         QFETCH(QString, iconName);
         QCOMPARE(icon, dir.path() + "/" + iconName);

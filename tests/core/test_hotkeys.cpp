@@ -17,7 +17,7 @@ bool onX11()
 }
 
 // What the platform layer hands the native filters for a grabbed press.
-bool deliver(const QByteArray &type, quint32 number, quint32 vk, quint32 mods)
+bool deliver(const QByteArray& type, quint32 number, quint32 vk, quint32 mods)
 {
     platform::HotKeyMessage msg;
     msg.message = number;
@@ -27,9 +27,9 @@ bool deliver(const QByteArray &type, quint32 number, quint32 vk, quint32 mods)
     return QAbstractEventDispatcher::instance()->filterNativeEvent(type, &msg, &result);
 }
 
-bool press(const QString &keys)
+bool press(const QString& keys)
 {
-    return QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("key"), keys }) == 0;
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}) == 0;
 }
 
 } // namespace
@@ -106,16 +106,15 @@ private slots:
         QCOMPARE(leaveSpy.count(), 1);
         QCOMPARE(revealSpy.count(), 0);
 
-        QVERIFY(deliver(type, platform::HotKeyMessageNumber, 82,
-                        platform::HotKeyControl | platform::HotKeyAlt));
+        QVERIFY(
+            deliver(type, platform::HotKeyMessageNumber, 82, platform::HotKeyControl | platform::HotKeyAlt));
         QCOMPARE(revealSpy.count(), 1);
         QCOMPARE(leaveSpy.count(), 1);
 
         // Nobody's key, the wrong message number, another event type.
         QVERIFY(!deliver(type, platform::HotKeyMessageNumber, 82, platform::HotKeyControl));
         QVERIFY(!deliver(type, 0x100, 111, platform::HotKeyControl));
-        QVERIFY(!deliver("xcb_generic_event_t", platform::HotKeyMessageNumber, 111,
-                         platform::HotKeyControl));
+        QVERIFY(!deliver("xcb_generic_event_t", platform::HotKeyMessageNumber, 111, platform::HotKeyControl));
         QCOMPARE(revealSpy.count(), 1);
         QCOMPARE(leaveSpy.count(), 1);
     }

@@ -11,14 +11,22 @@ private slots:
     {
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("phone") << "13800138000" << "138******00";
-        QTest::newRow("identity number") << "44010619900307251X" << "440*************1X";
-        QTest::newRow("identity number, 15 digits") << "440106900307251" << "440**********51";
-        QTest::newRow("eight characters") << "12345678" << "123***78";
-        QTest::newRow("seven characters: all starred") << "1234567" << "*******";
-        QTest::newRow("one character") << "5" << "*";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("not only digits") << "+86 138 0013 8000" << "+86************00";
+        QTest::newRow("phone") << "13800138000"
+                               << "138******00";
+        QTest::newRow("identity number") << "44010619900307251X"
+                                         << "440*************1X";
+        QTest::newRow("identity number, 15 digits") << "440106900307251"
+                                                    << "440**********51";
+        QTest::newRow("eight characters") << "12345678"
+                                          << "123***78";
+        QTest::newRow("seven characters: all starred") << "1234567"
+                                                       << "*******";
+        QTest::newRow("one character") << "5"
+                                       << "*";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("not only digits") << "+86 138 0013 8000"
+                                         << "+86************00";
     }
     void masksPersonalNumbers()
     {

@@ -14,8 +14,8 @@
 #include <QImageReader>
 #include <QPointer>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -121,8 +121,7 @@ void TestPictureStore::hostilePictures_data()
 
     // Its pixels would take 128 MB: refused from its header.
     QTest::newRow("4096 a side, 16 bits a channel") << deepPng() << false << false;
-    QTest::newRow("2896 a side, 16 bits a channel")
-        << deepestAllowedPng() << true << true;
+    QTest::newRow("2896 a side, 16 bits a channel") << deepestAllowedPng() << true << true;
     QTest::newRow("4096 a side, 8 bits a channel") << plainPng() << true << true;
     QTest::newRow("cut short") << plainPng().left(plainPng().size() / 2) << true << false;
     QTest::newRow("no picture") << QByteArray(4096, 'x') << false << false;
@@ -170,8 +169,9 @@ void TestPictureStore::hostilePictures()
     const qint64 fileSize = QFileInfo(requester.path).size();
     const qint64 pixelBytes = qint64(original.sizeInBytes());
     const qint64 picturePart = qMin<qint64>(bytes.size(), encode(original, "PNG").size());
-    QVERIFY2(fileSize <= 2 * picturePart + 4096,
-             qPrintable(QStringLiteral("%1 bytes stored for a picture of %2").arg(fileSize).arg(picturePart)));
+    QVERIFY2(
+        fileSize <= 2 * picturePart + 4096,
+        qPrintable(QStringLiteral("%1 bytes stored for a picture of %2").arg(fileSize).arg(picturePart)));
     QVERIFY(fileSize * 10 < pixelBytes);
 }
 
@@ -202,9 +202,8 @@ void TestPictureStore::requesterDestroyedWhileStoring()
     auto* gone = new Requester;
     QPointer<Requester> watch(gone);
     // Reading its member after it is gone is what AddressSanitizer catches.
-    qob::storeDownloadedPictureLater(plainPng(), gone, [gone, &reachedGone](const QString&) {
-        reachedGone += 1 + gone->calls;
-    });
+    qob::storeDownloadedPictureLater(
+        plainPng(), gone, [gone, &reachedGone](const QString&) { reachedGone += 1 + gone->calls; });
     QTRY_COMPARE(m_watch->held(), 1);
     delete gone;
     QVERIFY(watch.isNull());

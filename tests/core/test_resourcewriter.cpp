@@ -14,26 +14,26 @@
 
 namespace {
 
-QByteArray sourceBytes(const QString &name)
+QByteArray sourceBytes(const QString& name)
 {
     // The patch launcher is built with the client; the other tools are files.
     QFile f(name == QLatin1String("IDR_EXE_107") ? QStringLiteral(PATCH_LAUNCHER)
-                                                : QStringLiteral(UPDATE_TOOLS_DIR "/") + name);
+                                                 : QStringLiteral(UPDATE_TOOLS_DIR "/") + name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QByteArray fileBytes(const QString &path)
+QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
-std::string bytesOf(const QString &path)
+std::string bytesOf(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
 }
 
-bool touch(const QString &path)
+bool touch(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly);
@@ -45,7 +45,11 @@ using Writer = bool (ResourceWriter::*)(std::string);
 class CurrentDir
 {
 public:
-    explicit CurrentDir(const QString &path) : saved(QDir::currentPath()) { QDir::setCurrent(path); }
+    explicit CurrentDir(const QString& path)
+        : saved(QDir::currentPath())
+    {
+        QDir::setCurrent(path);
+    }
     ~CurrentDir() { QDir::setCurrent(saved); }
 
 private:
@@ -61,16 +65,16 @@ bool dropPermissionOverrides()
     __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
     if (syscall(SYS_capget, &head, data) != 0)
         return false;
-    for (int cap : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER })
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
         data[CAP_TO_INDEX(cap)].effective &= ~CAP_TO_MASK(cap);
     return syscall(SYS_capset, &head, data) == 0;
 }
 
 // Runs work on a thread of its own that permission bits bind.
-bool asBoundByPermissions(const std::function<void()> &work)
+bool asBoundByPermissions(const std::function<void()>& work)
 {
     bool dropped = false;
-    QThread *thread = QThread::create([&] {
+    QThread* thread = QThread::create([&] {
         dropped = dropPermissionOverrides();
         if (dropped)
             work();
@@ -193,7 +197,7 @@ private slots:
                 QCOMPARE(fileBytes(target), stale);
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-                 exists ? QStringList{ "up.exe" } : QStringList());
+                 exists ? QStringList{"up.exe"} : QStringList());
     }
 
     void setUpdateToolsWritesTheLauncherIntoItsFolder()
@@ -204,7 +208,8 @@ private slots:
         QVERIFY(qob::DataMgr::instance()->setUpdateTools(tools.path()));
         QCOMPARE(fileBytes(tools.filePath("up.exe")), sourceBytes("IDR_EXE_107"));
         QVERIFY(QFileInfo(tools.filePath("up.exe")).isExecutable());
-        QCOMPARE(QDir(tools.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{ "up.exe" });
+        QCOMPARE(QDir(tools.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{"up.exe"});
         QVERIFY(QDir(elsewhere.path()).isEmpty(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden));
 
         // A second run over a stale copy brings it back to the resource.
@@ -257,8 +262,7 @@ private slots:
     {
         QFETCH(QString, text);
         std::wstring wide = text.toStdWString();
-        QCOMPARE(QByteArray::fromStdString(ResourceWriter::wideToNarrow(wide.c_str())),
-                 text.toLocal8Bit());
+        QCOMPARE(QByteArray::fromStdString(ResourceWriter::wideToNarrow(wide.c_str())), text.toLocal8Bit());
     }
 
     void joinPath_data()
@@ -269,11 +273,11 @@ private slots:
         QTest::addColumn<QByteArray>("joined");
         QTest::newRow("plain") << QByteArray("/tmp/t/*") << QByteArray("a.dll") << true
                                << QByteArray("/tmp/t/a.dll");
-        QTest::newRow("exactly full") << QByteArray("/" + QByteArray(200, 'd') + "/*")
-                                      << QByteArray(57, 'n') << true
-                                      << QByteArray("/" + QByteArray(200, 'd') + "/" + QByteArray(57, 'n'));
-        QTest::newRow("one too long") << QByteArray("/" + QByteArray(200, 'd') + "/*")
-                                      << QByteArray(58, 'n') << false << QByteArray("untouched");
+        QTest::newRow("exactly full")
+            << QByteArray("/" + QByteArray(200, 'd') + "/*") << QByteArray(57, 'n') << true
+            << QByteArray("/" + QByteArray(200, 'd') + "/" + QByteArray(57, 'n'));
+        QTest::newRow("one too long") << QByteArray("/" + QByteArray(200, 'd') + "/*") << QByteArray(58, 'n')
+                                      << false << QByteArray("untouched");
     }
 
     void joinPath()
@@ -330,15 +334,14 @@ private slots:
         const QString base = ResourceWriter::testFolderPath();
         QCOMPARE(base, QDir::tempPath() + "/testFolder");
         QVERIFY(rw.makeTestFolders());
-        for (const char *sub : { "", "/styles", "/platforms", "/imageformats" })
+        for (const char* sub : {"", "/styles", "/platforms", "/imageformats"})
             QVERIFY2(QFileInfo(base + sub).isDir(), sub);
 
-        const QStringList names = { "package.exe", "install.bat", "libcrypto-1_1.dll",
-                                    "libssl-1_1.dll", "Qt5Core.dll", "Qt5Gui.dll",
-                                    "Qt5Network.dll", "Qt5Widgets.dll", "test.bat",
-                                    "Tavrix_Win.msi", "imageformats/qjpeg.dll",
-                                    "platforms/qwindows.dll" };
-        for (const QString &n : names)
+        const QStringList names = {
+            "package.exe", "install.bat",    "libcrypto-1_1.dll",      "libssl-1_1.dll",
+            "Qt5Core.dll", "Qt5Gui.dll",     "Qt5Network.dll",         "Qt5Widgets.dll",
+            "test.bat",    "Tavrix_Win.msi", "imageformats/qjpeg.dll", "platforms/qwindows.dll"};
+        for (const QString& n : names)
             QVERIFY(touch(base + "/" + n));
 
         // One file short: the wait gives up at its deadline, not before.
@@ -352,11 +355,11 @@ private slots:
         QCOMPARE(rw.waitForPackageFiles(300), 1);
 
         // Files that appear while waiting are found on a later round.
-        QThread *late = QThread::create([base] {
+        QThread* late = QThread::create([base] {
             QThread::msleep(200);
             touch(base + "/app.7z");
         });
-        for (const char *n : { "7z.dll", "7z.exe" })
+        for (const char* n : {"7z.dll", "7z.exe"})
             QVERIFY(touch(base + "/" + n));
         QVERIFY(touch(QDir::tempPath() + "/options.iex"));
         late->start();

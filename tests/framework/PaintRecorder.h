@@ -35,7 +35,11 @@ struct PaintedPicture
 class PaintRecorder : public QPaintDevice
 {
 public:
-    explicit PaintRecorder(QSize size) : area(size), engine(new Engine(this)) {}
+    explicit PaintRecorder(QSize size)
+        : area(size)
+        , engine(new Engine(this))
+    {
+    }
     ~PaintRecorder() override
     {
         // QPaintDevice's destructor checks that no painter is still active.
@@ -103,7 +107,11 @@ private:
     class Engine : public QPaintEngine
     {
     public:
-        explicit Engine(PaintRecorder* owner) : QPaintEngine(QPaintEngine::AllFeatures), owner(owner) {}
+        explicit Engine(PaintRecorder* owner)
+            : QPaintEngine(QPaintEngine::AllFeatures)
+            , owner(owner)
+        {
+        }
         bool begin(QPaintDevice*) override { return true; }
         bool end() override { return true; }
         void updateState(const QPaintEngineState&) override {}
@@ -130,8 +138,8 @@ private:
             // One line of mixed scripts arrives as several items on one baseline.
             if (!owner->texts.isEmpty()) {
                 PaintedText& last = owner->texts.last();
-                if (qAbs(last.box.bottom() - box.bottom()) < 0.5 && last.colour == colour &&
-                    qAbs(last.box.right() - box.left()) < 1.0) {
+                if (qAbs(last.box.bottom() - box.bottom()) < 0.5 && last.colour == colour
+                    && qAbs(last.box.right() - box.left()) < 1.0) {
                     last.text += item.text();
                     last.box = last.box.united(box);
                     return;

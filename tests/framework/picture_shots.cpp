@@ -21,7 +21,6 @@
 
 #include <memory>
 
-
 static QByteArray encode(const QImage& image, const char* format)
 {
     QByteArray bytes;

@@ -12,7 +12,6 @@
 #include "net/WidgetPictureDownload.h"
 
 #include <QDesktopServices>
-#include <QStandardPaths>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -20,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
 
@@ -51,7 +51,8 @@ public slots:
 class MidMove : public QObject
 {
 public:
-    MidMove(QWidget* widget, std::function<void()> onMove) : m_onMove(std::move(onMove))
+    MidMove(QWidget* widget, std::function<void()> onMove)
+        : m_onMove(std::move(onMove))
     {
         widget->installEventFilter(this);
     }
@@ -402,8 +403,8 @@ void TestBannaControl::onlyFirstThreeShown()
 void TestBannaControl::bannersJoinInTheirOrder()
 {
     serveBanners(3);
-    m_fixture.service().hold("/banners/0",
-                             standin::Reply::raw(encodedPicture("PNG", QSize(960, 320), kColours[0]), "image/png"));
+    m_fixture.service().hold(
+        "/banners/0", standin::Reply::raw(encodedPicture("PNG", QSize(960, 320), kColours[0]), "image/png"));
     for (int i = 0; i < 3; ++i)
         m_carousel->addImage(m_fixture.service().origin() + "/banners/" + QString::number(i), linkOf(i));
     QTRY_COMPARE_WITH_TIMEOUT(storedPictures().size(), 2, 30000);

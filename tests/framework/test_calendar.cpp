@@ -6,11 +6,11 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QTextCharFormat>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyleOption>
 #include <QTableView>
+#include <QTextCharFormat>
 #include <QtTest>
 
 namespace {
@@ -131,8 +131,14 @@ void TestCalendar::confirmAndNow()
     calendar.setSelectedDate(chosen);
     QStringList order;
     QList<QDate> dates;
-    connect(&calendar, &QCustomCalendarWidget::signalSetCalendarTime, [&](QDate d) { order << "set"; dates << d; });
-    connect(&calendar, &QCalendarWidget::activated, [&](QDate d) { order << "activated"; dates << d; });
+    connect(&calendar, &QCustomCalendarWidget::signalSetCalendarTime, [&](QDate d) {
+        order << "set";
+        dates << d;
+    });
+    connect(&calendar, &QCalendarWidget::activated, [&](QDate d) {
+        order << "activated";
+        dates << d;
+    });
     click(calendar, "CalendarTodayBtn");
     QVERIFY(order.isEmpty());
     QCOMPARE(calendar.selectedDate(), chosen); // the page turns, the choice stays
@@ -144,9 +150,9 @@ void TestCalendar::confirmAndNow()
 
 void TestCalendar::cells_data()
 {
-    QTest::addColumn<int>("kind"); // 0 selected, 1 today, 2 selected today, 3 out of range
-    QTest::addColumn<QColor>("inside");  // at (2, 15)
-    QTest::addColumn<QColor>("edge");    // at (0, 15)
+    QTest::addColumn<int>("kind");      // 0 selected, 1 today, 2 selected today, 3 out of range
+    QTest::addColumn<QColor>("inside"); // at (2, 15)
+    QTest::addColumn<QColor>("edge");   // at (0, 15)
     QTest::newRow("selected") << 0 << QColor(0, 145, 255) << QColor(0, 145, 255);
     QTest::newRow("today: an outline") << 1 << QColor(Qt::white) << QColor(0, 161, 255);
     QTest::newRow("selected today: filled") << 2 << QColor(0, 145, 255) << QColor(0, 145, 255);

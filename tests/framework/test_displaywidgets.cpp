@@ -77,7 +77,8 @@ private slots:
 
     void progressBarPaintsFillOverTrack()
     {
-        const QImage track = QImage(QStringLiteral(":/ui/jdt_bg2.png")).convertToFormat(QImage::Format_ARGB32);
+        const QImage track =
+            QImage(QStringLiteral(":/ui/jdt_bg2.png")).convertToFormat(QImage::Format_ARGB32);
         const QImage fill = QImage(QStringLiteral(":/ui/jdt_bg3.png")).convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(track.size(), QSize(202, 17));
         QCOMPARE(fill.size(), QSize(202, 17));
@@ -107,7 +108,8 @@ private slots:
     {
         exitbottn button;
         QCOMPARE(button.cursor().shape(), Qt::PointingHandCursor);
-        button.setImages(QStringLiteral(":/ui/icon_close_sm_3.png"), QStringLiteral(":/ui/icon_close_sm_3.png"));
+        button.setImages(QStringLiteral(":/ui/icon_close_sm_3.png"),
+                         QStringLiteral(":/ui/icon_close_sm_3.png"));
         QCOMPARE(button.size(), QSize(13, 14));
         QCOMPARE(button.minimumSize(), QSize(13, 14));
         QCOMPARE(button.maximumSize(), QSize(13, 14));
@@ -132,7 +134,8 @@ private slots:
     void exitbottnPressedLookFollowsTheMouse()
     {
         exitbottn button;
-        button.setImages(QStringLiteral(":/ui/icon_close_sm_3.png"), QStringLiteral(":/ui/icon_close_sm_3.png"));
+        button.setImages(QStringLiteral(":/ui/icon_close_sm_3.png"),
+                         QStringLiteral(":/ui/icon_close_sm_3.png"));
         QSignalSpy clicked(&button, &QPushButton::clicked);
         QTest::mousePress(&button, Qt::LeftButton);
         QVERIFY(button.isPressedLook());
@@ -163,7 +166,8 @@ private slots:
         QTest::addColumn<QStringList>("second");
         QTest::addColumn<QStringList>("expected");
         const QStringList abc{"1", "2", "3"};
-        QTest::newRow("three lines wrap") << abc << 0 << QStringList() << QStringList{"1", "2", "3", "1", "2"};
+        QTest::newRow("three lines wrap")
+            << abc << 0 << QStringList() << QStringList{"1", "2", "3", "1", "2"};
         QTest::newRow("position beyond new list restarts")
             << abc << 2 << QStringList{"x", "y"} << QStringList{"x", "y", "x"};
         QTest::newRow("position inside new list goes on")

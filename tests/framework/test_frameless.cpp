@@ -15,7 +15,8 @@ class FramelessTest : public QObject
     Q_OBJECT
 
 private:
-    struct Fixture {
+    struct Fixture
+    {
         CFramelessDialog dialog;
         QWidget* titleBar;
         QPushButton* button;

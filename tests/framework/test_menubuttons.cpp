@@ -11,12 +11,13 @@ namespace {
 
 bool samePicture(const PaintedPicture& painted, const QString& name)
 {
-    return painted.image.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
-           QImage(name).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return painted.image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+           == QImage(name).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 // Two sibling tabs of one level, as the main window lays them out.
-template <class Tab> struct Menu
+template <class Tab>
+struct Menu
 {
     QWidget host;
     Tab* first = new Tab(&host);

@@ -120,11 +120,16 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("labelName");
         for (int op = 0; op < 8; ++op) {
-            static const struct { const char* name; int page; const char* label; } rows[] = {
-                {"showYesNo", 0, "label_yesno_content"},   {"showYesNoText", 0, "label_yesno_content"},
+            static const struct
+            {
+                const char* name;
+                int page;
+                const char* label;
+            } rows[] = {
+                {"showYesNo", 0, "label_yesno_content"},    {"showYesNoText", 0, "label_yesno_content"},
                 {"setYesNoText", 0, "label_yesno_content"}, {"showConnecting", 1, "label_content"},
-                {"setConnectingText", 1, "label_content"}, {"showYes", 2, "label_yes_content"},
-                {"showPicture", 3, "label_pic_content"},   {"showNo", 4, "label_no_content"},
+                {"setConnectingText", 1, "label_content"},  {"showYes", 2, "label_yes_content"},
+                {"showPicture", 3, "label_pic_content"},    {"showNo", 4, "label_no_content"},
             };
             QTest::newRow(rows[op].name) << op << rows[op].page << QString::fromLatin1(rows[op].label);
         }
@@ -139,21 +144,37 @@ private slots:
         const QString title = QStringLiteral("标题文字");
         const QString content = QStringLiteral("余额不足，请充值");
         switch (operation) {
-        case 0: box.showYesNo(title, content, QStringLiteral("去充值")); break;
-        case 1: box.showYesNoText(title, content); break;
-        case 2: box.setYesNoText(title, content); break;
-        case 3: box.showConnecting(content); break;
-        case 4: box.setConnectingText(content); break;
-        case 5: box.showYes(title, content); break;
-        case 6: box.showPicture(QStringLiteral(":/ui/floating.png"), title, content); break;
-        case 7: box.showNo(title, content); break;
+        case 0:
+            box.showYesNo(title, content, QStringLiteral("去充值"));
+            break;
+        case 1:
+            box.showYesNoText(title, content);
+            break;
+        case 2:
+            box.setYesNoText(title, content);
+            break;
+        case 3:
+            box.showConnecting(content);
+            break;
+        case 4:
+            box.setConnectingText(content);
+            break;
+        case 5:
+            box.showYes(title, content);
+            break;
+        case 6:
+            box.showPicture(QStringLiteral(":/ui/floating.png"), title, content);
+            break;
+        case 7:
+            box.showNo(title, content);
+            break;
         }
         QCOMPARE(box.form()->stackedWidget->currentIndex(), page);
         QCOMPARE(box.findChild<QLabel*>(labelName)->text(), content);
         // The title shows nowhere except on the picture page.
         const auto labels = box.findChildren<QLabel*>();
-        const bool titleShown = std::any_of(labels.begin(), labels.end(),
-                                            [&](QLabel* l) { return l->text() == title; });
+        const bool titleShown =
+            std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == title; });
         QCOMPARE(titleShown, page == 3);
         if (operation == 0)
             QCOMPARE(box.form()->pushButton_ok2->text(), QStringLiteral("去充值"));
@@ -185,8 +206,9 @@ private slots:
     {
         MessageDialog box;
         box.setAllContents(QStringLiteral("全部"));
-        for (QLabel* l : {box.form()->label_content, box.form()->label_yesno_content, box.form()->label_yes_content,
-                          box.form()->label_pic_content, box.form()->label_no_content})
+        for (QLabel* l :
+             {box.form()->label_content, box.form()->label_yesno_content, box.form()->label_yes_content,
+              box.form()->label_pic_content, box.form()->label_no_content})
             QCOMPARE(l->text(), QStringLiteral("全部"));
         QCOMPARE(box.form()->stackedWidget->currentIndex(), 0);
     }
@@ -417,7 +439,8 @@ private slots:
         QFETCH(int, result);
         QFETCH(int, okSignals);
         MessageYesNoTooDialog box;
-        box.setContent(QStringLiteral("当前余额不足"), QStringLiteral("是否前往充值？"), QStringLiteral("充值"));
+        box.setContent(QStringLiteral("当前余额不足"), QStringLiteral("是否前往充值？"),
+                       QStringLiteral("充值"));
         QSignalSpy ok(&box, &MessageYesNoTooDialog::okMessage);
         QSignalSpy cancel(&box, &MessageYesNoTooDialog::cancelMessage);
         QCOMPARE(execAndClick(box, button), result);

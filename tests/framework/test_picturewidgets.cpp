@@ -670,8 +670,8 @@ PictureWidget makePictureWidget(const QString& kind)
 {
     if (kind == "tile") {
         auto* tile = new GameButton;
-        return {std::unique_ptr<QWidget>(tile), [tile](const QString& url) { tile->setCoverUrl(url, "g", "1"); },
-                SIGNAL(gamebtnfinish())};
+        return {std::unique_ptr<QWidget>(tile),
+                [tile](const QString& url) { tile->setCoverUrl(url, "g", "1"); }, SIGNAL(gamebtnfinish())};
     }
     auto* label = new GameLabel;
     return {std::unique_ptr<QWidget>(label), [label](const QString& url) { label->setImageUrl(url); },
@@ -693,8 +693,8 @@ void TestPictureWidgets::picturesStoredOffTheGuiThread()
 {
     QFETCH(QString, kind);
     const QColor colour("#3a7bd5");
-    m_fixture.service().script("/pictures/big",
-                               standin::Reply::raw(encodedPicture("PNG", QSize(2048, 1024), colour), "image/png"));
+    m_fixture.service().script(
+        "/pictures/big", standin::Reply::raw(encodedPicture("PNG", QSize(2048, 1024), colour), "image/png"));
     DecodeWatch watch;
     watch.holdNext();
     PictureWidget picture = makePictureWidget(kind);

@@ -28,8 +28,8 @@ private:
         const QString choice = dialog.ui->radioButton->isChecked()     ? QStringLiteral("tray")
                                : dialog.ui->radioButton_2->isChecked() ? QStringLiteral("quit")
                                                                        : QStringLiteral("none");
-        answers << button->objectName() + QLatin1Char(':') + choice +
-                       (dialog.ui->checkbottn->ticked ? QStringLiteral(":autostart") : QString());
+        answers << button->objectName() + QLatin1Char(':') + choice
+                       + (dialog.ui->checkbottn->ticked ? QStringLiteral(":autostart") : QString());
         dialog.hide();
     }
 };

@@ -7,7 +7,8 @@ class SetwindowTest : public QObject
     Q_OBJECT
 
 private:
-    struct Shown {
+    struct Shown
+    {
         QWidget host;
         setwindow popup{&host};
         bool show()

@@ -264,7 +264,7 @@ void TestSpareButtons::hoverPictureButton()
 
 void TestSpareButtons::iconSwapping_data()
 {
-    QTest::addColumn<QString>("press");   // "MISSING": a file that does not exist
+    QTest::addColumn<QString>("press"); // "MISSING": a file that does not exist
     QTest::addColumn<int>("clicks");
     QTest::addColumn<QSize>("sizeWhilePressed");
     QTest::newRow("own press picture") << "PRESS" << 1 << QSize(50, 20);

@@ -17,7 +17,8 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::newRow("short") << QStringLiteral("余额不足");
-        QTest::newRow("long") << QStringLiteral("您的余额不足十分钟，请及时充值，以免影响您的游戏体验，谢谢！！！");
+        QTest::newRow("long") << QStringLiteral(
+            "您的余额不足十分钟，请及时充值，以免影响您的游戏体验，谢谢！！！");
     }
     void sitsCentredAtTheTop()
     {

@@ -50,8 +50,8 @@ QImage grabScreen(const QRect& area)
 
 bool near(QColor a, QColor b, int slack)
 {
-    return qAbs(a.red() - b.red()) <= slack && qAbs(a.green() - b.green()) <= slack &&
-           qAbs(a.blue() - b.blue()) <= slack;
+    return qAbs(a.red() - b.red()) <= slack && qAbs(a.green() - b.green()) <= slack
+           && qAbs(a.blue() - b.blue()) <= slack;
 }
 
 // The share of the area's pixels within `slack` of `colour`.
@@ -225,7 +225,8 @@ void TranslucentWindowsTest::popupShowsItsPanelOverThePage_data()
         blank->setAttribute(Qt::WA_TranslucentBackground);
         blank->resize(220, 110);
         return blank;
-    }) << QRect(0, 0, 220, 110) << QRect() << QColor() << 0.0;
+    }) << QRect(0, 0, 220, 110) << QRect()
+                                     << QColor() << 0.0;
     QTest::newRow("opaque panel") << Factory([] { return new MessageDialog; }) << QRect()
                                   << QRect(60, 100, 120, 10) << QColor(0xf7, 0xf3, 0xea) << 1.0;
 }
@@ -280,7 +281,8 @@ void TranslucentWindowsTest::shapeFollowsAResize()
     QImage shown;
     QTRY_VERIFY2_WITH_TIMEOUT(
         shareNear(shown = grabScreen(QRect(testsupport::realpointer::serverPos(popup.get()), popup->size())),
-                  grown, inside) == 1.0,
+                  grown, inside)
+            == 1.0,
         qPrintable(QStringLiteral("%1 of the grown panel %2, at its middle %3")
                        .arg(shareNear(shown, grown, inside))
                        .arg(inside.name(), QColor(shown.pixel(grown.center())).name())),
@@ -298,7 +300,8 @@ void TranslucentWindowsTest::shapeFollowsWhatItPaintsLater_data()
     QTest::addColumn<bool>("startsHidden");
     QTest::addColumn<Change>("change");
     // A picture that arrives after the window is shown, as the activity's.
-    QTest::newRow("a style sheet set later") << false << Change([solid](QWidget* late) { late->setStyleSheet(solid); });
+    QTest::newRow("a style sheet set later")
+        << false << Change([solid](QWidget* late) { late->setStyleSheet(solid); });
     // Another page of a stack, a part shown on a reply.
     QTest::newRow("a child shown later") << true << Change([solid](QWidget* late) {
         late->setStyleSheet(solid);
@@ -336,7 +339,8 @@ void TranslucentWindowsTest::shapeFollowsWhatItPaintsLater()
     QImage shown;
     QTRY_VERIFY2_WITH_TIMEOUT(
         shareNear(shown = grabScreen(QRect(testsupport::realpointer::serverPos(popup.get()), popup->size())),
-                  part, solid) == 1.0,
+                  part, solid)
+            == 1.0,
         qPrintable(QStringLiteral("%1 of the part shows it, at its middle %2")
                        .arg(shareNear(shown, part, solid))
                        .arg(QColor(shown.pixel(part.center())).name())),

@@ -15,8 +15,8 @@ namespace {
 
 bool samePicture(const PaintedPicture& painted, const QString& name)
 {
-    return painted.image.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
-           QImage(name).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return painted.image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+           == QImage(name).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 struct Text

@@ -22,10 +22,18 @@ namespace rp = testsupport::realpointer;
 
 namespace {
 
-enum Subject { OneLineBox, TwoLineBox, MessageBoxLabel, MessageBoxPage, FramelessWindow };
+enum Subject
+{
+    OneLineBox,
+    TwoLineBox,
+    MessageBoxLabel,
+    MessageBoxPage,
+    FramelessWindow
+};
 
 // One window under test: where to grip it and which button to click.
-struct Scene {
+struct Scene
+{
     std::unique_ptr<QWidget> window;
     QWidget* grip = nullptr;
     QPoint gripAt;

@@ -37,8 +37,10 @@ int main(int argc, char** argv)
     if (!fixture.start())
         return 1;
     fixture.service().script("/orvessa/recharge/verification",
-                             standin::Reply::success(QJsonObject{{"useIntegral", 320}, {"deductionMoney", 3.2},
-                                                                 {"money", 26.8}, {"afterUseIntegral", 0},
+                             standin::Reply::success(QJsonObject{{"useIntegral", 320},
+                                                                 {"deductionMoney", 3.2},
+                                                                 {"money", 26.8},
+                                                                 {"afterUseIntegral", 0},
                                                                  {"deductionRatio", 100}}));
     Brevanta window;
     window.show();

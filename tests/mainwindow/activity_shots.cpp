@@ -8,8 +8,8 @@
 #include "dialogs/notice/LoginUseDialog.h"
 #include "framework/setwindow.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
+#include "ui_Brevanta.h"
 #include "ui_LoginUseDialog.h"
 
 #include "ShotSupport.h"
@@ -61,9 +61,9 @@ QImage banner(const QSize& size, const QString& title, const QString& line)
 
 QJsonObject task(const QString& name, int type, int status, int reward, int done, int target, bool online)
 {
-    return QJsonObject{{"taskName", name},  {"taskType", type},    {"taskStatus", status},
-                       {"taskYundou", reward}, {"taskImg", ""},     {"isSeeDuration", online ? 1 : 0},
-                       {"taskUps", target}, {"completeCount", done}, {"durationUps", target},
+    return QJsonObject{{"taskName", name},     {"taskType", type},      {"taskStatus", status},
+                       {"taskYundou", reward}, {"taskImg", ""},         {"isSeeDuration", online ? 1 : 0},
+                       {"taskUps", target},    {"completeCount", done}, {"durationUps", target},
                        {"duration", done}};
 }
 
@@ -102,14 +102,17 @@ int main(int argc, char** argv)
 
     // Clock-in: the result, then the rules.
     window.on_show_sign_today();
-    wait([&] { return !window.noticeDialog->ui->label_78->text().startsWith(QLatin1String("您已连续打卡1天")); });
+    wait([&] {
+        return !window.noticeDialog->ui->label_78->text().startsWith(QLatin1String("您已连续打卡1天"));
+    });
     shootScreen("clockin_result");
     window.noticeDialog->hide();
-    service.script("/orvessa/sign/sign-info",
-                   standin::Reply::success(QJsonObject{
-                       {"continuousDays", 4},
-                       {"signRole", "1.每日登录后点击“立即打卡”即可完成打卡；\n2.连续打卡满7天，共可获得300积分；\n"
-                                    "3.连续打卡满7天，共可获得120分钟免费时长；\n4.中断后连续天数重新计算。"}}));
+    service.script(
+        "/orvessa/sign/sign-info",
+        standin::Reply::success(QJsonObject{
+            {"continuousDays", 4},
+            {"signRole", "1.每日登录后点击“立即打卡”即可完成打卡；\n2.连续打卡满7天，共可获得300积分；\n"
+                         "3.连续打卡满7天，共可获得120分钟免费时长；\n4.中断后连续天数重新计算。"}}));
     window.on_show_clockin_therules();
     wait([&] { return window.noticeDialog->ui->label_69->text().contains(QLatin1String("立即打卡")); });
     shootScreen("clockin_rules");
@@ -121,10 +124,11 @@ int main(int argc, char** argv)
                    standin::Reply::success(QJsonObject{
                        {"yunDou", 150},
                        {"yundouText", "云豆可在积分商城兑换上机时长和周边礼品，每日完成任务即可领取。"},
-                       {"cloudYundouTaskVoList",
-                        QJsonArray{task("每日上机60分钟", 1, 0, 10, 30, 60, true), task("首次充值", 2, 1, 20, 1, 1, false),
-                                   task("分享给好友", 3, 2, 15, 1, 1, false), task("收藏3款游戏", 4, 0, 10, 1, 3, false),
-                                   task("连续打卡3天", 5, 1, 30, 3, 3, false)}}}));
+                       {"cloudYundouTaskVoList", QJsonArray{task("每日上机60分钟", 1, 0, 10, 30, 60, true),
+                                                            task("首次充值", 2, 1, 20, 1, 1, false),
+                                                            task("分享给好友", 3, 2, 15, 1, 1, false),
+                                                            task("收藏3款游戏", 4, 0, 10, 1, 3, false),
+                                                            task("连续打卡3天", 5, 1, 30, 3, 3, false)}}}));
     window.on_RW_list();
     wait([&] { return window.taskBox->ui->widget_81->findChildren<RW_Dialog*>().size() == 5; });
     shootScreen("task_grid");
@@ -151,9 +155,10 @@ int main(int argc, char** argv)
                    standin::Reply::raw(png(banner(QSize(560, 360), QStringLiteral("双旦狂欢"),
                                                   QStringLiteral("充值满100送20云币"))),
                                        "image/png"));
-    service.script("/pictures/icon.png",
-                   standin::Reply::raw(png(banner(QSize(104, 103), QStringLiteral("活动"), QStringLiteral("限时"))),
-                                       "image/png"));
+    service.script(
+        "/pictures/icon.png",
+        standin::Reply::raw(png(banner(QSize(104, 103), QStringLiteral("活动"), QStringLiteral("限时"))),
+                            "image/png"));
     const QString origin = service.origin();
     const QJsonArray entries{QJsonObject{{"uniqueCode", "双旦"},
                                          {"imgUrl", origin + "/pictures/activity.png"},

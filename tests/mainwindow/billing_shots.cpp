@@ -57,7 +57,8 @@ int main(int argc, char** argv)
     ModalDriver driver;
     driver.onNextModal([](QWidget* box) {
         QTest::qWait(300);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(shotPath(QStringLiteral("billing_leave_confirm")));
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            shotPath(QStringLiteral("billing_leave_confirm")));
         qobject_cast<QDialog*>(box)->reject();
     });
     window.showLeaveConfirm();

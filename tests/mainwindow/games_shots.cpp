@@ -23,8 +23,9 @@ using namespace testsupport;
 
 namespace {
 
-const char* const kNames[] = {"原神", "英雄联盟", "永劫无间", "艾尔登法环", "赛博朋克2077", "黑神话：悟空",
-                              "绝地求生", "荒野大镖客2", "巫师3", "只狼", "怪物猎人", "双人成行"};
+const char* const kNames[] = {"原神",         "英雄联盟",     "永劫无间", "艾尔登法环",
+                              "赛博朋克2077", "黑神话：悟空", "绝地求生", "荒野大镖客2",
+                              "巫师3",        "只狼",         "怪物猎人", "双人成行"};
 
 QByteArray cover(int i, QSize size)
 {
@@ -122,7 +123,8 @@ int main(int argc, char** argv)
     save(window, "games_favourites");
 
     window.ui.lineEdit->setText(QStringLiteral("没有这个游戏"));
-    service.script("/orvessa/game_library/games", standin::Reply::success(QJsonObject{{"list", QJsonArray{}}}));
+    service.script("/orvessa/game_library/games",
+                   standin::Reply::success(QJsonObject{{"list", QJsonArray{}}}));
     window.on_game_select();
     (void)QTest::qWaitFor([&] { return window.ui.stackedWidget_16->currentIndex() == 1; }, 20000);
     save(window, "games_search_no_match");
@@ -136,10 +138,14 @@ int main(int argc, char** argv)
     }
     service.script("/orvessa/game_library/game_detail",
                    standin::Reply::success(QJsonObject{
-                       {"id", 100}, {"gameName", "原神"}, {"productId", 32}, {"colletFlag", 1},
+                       {"id", 100},
+                       {"gameName", "原神"},
+                       {"productId", 32},
+                       {"colletFlag", 1},
                        {"gameInfo", "开放世界冒险游戏，探索七种元素交汇的提瓦特大陆。"},
                        {"gameIntroduction", "在广袤的世界中自由探索，与伙伴并肩冒险，解开元素之谜。"},
-                       {"imageUrlList", shots}, {"gameDeploy", "推荐专业配置区"},
+                       {"imageUrlList", shots},
+                       {"gameDeploy", "推荐专业配置区"},
                        {"gameTips", "首次启动需要更新资源，请耐心等待。"}}));
     g_selectedGameId = QStringLiteral("100");
     window.on_game_bt();

@@ -6,8 +6,8 @@
 #include "dialogs/activities/mailbtui.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
+#include "ui_Brevanta.h"
 #include "ui_LoginUseDialog.h"
 #include "ui_mailDialog.h"
 #include "ui_mailbtui.h"
@@ -58,11 +58,12 @@ int main(int argc, char** argv)
     window.noticeDialog->ui->btnPhoneLogin->click();
     (void)fixture.marker();
     shootScreen("invite_exchange_error");
-    service.script("/orvessa/index/exchange_reward_info",
-                   Reply::raw(QJsonDocument(QJsonObject{{"status", "success"}, {"code", 200},
-                                                        {"message", "60分钟免费时长"}})
-                                  .toJson(QJsonDocument::Compact),
-                              "application/json"));
+    service.script(
+        "/orvessa/index/exchange_reward_info",
+        Reply::raw(
+            QJsonDocument(QJsonObject{{"status", "success"}, {"code", 200}, {"message", "60分钟免费时长"}})
+                .toJson(QJsonDocument::Compact),
+            "application/json"));
     window.noticeDialog->ui->btnPhoneLogin->click();
     (void)fixture.marker();
     shootScreen("invite_exchange_confirm");
@@ -106,7 +107,8 @@ int main(int argc, char** argv)
     (void)fixture.marker();
     (void)fixture.marker();
     shootScreen("mail_notices");
-    window.get_MailNotices2("系统维护公告", "本周四凌晨2点至4点例行维护，届时将无法登录，请提前下机。给您带来的不便敬请谅解。");
+    window.get_MailNotices2(
+        "系统维护公告", "本周四凌晨2点至4点例行维护，届时将无法登录，请提前下机。给您带来的不便敬请谅解。");
     shootScreen("mail_notice_text");
     return 0;
 }

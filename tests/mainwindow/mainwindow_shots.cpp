@@ -40,8 +40,8 @@ int main(int argc, char** argv)
     ui.widget_15->hide();
     ui.widget_20->show();
     ui.free_time_label->show();
-    for (QWidget* member : std::initializer_list<QWidget*>{ui.pushButton_2, ui.pushButton_13, ui.DuiHuanbt, ui.RW_bt,
-                                                            ui.SC_bt, ui.QianDaobt, ui.ZhouKabt})
+    for (QWidget* member : std::initializer_list<QWidget*>{ui.pushButton_2, ui.pushButton_13, ui.DuiHuanbt,
+                                                           ui.RW_bt, ui.SC_bt, ui.QianDaobt, ui.ZhouKabt})
         member->show();
     ui.stackedWidget_9->setCurrentIndex(1);
     ui.stackedWidget_2->setCurrentIndex(0);
@@ -56,7 +56,9 @@ int main(int argc, char** argv)
     for (int page = 0; page < ui.stackedWidget_4->count(); ++page) {
         ui.stackedWidget_4->setCurrentIndex(page);
         ui.stackedWidget_6->setCurrentIndex(titles[page]);
-        save(window, QStringLiteral("main_inner_%1_%2").arg(page).arg(ui.stackedWidget_4->currentWidget()->objectName()));
+        save(window, QStringLiteral("main_inner_%1_%2")
+                         .arg(page)
+                         .arg(ui.stackedWidget_4->currentWidget()->objectName()));
     }
 
     // The other pages of the inner pages' own stacks.

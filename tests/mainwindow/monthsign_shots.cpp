@@ -28,8 +28,8 @@ QByteArray success(const QJsonObject& data)
 
 QString stamp(int day, int hour)
 {
-    return QDate(2026, 12, day).toString("yyyy-MM-dd") +
-           QStringLiteral(" %1:12:00").arg(hour, 2, 10, QLatin1Char('0'));
+    return QDate(2026, 12, day).toString("yyyy-MM-dd")
+           + QStringLiteral(" %1:12:00").arg(hour, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace

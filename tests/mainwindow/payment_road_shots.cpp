@@ -5,8 +5,8 @@
 #include "core/AsynMgr.h"
 #include "core/SelectionState.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
+#include "ui_Brevanta.h"
 
 #include "ShotSupport.h"
 #include "TestSupport.h"

@@ -42,7 +42,8 @@ int main(int argc, char** argv)
 
     shootModal("popup_message", [&] { window.showMessageDialog({}, "登录已过期，请重新登录", {}); });
     shootModal("popup_confirm", [&] { window.showConfirmDialog("重启云电脑？"); });
-    shootModal("popup_yesno", [&] { window.showYesNoDialog({}, "很抱歉,您的余额不足,", "请充值后使用该服务", "充值"); });
+    shootModal("popup_yesno",
+               [&] { window.showYesNoDialog({}, "很抱歉,您的余额不足,", "请充值后使用该服务", "充值"); });
     shootModal("popup_billing_mode", [&] { window.showBillModelSwitchDialog({}, {}); });
     shootModal("popup_session_summary", [&] { window.showSessionSummary("12", "2小时"); });
     shootModal("popup_queue_ready", [&] { window.showQueueReadyDialog(); });

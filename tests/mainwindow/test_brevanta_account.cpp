@@ -6,11 +6,11 @@
 #include "framework/Lackofbalance.h"
 #include "framework/VIPRadioButton.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
+#include "ui_Brevanta.h"
 #include "ui_DetailsDialog.h"
 
 #include "ClientWatch.h"
@@ -297,22 +297,30 @@ void TestBrevantaAccount::currentUserFigures_data()
     QTest::addColumn<int>("freeMinutes");
     QTest::newRow("week card and free time")
         << QJsonObject{{"cycleDuration", 120}, {"cycleType", 2}, {"experienceTime", 30}, {"balance", 500}}
-        << "周卡时长：剩余120分钟" << "免费时长：剩余30分钟" << 120 << 30;
+        << "周卡时长：剩余120分钟"
+        << "免费时长：剩余30分钟" << 120 << 30;
     QTest::newRow("month card") << QJsonObject{{"cycleDuration", 45}, {"cycleType", 3}, {"experienceTime", 1}}
-                                << "月卡时长：剩余45分钟" << "免费时长：剩余1分钟" << 45 << 1;
-    QTest::newRow("season card") << QJsonObject{{"cycleDuration", 9}, {"cycleType", 4}} << "季卡时长：剩余9分钟"
+                                << "月卡时长：剩余45分钟"
+                                << "免费时长：剩余1分钟" << 45 << 1;
+    QTest::newRow("season card") << QJsonObject{{"cycleDuration", 9}, {"cycleType", 4}}
+                                 << "季卡时长：剩余9分钟"
                                  << "-" << 9 << 0;
-    QTest::newRow("day card") << QJsonObject{{"cycleDuration", 60}, {"cycleType", 5}} << "日卡时长：剩余60分钟"
+    QTest::newRow("day card") << QJsonObject{{"cycleDuration", 60}, {"cycleType", 5}}
+                              << "日卡时长：剩余60分钟"
                               << "-" << 60 << 0;
-    QTest::newRow("year card") << QJsonObject{{"cycleDuration", 600}, {"cycleType", 6}} << "年卡时长：剩余600分钟"
+    QTest::newRow("year card") << QJsonObject{{"cycleDuration", 600}, {"cycleType", 6}}
+                               << "年卡时长：剩余600分钟"
                                << "-" << 600 << 0;
     QTest::newRow("no card minutes hides a valid card")
-        << QJsonObject{{"cycleDuration", 0}, {"cycleType", 3}, {"experienceTime", 0}} << "-" << "-" << -1 << 0;
+        << QJsonObject{{"cycleDuration", 0}, {"cycleType", 3}, {"experienceTime", 0}} << "-"
+        << "-" << -1 << 0;
     QTest::newRow("unknown card type keeps the text")
         << QJsonObject{{"cycleDuration", 120}, {"cycleType", 7}, {"experienceTime", 5}} << "before"
         << "免费时长：剩余5分钟" << 120 << 5;
-    QTest::newRow("nothing given") << QJsonObject{} << "-" << "-" << -1 << 0;
-    QTest::newRow("negative free time") << QJsonObject{{"experienceTime", -4}} << "-" << "-" << -1 << -4;
+    QTest::newRow("nothing given") << QJsonObject{} << "-"
+                                   << "-" << -1 << 0;
+    QTest::newRow("negative free time") << QJsonObject{{"experienceTime", -4}} << "-"
+                                        << "-" << -1 << -4;
 }
 
 void TestBrevantaAccount::currentUserFigures()
@@ -350,7 +358,8 @@ void TestBrevantaAccount::currentUserFigures()
 void TestBrevantaAccount::failedCurrentUserReplyOnlyAppliesTheKnownLevel_data()
 {
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("failed") << envelope(QJsonObject{{"vipLevel", 9}, {"balance", 5}, {"experienceTime", 50}}, "fail");
+    QTest::newRow("failed") << envelope(QJsonObject{{"vipLevel", 9}, {"balance", 5}, {"experienceTime", 50}},
+                                        "fail");
     QTest::newRow("status not a text") << envelope(QJsonObject{{"vipLevel", 9}, {"balance", 5}}, true);
     QTest::newRow("empty body") << QByteArray();
 }
@@ -380,8 +389,8 @@ void TestBrevantaAccount::nicknameElidedPastNinetyNinePixels()
     QVERIFY(QFontMetrics(window->ui.label_15->font()).horizontalAdvance(QStringLiteral("iiiiaaaa"))
             != metrics.horizontalAdvance(QStringLiteral("iiiiaaaa")));
     QMap<int, QString> byWidth;
-    const QString pieces[] = {QStringLiteral("i"), QStringLiteral("l"), QStringLiteral("a"), QStringLiteral("m"),
-                              QStringLiteral("W"), QStringLiteral("云")};
+    const QString pieces[] = {QStringLiteral("i"), QStringLiteral("l"), QStringLiteral("a"),
+                              QStringLiteral("m"), QStringLiteral("W"), QStringLiteral("云")};
     for (const QString& first : pieces)
         for (const QString& second : pieces)
             for (int n = 0; n < 40; ++n)
@@ -449,8 +458,9 @@ void TestBrevantaAccount::refreshRequestsByLogInType()
 
     if (categories.isEmpty())
         return;
-    for (const QByteArray& path : {QByteArray("/orvessa/user/user/info"), QByteArray("/orvessa/user/user/nowinfo"),
-                                   QByteArray("/orvessa/recharge/user_integral")}) {
+    for (const QByteArray& path :
+         {QByteArray("/orvessa/user/user/info"), QByteArray("/orvessa/user/user/nowinfo"),
+          QByteArray("/orvessa/recharge/user_integral")}) {
         QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(path).size(), 1, 30000);
         QCOMPARE(fixture.service().requestsFor(path).first().header("token"), token.toUtf8());
     }

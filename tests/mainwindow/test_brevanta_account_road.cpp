@@ -17,9 +17,9 @@
 #include "framework/checkbtn.h"
 #include "framework/moneyRadioButton.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "platform/Fonts.h"
 #include "ui_BalanceListDialog.h"
+#include "ui_Brevanta.h"
 #include "ui_ForgetpwdDialog.h"
 #include "ui_LoginUseDialog.h"
 #include "ui_WeixinDialog.h"
@@ -36,8 +36,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
-#include <QVBoxLayout>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using standin::Reply;
@@ -62,7 +62,8 @@ public:
 
 QJsonObject readNotice(int id, const QString& title, const QString& content, const QString& time)
 {
-    return QJsonObject{{"noticeId", id}, {"title", title}, {"content", content}, {"createTime", time}, {"readFlag", 1}};
+    return QJsonObject{
+        {"noticeId", id}, {"title", title}, {"content", content}, {"createTime", time}, {"readFlag", 1}};
 }
 
 } // namespace
@@ -107,25 +108,27 @@ void TestBrevantaAccountRoad::initTestCase()
     // The stand-in keeps the account's state the way the service does: a
     // clock-in is today's state, marking the mail read empties the unread
     // count and opens every envelope.
-    connect(&fixture.service(), &standin::StandIn::requestReceived, this, [this](const standin::Request& request) {
-        auto& service = fixture.service();
-        if (request.path == "/orvessa/sign/sign-today")
-            service.script("/orvessa/sign/today-status", Reply::success(1));
-        else if (request.path == "/orvessa/index/one_button_read") {
-            service.script("/orvessa/index/unread_count", Reply::success(0));
-            service.script("/orvessa/index/notices",
-                           Reply::success(QJsonObject{
-                               {"pageNum", 1},
-                               {"pageSize", 10},
-                               {"pages", 1},
-                               {"size", 2},
-                               {"isLastPage", true},
-                               {"list", QJsonArray{readNotice(88, "维护公告", "本周四凌晨2点至4点例行维护。",
-                                                              "2026-12-14 09:00:00"),
-                                                   readNotice(87, "新游上线", "永劫无间已上架尊享配置区。",
-                                                              "2026-12-10 12:00:00")}}}));
-        }
-    });
+    connect(&fixture.service(), &standin::StandIn::requestReceived, this,
+            [this](const standin::Request& request) {
+                auto& service = fixture.service();
+                if (request.path == "/orvessa/sign/sign-today")
+                    service.script("/orvessa/sign/today-status", Reply::success(1));
+                else if (request.path == "/orvessa/index/one_button_read") {
+                    service.script("/orvessa/index/unread_count", Reply::success(0));
+                    service.script(
+                        "/orvessa/index/notices",
+                        Reply::success(QJsonObject{
+                            {"pageNum", 1},
+                            {"pageSize", 10},
+                            {"pages", 1},
+                            {"size", 2},
+                            {"isLastPage", true},
+                            {"list", QJsonArray{readNotice(88, "维护公告", "本周四凌晨2点至4点例行维护。",
+                                                           "2026-12-14 09:00:00"),
+                                                readNotice(87, "新游上线", "永劫无间已上架尊享配置区。",
+                                                           "2026-12-10 12:00:00")}}}));
+                }
+            });
 
     window = std::make_unique<RoadWindow>();
     dispatched = std::make_unique<testsupport::DispatchedReplies>(window.get());
@@ -275,11 +278,19 @@ void TestBrevantaAccountRoad::openRecords()
     };
     // The top-up just paid above the earlier one; the account's earlier session.
     const List lists[] = {
-        {"pushButton_5", 0,
-         {{"Jiner1", "100"}, {"ShiJiJin1", "98"}, {"GetYunBi1", "10500"}, {"ChongZhi1", "微信支付"},
-          {"ZhuangTai1", "已到账"}, {"DaoZhangTime1", "2026-12-16 21:00:04"}, {"Jiner2", "200"},
+        {"pushButton_5",
+         0,
+         {{"Jiner1", "100"},
+          {"ShiJiJin1", "98"},
+          {"GetYunBi1", "10500"},
+          {"ChongZhi1", "微信支付"},
+          {"ZhuangTai1", "已到账"},
+          {"DaoZhangTime1", "2026-12-16 21:00:04"},
+          {"Jiner2", "200"},
           {"DaoZhangTime2", "2026-12-15 19:32:10"}}},
-        {"pushButton_4", 1, {{"PeiZhi1", "专业配置区"}, {"XiaoHaoYunBi1", "80"}, {"ShangJiTime1", "2026-12-15 20:00:00"}}},
+        {"pushButton_4",
+         1,
+         {{"PeiZhi1", "专业配置区"}, {"XiaoHaoYunBi1", "80"}, {"ShangJiTime1", "2026-12-15 20:00:00"}}},
     };
     for (const List& list : lists) {
         window->show_on_vipinit();

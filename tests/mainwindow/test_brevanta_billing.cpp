@@ -9,7 +9,6 @@
 #include "core/AsynMgr.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "session/DataReceive.h"
@@ -18,6 +17,7 @@
 #include "session/LoginDialog.h"
 #include "session/StreamClientProgram.h"
 #include "session/TesselServer.h"
+#include "ui_Brevanta.h"
 #include "ui_DetailsDialog.h"
 #include "ui_LoginDialog.h"
 #include "ui_LoginUseDialog.h"
@@ -168,8 +168,9 @@ private:
     {
         QList<standin::Request> mine;
         for (const standin::Request& request : fixture.service().requestsFor(path))
-            if (request.header("token") == kSessionToken.toUtf8() || request.header("token") == kLoginToken.toUtf8()
-                || request.queryValue("billNo") == kBillNo || request.queryValue("token") == kLoginToken)
+            if (request.header("token") == kSessionToken.toUtf8()
+                || request.header("token") == kLoginToken.toUtf8() || request.queryValue("billNo") == kBillNo
+                || request.queryValue("token") == kLoginToken)
                 mine << request;
         return mine;
     }
@@ -321,8 +322,8 @@ void TestBrevantaBilling::billBeginStartsTheSession()
     // The user token goes to the machine as one type-80 frame.
     QTRY_COMPARE_WITH_TIMEOUT(machine.frames().size(), 1, 30000);
     QCOMPARE(machine.frames().first().type, quint16(80));
-    const QByteArray tokenMessage = "{\"data\":{\"portType\":\"1\",\"userToken\":\"" + kSessionToken.toUtf8()
-                                    + "\"},\"status\":true}";
+    const QByteArray tokenMessage =
+        "{\"data\":{\"portType\":\"1\",\"userToken\":\"" + kSessionToken.toUtf8() + "\"},\"status\":true}";
     QCOMPARE(machine.frames().first().body, tokenMessage);
 
     // The floating button shows with its panel hidden, the pay-per-use clock runs.
@@ -442,7 +443,8 @@ void TestBrevantaBilling::closingReplyKeepsTheBillClosed_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("shown");
-    QTest::newRow("success naming the bill") << envelope("success", chargeData(2041, 26, 12, 12, 116)) << QStringList();
+    QTest::newRow("success naming the bill")
+        << envelope("success", chargeData(2041, 26, 12, 12, 116)) << QStringList();
     QTest::newRow("fail") << QByteArray(R"({"status":"fail","code":4712,"message":"结算失败"})")
                           << QStringList{"message:结算失败"};
 }
@@ -575,7 +577,8 @@ void TestBrevantaBilling::chargeWhoseLinkClosesIsSentOnce()
     emit panel->m_cancellation();
     QTRY_VERIFY_WITH_TIMEOUT(std::any_of(errors.begin(), errors.end(),
                                          [](const QList<QVariant>& args) {
-                                             return args.at(0).value<qob::MessageCatetory>() == qob::MsgBillOperating;
+                                             return args.at(0).value<qob::MessageCatetory>()
+                                                    == qob::MsgBillOperating;
                                          }),
                              30000);
     QVERIFY(fixture.marker());
@@ -673,7 +676,8 @@ void TestBrevantaBilling::panelChoicesReachTheStreamingClient()
             .arg(sensity)
             .arg(mode);
     };
-    const QStringList expected{settings(15, 5, 0), settings(15, 5, 1), settings(15, 9, 1), settings(20, 9, 1)};
+    const QStringList expected{settings(15, 5, 0), settings(15, 5, 1), settings(15, 9, 1),
+                               settings(20, 9, 1)};
     QTRY_COMPARE_WITH_TIMEOUT(lines(programLog).filter(QStringLiteral("frame\t")), expected, 30000);
 
     // Without a local link server the choices do nothing.
@@ -735,8 +739,12 @@ void TestBrevantaBilling::stepAway_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("reconnect");
     QTest::addColumn<QString>("logOff");
-    QTest::newRow("desktop") << false << "当前挂机扣费中，回到云电脑请" << "重新连接" << "注销下机";
-    QTest::newRow("game") << true << "当前挂机扣费中，回到云游戏请" << "进入游戏" << "退出游戏";
+    QTest::newRow("desktop") << false << "当前挂机扣费中，回到云电脑请"
+                             << "重新连接"
+                             << "注销下机";
+    QTest::newRow("game") << true << "当前挂机扣费中，回到云游戏请"
+                          << "进入游戏"
+                          << "退出游戏";
 }
 
 void TestBrevantaBilling::stepAway()
@@ -765,8 +773,9 @@ void TestBrevantaBilling::stepAway()
     QCOMPARE(window->ui.stackedWidget_5->currentIndex(), game ? 1 : 2);
     QCOMPARE(window->ui.stackedWidget_17->currentIndex(), game ? 1 : 0);
     const QRect main = window->geometry();
-    QCOMPARE(reminder->pos(), QPoint(main.x() + main.width() - reminder->width() - main.width() * 68 / 1000,
-                                     main.y() + main.height() - reminder->height() - main.height() * 747 / 10000));
+    QCOMPARE(reminder->pos(),
+             QPoint(main.x() + main.width() - reminder->width() - main.width() * 68 / 1000,
+                    main.y() + main.height() - reminder->height() - main.height() * 747 / 10000));
     QTRY_COMPARE_WITH_TIMEOUT(window->streamProcess->state(), QProcess::NotRunning, 30000);
     // Billing goes on.
     QVERIFY(state->isConnected());

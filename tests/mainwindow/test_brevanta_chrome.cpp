@@ -8,7 +8,6 @@
 #include "framework/checkbtn.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "mainwindow/ProcessEnd.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
@@ -16,8 +15,9 @@
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 #include "session/LoginDialog.h"
-#include "update/UpdateDialog.h"
+#include "ui_Brevanta.h"
 #include "ui_MessageYesNoVipDialog.h"
+#include "update/UpdateDialog.h"
 
 #include "ClientWatch.h"
 #include "ModalDriver.h"
@@ -505,8 +505,8 @@ void TestBrevantaChrome::quitClosesABillThatBeginsMeanwhile()
     QCOMPARE(logouts().size(), 1);
     QStringList order;
     for (const standin::Request& request : fixture.service().requests())
-        if (request.path == "/orvessa/bill/operating" ||
-            (request.path == "/orvessa/user/logout" && request.header("token") == "tok-begin-5"))
+        if (request.path == "/orvessa/bill/operating"
+            || (request.path == "/orvessa/user/logout" && request.header("token") == "tok-begin-5"))
             order << QString::fromLatin1(request.path);
     QCOMPARE(order, (QStringList{"/orvessa/bill/operating", "/orvessa/user/logout"}));
 }
@@ -607,16 +607,25 @@ void TestBrevantaChrome::maskCheck_data()
     QTest::addColumn<QString>("blocker");
     QTest::addColumn<bool>("shows");
     QTest::addColumn<bool>("maskGoes");
-    QTest::newRow("second start") << "0" << "" << true << true;
+    QTest::newRow("second start") << "0"
+                                  << "" << true << true;
     // Hidden to the tray from the away box: it comes back with it, dimmed.
-    QTest::newRow("second start, away box made") << "0" << "away" << true << false;
-    QTest::newRow("hidden to the tray") << "1" << "" << false << true;
-    QTest::newRow("value missing") << "" << "" << false << true;
-    QTest::newRow("streaming client runs") << "0" << "GameStart" << false << false;
-    QTest::newRow("popup open") << "0" << "zhemu" << false << false;
-    QTest::newRow("settings dialog shown") << "0" << "settings" << false << false;
-    QTest::newRow("settings dialog made, hidden") << "0" << "settings hidden" << true << true;
-    QTest::newRow("update dialog shown") << "0" << "update" << false << false;
+    QTest::newRow("second start, away box made") << "0"
+                                                 << "away" << true << false;
+    QTest::newRow("hidden to the tray") << "1"
+                                        << "" << false << true;
+    QTest::newRow("value missing") << ""
+                                   << "" << false << true;
+    QTest::newRow("streaming client runs") << "0"
+                                           << "GameStart" << false << false;
+    QTest::newRow("popup open") << "0"
+                                << "zhemu" << false << false;
+    QTest::newRow("settings dialog shown") << "0"
+                                           << "settings" << false << false;
+    QTest::newRow("settings dialog made, hidden") << "0"
+                                                  << "settings hidden" << true << true;
+    QTest::newRow("update dialog shown") << "0"
+                                         << "update" << false << false;
 }
 
 void TestBrevantaChrome::maskCheck()
@@ -777,8 +786,8 @@ void TestBrevantaChrome::webLinks_data()
     QTest::newRow("top-up agreement") << "agreementbtn" << recharge;
     QTest::newRow("period-card agreement") << "agreementbtn_2" << recharge;
     QTest::newRow("month-card agreement") << "agreementbtn_3" << recharge;
-    QTest::newRow("registration agreement") << "on_pushagreement2"
-                                            << QUrl(site + QStringLiteral("/agree/registration-agreement"));
+    QTest::newRow("registration agreement")
+        << "on_pushagreement2" << QUrl(site + QStringLiteral("/agree/registration-agreement"));
     QTest::newRow("home page") << "on_pushWebsite" << QUrl(site + QStringLiteral("/"));
     QTest::newRow("customer service")
         << "on_pushService"

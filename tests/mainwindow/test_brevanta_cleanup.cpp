@@ -62,8 +62,8 @@ void TestBrevantaCleanUp::cleanup()
 void TestBrevantaCleanUp::programFolderLeftovers()
 {
     const QString folder = QCoreApplication::applicationDirPath();
-    const QStringList leftovers{"qelvo/logs/tessel.log", "StatInstall.exe", "up.7z", "old.qob",
-                                "7z.dll", "7z.exe", "up.exe"};
+    const QStringList leftovers{
+        "qelvo/logs/tessel.log", "StatInstall.exe", "up.7z", "old.qob", "7z.dll", "7z.exe", "up.exe"};
     const QStringList kept{"qelvo/logs/other.log", "up.7z.part", "old.qob.bak"};
     for (const QString& name : leftovers + kept)
         QVERIFY(makeFile(folder + QLatin1Char('/') + name));

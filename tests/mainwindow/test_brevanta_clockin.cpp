@@ -6,9 +6,9 @@
 #include "dialogs/activities/SignInDialog.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
+#include "ui_Brevanta.h"
 #include "ui_LoginUseDialog.h"
 #include "ui_SignInDialog.h"
 
@@ -94,9 +94,13 @@ private:
         window->on_show_sign_today();
         auto* http = qob::HttpMgr::instance();
         return QTest::qWaitFor([&] { return !fixture.service().requestsFor(kTodayStatus).isEmpty(); }, 30000)
-            && QTest::qWaitFor([&] { return !http->hasPending(qob::MsgSignToday)
-                                             && !http->hasPending(qob::MsgSignTodayStatus); }, 30000)
-            && fixture.settle();
+               && QTest::qWaitFor(
+                   [&] {
+                       return !http->hasPending(qob::MsgSignToday)
+                              && !http->hasPending(qob::MsgSignTodayStatus);
+                   },
+                   30000)
+               && fixture.settle();
     }
     void reply(qob::MessageCatetory category, const QByteArray& bytes)
     {
@@ -175,7 +179,8 @@ void TestBrevantaClockIn::clockInPressSendsInOrderAndShowsTheResult()
     QVERIFY(window->noticeDialog && window->noticeDialog->isVisible());
     QCOMPARE(window->noticeDialog->ui->stackedWidget->currentIndex(), 11);
     QCOMPARE(window->noticeDialog->pos(),
-             Brevanta::popupPosition(QRect(window->x(), window->y(), window->width(), window->height()), window->noticeDialog->size(), window->desktopWidth,
+             Brevanta::popupPosition(QRect(window->x(), window->y(), window->width(), window->height()),
+                                     window->noticeDialog->size(), window->desktopWidth,
                                      window->desktopHeight, true));
     // Whatever the service answers.
     QCOMPARE(window->ui.pushButton_2->styleSheet(), QStringLiteral("border-image: url(:/ui/new_email.png);"));
@@ -184,7 +189,8 @@ void TestBrevantaClockIn::clockInPressSendsInOrderAndShowsTheResult()
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(kTodayStatus).size(), 2, 30000);
     QVERIFY(fixture.marker());
     QCOMPARE(window->ui.stackedWidget_10->currentIndex(), page);
-    QCOMPARE(window->noticeDialog->ui->label_78->text(), QStringLiteral("您已连续打卡4天,今日已获得5积分,继续加油!"));
+    QCOMPARE(window->noticeDialog->ui->label_78->text(),
+             QStringLiteral("您已连续打卡4天,今日已获得5积分,继续加油!"));
     QCOMPARE(fixture.service().requestsFor(kSignToday).at(0).header("token"), kToken.toUtf8());
     QCOMPARE(fixture.service().requestsFor(kNowInfo).size(), 1);
     QCOMPARE(fixture.service().requestsFor(kSignInfo).size(), 1);
@@ -204,8 +210,8 @@ void TestBrevantaClockIn::signTodayReplies_data()
     QTest::newRow("success") << success(QJsonValue(), streak) << streak << true << QStringList();
     QTest::newRow("another status counts as done")
         << json(QJsonObject{{"status", "ok"}, {"message", streak}}) << streak << true << QStringList();
-    QTest::newRow("fail") << fail(40050, QStringLiteral("今日已打卡")) << QStringLiteral("今日已打卡") << false
-                          << QStringList{QStringLiteral("今日已打卡")};
+    QTest::newRow("fail") << fail(40050, QStringLiteral("今日已打卡")) << QStringLiteral("今日已打卡")
+                          << false << QStringList{QStringLiteral("今日已打卡")};
     QTest::newRow("not JSON") << QByteArray("<html>502</html>") << QString() << false << QStringList();
     QTest::newRow("empty body") << QByteArray() << QString() << false << QStringList();
     QTest::newRow("no status") << json(QJsonObject{{"message", streak}}) << streak << false << QStringList();
@@ -257,8 +263,8 @@ void TestBrevantaClockIn::todayStatusReplies_data()
     QTest::newRow("text 1") << success(QStringLiteral("1")) << 0 << QStringList();
     QTest::newRow("fraction") << success(1.5) << 0 << QStringList();
     QTest::newRow("no data") << json(QJsonObject{{"status", "success"}}) << 0 << QStringList();
-    QTest::newRow("fail keeps the page") << fail(500, QStringLiteral("服务繁忙")) << -1
-                                         << QStringList{QStringLiteral("服务繁忙")};
+    QTest::newRow("fail keeps the page")
+        << fail(500, QStringLiteral("服务繁忙")) << -1 << QStringList{QStringLiteral("服务繁忙")};
 }
 
 void TestBrevantaClockIn::todayStatusReplies()
@@ -279,10 +285,10 @@ void TestBrevantaClockIn::rulesPageShowsTheServiceRules()
 {
     const QString rules = QStringLiteral("连续打卡满7天,共可获得300积分和120分钟免费时长");
     fixture.service().script(kSignInfo, standin::Reply::success(QJsonObject{{"signStatus", 1},
-                                                                             {"continuousDays", 7},
-                                                                             {"receiveCost", 3},
-                                                                             {"lastCost", 4},
-                                                                             {"signRole", rules}}));
+                                                                            {"continuousDays", 7},
+                                                                            {"receiveCost", 3},
+                                                                            {"lastCost", 4},
+                                                                            {"signRole", rules}}));
     const QList<int> sent = categoriesSentBy([&] { window->ui.clockin_therules->click(); });
     QCOMPARE(sent, QList<int>{qob::MsgSignInfo});
     QVERIFY(window->noticeDialog->isVisible());
@@ -305,13 +311,13 @@ void TestBrevantaClockIn::failedRulesAndDaysGoToTheReplyCodes()
 
 void TestBrevantaClockIn::calendarMarksDaysAndShowsFigures()
 {
-    fixture.service().script("/orvessa/sign/sign-days",
-                             standin::Reply::success(QJsonArray{"2026-12-07", "2026-12", "2026-12-xx", 3,
-                                                                "2026-12-01"}));
-    fixture.service().script(kSignInfo, standin::Reply::success(QJsonObject{{"continuousDays", 6},
-                                                                             {"receiveCost", 5},
-                                                                             {"lastCost", 12.5},
-                                                                             {"signRole", "每日打卡送积分"}}));
+    fixture.service().script(
+        "/orvessa/sign/sign-days",
+        standin::Reply::success(QJsonArray{"2026-12-07", "2026-12", "2026-12-xx", 3, "2026-12-01"}));
+    fixture.service().script(
+        kSignInfo,
+        standin::Reply::success(QJsonObject{
+            {"continuousDays", 6}, {"receiveCost", 5}, {"lastCost", 12.5}, {"signRole", "每日打卡送积分"}}));
     const QList<int> sent = categoriesSentBy([&] { window->on_pushSignInList(); });
     QCOMPARE(sent, (QList<int>{qob::MsgSignDays, qob::MsgSignInfo, qob::MsgSignTodayStatus}));
     QPointer<SignInDialog> calendar = window->signCalendar;
@@ -349,9 +355,9 @@ void TestBrevantaClockIn::calendarGoneAfterLogOutIsLeftAlone()
 
 void TestBrevantaClockIn::lateMonthRepliesMarkOnlyTheMonthOnScreen_data()
 {
-    QTest::addColumn<QStringList>("presses"); // "下月" or "上月", quickly one after the other
-    QTest::addColumn<QJsonArray>("firstDays");  // the reply to the first press
-    QTest::addColumn<QJsonArray>("secondDays"); // the reply to the second press
+    QTest::addColumn<QStringList>("presses");     // "下月" or "上月", quickly one after the other
+    QTest::addColumn<QJsonArray>("firstDays");    // the reply to the first press
+    QTest::addColumn<QJsonArray>("secondDays");   // the reply to the second press
     QTest::addColumn<QList<int>>("releaseOrder"); // held replies by arrival, released in this order
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("marked");

@@ -9,10 +9,10 @@
 #include "dialogs/records/BalanceListDialog.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "ui_BalanceListDialog.h"
+#include "ui_Brevanta.h"
 #include "ui_ForgetWordDialog.h"
 #include "ui_ForgetpwdDialog.h"
 

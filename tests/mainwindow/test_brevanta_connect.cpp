@@ -8,11 +8,11 @@
 #include "core/SelectionState.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "session/StreamClientProgram.h"
 #include "session/TesselServer.h"
+#include "ui_Brevanta.h"
 #include "ui_LoginUseDialog.h"
 
 #include "TestSupport.h"
@@ -21,13 +21,13 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrlQuery>
-#include <QProcess>
-#include <QSignalSpy>
-#include <QTcpServer>
 #include <QtEndian>
 #include <QtTest>
 
@@ -54,7 +54,8 @@ public:
         shown << QStringLiteral("message:") + text;
         return answer;
     }
-    int showYesNoDialog(const QString&, const QString& line1, const QString& line2, const QString& ok) override
+    int showYesNoDialog(const QString&, const QString& line1, const QString& line2,
+                        const QString& ok) override
     {
         shown << QStringLiteral("yesno:%1|%2|%3").arg(line1, line2, ok);
         return 0;
@@ -90,9 +91,9 @@ QByteArray envelope(const QByteArray& status, const QByteArray& data)
 QByteArray assignment(const QByteArray& gamePath, int port = 9008, int servicePort = 0)
 {
     return R"({"needQueue":0,"queueNum":0,"ipAddress":"127.0.0.1","authToken":"machine-secret-99",)"
-           R"("machineId":17,"productId":26,"port":)" +
-           QByteArray::number(port) + R"(,"servicePort":)" + QByteArray::number(servicePort) +
-           R"(,"gamePath":")" + gamePath + R"("})";
+           R"("machineId":17,"productId":26,"port":)"
+           + QByteArray::number(port) + R"(,"servicePort":)" + QByteArray::number(servicePort)
+           + R"(,"gamePath":")" + gamePath + R"("})";
 }
 
 QStringList logLines(const QString& path)
@@ -181,8 +182,9 @@ private:
     {
         QList<standin::Request> mine;
         for (const standin::Request& request : fixture.service().requestsFor(path))
-            if (request.header("token") == kSessionToken.toUtf8() || request.header("token") == kLoginToken.toUtf8() ||
-                request.queryValue("billNo") == kSessionToken)
+            if (request.header("token") == kSessionToken.toUtf8()
+                || request.header("token") == kLoginToken.toUtf8()
+                || request.queryValue("billNo") == kSessionToken)
                 mine << request;
         return mine;
     }
@@ -338,13 +340,13 @@ void TestBrevantaConnect::homeButtonChecks_data()
     QTest::addColumn<int>("prices");
     QTest::newRow("balance 0 with free minutes") << "0" << 30 << "" << 31 << "" << 1;
     QTest::newRow("balance 0.00") << "0.00" << 0 << "" << 31 << "" << 1;
-    QTest::newRow("balance 0") << "0" << 0 << "" << 31
-                               << "yesno:很抱歉,您的余额不足,|请充值后使用该服务|充值" << 0;
+    QTest::newRow("balance 0") << "0" << 0 << "" << 31 << "yesno:很抱歉,您的余额不足,|请充值后使用该服务|充值"
+                               << 0;
     QTest::newRow("empty balance") << "" << 0 << "" << 31
                                    << "yesno:很抱歉,您的余额不足,|请充值后使用该服务|充值" << 0;
     QTest::newRow("queued") << "30" << 0 << "31" << 31 << "" << 0;
-    QTest::newRow("no last configuration") << "30" << 0 << "" << 0
-                                           << "message:您未使用过任何配置，请选择配置区使用!" << 0;
+    QTest::newRow("no last configuration")
+        << "30" << 0 << "" << 0 << "message:您未使用过任何配置，请选择配置区使用!" << 0;
 }
 
 void TestBrevantaConnect::homeButtonChecks()
@@ -474,8 +476,8 @@ void TestBrevantaConnect::sufficiencyReply_data()
     const QString prompt = QStringLiteral("yesno:很抱歉,您的余额不足,|请充值后使用该服务|充值");
     QTest::newRow("shortfall, coins") << QByteArray("fail") << 1 << 0 << 31 << prompt;
     QTest::newRow("shortfall, package") << QByteArray("fail") << 2 << 50 << 31 << prompt;
-    QTest::newRow("shortfall with free minutes") << QByteArray("fail") << 1 << 10 << 31
-                                                 << "coin:标准配置区|45";
+    QTest::newRow("shortfall with free minutes")
+        << QByteArray("fail") << 1 << 10 << 31 << "coin:标准配置区|45";
     QTest::newRow("standard zone") << QByteArray("success") << 1 << 0 << 31 << "coin:标准配置区|45";
     QTest::newRow("professional zone") << QByteArray("success") << 1 << 0 << 32 << "cycle:专业配置区|云币";
     QTest::newRow("package") << QByteArray("success") << 2 << 0 << 33 << "online:尊享配置区|88|8:00-10:00";
@@ -637,15 +639,25 @@ void TestBrevantaConnect::immediateAssignment()
     QTRY_COMPARE_WITH_TIMEOUT(frames().size(), 1, 30000);
     const standin::MachineService::Frame start = frames().first();
     QCOMPARE(start.type, quint16(72));
-    QCOMPARE(start.body, QByteArray(R"({"data":{"gamePath":"C:/games/g.exe","portType":"1","userId":"13800000000",)"
-                                    R"("userToken":")" + kSessionToken.toUtf8() + R"("},"status":true})"));
+    QCOMPARE(start.body,
+             QByteArray(R"({"data":{"gamePath":"C:/games/g.exe","portType":"1","userId":"13800000000",)"
+                        R"("userToken":")"
+                        + kSessionToken.toUtf8() + R"("},"status":true})"));
 
     // The program's exact command line.
     QTRY_VERIFY_WITH_TIMEOUT(!logLines(programLog).isEmpty(), 30000);
-    const QStringList expected{"--uid", "1", "--token", kMachineToken, "--tcpport",
-                               QString::number(qob::AsynMgr::instance()->localServerPort()), "--startport", "9000",
-                               "--ipaddress", "127.0.0.1", "--fullscreen", "1", "--bitrates", "10", "--width",
-                               "1920", "--height", "1080", "--fps", "60", "--sensity", "5", "--mode", "0",
+    const QStringList expected{"--uid",          "1",
+                               "--token",        kMachineToken,
+                               "--tcpport",      QString::number(qob::AsynMgr::instance()->localServerPort()),
+                               "--startport",    "9000",
+                               "--ipaddress",    "127.0.0.1",
+                               "--fullscreen",   "1",
+                               "--bitrates",     "10",
+                               "--width",        "1920",
+                               "--height",       "1080",
+                               "--fps",          "60",
+                               "--sensity",      "5",
+                               "--mode",         "0",
                                "--transmitMode", "udp"};
     QCOMPARE(logLines(programLog).first(), QStringLiteral("args\t") + expected.join('\t'));
 
@@ -681,11 +693,15 @@ void TestBrevantaConnect::assignmentErrors_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("popup");
     QTest::addColumn<QString>("machineId");
-    QTest::newRow("not JSON") << QByteArray("oops") << "message:服务器发生错误！请重新连接！" << "";
-    QTest::newRow("no status") << QByteArray(R"({"data":{}})") << "message:服务器发生错误！请重新连接！" << "";
+    QTest::newRow("not JSON") << QByteArray("oops") << "message:服务器发生错误！请重新连接！"
+                              << "";
+    QTest::newRow("no status") << QByteArray(R"({"data":{}})") << "message:服务器发生错误！请重新连接！"
+                               << "";
     QTest::newRow("fail") << QByteArray(R"({"status":"fail","code":4711,"message":"没有机器"})")
-                          << "message:没有机器" << "";
-    QTest::newRow("data not an object") << envelope("success", "[]") << "" << "";
+                          << "message:没有机器"
+                          << "";
+    QTest::newRow("data not an object") << envelope("success", "[]") << ""
+                                        << "";
     QTest::newRow("machine id as text")
         << envelope("success", R"({"needQueue":0,"machineId":"17","port":9008,"ipAddress":"1.2.3.4"})") << ""
         << "0";
@@ -903,15 +919,24 @@ void TestBrevantaConnect::bitrates_data()
     QTest::addColumn<int>("protocol");
     QTest::addColumn<QString>("bitrate");
     QTest::addColumn<QString>("transport");
-    QTest::newRow("tier 1 level 3") << 31 << 3 << 0 << "5" << "udp";
-    QTest::newRow("tier 1 level 2") << 31 << 2 << 1 << "8" << "tcp";
-    QTest::newRow("tier 1 level 1") << 31 << 1 << 2 << "10" << "webrtc";
-    QTest::newRow("tier 2 level 3") << 32 << 3 << 0 << "5" << "udp";
-    QTest::newRow("tier 2 level 2") << 32 << 2 << 0 << "10" << "udp";
-    QTest::newRow("tier 2 level 1") << 32 << 1 << 0 << "15" << "udp";
-    QTest::newRow("tier 3 level 3") << 33 << 3 << 0 << "10" << "udp";
-    QTest::newRow("tier 3 level 2") << 33 << 2 << 0 << "15" << "udp";
-    QTest::newRow("tier 3 level 1") << 33 << 1 << 0 << "20" << "udp";
+    QTest::newRow("tier 1 level 3") << 31 << 3 << 0 << "5"
+                                    << "udp";
+    QTest::newRow("tier 1 level 2") << 31 << 2 << 1 << "8"
+                                    << "tcp";
+    QTest::newRow("tier 1 level 1") << 31 << 1 << 2 << "10"
+                                    << "webrtc";
+    QTest::newRow("tier 2 level 3") << 32 << 3 << 0 << "5"
+                                    << "udp";
+    QTest::newRow("tier 2 level 2") << 32 << 2 << 0 << "10"
+                                    << "udp";
+    QTest::newRow("tier 2 level 1") << 32 << 1 << 0 << "15"
+                                    << "udp";
+    QTest::newRow("tier 3 level 3") << 33 << 3 << 0 << "10"
+                                    << "udp";
+    QTest::newRow("tier 3 level 2") << 33 << 2 << 0 << "15"
+                                    << "udp";
+    QTest::newRow("tier 3 level 1") << 33 << 1 << 0 << "20"
+                                    << "udp";
 }
 
 void TestBrevantaConnect::bitrates()
@@ -945,7 +970,8 @@ void TestBrevantaConnect::missingProgramTearsDown()
     window->startConnectionServer();
     qob::AsynMgr::instance()->setQueueMachineId(QString());
     reply(qob::MsgMachineDistribution, envelope("success", assignment("", 9008, 0)));
-    QTRY_COMPARE_WITH_TIMEOUT(window->shown, QStringList{"message:抱歉，连接失败203，请联系客服人员解决。"}, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shown, QStringList{"message:抱歉，连接失败203，请联系客服人员解决。"},
+                              30000);
     QVERIFY(!window->localServer);
     QCOMPARE(window->ui.stackedWidget_5->currentIndex(), 0);
     QVERIFY(!window->flagMap.value("GameStart"));
@@ -958,7 +984,8 @@ void TestBrevantaConnect::programThatCannotConnectTearsDown()
     useStandInProgram("fail");
     window->startConnectionServer();
     reply(qob::MsgMachineDistribution, envelope("success", assignment("", 9008, 0)));
-    QTRY_COMPARE_WITH_TIMEOUT(window->shown, QStringList{"message:抱歉，连接失败203，请联系客服人员解决。"}, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->shown, QStringList{"message:抱歉，连接失败203，请联系客服人员解决。"},
+                              30000);
     QVERIFY(!window->localServer);
     QCOMPARE(window->ui.stackedWidget_5->currentIndex(), 0);
 }
@@ -1001,7 +1028,9 @@ void TestBrevantaConnect::transportChangeRelaunches()
     // The link took the relaunched program's connection: settings reach it.
     QVERIFY(window->localServer);
     window->localServer->sendQuality2();
-    QTRY_VERIFY_WITH_TIMEOUT(logLines(programLog).mid(logLines(programLog).lastIndexOf(second)).filter("frame\t72\t").size() >= 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        logLines(programLog).mid(logLines(programLog).lastIndexOf(second)).filter("frame\t72\t").size() >= 1,
+        30000);
 }
 
 void TestBrevantaConnect::strangerOnTheLocalLinkLeavesTheSessionRunning_data()
@@ -1098,8 +1127,8 @@ void TestBrevantaConnect::longStartMessageArrivesWhole()
     const QByteArray message = Brevanta::buildStartMessage(path, "p", kSessionToken);
     QCOMPARE(message.size(), 1500);
     window->connectPathSocket(message);
-    window->sendUserTokenToMachine(R"({"data":{"portType":"1","userToken":")" + kSessionToken.toUtf8() +
-                                   R"("},"status":true})");
+    window->sendUserTokenToMachine(R"({"data":{"portType":"1","userToken":")" + kSessionToken.toUtf8()
+                                   + R"("},"status":true})");
     window->sendTokenToMachine(kSessionToken);
     QTRY_COMPARE_WITH_TIMEOUT(frames().size(), 3, 30000);
     // Each message on a connection of its own.

@@ -24,7 +24,8 @@ namespace {
 
 QImage grabScreen(const QRect& area)
 {
-    return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
 }
@@ -48,8 +49,8 @@ double shareScaled(const QImage& before, const QImage& after, double factor, int
             const QRgb now = after.pixel(x, y);
             ++counted;
             scaled += qAbs(qRed(now) - factor * qRed(was)) <= slack
-                && qAbs(qGreen(now) - factor * qGreen(was)) <= slack
-                && qAbs(qBlue(now) - factor * qBlue(was)) <= slack;
+                      && qAbs(qGreen(now) - factor * qGreen(was)) <= slack
+                      && qAbs(qBlue(now) - factor * qBlue(was)) <= slack;
         }
     }
     return counted ? double(scaled) / counted : 0;

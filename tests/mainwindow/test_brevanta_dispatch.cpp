@@ -1,14 +1,14 @@
 // The main window's reply dispatcher, the shared reply codes and the banner
 // reply, against the stand-in service.
+#include "StandIn.h"
 #include "core/AsynMgr.h"
 #include "dialogs/vip/viprulesInfo.h"
 #include "framework/BannaControl.h"
 #include "framework/MessageYesNoTooDialog.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
-#include "StandIn.h"
+#include "ui_Brevanta.h"
 
 #include "ClientWatch.h"
 #include "ModalDriver.h"
@@ -311,9 +311,13 @@ void TestBrevantaDispatch::noReplyCrashesTheWindow()
     QVERIFY(!window->profileDialog);
     QVERIFY(window->restartDialog.isNull());
     const QList<QByteArray> bodies = {
-        "not json at all", "[1,2,3]", "{}", R"({"status":"fail","code":50007,"message":"x"})",
+        "not json at all",
+        "[1,2,3]",
+        "{}",
+        R"({"status":"fail","code":50007,"message":"x"})",
         R"({"status":"success","data":[{"bannerUrl":12,"materialUrl":null}, 7, "x"]})",
-        R"({"status":"success","data":{"list":[{}],"deployList":7}})", QByteArray("\xff\xfe\x00{", 4)};
+        R"({"status":"success","data":{"list":[{}],"deployList":7}})",
+        QByteArray("\xff\xfe\x00{", 4)};
     int handled = 0;
     for (const RouteRow& row : kTable) {
         window->userInfo.remove("versionName");
@@ -389,18 +393,20 @@ void TestBrevantaDispatch::replyCodes_data()
     QTest::addColumn<int>("code"); // as the reply codes read it
 
     auto fail = [](int code, const char* message) {
-        return QByteArray(R"({"status":"fail","code":)") + QByteArray::number(code) + R"(,"message":")" + message
-               + R"("})";
+        return QByteArray(R"({"status":"fail","code":)") + QByteArray::number(code) + R"(,"message":")"
+               + message + R"("})";
     };
     QTest::newRow("code as string") << QByteArray(R"({"status":"fail","code":"50001","message":"余额A"})")
                                     << "message" << QStringList{"余额A"} << 0;
-    QTest::newRow("fractional code") << QByteArray(R"({"status":"fail","code":50001.5,"message":"半"})") << "message"
-                                     << QStringList{"半"} << 0;
-    QTest::newRow("no code, no message") << QByteArray(R"({"status":"fail"})") << "message" << QStringList{} << 0;
+    QTest::newRow("fractional code") << QByteArray(R"({"status":"fail","code":50001.5,"message":"半"})")
+                                     << "message" << QStringList{"半"} << 0;
+    QTest::newRow("no code, no message")
+        << QByteArray(R"({"status":"fail"})") << "message" << QStringList{} << 0;
     QTest::newRow("0") << fail(0, "零") << "message" << QStringList{"零"} << 0;
-    QTest::newRow("40010 no form open") << fail(40010, "表单错") << "message" << QStringList{"表单错"} << 40010;
-    QTest::newRow("40032 outside the form range") << fail(40032, "范围外") << "message" << QStringList{"范围外"}
-                                                  << 40032;
+    QTest::newRow("40010 no form open")
+        << fail(40010, "表单错") << "message" << QStringList{"表单错"} << 40010;
+    QTest::newRow("40032 outside the form range")
+        << fail(40032, "范围外") << "message" << QStringList{"范围外"} << 40032;
     QTest::newRow("40005 no log-in dialog") << fail(40005, "x") << "none" << QStringList{} << 40005;
     QTest::newRow("40023 no profile dialog") << fail(40023, "x") << "none" << QStringList{} << 40023;
     QTest::newRow("50001") << fail(50001, "x") << "box"
@@ -411,19 +417,22 @@ void TestBrevantaDispatch::replyCodes_data()
     QTest::newRow("50006") << fail(50006, "五六") << "message" << QStringList{"五六"} << 50006;
     QTest::newRow("50007") << fail(50007, "x") << "none" << QStringList{} << 50007;
     QTest::newRow("50009") << fail(50009, "x") << "none" << QStringList{} << 50009;
-    QTest::newRow("50011") << fail(50011, "x") << "box" << QStringList{"存在正在使用的连接", "服务,无法重复连接! "}
-                           << 50011;
+    QTest::newRow("50011") << fail(50011, "x") << "box"
+                           << QStringList{"存在正在使用的连接", "服务,无法重复连接! "} << 50011;
     QTest::newRow("50012") << fail(50012, "x") << "box"
-                           << QStringList{"账号正在电脑端连接云桌面", "如不是本人连接请联系客服处理!"} << 50012;
+                           << QStringList{"账号正在电脑端连接云桌面", "如不是本人连接请联系客服处理!"}
+                           << 50012;
     QTest::newRow("50013") << fail(50013, "x") << "box"
-                           << QStringList{"账号正在安卓端连接云桌面", "如不是本人连接请联系客服处理!"} << 50013;
+                           << QStringList{"账号正在安卓端连接云桌面", "如不是本人连接请联系客服处理!"}
+                           << 50013;
     QTest::newRow("50014") << fail(50014, "x") << "box"
-                           << QStringList{"账号正在IOS端连接云桌面", "如不是本人连接请联系客服处理!"} << 50014;
+                           << QStringList{"账号正在IOS端连接云桌面", "如不是本人连接请联系客服处理!"}
+                           << 50014;
     QTest::newRow("50015") << fail(50015, "其他") << "message" << QStringList{"其他"} << 50015;
     QTest::newRow("60003") << fail(60003, "六三") << "message" << QStringList{"六三"} << 60003;
     QTest::newRow("60008") << fail(60008, "六八") << "message" << QStringList{"六八"} << 60008;
-    QTest::newRow("40002 frozen") << fail(40002, "x") << "box"
-                                  << QStringList{"此账户已被冻结，如有疑问", "请联系客服解除冻结状态! ", "确定"}
+    QTest::newRow("40002 frozen") << fail(
+        40002, "x") << "box" << QStringList{"此账户已被冻结，如有疑问", "请联系客服解除冻结状态! ", "确定"}
                                   << 40002;
 }
 

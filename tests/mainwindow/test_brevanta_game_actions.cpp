@@ -44,8 +44,8 @@ QByteArray envelope(const char* status, const QJsonValue& data)
 bool touch(const QString& path)
 {
     QFile file(path);
-    return QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly) &&
-           file.write("[Desktop Entry]\nType=Application\n") > 0;
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly)
+           && file.write("[Desktop Entry]\nType=Application\n") > 0;
 }
 
 } // namespace

@@ -41,12 +41,9 @@ using GamesWindow = testsupport::RecordingWindow;
 
 QJsonObject game(int id)
 {
-    return QJsonObject{{"id", id},
-                       {"gameName", QStringLiteral("游戏%1").arg(id)},
-                       {"iconImg", ""},
-                       {"imageUrl", "https://127.0.0.1:1/i.png"},
-                       {"videoUrl", ""},
-                       {"productId", 30 + id % 3}};
+    return QJsonObject{{"id", id},       {"gameName", QStringLiteral("游戏%1").arg(id)},
+                       {"iconImg", ""},  {"imageUrl", "https://127.0.0.1:1/i.png"},
+                       {"videoUrl", ""}, {"productId", 30 + id % 3}};
 }
 
 QByteArray gamesReply(int count, int pages = 1, int firstId = 1)
@@ -384,7 +381,8 @@ void TestBrevantaGames::tilesEightToARow()
     }
     if (count > 0) {
         // Records and tiles correspond in order.
-        auto* last = qobject_cast<GameButton*>(window->gameButtonAt(rows - 1)->itemAt((count - 1) % 8)->widget());
+        auto* last =
+            qobject_cast<GameButton*>(window->gameButtonAt(rows - 1)->itemAt((count - 1) % 8)->widget());
         QVERIFY(last);
         QCOMPARE(last->gameId(), QString::number(count));
         QCOMPARE(last->text(), QStringLiteral("游戏%1").arg(count));
@@ -506,8 +504,9 @@ void TestBrevantaGames::pagingUntilTheLastPage_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QByteArray>("path");
     QTest::addColumn<QByteArray>("query");
-    QTest::newRow("directory") << QStringLiteral("12") << QByteArray("game_library/games")
-                               << QByteArray("firstDirectoryId=1&secondDirectoryId=12&page=%1&pageSize=32&shelfArea=");
+    QTest::newRow("directory")
+        << QStringLiteral("12") << QByteArray("game_library/games")
+        << QByteArray("firstDirectoryId=1&secondDirectoryId=12&page=%1&pageSize=32&shelfArea=");
     QTest::newRow("favourites") << QStringLiteral("0") << QByteArray("game_library/game_collect")
                                 << QByteArray("page=%1&pageSize=64");
 }
@@ -606,7 +605,8 @@ void TestBrevantaGames::searchWithAMatch()
     Ui_BrevantaClass& ui = window->ui;
     g_gameMenuId = QStringLiteral("12");
     openLibraryWith(gamesReply(5));
-    fixture.service().script("/orvessa/game_library/games", standin::Reply::raw(gamesReply(1, 1, 40), "application/json"));
+    fixture.service().script("/orvessa/game_library/games",
+                             standin::Reply::raw(gamesReply(1, 1, 40), "application/json"));
     fixture.service().clearRequests();
     ui.lineEdit->setText(QStringLiteral(" 原神"));
     DispatchedReplies dispatched(window.get());
@@ -626,7 +626,8 @@ void TestBrevantaGames::searchWithAMatch()
 void TestBrevantaGames::searchWithoutAMatchShowsTheWishPage()
 {
     Ui_BrevantaClass& ui = window->ui;
-    fixture.service().script("/orvessa/game_library/games", standin::Reply::raw(gamesReply(0), "application/json"));
+    fixture.service().script("/orvessa/game_library/games",
+                             standin::Reply::raw(gamesReply(0), "application/json"));
     ui.stackedWidget_4->setCurrentIndex(2);
     ui.lineEdit->setText(QStringLiteral("没有这个游戏"));
     DispatchedReplies dispatched(window.get());
@@ -695,7 +696,8 @@ void TestBrevantaGames::tilePressAsksNodesAndDetailInOrder()
     QCOMPARE(sentNow.categories().mid(0, 3),
              QList<int>({qob::MsgGameLibraryGameNodeIdInfoNames, qob::MsgGameLibraryGameNodeIdInfo,
                          qob::MsgGameLibraryGameDetail}));
-    for (const standin::Request& request : sent("game_library/game_node_id_info") + sent("game_library/game_detail")) {
+    for (const standin::Request& request :
+         sent("game_library/game_node_id_info") + sent("game_library/game_detail")) {
         QCOMPARE(request.rawQuery, QByteArray("gameId=7"));
         QCOMPARE(request.header("token"), QByteArray("tok-games-1"));
     }
@@ -713,8 +715,8 @@ void TestBrevantaGames::tilePressAsksNodesAndDetailInOrder()
     QVERIFY(dispatched.wait(qob::MsgGameLibraryGameDetail));
     const QList<int> categories = sentNow.categories();
     QCOMPARE(categories.count(qob::MsgGameLibraryGameDetail), 1);
-    QVERIFY(!categories.contains(qob::MsgGameLibraryGameNodeIdInfo) &&
-            !categories.contains(qob::MsgGameLibraryGameNodeIdInfoNames));
+    QVERIFY(!categories.contains(qob::MsgGameLibraryGameNodeIdInfo)
+            && !categories.contains(qob::MsgGameLibraryGameNodeIdInfoNames));
 }
 
 void TestBrevantaGames::detailSections_data()
@@ -722,15 +724,17 @@ void TestBrevantaGames::detailSections_data()
     QTest::addColumn<QJsonObject>("data");
     QTest::addColumn<QStringList>("lines");
     const QString rule(82, QLatin1Char('-'));
-    QTest::newRow("every section")
-        << QJsonObject{{"gameName", "原神"}, {"gameInfo", "开放世界"}, {"gameIntroduction", "提瓦特"},
-                       {"imageUrlList", QJsonArray{"https://127.0.0.1:1/a.png", "https://127.0.0.1:1/b.gif"}},
-                       {"gameDeploy", "8G"}, {"gameTips", "注意"}}
-        << QStringList{"原神", rule, "", "开放世界", "",
-                       "【游戏介绍】", "", "提瓦特", "",
-                       "【游戏截图】", "", "picture", "picture",
-                       "【游戏配置】", "", "8G", "",
-                       "注意", ""};
+    QTest::newRow("every section") << QJsonObject{
+        {"gameName", "原神"},
+        {"gameInfo", "开放世界"},
+        {"gameIntroduction", "提瓦特"},
+        {"imageUrlList", QJsonArray{"https://127.0.0.1:1/a.png", "https://127.0.0.1:1/b.gif"}},
+        {"gameDeploy", "8G"},
+        {"gameTips", "注意"}} << QStringList{"原神",    rule,           "", "开放世界",
+                                             "",        "【游戏介绍】", "", "提瓦特",
+                                             "",        "【游戏截图】", "", "picture",
+                                             "picture", "【游戏配置】", "", "8G",
+                                             "",        "注意",         ""};
     QTest::newRow("empty sections left out")
         << QJsonObject{{"gameName", "原神"}, {"gameInfo", "开放世界"}, {"imageUrlList", QJsonArray{}}}
         << QStringList{"原神", rule, "", "开放世界", ""};
@@ -738,9 +742,11 @@ void TestBrevantaGames::detailSections_data()
         << QJsonObject{{"gameName", "原神"}, {"gameInfo", "https://127.0.0.1:1/x.PNG.png?a=1"}}
         << QStringList{"原神", rule, "", "picture", ""};
     QTest::newRow("a suffix in plain text stays text")
-        << QJsonObject{{"gameName", "原神"}, {"gameInfo", "见 logo.png 与 file:///etc/a.jpg"},
+        << QJsonObject{{"gameName", "原神"},
+                       {"gameInfo", "见 logo.png 与 file:///etc/a.jpg"},
                        {"imageUrlList", QJsonArray{"/tmp/a.png"}}}
-        << QStringList{"原神", rule, "", "见 logo.png 与 file:///etc/a.jpg", "", "【游戏截图】", "", "/tmp/a.png"};
+        << QStringList{"原神", rule,           "", "见 logo.png 与 file:///etc/a.jpg",
+                       "",     "【游戏截图】", "", "/tmp/a.png"};
 }
 
 void TestBrevantaGames::detailSections()

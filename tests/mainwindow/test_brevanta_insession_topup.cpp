@@ -29,7 +29,6 @@
 #include "RealPointer.h"
 #include "TestSupport.h"
 
-#include <algorithm>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonObject>
@@ -37,6 +36,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QtTest>
+#include <algorithm>
 
 using standin::Reply;
 namespace realpointer = testsupport::realpointer;
@@ -80,7 +80,7 @@ double shownAsPainted(QWidget* widget, const QRect& local, int tolerance)
             lightPainted += qRed(a) + qGreen(a) + qBlue(a);
             lightSeen += qRed(b) + qGreen(b) + qBlue(b);
             same += qAbs(qRed(a) - qRed(b)) <= slack && qAbs(qGreen(a) - qGreen(b)) <= slack
-                && qAbs(qBlue(a) - qBlue(b)) <= slack;
+                    && qAbs(qBlue(a) - qBlue(b)) <= slack;
         }
     // Too little painted opaque to tell anything.
     if (opaque < seen.width() * seen.height() / 4)
@@ -178,8 +178,9 @@ void TestBrevantaInSessionTopUp::init()
     streamArea = QRect(at, QSize(560, 220));
     QProcess move;
     move.start(QStringLiteral("xdotool"),
-               {"search", "--sync", "--onlyvisible", "--pid", QString::number(window->streamProcess->processId()),
-                "--name", "qelvo", "windowmove", "%@", QString::number(at.x()), QString::number(at.y())});
+               {"search", "--sync", "--onlyvisible", "--pid",
+                QString::number(window->streamProcess->processId()), "--name", "qelvo", "windowmove", "%@",
+                QString::number(at.x()), QString::number(at.y())});
     QVERIFY2(move.waitForFinished(30000) && move.exitCode() == 0, move.readAllStandardError().constData());
     window->showFloatingWindow();
     QVERIFY(window->floatingWindow && window->floatingWindow->details());
@@ -199,7 +200,8 @@ void TestBrevantaInSessionTopUp::cleanup()
     QVERIFY(fixture.marker());
 }
 
-void TestBrevantaInSessionTopUp::expectShown(QWidget* widget, const QRect& local, const char* what, int tolerance)
+void TestBrevantaInSessionTopUp::expectShown(QWidget* widget, const QRect& local, const char* what,
+                                             int tolerance)
 {
     // The screen, to look at, and the widget's own painting when they differ.
     auto keep = qScopeGuard([&] {
@@ -267,8 +269,9 @@ void TestBrevantaInSessionTopUp::unverifiedUserReachesTheProfile()
 // own button.
 void TestBrevantaInSessionTopUp::verifiedUserPaysFromThePage()
 {
-    fixture.service().script("/orvessa/wxpay/tradpay",
-                             Reply::success(QJsonObject{{"codeUrl", "weixin://wxpay/bizpayurl?pr=InSession"}}));
+    fixture.service().script(
+        "/orvessa/wxpay/tradpay",
+        Reply::success(QJsonObject{{"codeUrl", "weixin://wxpay/bizpayurl?pr=InSession"}}));
     qob::AsynMgr::instance()->setRealNameVerified(true);
     pressPanelTopUp();
     if (QTest::currentTestFailed())
@@ -284,7 +287,8 @@ void TestBrevantaInSessionTopUp::verifiedUserPaysFromThePage()
     // painting too).
     QVERIFY(window->windowMask->isHidden());
     const QRect underStream(window->mapFromGlobal(streamArea.topLeft()), streamArea.size());
-    expectShown(window.get(), underStream.intersected(window->rect()), "the page where the streaming program is");
+    expectShown(window.get(), underStream.intersected(window->rect()),
+                "the page where the streaming program is");
     // The window's own painting under the page: the page's panels are translucent.
     QWidget* pageWidget = window->ui.stackedWidget_4;
     const QRect page(pageWidget->mapTo(window.get(), QPoint()), pageWidget->size());

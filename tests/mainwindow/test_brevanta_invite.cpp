@@ -5,9 +5,9 @@
 #include "dialogs/notice/LoginUseDialog.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
+#include "ui_Brevanta.h"
 #include "ui_LoginUseDialog.h"
 
 #include "RecordingWindow.h"
@@ -86,10 +86,7 @@ private:
     bool marker() { return fixture.marker(); }
     QList<standin::Request> sent(const QByteArray& path) { return fixture.service().requestsFor(path); }
     // Types as a user would, through the field's validator.
-    static void type(QLineEdit* field, const QString& keys)
-    {
-        QTest::keyClicks(field, keys);
-    }
+    static void type(QLineEdit* field, const QString& keys) { QTest::keyClicks(field, keys); }
 
     testsupport::ServiceFixture fixture;
     std::unique_ptr<InviteWindow> window;
@@ -147,20 +144,25 @@ void TestBrevantaInvite::exchangeCode_data()
     QTest::addColumn<bool>("refreshed");
 
     const Reply none;
-    QTest::newRow("redeemed") << "AbC12345" << "AbC12345" << answer("success", "云币 x10") << "云币 x10" << ""
-                              << answer("success", "ok") << "兑换成功" << true;
+    QTest::newRow("redeemed") << "AbC12345"
+                              << "AbC12345" << answer("success", "云币 x10") << "云币 x10"
+                              << "" << answer("success", "ok") << "兑换成功" << true;
     QTest::newRow("symbols and a ninth letter refused while typing")
-        << "ab-c_1234567" << "abc12345" << answer("success", "60分钟免费时长") << "60分钟免费时长" << ""
-        << answer("success", "ok") << "兑换成功" << true;
+        << "ab-c_1234567"
+        << "abc12345" << answer("success", "60分钟免费时长") << "60分钟免费时长"
+        << "" << answer("success", "ok") << "兑换成功" << true;
     QTest::newRow("redemption refused: its message, no refresh")
-        << "ZZ998877" << "ZZ998877" << answer("success", "周卡一张") << "周卡一张" << ""
-        << answer("fail", "该兑换码已被使用") << "该兑换码已被使用" << false;
-    QTest::newRow("unknown code: the service's text") << "QQ000000" << "QQ000000"
-                                                      << answer("fail", "兑换码不存在") << "" << "兑换码不存在"
-                                                      << none << "" << false;
-    QTest::newRow("unknown code without a text") << "QQ000001" << "QQ000001" << answer("fail", "") << ""
+        << "ZZ998877"
+        << "ZZ998877" << answer("success", "周卡一张") << "周卡一张"
+        << "" << answer("fail", "该兑换码已被使用") << "该兑换码已被使用" << false;
+    QTest::newRow("unknown code: the service's text") << "QQ000000"
+                                                      << "QQ000000" << answer("fail", "兑换码不存在") << ""
+                                                      << "兑换码不存在" << none << "" << false;
+    QTest::newRow("unknown code without a text") << "QQ000001"
+                                                 << "QQ000001" << answer("fail", "") << ""
                                                  << "无效兑换码" << none << "" << false;
-    QTest::newRow("short code sent as typed") << "abc" << "abc" << answer("fail", "兑换码格式错误") << ""
+    QTest::newRow("short code sent as typed") << "abc"
+                                              << "abc" << answer("fail", "兑换码格式错误") << ""
                                               << "兑换码格式错误" << none << "" << false;
 }
 
@@ -273,13 +275,16 @@ void TestBrevantaInvite::binding_data()
     QTest::newRow("six digits bound") << "204816" << kLogin << Reply::success("绑定成功") << "204816"
                                       << "绑定成功" << true;
     QTest::newRow("letters and a seventh digit refused while typing")
-        << "20ab48167" << kLogin << Reply::success() << "204816" << "绑定成功" << true;
+        << "20ab48167" << kLogin << Reply::success() << "204816"
+        << "绑定成功" << true;
     QTest::newRow("partial code sent as typed, the service's text shown")
-        << "123" << kLogin << Reply::fail(40041, "邀请码不存在") << "123" << "邀请码不存在" << false;
-    QTest::newRow("own code refused") << "654321" << kLogin << Reply::fail(40042, "不能绑定自己的邀请码")
-                                      << "654321" << "不能绑定自己的邀请码" << false;
-    QTest::newRow("no log-in token: nothing sent") << "204816" << "" << Reply::success() << QString() << ""
-                                                   << false;
+        << "123" << kLogin << Reply::fail(40041, "邀请码不存在") << "123"
+        << "邀请码不存在" << false;
+    QTest::newRow("own code refused")
+        << "654321" << kLogin << Reply::fail(40042, "不能绑定自己的邀请码") << "654321"
+        << "不能绑定自己的邀请码" << false;
+    QTest::newRow("no log-in token: nothing sent") << "204816"
+                                                   << "" << Reply::success() << QString() << "" << false;
 }
 
 void TestBrevantaInvite::binding()
@@ -298,8 +303,10 @@ void TestBrevantaInvite::binding()
     window->errorLabelTimer->stop();
     const auto restart = qScopeGuard([this] { window->errorLabelTimer->start(1000); });
     // Once bound, the service reports the code as bound.
-    fixture.service().script(kUserInfo, Reply::success(QJsonObject{{"nickName", "云玩家8000"}, {"mark", 1},
-                                                                   {"inviteCode", "LUM8000"}, {"bindCodeFlag", true}}));
+    fixture.service().script(
+        kUserInfo,
+        Reply::success(QJsonObject{
+            {"nickName", "云玩家8000"}, {"mark", 1}, {"inviteCode", "LUM8000"}, {"bindCodeFlag", true}}));
     QTRY_VERIFY_WITH_TIMEOUT(window->ui.pushButton_bangding->isEnabled(), 15000);
 
     type(window->ui.textEdit, keys);
@@ -381,12 +388,13 @@ void TestBrevantaInvite::pageAddresses_data()
     QTest::newRow("props mall without a log-in token")
         << "SC_bt" << none << "" << kSession << "/propsMall?token=" << QByteArray() << QString();
     QTest::newRow("props mall: & = + # and space stay in the token")
-        << "SC_bt" << none << "a+b&c=d#e f" << kSession << "/propsMall?token=a%2Bb%26c%3Dd%23e%20f" << QByteArray()
-        << QString();
-    QTest::newRow("lottery with the session token")
-        << "pushButton_13" << none << kLogin << kSession << "/lottery?token=" + kSession << kNowInfo << kLogin;
-    QTest::newRow("lottery logged out") << "pushButton_13" << none << "" << "" << "/lottery?token=0000"
-                                        << kNowInfo << "";
+        << "SC_bt" << none << "a+b&c=d#e f" << kSession << "/propsMall?token=a%2Bb%26c%3Dd%23e%20f"
+        << QByteArray() << QString();
+    QTest::newRow("lottery with the session token") << "pushButton_13" << none << kLogin << kSession
+                                                    << "/lottery?token=" + kSession << kNowInfo << kLogin;
+    QTest::newRow("lottery logged out") << "pushButton_13" << none << ""
+                                        << ""
+                                        << "/lottery?token=0000" << kNowInfo << "";
 }
 
 void TestBrevantaInvite::pageAddresses()
@@ -465,7 +473,8 @@ void TestBrevantaInvite::pagesWithoutABrowser()
 
     QVERIFY(catcher.opened.isEmpty());
     QCOMPARE(window->messages, QStringList());
-    for (const QString& written : {kLogin, kSession, QStringLiteral("Unable to detect"), QStringLiteral("token=")})
+    for (const QString& written :
+         {kLogin, kSession, QStringLiteral("Unable to detect"), QStringLiteral("token=")})
         QVERIFY2(!capture.contains(written), qPrintable(capture.messages().join('\n')));
     if (!alsoSent.isEmpty())
         QCOMPARE(sent(alsoSent).size(), 1);
@@ -499,12 +508,13 @@ void TestBrevantaInvite::statisticsReply_data()
 {
     QTest::addColumn<Reply>("reply");
     QTest::addColumn<QStringList>("told");
-    QTest::newRow("figures") << Reply::success(QJsonObject{{"countInviteNumber", 4}, {"awardFreeDuration", 240}})
+    QTest::newRow("figures") << Reply::success(
+        QJsonObject{{"countInviteNumber", 4}, {"awardFreeDuration", 240}})
                              << QStringList();
-    QTest::newRow("figures that are no numbers") << Reply::success(QJsonObject{{"countInviteNumber", "many"}})
-                                                 << QStringList();
-    QTest::newRow("refused: the shared reply codes") << Reply::fail(50099, "服务繁忙，请稍后再试")
-                                                     << QStringList{"服务繁忙，请稍后再试"};
+    QTest::newRow("figures that are no numbers")
+        << Reply::success(QJsonObject{{"countInviteNumber", "many"}}) << QStringList();
+    QTest::newRow("refused: the shared reply codes")
+        << Reply::fail(50099, "服务繁忙，请稍后再试") << QStringList{"服务繁忙，请稍后再试"};
 }
 
 void TestBrevantaInvite::statisticsReply()

@@ -114,7 +114,8 @@ void TestBrevantaLargeReplies::initTestCase()
     QFile cover(dir.filePath("cover.png"));
     QVERIFY(cover.open(QIODevice::WriteOnly) && cover.write(standin::samplePicture("png")) > 0);
     cover.close();
-    arguments << "--answer" << "/cover.png=" + cover.fileName();
+    arguments << "--answer"
+              << "/cover.png=" + cover.fileName();
 
     service.setProgram(program);
     service.setArguments(arguments);

@@ -6,11 +6,11 @@
 #include "dialogs/login/ForgetpwdDialog.h"
 #include "dialogs/login/LoginPhoneDialog.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "platform/KeptToken.h"
 #include "platform/UserSettings.h"
+#include "ui_Brevanta.h"
 #include "ui_ForgetpwdDialog.h"
 #include "ui_LoginPhoneDialog.h"
 
@@ -197,7 +197,8 @@ void TestBrevantaLogin::phoneLogInEndToEnd()
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(kLoginPhone).size(), 1, 30000);
     const standin::Request login = fixture.service().requestsFor(kLoginPhone).first();
     QCOMPARE(login.verb, QByteArray("POST"));
-    QCOMPARE(login.queryKeys(), QStringList({"phone", "code", "loginport", "proxyCode", "source", "customizeId"}));
+    QCOMPARE(login.queryKeys(),
+             QStringList({"phone", "code", "loginport", "proxyCode", "source", "customizeId"}));
     QCOMPARE(login.queryValue("phone"), QStringLiteral("13800138000"));
     QCOMPARE(login.queryValue("code"), QStringLiteral("246810"));
     QCOMPARE(login.queryValue("loginport"), QStringLiteral("1"));
@@ -228,7 +229,8 @@ void TestBrevantaLogin::phoneLogInEndToEnd()
         QCOMPARE(fixture.service().requestsFor(path).first().header("token"), kDemoToken.toUtf8());
     }
     QTRY_VERIFY_WITH_TIMEOUT(!fixture.service().requestsFor("/orvessa/product/products").isEmpty(), 30000);
-    QCOMPARE(fixture.service().requestsFor("/orvessa/product/products").first().queryValue("token"), kDemoToken);
+    QCOMPARE(fixture.service().requestsFor("/orvessa/product/products").first().queryValue("token"),
+             kDemoToken);
 
     // The account strip.
     QTRY_COMPARE_WITH_TIMEOUT(window->ui.VIP_label->text(), QStringLiteral("2"), 30000);
@@ -240,11 +242,13 @@ void TestBrevantaLogin::phoneLogInEndToEnd()
     QCOMPARE(window->ui.label_101->text(), QStringLiteral("800086"));
     QCOMPARE(window->ui.label_107->text(), QString());
     QCOMPARE(window->ui.stackedWidget_11->currentIndex(), 0);
-    for (QWidget* button : {static_cast<QWidget*>(window->ui.pushButton_2), static_cast<QWidget*>(window->ui.SC_bt),
-                            static_cast<QWidget*>(window->ui.RW_bt), static_cast<QWidget*>(window->ui.QianDaobt),
-                            static_cast<QWidget*>(window->ui.DuiHuanbt), static_cast<QWidget*>(window->ui.pushButton_13)})
+    for (QWidget* button :
+         {static_cast<QWidget*>(window->ui.pushButton_2), static_cast<QWidget*>(window->ui.SC_bt),
+          static_cast<QWidget*>(window->ui.RW_bt), static_cast<QWidget*>(window->ui.QianDaobt),
+          static_cast<QWidget*>(window->ui.DuiHuanbt), static_cast<QWidget*>(window->ui.pushButton_13)})
         QVERIFY(button->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(window->ui.label_20->text(), QStringLiteral("最近登录的配置:专业配置区"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->ui.label_20->text(), QStringLiteral("最近登录的配置:专业配置区"),
+                              30000);
     QCOMPARE(window->lastProductId, 32);
     QCOMPARE(window->getUserId(), QStringLiteral("10086"));
     QCOMPARE(state->balance(), QStringLiteral("19920"));
@@ -265,27 +269,43 @@ void TestBrevantaLogin::fieldChecksShowTheirTextAndSendNothing_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("path");
     const QByteArray bind = "/orvessa/user/login/auth/bind";
-    QTest::newRow("code: no phone") << "btnCode" << "" << "7K3P" << true << true << "请输入手机号！" << kPhoneCode;
-    QTest::newRow("code: no captcha") << "btnCode" << "13800138000" << "" << true << true << "请输入图片校验码" << kPhoneCode;
-    QTest::newRow("code: short phone") << "btnCode" << "1380013800" << "7K3P" << true << true << "请输入正确的手机号"
-                                       << kPhoneCode;
-    QTest::newRow("bind code: no captcha") << "btnCode_5" << "13800138000" << "" << true << true << "请输入图片校验码"
-                                           << kPhoneCode;
-    QTest::newRow("log-in: no phone") << "btnPhoneLogin" << "" << "123456" << true << true << "请输入手机号" << kLoginPhone;
-    QTest::newRow("log-in: length before code") << "btnPhoneLogin" << "1380013800" << "" << true << true
-                                                << "请输入正确的手机号" << kLoginPhone;
-    QTest::newRow("log-in: no code") << "btnPhoneLogin" << "13800138000" << "" << true << true << "请输入手机验证码"
-                                     << kLoginPhone;
-    QTest::newRow("log-in: agreement") << "btnPhoneLogin" << "13800138000" << "123456" << false << true
-                                       << "请阅读并勾选《Lumora服务协议》" << kLoginPhone;
-    QTest::newRow("log-in: offline") << "btnPhoneLogin" << "13800138000" << "123456" << true << false << "网络已断开"
-                                     << kLoginPhone;
-    QTest::newRow("bind: code before length") << "btnPhoneLogin_2" << "1380013800" << "" << true << true
-                                              << "请输入手机验证码" << bind;
-    QTest::newRow("bind: short phone") << "btnPhoneLogin_2" << "1380013800" << "123456" << true << true
-                                       << "请输入正确的手机号" << bind;
-    QTest::newRow("bind: offline") << "btnPhoneLogin_2" << "13800138000" << "123456" << true << false << "网络已断开"
-                                   << bind;
+    QTest::newRow("code: no phone") << "btnCode"
+                                    << ""
+                                    << "7K3P" << true << true << "请输入手机号！" << kPhoneCode;
+    QTest::newRow("code: no captcha") << "btnCode"
+                                      << "13800138000"
+                                      << "" << true << true << "请输入图片校验码" << kPhoneCode;
+    QTest::newRow("code: short phone") << "btnCode"
+                                       << "1380013800"
+                                       << "7K3P" << true << true << "请输入正确的手机号" << kPhoneCode;
+    QTest::newRow("bind code: no captcha") << "btnCode_5"
+                                           << "13800138000"
+                                           << "" << true << true << "请输入图片校验码" << kPhoneCode;
+    QTest::newRow("log-in: no phone") << "btnPhoneLogin"
+                                      << ""
+                                      << "123456" << true << true << "请输入手机号" << kLoginPhone;
+    QTest::newRow("log-in: length before code") << "btnPhoneLogin"
+                                                << "1380013800"
+                                                << "" << true << true << "请输入正确的手机号" << kLoginPhone;
+    QTest::newRow("log-in: no code") << "btnPhoneLogin"
+                                     << "13800138000"
+                                     << "" << true << true << "请输入手机验证码" << kLoginPhone;
+    QTest::newRow("log-in: agreement")
+        << "btnPhoneLogin"
+        << "13800138000"
+        << "123456" << false << true << "请阅读并勾选《Lumora服务协议》" << kLoginPhone;
+    QTest::newRow("log-in: offline") << "btnPhoneLogin"
+                                     << "13800138000"
+                                     << "123456" << true << false << "网络已断开" << kLoginPhone;
+    QTest::newRow("bind: code before length") << "btnPhoneLogin_2"
+                                              << "1380013800"
+                                              << "" << true << true << "请输入手机验证码" << bind;
+    QTest::newRow("bind: short phone") << "btnPhoneLogin_2"
+                                       << "1380013800"
+                                       << "123456" << true << true << "请输入正确的手机号" << bind;
+    QTest::newRow("bind: offline") << "btnPhoneLogin_2"
+                                   << "13800138000"
+                                   << "123456" << true << false << "网络已断开" << bind;
 }
 
 void TestBrevantaLogin::fieldChecksShowTheirTextAndSendNothing()
@@ -342,13 +362,15 @@ void TestBrevantaLogin::failureCodesShowOnTheDialog_data()
     QTest::addColumn<QString>("shown");
     const QString theirs = QStringLiteral("短信验证码错误");
     QTest::newRow("40005") << kLoginPhone << 40005 << theirs << "验证码输入有误";
-    QTest::newRow("40031") << kLoginPhone << 40031 << theirs << "此账号正在登录, 如不是本人连接请联系客服处理!";
+    QTest::newRow("40031") << kLoginPhone << 40031 << theirs
+                           << "此账号正在登录, 如不是本人连接请联系客服处理!";
     QTest::newRow("40040") << kLoginPhone << 40040 << theirs << "手机账号违规,请核实手机号!";
     QTest::newRow("40001 the service's words") << kLoginPhone << 40001 << theirs << theirs;
     QTest::newRow("40010 the service's words") << kLoginPhone << 40010 << theirs << theirs;
     QTest::newRow("40030 the service's words") << kLoginPhone << 40030 << theirs << theirs;
     QTest::newRow("SMS code 40005") << kPhoneCode << 40005 << theirs << "验证码输入有误";
-    QTest::newRow("SMS code 40003") << kPhoneCode << 40003 << QStringLiteral("图片验证码错误") << "图片验证码错误";
+    QTest::newRow("SMS code 40003") << kPhoneCode << 40003 << QStringLiteral("图片验证码错误")
+                                    << "图片验证码错误";
 }
 
 void TestBrevantaLogin::failureCodesShowOnTheDialog()
@@ -375,8 +397,8 @@ void TestBrevantaLogin::failureCodesShowOnTheDialog()
     QVERIFY(!qob::AsynMgr::instance()->isLoggedIn());
     if (path == kPhoneCode) {
         // A refused code asks for a new captcha and starts no countdown.
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/user/user/verification-code").size(), 1,
-                                  30000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            fixture.service().requestsFor("/orvessa/user/user/verification-code").size(), 1, 30000);
         QVERIFY(!dialog->isCountingDown());
     }
 }
@@ -556,8 +578,8 @@ void TestBrevantaLogin::automaticLogInAcceptedAsksByTheKeptType()
     window->dispatchReply(qob::MsgUserInfoAutoLogin, loginReply(QJsonObject{{"id", 10086}}));
     QVERIFY(qob::AsynMgr::instance()->isLoggedIn());
     QCOMPARE(qob::AsynMgr::instance()->loginType(), 0);
-    for (const QByteArray& path : {QByteArray("/orvessa/user/user/info"),
-                                  QByteArray("/orvessa/user/login/save_first_login_log")})
+    for (const QByteArray& path :
+         {QByteArray("/orvessa/user/user/info"), QByteArray("/orvessa/user/login/save_first_login_log")})
         QTRY_VERIFY2_WITH_TIMEOUT(!fixture.service().requestsFor(path).isEmpty(), path.constData(), 30000);
     QVERIFY(window->userInfoTimer && window->userInfoTimer->isActive());
 }
@@ -576,17 +598,24 @@ void TestBrevantaLogin::userInformationReplies_data()
     };
     const QString vip = "border-image: url(:/ui/bg_vip.png);";
     const QString vip0 = "border-image: url(:/ui/VIP0.png);";
-    QTest::newRow("full") << info({{"nickName", "甲"}, {"vipLevel", 3}, {"balance", 500}, {"mark", 1},
-                                   {"experienceTime", 20}, {"bindCodeFlag", true}})
+    QTest::newRow("full") << info({{"nickName", "甲"},
+                                   {"vipLevel", 3},
+                                   {"balance", 500},
+                                   {"mark", 1},
+                                   {"experienceTime", 20},
+                                   {"bindCodeFlag", true}})
                           << "3" << vip << "500" << true << 20 << 1;
     QTest::newRow("no data") << body({{"status", "success"}}) << "0" << vip0 << "0" << false << 99 << 0;
     QTest::newRow("fraction balance, mark 2 keeps the flag")
-        << info({{"nickName", "甲"}, {"vipLevel", 0}, {"balance", 1250.5}, {"mark", 2}})
-        << "0" << vip0 << "0" << true << 99 << 0;
-    QTest::newRow("negative free minutes, flag as number")
-        << info({{"nickName", "甲"}, {"vipLevel", 1}, {"balance", 7}, {"mark", 0}, {"experienceTime", -5},
-                 {"bindCodeFlag", 1}})
-        << "1" << vip << "7" << false << 99 << 0;
+        << info({{"nickName", "甲"}, {"vipLevel", 0}, {"balance", 1250.5}, {"mark", 2}}) << "0" << vip0 << "0"
+        << true << 99 << 0;
+    QTest::newRow("negative free minutes, flag as number") << info({{"nickName", "甲"},
+                                                                    {"vipLevel", 1},
+                                                                    {"balance", 7},
+                                                                    {"mark", 0},
+                                                                    {"experienceTime", -5},
+                                                                    {"bindCodeFlag", 1}})
+                                                           << "1" << vip << "7" << false << 99 << 0;
 }
 
 void TestBrevantaLogin::userInformationReplies()
@@ -615,7 +644,8 @@ void TestBrevantaLogin::userInformationReplies()
         QVERIFY(window->ui.Free_time->isHidden());
     QCOMPARE(window->ui.stackedWidget_11->currentIndex(), invitePage);
     // A failed reply changes nothing.
-    window->dispatchReply(qob::MsgUserInfo, body({{"status", "fail"}, {"data", QJsonObject{{"vipLevel", 9}}}}));
+    window->dispatchReply(qob::MsgUserInfo,
+                          body({{"status", "fail"}, {"data", QJsonObject{{"vipLevel", 9}}}}));
     QCOMPARE(window->ui.VIP_label->text(), vipLabel);
     QCOMPARE(window->userInfo.value("user_balance"), balance);
 }
@@ -668,8 +698,8 @@ void TestBrevantaLogin::logOutClearsTheUserAndTheKeptToken()
     // Nothing of them in the strip.
     QVERIFY(window->ui.widget_20->isHidden());
     QVERIFY(!window->ui.widget_15->isHidden());
-    for (QLabel* label : {window->ui.VIP_label, window->ui.label_101, window->ui.label_107, window->ui.label_15,
-                          window->ui.label_24})
+    for (QLabel* label : {window->ui.VIP_label, window->ui.label_101, window->ui.label_107,
+                          window->ui.label_15, window->ui.label_24})
         QVERIFY2(label->text().isEmpty(), qPrintable(label->objectName()));
     QVERIFY(window->ui.Free_time->isHidden());
     QCOMPARE(window->ui.label_20->text(), QStringLiteral("最近登录的配置:--"));
@@ -697,7 +727,8 @@ void TestBrevantaLogin::accountPanelMadeOnceForAnUnverifiedUser()
     QCOMPARE(window->accountInfoDialog, panel);
     QCOMPARE(window->findChildren<ForgetpwdDialog*>().size(), 1);
     // The pop-up activity is asked for once per log-in, not at each refresh.
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/index/popup_window_activity").size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/index/popup_window_activity").size(), 1,
+                              30000);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/user/upgrade_info").size(), 2, 30000);
     qob::HttpMgr::instance()->getIndexNotice();
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(kNotice).size(), 1, 30000);
@@ -710,15 +741,25 @@ void TestBrevantaLogin::accountPanelShowsTheFullProfile_data()
     QTest::addColumn<QStringList>("shown"); // phone, use, top-up, points, button
     QTest::addColumn<bool>("verified");
     QTest::newRow("complete profile")
-        << QJsonObject{{"phone", "13800138000"}, {"useDuration", 12}, {"totalRecharge", 1500}, {"usableCredit", 300},
+        << QJsonObject{{"phone", "13800138000"},
+                       {"useDuration", 12},
+                       {"totalRecharge", 1500},
+                       {"usableCredit", 300},
                        {"mark", 1}}
         << QStringList{"13800138000", "12.0小时", "1500元", "300", "查看资料"} << true;
     QTest::newRow("a million in fixed notation")
-        << QJsonObject{{"phone", "13900139000"}, {"useDuration", 3.24}, {"totalRecharge", 1234567}, {"usableCredit", 0},
+        << QJsonObject{{"phone", "13900139000"},
+                       {"useDuration", 3.24},
+                       {"totalRecharge", 1234567},
+                       {"usableCredit", 0},
                        {"mark", 0}}
         << QStringList{"13900139000", "3.2小时", "1234567元", "0", "完善资料"} << false;
     QTest::newRow("mark 2 leaves the button")
-        << QJsonObject{{"phone", "1"}, {"useDuration", 0.5}, {"totalRecharge", 100.5}, {"usableCredit", 7}, {"mark", 2}}
+        << QJsonObject{{"phone", "1"},
+                       {"useDuration", 0.5},
+                       {"totalRecharge", 100.5},
+                       {"usableCredit", 7},
+                       {"mark", 2}}
         << QStringList{"1", "0.5小时", "100.5元", "7", "完善资料"} << true;
 }
 
@@ -732,8 +773,9 @@ void TestBrevantaLogin::accountPanelShowsTheFullProfile()
     Ui_ForgetpwdDialog* panel = window->accountInfoDialog->ui;
     panel->pushButton->setText("完善资料");
     window->dispatchReply(qob::MsgUserInformation, loginReply(data));
-    QCOMPARE(QStringList({panel->Account_number->text(), panel->cumulative_use->text(), panel->cumulative_rmb->text(),
-                          panel->remaining_points->text(), panel->pushButton->text()}),
+    QCOMPARE(QStringList({panel->Account_number->text(), panel->cumulative_use->text(),
+                          panel->cumulative_rmb->text(), panel->remaining_points->text(),
+                          panel->pushButton->text()}),
              shown);
     QCOMPARE(qob::AsynMgr::instance()->isRealNameVerified(), verified);
     window->accountInfoDialog->hide();
@@ -749,7 +791,8 @@ void TestBrevantaLogin::avatarOpensTheSameAccountPanelBelowIt()
     QCOMPARE(panel->pos(), window->mapToGlobal(avatar + QPoint(29, 100)));
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/user/information").size(), 1, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/user/user/nowinfo").size(), 1, 30000);
-    QCOMPARE(fixture.service().requestsFor("/orvessa/user/information").first().header("token"), kDemoToken.toUtf8());
+    QCOMPARE(fixture.service().requestsFor("/orvessa/user/information").first().header("token"),
+             kDemoToken.toUtf8());
     panel->hide();
     window->ui.m_pVipBt->click();
     QCOMPARE(window->accountInfoDialog, panel);

@@ -7,9 +7,9 @@
 #include "dialogs/activities/mailDialog.h"
 #include "dialogs/activities/mailbtui.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
+#include "ui_Brevanta.h"
 #include "ui_mailDialog.h"
 #include "ui_mailbtui.h"
 
@@ -69,15 +69,20 @@ QJsonArray notices(const QString& prefix, int count)
 
 Reply page(int pageNum, int pages, const QJsonArray& list)
 {
-    return Reply::success(QJsonObject{{"pageNum", pageNum}, {"pageSize", 10}, {"pages", pages},
-                                      {"size", list.size()}, {"isLastPage", pageNum >= pages}, {"list", list}});
+    return Reply::success(QJsonObject{{"pageNum", pageNum},
+                                      {"pageSize", 10},
+                                      {"pages", pages},
+                                      {"size", list.size()},
+                                      {"isLastPage", pageNum >= pages},
+                                      {"list", list}});
 }
 
 QJsonObject activity(const QString& code, const QString& floating, const QString& img, const QString& summary,
                      const QString& link)
 {
-    return QJsonObject{{"id", 1},        {"uniqueCode", code}, {"floatingWindowUrl", floating}, {"imgUrl", img},
-                       {"summary", summary}, {"activityUrl", link}, {"endFlag", 0}};
+    return QJsonObject{{"id", 1},       {"uniqueCode", code}, {"floatingWindowUrl", floating},
+                       {"imgUrl", img}, {"summary", summary}, {"activityUrl", link},
+                       {"endFlag", 0}};
 }
 
 QStringList titles(const QString& prefix, int from, int to)
@@ -325,7 +330,8 @@ void TestBrevantaMail::pagesFollowEachOtherToTheLast()
     for (const standin::Request& request : sent(kNotices))
         requested << request.queryValue("pageNum").toInt();
     QCOMPARE(requested, (QList<int>{2, 3}));
-    QCOMPARE(testsupport::noticeRowsRead(window->noticeListLayout), titles("p1", 1, 10) + titles("p2", 1, 10) + titles("p3", 1, 4));
+    QCOMPARE(testsupport::noticeRowsRead(window->noticeListLayout),
+             titles("p1", 1, 10) + titles("p2", 1, 10) + titles("p3", 1, 4));
 
     // Back on the system tab, page 1 replaces the list.
     fixture.service().script(kNotices, page(1, 3, notices("new", 2)));
@@ -342,11 +348,14 @@ void TestBrevantaMail::activityRows_data()
     QTest::addColumn<QByteArrayList>("pictures"); // paths fetched from the stand-in
 
     QTest::newRow("floating picture first, else the image")
-        << QJsonArray{activity("winter", "@/banners/float.png", "@/banners/img.png", "冬日活动", "https://a.example/w"),
+        << QJsonArray{activity("winter", "@/banners/float.png", "@/banners/img.png", "冬日活动",
+                               "https://a.example/w"),
                       activity("spring", "", "@/banners/only-img.png", "春季活动", "https://a.example/s")}
-        << QStringList{"冬日活动", "春季活动"} << QByteArrayList{"/banners/float.png", "/banners/only-img.png"};
+        << QStringList{"冬日活动", "春季活动"}
+        << QByteArrayList{"/banners/float.png", "/banners/only-img.png"};
     QTest::newRow("the register activity gets no row")
-        << QJsonArray{activity("activityRegister", "", "@/banners/reg.png", "邀请注册", "https://a.example/r"),
+        << QJsonArray{activity("activityRegister", "", "@/banners/reg.png", "邀请注册",
+                               "https://a.example/r"),
                       activity("周期卡", "", "@/banners/card.png", "周卡特惠", "https://a.example/c")}
         << QStringList{"周卡特惠"} << QByteArrayList{"/banners/card.png"};
     QTest::newRow("an empty list") << QJsonArray{} << QStringList{} << QByteArrayList{};
@@ -366,7 +375,8 @@ void TestBrevantaMail::activityRows()
         withOrigin.append(entry);
     }
     // Rows of an earlier reply go when the next one comes.
-    fixture.service().scriptOnce(kActivities, page(1, 1, {activity("old", "", "", "旧活动", "https://a.example/o")}));
+    fixture.service().scriptOnce(kActivities,
+                                 page(1, 1, {activity("old", "", "", "旧活动", "https://a.example/o")}));
     window->ui.pushButton_2->click();
     QVERIFY(marker());
     QCOMPARE(testsupport::mailRows(window->activityListLayout).size(), 1);
@@ -387,7 +397,8 @@ void TestBrevantaMail::activityRows()
     auto fetched = [&] {
         QByteArrayList paths;
         for (const standin::Request& request : fixture.service().requests())
-            if (request.path.startsWith("/banners/") && !homeBanner.match(QString::fromLatin1(request.path)).hasMatch())
+            if (request.path.startsWith("/banners/")
+                && !homeBanner.match(QString::fromLatin1(request.path)).hasMatch())
                 paths << request.path;
         std::sort(paths.begin(), paths.end());
         return paths;
@@ -402,13 +413,22 @@ void TestBrevantaMail::activityClicks_data()
     QTest::addColumn<QString>("opened"); // empty: no page opened
     QTest::addColumn<bool>("cardPage");
 
-    QTest::newRow("an activity opens its link") << "winter" << "https://www.lumora.example/activity/winter?from=mail"
-                                                << "https://www.lumora.example/activity/winter?from=mail" << false;
-    QTest::newRow("the period card opens its page") << "周期卡" << "https://www.lumora.example/activity/card" << ""
-                                                    << true;
-    QTest::newRow("a file link is not opened") << "evil" << "file:///etc/passwd" << "" << false;
-    QTest::newRow("a link without a host is not opened") << "odd" << "https:///nowhere" << "" << false;
-    QTest::newRow("no link at all") << "bare" << "" << "" << false;
+    QTest::newRow("an activity opens its link")
+        << "winter"
+        << "https://www.lumora.example/activity/winter?from=mail"
+        << "https://www.lumora.example/activity/winter?from=mail" << false;
+    QTest::newRow("the period card opens its page") << "周期卡"
+                                                    << "https://www.lumora.example/activity/card"
+                                                    << "" << true;
+    QTest::newRow("a file link is not opened") << "evil"
+                                               << "file:///etc/passwd"
+                                               << "" << false;
+    QTest::newRow("a link without a host is not opened") << "odd"
+                                                         << "https:///nowhere"
+                                                         << "" << false;
+    QTest::newRow("no link at all") << "bare"
+                                    << ""
+                                    << "" << false;
 }
 
 void TestBrevantaMail::activityClicks()
@@ -454,9 +474,10 @@ void TestBrevantaMail::noticeText()
     openNotices(page(1, 1, {notice(41, "停机维护", 0), notice(40, "新游上线", 0)}));
     QVERIFY(box()->ui->pushTopupx->isVisible());
     window->userInfo["token"] = loginToken;
-    fixture.service().script(kDetail,
-                             Reply::success(QJsonObject{{"noticeId", 40}, {"title", "新游上线"},
-                                                        {"content", "永劫无间已上架，满100送%1"}, {"readFlag", 1}}));
+    fixture.service().script(kDetail, Reply::success(QJsonObject{{"noticeId", 40},
+                                                                 {"title", "新游上线"},
+                                                                 {"content", "永劫无间已上架，满100送%1"},
+                                                                 {"readFlag", 1}}));
     fixture.service().clearRequests();
 
     mailbtui* second = testsupport::mailRows(window->noticeListLayout).at(1);
@@ -478,7 +499,8 @@ void TestBrevantaMail::noticeText()
     QCOMPARE(details.first().header("token"), kLogin.toUtf8());
     QCOMPARE(box()->ui->stackedWidget->currentIndex(), 2);
     QCOMPARE(box()->ui->label->text(), QStringLiteral("新游上线"));
-    QCOMPARE(box()->ui->label_2->text(), QStringLiteral("<p style = line-height:25px > 永劫无间已上架，满100送%1"));
+    QCOMPARE(box()->ui->label_2->text(),
+             QStringLiteral("<p style = line-height:25px > 永劫无间已上架，满100送%1"));
     QCOMPARE(sent(kNowInfo).size(), 1);
     QCOMPARE(sent(kNowInfo).first().header("token"), kLogin.toUtf8());
     QCOMPARE(sent(kUnread).size(), 1);
@@ -611,9 +633,14 @@ void TestBrevantaMail::failedReplies()
     QVERIFY(marker());
 
     QCOMPARE(window->messages, told);
-    QCOMPARE(testsupport::mailRows(path == kActivities ? window->activityListLayout : window->noticeListLayout).size(), 0);
-    QCOMPARE(testsupport::mailRows(path == kActivities ? window->noticeListLayout : window->activityListLayout).size(),
-             path == kActivities ? 3 : 1);
+    QCOMPARE(
+        testsupport::mailRows(path == kActivities ? window->activityListLayout : window->noticeListLayout)
+            .size(),
+        0);
+    QCOMPARE(
+        testsupport::mailRows(path == kActivities ? window->noticeListLayout : window->activityListLayout)
+            .size(),
+        path == kActivities ? 3 : 1);
     QCOMPARE(window->noticePageCount, pageCount);
 }
 

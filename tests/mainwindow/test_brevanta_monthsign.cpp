@@ -9,9 +9,9 @@
 #include "dialogs/notice/LoginUseDialog.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
+#include "ui_Brevanta.h"
 #include "ui_LoginUseDialog.h"
 #include "ui_Qiandao.h"
 

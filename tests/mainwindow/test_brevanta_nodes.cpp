@@ -5,11 +5,11 @@
 #include "core/AsynMgr.h"
 #include "core/SelectionState.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "mainwindow/NodeChoice.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "platform/IcmpSocket.h"
+#include "ui_Brevanta.h"
 
 #include "ClientWatch.h"
 #include "GuiHold.h"

@@ -40,7 +40,8 @@ QString serverState(QWidget* window)
 {
     QProcess xprop;
     xprop.start(QStringLiteral("xprop"),
-                {QStringLiteral("-id"), QString::number(window->windowHandle()->winId()), QStringLiteral("WM_STATE")});
+                {QStringLiteral("-id"), QString::number(window->windowHandle()->winId()),
+                 QStringLiteral("WM_STATE")});
     if (!xprop.waitForFinished(30000))
         return QStringLiteral("xprop hung");
     const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
@@ -50,9 +51,9 @@ QString serverState(QWidget* window)
 // Asks the manager to bring the window back, as a taskbar does.
 bool activateOnServer(QWidget* window)
 {
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             {QStringLiteral("windowactivate"), QString::number(window->windowHandle()->winId())})
-        == 0;
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"),
+                                                         QString::number(window->windowHandle()->winId())})
+           == 0;
 }
 
 // Counts the state changes the window system reports for a window to the

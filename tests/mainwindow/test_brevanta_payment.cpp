@@ -7,21 +7,21 @@
 #include "StandIn.h"
 #include "core/AsynMgr.h"
 #include "core/SelectionState.h"
+#include "dialogs/login/ForgetpwdDialog.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "dialogs/payment/QrPicture.h"
 #include "dialogs/payment/TaobaoDialog.h"
 #include "dialogs/payment/WeixinDialog.h"
+#include "dialogs/vip/viprulesInfo.h"
 #include "framework/CycleRadioButton.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
+#include "ui_Brevanta.h"
 #include "ui_LoginUseDialog.h"
 #include "ui_TaobaoDialog.h"
 #include "ui_WeixinDialog.h"
 #include "ui_vip_rules_info.h"
-#include "dialogs/login/ForgetpwdDialog.h"
-#include "dialogs/vip/viprulesInfo.h"
 
 #include "ClientWatch.h"
 #include "RecordingWindow.h"
@@ -44,10 +44,13 @@ const QByteArray kVerification = "/orvessa/recharge/verification";
 const QByteArray kLogout = "/orvessa/user/logout";
 const QByteArray kCharge = "/orvessa/bill/operating";
 const QByteArray kTradePay = "/orvessa/wxpay/tradpay";
-const QByteArray kPayPaths[] = {
-    "/orvessa/wxpay/tradpay",           "/orvessa/alipay/tradpay",          "/orvessa/wxpay/limitActivityPay",
-    "/orvessa/alipay/limitActivityPay", "/orvessa/wxpay/signSeviceWxPay",   "/orvessa/alipay/signSeviceAliPay",
-    "/orvessa/recharge/checkUnderAgeMoney"};
+const QByteArray kPayPaths[] = {"/orvessa/wxpay/tradpay",
+                                "/orvessa/alipay/tradpay",
+                                "/orvessa/wxpay/limitActivityPay",
+                                "/orvessa/alipay/limitActivityPay",
+                                "/orvessa/wxpay/signSeviceWxPay",
+                                "/orvessa/alipay/signSeviceAliPay",
+                                "/orvessa/recharge/checkUnderAgeMoney"};
 const char* const kAgreement = "请先阅读并勾选Lumora充值协议!";
 
 // Popups answer at once and are recorded, so that a test reads what the
@@ -86,20 +89,30 @@ QByteArray offersBody(std::initializer_list<std::pair<int, double>> entries)
     QJsonArray list;
     int type = 2;
     for (const auto& entry : entries)
-        list.append(QJsonObject{{"cardType", type++}, {"activityStatus", entry.first}, {"bargainDuration", 90},
-                                {"actualPrice", entry.second}, {"linePrice", 120}, {"consumptionUnit", 0.77}});
+        list.append(QJsonObject{{"cardType", type++},
+                                {"activityStatus", entry.first},
+                                {"bargainDuration", 90},
+                                {"actualPrice", entry.second},
+                                {"linePrice", 120},
+                                {"consumptionUnit", 0.77}});
     return QJsonDocument(QJsonObject{{"status", "success"}, {"code", 200}, {"data", list}})
         .toJson(QJsonDocument::Compact);
 }
 
-enum Button { TopUp, PeriodCard, MonthCard };
+enum Button
+{
+    TopUp,
+    PeriodCard,
+    MonthCard
+};
 
 // The link request of a pay button and the category of its reply.
 QByteArray linkPath(int button, bool wechat)
 {
-    static const char* const paths[3][2] = {{"/orvessa/alipay/tradpay", "/orvessa/wxpay/tradpay"},
-                                           {"/orvessa/alipay/limitActivityPay", "/orvessa/wxpay/limitActivityPay"},
-                                           {"/orvessa/alipay/signSeviceAliPay", "/orvessa/wxpay/signSeviceWxPay"}};
+    static const char* const paths[3][2] = {
+        {"/orvessa/alipay/tradpay", "/orvessa/wxpay/tradpay"},
+        {"/orvessa/alipay/limitActivityPay", "/orvessa/wxpay/limitActivityPay"},
+        {"/orvessa/alipay/signSeviceAliPay", "/orvessa/wxpay/signSeviceWxPay"}};
     return paths[button][wechat];
 }
 
@@ -122,8 +135,11 @@ Reply linkReply(int button, bool wechat, const QString& link, const QString& ord
 
 QJsonObject deduction(int points, double off, double toPay)
 {
-    return QJsonObject{{"useIntegral", points}, {"deductionMoney", off}, {"money", toPay},
-                       {"afterUseIntegral", 1000 - points}, {"deductionRatio", 100}};
+    return QJsonObject{{"useIntegral", points},
+                       {"deductionMoney", off},
+                       {"money", toPay},
+                       {"afterUseIntegral", 1000 - points},
+                       {"deductionRatio", 100}};
 }
 
 bool sameQr(QLabel* label, const QString& link)
@@ -299,7 +315,10 @@ private:
     }
     QString billNo;
     QDialog* dialogOf(bool wechat) const { return wechat ? window->wechatPayDialog : window->alipayDialog; }
-    QLabel* qrOf(bool wechat) const { return wechat ? wechatDialog()->ui->label : alipayDialog()->ui->label_3; }
+    QLabel* qrOf(bool wechat) const
+    {
+        return wechat ? wechatDialog()->ui->label : alipayDialog()->ui->label_3;
+    }
     QString amountOf(bool wechat) const
     {
         return wechat ? wechatDialog()->ui->label_5->text() : alipayDialog()->ui->label_8->text();
@@ -381,15 +400,30 @@ void TestBrevantaPayment::userErrorsSendNothing_data()
     QTest::addColumn<QString>("loginToken");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("top-up: no provider") << 0 << "" << true << "50" << "t" << "请选择金额及支付方式!";
-    QTest::newRow("top-up: agreement") << 0 << "wechat" << false << "50" << "t" << kAgreement;
-    QTest::newRow("top-up: no amount") << 0 << "alipay" << true << "0" << "t" << "请输入金额!";
-    QTest::newRow("top-up: no token") << 0 << "wechat" << true << "50" << "" << "";
-    QTest::newRow("card: no provider") << 1 << "" << true << "69" << "t" << "请选择周期卡及支付方式!";
-    QTest::newRow("card: agreement") << 1 << "alipay" << false << "69" << "t" << kAgreement;
-    QTest::newRow("card: no card") << 1 << "wechat" << true << " --- " << "t" << "请选择周期卡!";
-    QTest::newRow("month: no provider") << 2 << "" << true << "30" << "t" << "";
-    QTest::newRow("month: agreement") << 2 << "wechat" << false << "30" << "t" << kAgreement;
+    QTest::newRow("top-up: no provider") << 0 << "" << true << "50"
+                                         << "t"
+                                         << "请选择金额及支付方式!";
+    QTest::newRow("top-up: agreement") << 0 << "wechat" << false << "50"
+                                       << "t" << kAgreement;
+    QTest::newRow("top-up: no amount") << 0 << "alipay" << true << "0"
+                                       << "t"
+                                       << "请输入金额!";
+    QTest::newRow("top-up: no token") << 0 << "wechat" << true << "50"
+                                      << ""
+                                      << "";
+    QTest::newRow("card: no provider") << 1 << "" << true << "69"
+                                       << "t"
+                                       << "请选择周期卡及支付方式!";
+    QTest::newRow("card: agreement") << 1 << "alipay" << false << "69"
+                                     << "t" << kAgreement;
+    QTest::newRow("card: no card") << 1 << "wechat" << true << " --- "
+                                   << "t"
+                                   << "请选择周期卡!";
+    QTest::newRow("month: no provider") << 2 << "" << true << "30"
+                                        << "t"
+                                        << "";
+    QTest::newRow("month: agreement") << 2 << "wechat" << false << "30"
+                                      << "t" << kAgreement;
 }
 
 void TestBrevantaPayment::userErrorsSendNothing()
@@ -437,10 +471,11 @@ void TestBrevantaPayment::topUpPaidAfterThreePolls_data()
     const QString ali = "https://qr.alipay.com/bax03917zz";
     QTest::newRow("wechat") << "wechat" << false << QByteArray("/orvessa/wxpay/tradpay")
                             << QJsonValue(QJsonObject{{"codeUrl", wx}}) << wx;
-    QTest::newRow("alipay, link as data") << "alipay" << false << QByteArray("/orvessa/alipay/tradpay")
-                                          << QJsonValue(ali) << ali;
-    QTest::newRow("wechat after the minors' check") << "wechat" << true << QByteArray("/orvessa/wxpay/tradpay")
-                                                    << QJsonValue(QJsonObject{{"codeUrl", wx}}) << wx;
+    QTest::newRow("alipay, link as data")
+        << "alipay" << false << QByteArray("/orvessa/alipay/tradpay") << QJsonValue(ali) << ali;
+    QTest::newRow("wechat after the minors' check")
+        << "wechat" << true << QByteArray("/orvessa/wxpay/tradpay")
+        << QJsonValue(QJsonObject{{"codeUrl", wx}}) << wx;
 }
 
 void TestBrevantaPayment::topUpPaidAfterThreePolls()
@@ -518,9 +553,15 @@ void TestBrevantaPayment::ownAmountAndTierValues_data()
     QTest::addColumn<QString>("activityType");
     QTest::addColumn<QString>("checkType");
     // The tier's price is paid, not the activity price shown.
-    QTest::newRow("tier") << false << false << "30" << "1" << "0";
-    QTest::newRow("tier with points") << false << true << "30" << "1" << "1";
-    QTest::newRow("own amount") << true << false << "77" << "" << "0";
+    QTest::newRow("tier") << false << false << "30"
+                          << "1"
+                          << "0";
+    QTest::newRow("tier with points") << false << true << "30"
+                                      << "1"
+                                      << "1";
+    QTest::newRow("own amount") << true << false << "77"
+                                << ""
+                                << "0";
 }
 
 void TestBrevantaPayment::ownAmountAndTierValues()
@@ -581,8 +622,8 @@ void TestBrevantaPayment::minorsReply_data()
     QTest::addColumn<int>("page"); // -1: minors' box not shown
     QTest::addColumn<QStringList>("messages");
     auto body = [](const char* status, const char* code, const char* error) {
-        return QByteArray(R"({"status":")") + status + R"(","data":{"code":")" + code + R"(","msg":"已超出限额","error":")" +
-               error + R"("}})";
+        return QByteArray(R"({"status":")") + status + R"(","data":{"code":")" + code
+               + R"(","msg":"已超出限额","error":")" + error + R"("}})";
     };
     QTest::newRow("pass") << body("success", "200", "") << true << -1 << QStringList();
     QTest::newRow("failed check still pays") << body("fail", "500", "") << true << -1 << QStringList();
@@ -647,7 +688,8 @@ void TestBrevantaPayment::periodCardOrderPoll()
     const bool wechat = provider == "wechat";
     auto& service = fixture.service();
     const QString link = wechat ? "weixin://wxpay/bizpayurl?pr=Card77" : "https://qr.alipay.com/card77";
-    service.script(path, Reply::success(QJsonObject{{wechat ? "codeUrl" : "qrCode", link}, {"orderNo", "C-77"}}));
+    service.script(path,
+                   Reply::success(QJsonObject{{wechat ? "codeUrl" : "qrCode", link}, {"orderNo", "C-77"}}));
     using Order = Reply::Order;
     service.script(kCardStatus, Reply::orderState(Order::Pending, "C-77"));
     choosePeriodCard(provider);
@@ -854,9 +896,10 @@ void TestBrevantaPayment::lateLinkOfAnEarlierPressOpensNothing_data()
     QTest::newRow("month card, then top-up") << int(MonthCard) << true << "" << int(TopUp) << true << "50.00";
     QTest::newRow("top-up, then month card") << int(TopUp) << false << "50" << int(MonthCard) << true << "30";
     QTest::newRow("top-up of 30, then of 50") << int(TopUp) << true << "30" << int(TopUp) << true << "50.00";
-    QTest::newRow("period card, then top-up") << int(PeriodCard) << false << "" << int(TopUp) << true << "50.00";
-    QTest::newRow("top-up, then period card") << int(TopUp) << true << "50" << int(PeriodCard) << true
-                                              << "69.00";
+    QTest::newRow("period card, then top-up")
+        << int(PeriodCard) << false << "" << int(TopUp) << true << "50.00";
+    QTest::newRow("top-up, then period card")
+        << int(TopUp) << true << "50" << int(PeriodCard) << true << "69.00";
 }
 
 // The earlier press's link is held back until the later press's dialog is
@@ -871,7 +914,8 @@ void TestBrevantaPayment::lateLinkOfAnEarlierPressOpensNothing()
     QFETCH(bool, secondWechat);
     QFETCH(QString, amount);
     auto& service = fixture.service();
-    const QString earlyLink = firstWechat ? "weixin://wxpay/bizpayurl?pr=Early1" : "https://qr.alipay.com/early1";
+    const QString earlyLink =
+        firstWechat ? "weixin://wxpay/bizpayurl?pr=Early1" : "https://qr.alipay.com/early1";
     const QString link = secondWechat ? "weixin://wxpay/bizpayurl?pr=Later2" : "https://qr.alipay.com/later2";
     service.hold(linkPath(first, firstWechat), linkReply(first, firstWechat, earlyLink, "EARLY-1"));
     service.script(linkPath(second, secondWechat), linkReply(second, secondWechat, link, "LATER-2"));
@@ -938,11 +982,17 @@ void TestBrevantaPayment::earlierCreditIsNotTheNewTopUp_data()
     // press, with the balance before or after the first credit.
     QTest::addColumn<QString>("credit");
 
-    QTest::newRow("credit before the new baseline") << "50" << "30" << "before";
-    QTest::newRow("credit after the new baseline, smaller than the new top-up") << "30" << "50" << "after";
-    QTest::newRow("late answer without the credit, credit larger than the new top-up") << "50" << "30"
+    QTest::newRow("credit before the new baseline") << "50"
+                                                    << "30"
+                                                    << "before";
+    QTest::newRow("credit after the new baseline, smaller than the new top-up") << "30"
+                                                                                << "50"
+                                                                                << "after";
+    QTest::newRow("late answer without the credit, credit larger than the new top-up") << "50"
+                                                                                       << "30"
                                                                                        << "late, old";
-    QTest::newRow("late answer with the credit, credit larger than the new top-up") << "50" << "30"
+    QTest::newRow("late answer with the credit, credit larger than the new top-up") << "50"
+                                                                                    << "30"
                                                                                     << "late, credited";
 }
 
@@ -1118,7 +1168,8 @@ void TestBrevantaPayment::lateMinorsCheckOfAnEarlierPressSendsNothing()
     QFETCH(int, first);
     auto& service = fixture.service();
     service.hold(kUnderAge, Reply::success(QJsonObject{{"code", "200"}, {"msg", "允许充值"}, {"error", ""}}));
-    service.script("/orvessa/wxpay/tradpay", linkReply(TopUp, true, "weixin://wxpay/bizpayurl?pr=Second", ""));
+    service.script("/orvessa/wxpay/tradpay",
+                   linkReply(TopUp, true, "weixin://wxpay/bizpayurl?pr=Second", ""));
     window->cardYearConfirm = false;
     press(first, true, "30");
     QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(kUnderAge), 1, 30000);
@@ -1204,9 +1255,9 @@ void TestBrevantaPayment::replyFromBeforeALogOutOpensNothing()
     QFETCH(QByteArray, held);
     QFETCH(qob::MessageCatetory, category);
     auto& service = fixture.service();
-    const Reply answer = held == kUnderAge
-                             ? Reply::success(QJsonObject{{"code", "200"}, {"msg", "允许充值"}, {"error", ""}})
-                             : linkReply(button, true, "weixin://wxpay/bizpayurl?pr=Gone", "GONE-1");
+    const Reply answer =
+        held == kUnderAge ? Reply::success(QJsonObject{{"code", "200"}, {"msg", "允许充值"}, {"error", ""}})
+                          : linkReply(button, true, "weixin://wxpay/bizpayurl?pr=Gone", "GONE-1");
     service.hold(held, answer);
     window->cardYearConfirm = !minorsCheck;
     press(button, true);
@@ -1241,7 +1292,8 @@ void TestBrevantaPayment::replyFromBeforeALogOutOpensNothing()
     press(TopUp, true);
     QVERIFY(waitReplies(qob::MsgWxpayTradpay));
     QVERIFY(window->wechatPayDialog && window->wechatPayDialog->isVisible());
-    QCOMPARE(service.requestsFor("/orvessa/wxpay/tradpay").last().header("token"), QByteArray("tok-login-other"));
+    QCOMPARE(service.requestsFor("/orvessa/wxpay/tradpay").last().header("token"),
+             QByteArray("tok-login-other"));
 }
 
 void TestBrevantaPayment::sessionChargesDuringThePoll_data()
@@ -1253,13 +1305,14 @@ void TestBrevantaPayment::sessionChargesDuringThePoll_data()
     // made before the next charge but hands out after it.
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<bool>("paid");
-    QTest::newRow("a charge, then the credit") << int(TopUp) << QStringList{"charge", "credit", "poll"} << true;
+    QTest::newRow("a charge, then the credit")
+        << int(TopUp) << QStringList{"charge", "credit", "poll"} << true;
     QTest::newRow("the credit, then a charge before the next tick")
         << int(TopUp) << QStringList{"credit", "charge", "poll"} << true;
     QTest::newRow("charges before and after the credit")
         << int(TopUp) << QStringList{"charge", "poll", "credit", "charge", "poll", "charge"} << true;
-    QTest::newRow("charges and no payment") << int(MonthCard) << QStringList{"charge", "poll", "charge", "poll"}
-                                            << false;
+    QTest::newRow("charges and no payment")
+        << int(MonthCard) << QStringList{"charge", "poll", "charge", "poll"} << false;
     QTest::newRow("a tick's answer overtaken by a charge")
         << int(MonthCard) << QStringList{"held poll", "charge", "release", "poll"} << false;
     QTest::newRow("the month card paid between two charges")
@@ -1276,7 +1329,8 @@ void TestBrevantaPayment::sessionChargesDuringThePoll()
     auto& service = fixture.service();
     QVERIFY(!beginBill().isEmpty());
     QCOMPARE(service.balance(), qint64(10000));
-    service.script(linkPath(button, true), linkReply(button, true, "weixin://wxpay/bizpayurl?pr=InSession", ""));
+    service.script(linkPath(button, true),
+                   linkReply(button, true, "weixin://wxpay/bizpayurl?pr=InSession", ""));
     press(button, true, "50");
     QVERIFY(waitReplies(linkCategory(button, true)));
     takeOverBalancePoll();
@@ -1385,8 +1439,8 @@ void TestBrevantaPayment::laterPressClosesTheDialogItReplaces_data()
         << int(MonthCard) << false << int(TopUp) << true << true;
     QTest::newRow("top-up, then the month card") << int(TopUp) << false << int(MonthCard) << false << true;
     QTest::newRow("top-up, then a top-up") << int(TopUp) << false << int(TopUp) << false << true;
-    QTest::newRow("period card, then a period card") << int(PeriodCard) << false << int(PeriodCard) << false
-                                                     << true;
+    QTest::newRow("period card, then a period card")
+        << int(PeriodCard) << false << int(PeriodCard) << false << true;
     // Its own order number still tells a period card's result.
     QTest::newRow("period card, then a top-up") << int(PeriodCard) << false << int(TopUp) << false << false;
 }
@@ -1402,8 +1456,10 @@ void TestBrevantaPayment::laterPressClosesTheDialogItReplaces()
     QFETCH(bool, minorsCheck);
     QFETCH(bool, closed);
     auto& service = fixture.service();
-    service.script(linkPath(first, firstWechat), linkReply(first, firstWechat, "https://qr.alipay.com/first", "F-1"));
-    service.script(linkPath(second, true), linkReply(second, true, "weixin://wxpay/bizpayurl?pr=Second", "S-2"));
+    service.script(linkPath(first, firstWechat),
+                   linkReply(first, firstWechat, "https://qr.alipay.com/first", "F-1"));
+    service.script(linkPath(second, true),
+                   linkReply(second, true, "weixin://wxpay/bizpayurl?pr=Second", "S-2"));
     service.script(kCardStatus, Reply::orderState(Reply::Order::Pending, "F-1"));
     press(first, firstWechat, "30");
     QVERIFY(waitReplies(linkCategory(first, firstWechat)));
@@ -1412,7 +1468,8 @@ void TestBrevantaPayment::laterPressClosesTheDialogItReplaces()
 
     if (minorsCheck) {
         window->cardYearConfirm = false;
-        service.hold(kUnderAge, Reply::success(QJsonObject{{"code", "200"}, {"msg", "允许充值"}, {"error", ""}}));
+        service.hold(kUnderAge,
+                     Reply::success(QJsonObject{{"code", "200"}, {"msg", "允许充值"}, {"error", ""}}));
     }
     press(second, true, "10");
     if (minorsCheck) {
@@ -1460,7 +1517,8 @@ void TestBrevantaPayment::tierPressedJustBeforeShowsWhatIsCharged()
     window->on_pushTopup(false);
     // The offers reply chooses the first tier; the press comes after it.
     QVERIFY(waitReplies(qob::MsgRechargeGift));
-    QTRY_VERIFY_WITH_TIMEOUT(qob::AsynMgr::instance()->payAmount() == ui.radioButton_30->displayPrice(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(qob::AsynMgr::instance()->payAmount() == ui.radioButton_30->displayPrice(),
+                             30000);
     const QString price = ui.radioButton_100->displayPrice();
     QVERIFY(!price.isEmpty() && price != ui.radioButton_30->displayPrice());
 
@@ -1625,18 +1683,18 @@ void TestBrevantaPayment::cardOffers_data()
     QTest::addColumn<bool>("inEffectNote");
     QTest::addColumn<QString>("price");
 
-    QTest::newRow("3, 1, 1") << offersBody({{3, 19.9}, {1, 29.9}, {1, 199}}) << 1 << "立即抢购" << true << false
-                             << "29.9";
-    QTest::newRow("1, 0, 0: whole price") << offersBody({{1, 30.0}, {0, 69}, {0, 199}}) << 0 << "立即抢购" << true
-                                          << false << "30";
+    QTest::newRow("3, 1, 1") << offersBody({{3, 19.9}, {1, 29.9}, {1, 199}}) << 1 << "立即抢购" << true
+                             << false << "29.9";
+    QTest::newRow("1, 0, 0: whole price")
+        << offersBody({{1, 30.0}, {0, 69}, {0, 199}}) << 0 << "立即抢购" << true << false << "30";
     QTest::newRow("0, 0, 1: cents") << offersBody({{0, 30}, {0, 69}, {1, 99.99}}) << 2 << "立即抢购" << true
                                     << false << "99.99";
     QTest::newRow("3, 0, 0") << offersBody({{3, 19.9}, {0, 69}, {0, 199}}) << 3 << "生效中" << false << true
                              << " --- ";
-    QTest::newRow("2, 0, 0") << offersBody({{2, 19.9}, {0, 69}, {0, 199}}) << 3 << "活动暂未开放" << false << false
-                             << " --- ";
-    QTest::newRow("a million") << offersBody({{1, 1234567}, {0, 69}, {0, 199}}) << 0 << "立即抢购" << true << false
-                               << "1234567";
+    QTest::newRow("2, 0, 0") << offersBody({{2, 19.9}, {0, 69}, {0, 199}}) << 3 << "活动暂未开放" << false
+                             << false << " --- ";
+    QTest::newRow("a million") << offersBody({{1, 1234567}, {0, 69}, {0, 199}}) << 0 << "立即抢购" << true
+                               << false << "1234567";
 }
 
 void TestBrevantaPayment::cardOffers()

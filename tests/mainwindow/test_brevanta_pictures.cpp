@@ -31,7 +31,10 @@ namespace {
 class Receiver : public QObject, public CPictureUpdata
 {
 public:
-    explicit Receiver(int* calls = nullptr) : external(calls) {}
+    explicit Receiver(int* calls = nullptr)
+        : external(calls)
+    {
+    }
     void updatePicture(QString filePath, int tag) override
     {
         delivered.append({filePath, tag});
@@ -103,7 +106,8 @@ void TestBrevantaPictures::initTestCase()
     auto* carousel = window->findChild<BannaControl*>();
     QVERIFY(carousel);
     QVERIFY(QTest::qWaitFor([carousel] { return carousel->picturesPending() == 0; }, 30000));
-    QVERIFY(QTest::qWaitFor([this] { return window->findChildren<QNetworkAccessManager*>().isEmpty(); }, 30000));
+    QVERIFY(
+        QTest::qWaitFor([this] { return window->findChildren<QNetworkAccessManager*>().isEmpty(); }, 30000));
 }
 
 void TestBrevantaPictures::init()
@@ -169,7 +173,8 @@ void TestBrevantaPictures::storedThenHandedOn()
     if (suffix == ".png") {
         const QImage original = QImage::fromData(bytes);
         QVERIFY(QImage(path) == original);
-        QVERIFY2(QFileInfo(path).size() <= 2 * bytes.size() + 4096, qPrintable(QString::number(QFileInfo(path).size())));
+        QVERIFY2(QFileInfo(path).size() <= 2 * bytes.size() + 4096,
+                 qPrintable(QString::number(QFileInfo(path).size())));
     }
 }
 

@@ -6,9 +6,9 @@
 #include "StandIn.h"
 #include "core/AsynMgr.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
+#include "ui_Brevanta.h"
 
 #include "ClientWatch.h"
 #include "RecordingWindow.h"
@@ -21,8 +21,19 @@ using standin::Reply;
 
 namespace {
 
-enum Poll { BalancePoll, OrderPoll, QueuePoll, RestartPoll };
-enum Ending { Answered, Failed, TimedOut };
+enum Poll
+{
+    BalancePoll,
+    OrderPoll,
+    QueuePoll,
+    RestartPoll
+};
+enum Ending
+{
+    Answered,
+    Failed,
+    TimedOut
+};
 
 const QByteArray kBalance = "/orvessa/user/user/balance";
 const QByteArray kCardStatus = "/orvessa/wxpay/card_status";
@@ -38,7 +49,8 @@ QByteArray pathOf(int poll)
 qob::MessageCatetory categoryOf(int poll)
 {
     static const qob::MessageCatetory categories[] = {qob::MsgUserBalance, qob::MsgWxpayCardStatus,
-                                                      qob::MsgMachineGetIstribution, qob::MsgBillRestartStatus};
+                                                      qob::MsgMachineGetIstribution,
+                                                      qob::MsgBillRestartStatus};
     return categories[poll];
 }
 
@@ -104,28 +116,48 @@ private:
     void stop(int poll)
     {
         switch (poll) {
-        case BalancePoll: window->payPolls.stopBalance(); break;
-        case OrderPoll: window->payPolls.stopOrder(); break;
-        case QueuePoll: window->stopQueueTimer(); break;
-        case RestartPoll: window->stopBillRestartTimer(); break;
+        case BalancePoll:
+            window->payPolls.stopBalance();
+            break;
+        case OrderPoll:
+            window->payPolls.stopOrder();
+            break;
+        case QueuePoll:
+            window->stopQueueTimer();
+            break;
+        case RestartPoll:
+            window->stopBillRestartTimer();
+            break;
         }
     }
     bool running(int poll) const
     {
         switch (poll) {
-        case BalancePoll: return g_payResultTimer && g_payResultTimer->isActive();
-        case OrderPoll: return g_orderPollTimer && g_orderPollTimer->isActive();
-        case QueuePoll: return window->queuePollTimer->isActive();
-        default: return window->restartPollTimer->isActive();
+        case BalancePoll:
+            return g_payResultTimer && g_payResultTimer->isActive();
+        case OrderPoll:
+            return g_orderPollTimer && g_orderPollTimer->isActive();
+        case QueuePoll:
+            return window->queuePollTimer->isActive();
+        default:
+            return window->restartPollTimer->isActive();
         }
     }
     void tick(int poll)
     {
         switch (poll) {
-        case BalancePoll: window->timeoutslot3(); break;
-        case OrderPoll: window->timecycle(); break;
-        case QueuePoll: window->handleWaitTimeout(); break;
-        case RestartPoll: window->handleBillrestartTimeout(); break;
+        case BalancePoll:
+            window->timeoutslot3();
+            break;
+        case OrderPoll:
+            window->timecycle();
+            break;
+        case QueuePoll:
+            window->handleWaitTimeout();
+            break;
+        case RestartPoll:
+            window->handleBillrestartTimeout();
+            break;
         }
     }
     int sent(int poll) const { return fixture.service().requestsFor(pathOf(poll)).size(); }

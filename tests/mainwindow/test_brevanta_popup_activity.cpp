@@ -6,9 +6,9 @@
 #include "dialogs/activities/Floating_activity.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
+#include "ui_Brevanta.h"
 #include "ui_LoginUseDialog.h"
 
 #include "TestSupport.h"
@@ -51,7 +51,8 @@ void pressAndRelease(QWidget* icon, const QPoint& offset)
 {
     const QPoint local(20, 20);
     const QPoint global = icon->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(icon, &press);
     if (!offset.isNull()) {
         QMouseEvent move(QEvent::MouseMove, local + offset, global + offset, Qt::NoButton, Qt::LeftButton,
@@ -137,8 +138,8 @@ void TestBrevantaPopupActivity::ordinaryActivityRoundTrip()
     QCOMPARE(window->activityNotice->ui->stackedWidget->currentIndex(), 21);
     QCOMPARE(window->activityNotice->pos(),
              Brevanta::popupPosition(QRect(window->x(), window->y(), window->width(), window->height()),
-                                     window->activityNotice->size(), window->desktopWidth, window->desktopHeight,
-                                     true));
+                                     window->activityNotice->size(), window->desktopWidth,
+                                     window->desktopHeight, true));
     QCOMPARE(window->activityNotice->parentWidget(), static_cast<QWidget*>(window.get()));
     // The icon is made with the popup but waits for it to close.
     QVERIFY(window->activityFloatIcon);
@@ -198,7 +199,8 @@ void TestBrevantaPopupActivity::periodCardActivityFirst()
 
 void TestBrevantaPopupActivity::firstKindDecidesTheGoButton()
 {
-    reply(activities(QJsonArray{activity(QStringLiteral("元旦"), QStringLiteral("https://a.example/newyear"))}));
+    reply(activities(
+        QJsonArray{activity(QStringLiteral("元旦"), QStringLiteral("https://a.example/newyear"))}));
     window->hide_activity();
     QVERIFY(iconShown());
 
@@ -291,7 +293,8 @@ void TestBrevantaPopupActivity::replyAfterLogInComesFromTheService()
                              standin::Reply::success(QJsonArray{activity(QStringLiteral("双旦"), link)}));
     qob::HttpMgr::instance()->getIndexPopupWindowActivity(kToken);
     QTRY_VERIFY_WITH_TIMEOUT(popupShown(), 30000);
-    const QList<standin::Request> asked = fixture.service().requestsFor("/orvessa/index/popup_window_activity");
+    const QList<standin::Request> asked =
+        fixture.service().requestsFor("/orvessa/index/popup_window_activity");
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.at(0).header("token"), kToken.toUtf8());
     QCOMPARE(window->activityLink(), link);

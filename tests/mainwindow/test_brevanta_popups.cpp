@@ -3,8 +3,8 @@
 #include "dialogs/notice/LoginUseDialog.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "platform/Fonts.h"
+#include "ui_Brevanta.h"
 #include "ui_LoginUseDialog.h"
 
 #include "ClientWatch.h"
@@ -61,12 +61,15 @@ void TestBrevantaPopups::placement_data()
     QTest::addColumn<QPoint>("expected");
     const QSize popup(720, 400);
     QTest::newRow("centred") << QRect(320, 125, 1280, 830) << popup << true << QPoint(600, 340);
-    QTest::newRow("remainders dropped") << QRect(0, 0, 1281, 831) << QSize(721, 401) << true << QPoint(280, 215);
+    QTest::newRow("remainders dropped")
+        << QRect(0, 0, 1281, 831) << QSize(721, 401) << true << QPoint(280, 215);
     // Only the window's left 300 px stay on the desktop.
     QTest::newRow("flush right") << QRect(1620, 125, 1280, 830) << popup << true << QPoint(1200, 340);
-    QTest::newRow("right wins over bottom") << QRect(1620, 900, 1280, 830) << popup << true << QPoint(1200, 1115);
+    QTest::newRow("right wins over bottom")
+        << QRect(1620, 900, 1280, 830) << popup << true << QPoint(1200, 1115);
     QTest::newRow("flush left") << QRect(-1200, 125, 1280, 830) << popup << true << QPoint(0, 340);
-    QTest::newRow("left wins over bottom") << QRect(-1200, 900, 1280, 830) << popup << true << QPoint(0, 1115);
+    QTest::newRow("left wins over bottom")
+        << QRect(-1200, 900, 1280, 830) << popup << true << QPoint(0, 1115);
     QTest::newRow("bottom") << QRect(320, 700, 1280, 830) << popup << true << QPoint(600, 680);
     QTest::newRow("above the top stays") << QRect(320, -800, 1280, 830) << popup << true << QPoint(600, -585);
     QTest::newRow("unclamped") << QRect(1620, 900, 1280, 830) << popup << false << QPoint(1900, 1115);
@@ -109,7 +112,7 @@ void TestBrevantaPopups::messageDialogPlacedDimmedAndAnswered()
         size = box->size();
         seen = ModalDriver::texts(box);
         dimmed = window->windowMask->isVisible()
-            && testsupport::screenRect(window->windowMask) == testsupport::screenRect(window.get());
+                 && testsupport::screenRect(window->windowMask) == testsupport::screenRect(window.get());
         flag = window->flagMap.value("zhemu");
         ModalDriver::press(box, confirm ? "pushButton_6" : "pushButton_7");
     });
@@ -174,7 +177,8 @@ void TestBrevantaPopups::sessionSummaryReturnsZeroAndAsksForACaptcha()
     QCOMPARE(window->showSessionSummary("12", "1小时"), 0);
     QVERIFY(driver.allHandled());
     QVERIFY2(seen.join('|').contains("12"), qPrintable(seen.join('|')));
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/user/user/verification-code").size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/user/user/verification-code").size(), 1,
+                              30000);
     // The captcha's reply turns the log-in box's page: the next case's boxes
     // must not meet it.
     QVERIFY(handled.wait(qob::MsgUserVerificationCode));

@@ -10,15 +10,15 @@
 #include "dialogs/vip/viprulesInfo.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
+#include "ui_Brevanta.h"
 #include "ui_ForgetpwdDialog.h"
 #include "ui_LoginUseDialog.h"
 #include "ui_vip_rules_info.h"
 
-#include "ClientWatch.h"
 #include "Account.h"
+#include "ClientWatch.h"
 #include "StandIn.h"
 #include "TestSupport.h"
 
@@ -57,7 +57,12 @@ QByteArray json(const QJsonObject& object)
 }
 
 // How a user puts text into a field.
-enum class Entry { Typed, Pasted, InputMethod };
+enum class Entry
+{
+    Typed,
+    Pasted,
+    InputMethod
+};
 
 void enter(QLineEdit* edit, const QString& text, Entry how)
 {
@@ -175,9 +180,9 @@ void TestBrevantaProfile::cleanup()
 {
     fixture.service().clearScripts();
     QVERIFY(fixture.settle());
-    for (QWidget* dialog : {static_cast<QWidget*>(window->profileDialog), static_cast<QWidget*>(window->realNameBox),
-                            static_cast<QWidget*>(window->noticeDialog),
-                            static_cast<QWidget*>(window->accountInfoDialog)})
+    for (QWidget* dialog :
+         {static_cast<QWidget*>(window->profileDialog), static_cast<QWidget*>(window->realNameBox),
+          static_cast<QWidget*>(window->noticeDialog), static_cast<QWidget*>(window->accountInfoDialog)})
         if (dialog)
             dialog->hide();
     if (window->profileDialog)
@@ -232,7 +237,8 @@ void TestBrevantaProfile::popupFiguresAndPagePerLoginType_data()
     QTest::addColumn<int>("page"); // -1: the page stays as it was
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("verifiedAfter");
-    QTest::newRow("phone, not verified: complete with nickname") << 0 << true << 0 << 0 << "完善资料" << false;
+    QTest::newRow("phone, not verified: complete with nickname")
+        << 0 << true << 0 << 0 << "完善资料" << false;
     QTest::newRow("phone, verified: view") << 0 << false << 1 << 1 << "查看资料" << true;
     QTest::newRow("WeChat, not verified: real-name page") << 1 << true << 0 << 2 << "完善资料" << false;
     QTest::newRow("WeChat, verified: view") << 1 << false << 1 << 1 << "查看资料" << true;
@@ -254,12 +260,17 @@ void TestBrevantaProfile::popupFiguresAndPagePerLoginType()
     auto* state = qob::AsynMgr::instance();
     state->setLoginType(loginType);
     state->setRealNameVerified(verifiedBefore);
-    fixture.service().script(kInformation,
-                             Reply::success(QJsonObject{{"phone", "13800138000"}, {"totalRecharge", 1500},
-                                                        {"useDuration", 12}, {"usableCredit", 320}, {"vipLevel", 3},
-                                                        {"mark", mark}, {"province", "浙江"}, {"city", "杭州"},
-                                                        {"identityCard", kIdCard}, {"realName", kName},
-                                                        {"nickName", "ignored"}}));
+    fixture.service().script(kInformation, Reply::success(QJsonObject{{"phone", "13800138000"},
+                                                                      {"totalRecharge", 1500},
+                                                                      {"useDuration", 12},
+                                                                      {"usableCredit", 320},
+                                                                      {"vipLevel", 3},
+                                                                      {"mark", mark},
+                                                                      {"province", "浙江"},
+                                                                      {"city", "杭州"},
+                                                                      {"identityCard", kIdCard},
+                                                                      {"realName", kName},
+                                                                      {"nickName", "ignored"}}));
     window->ui.m_pVipBt->click();
     ForgetpwdDialog* popup = window->accountInfoDialog;
     QVERIFY(popup && popup->isVisible());
@@ -288,7 +299,8 @@ void TestBrevantaProfile::popupFiguresAndPagePerLoginType()
     switch (page) {
     case 0:
         QCOMPARE(form->lineEdit->text(), QStringLiteral("云玩家8000"));
-        QCOMPARE(QStringList({form->label_91->text(), form->label_100->text()}), QStringList({"浙江", "杭州"}));
+        QCOMPARE(QStringList({form->label_91->text(), form->label_100->text()}),
+                 QStringList({"浙江", "杭州"}));
         break;
     case 1:
         QCOMPARE(QStringList({form->label_82->text(), form->label_84->text(), form->label_86->text(),
@@ -321,8 +333,10 @@ void TestBrevantaProfile::informationBeforeThePopupOnlyTheBadgeAndProfileKeys()
     auto* state = qob::AsynMgr::instance();
     state->setRealNameVerified(true);
     window->userInfo[QStringLiteral("mark_realName")] = QStringLiteral("old");
-    fixture.service().script(kInformation, Reply::success(QJsonObject{{"vipLevel", vipLevel}, {"mark", 0},
-                                                                      {"province", "四川"}, {"identityCard", kIdCard}}));
+    fixture.service().script(
+        kInformation,
+        Reply::success(QJsonObject{
+            {"vipLevel", vipLevel}, {"mark", 0}, {"province", "四川"}, {"identityCard", kIdCard}}));
     window->ui.VIP_label->clear();
     qob::HttpMgr::instance()->getUserInformation(kToken);
     QTRY_COMPARE(window->ui.VIP_label->text(), QString::number(vipLevel));
@@ -344,11 +358,15 @@ void TestBrevantaProfile::popupFiguresInFixedNotation_data()
     QTest::addColumn<double>("useDuration");
     QTest::addColumn<QString>("topUp");
     QTest::addColumn<QString>("use");
-    QTest::newRow("whole") << 1500.0 << 12.0 << "1500元" << "12.0小时";
-    QTest::newRow("a half") << 99.5 << 0.24 << "99.5元" << "0.2小时";
+    QTest::newRow("whole") << 1500.0 << 12.0 << "1500元"
+                           << "12.0小时";
+    QTest::newRow("a half") << 99.5 << 0.24 << "99.5元"
+                            << "0.2小时";
     // Not "1.23457e+06元": a million in full, to the cent.
-    QTest::newRow("a million") << 1234567.0 << 1234567.89 << "1234567元" << "1234567.9小时";
-    QTest::newRow("cents") << 2345678.91 << 0.0 << "2345678.91元" << "0.0小时";
+    QTest::newRow("a million") << 1234567.0 << 1234567.89 << "1234567元"
+                               << "1234567.9小时";
+    QTest::newRow("cents") << 2345678.91 << 0.0 << "2345678.91元"
+                           << "0.0小时";
 }
 
 void TestBrevantaProfile::popupFiguresInFixedNotation()
@@ -357,7 +375,8 @@ void TestBrevantaProfile::popupFiguresInFixedNotation()
     QFETCH(double, useDuration);
     fixture.service().script(kInformation, Reply::success(QJsonObject{{"phone", "13800138000"},
                                                                       {"totalRecharge", totalRecharge},
-                                                                      {"useDuration", useDuration}, {"mark", 0}}));
+                                                                      {"useDuration", useDuration},
+                                                                      {"mark", 0}}));
     window->ui.m_pVipBt->click();
     ForgetpwdDialog* popup = window->accountInfoDialog;
     QVERIFY(popup && popup->isVisible());
@@ -370,7 +389,8 @@ void TestBrevantaProfile::popupFiguresInFixedNotation()
 void TestBrevantaProfile::informationThatIsNoSuccessChangesNothing_data()
 {
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("another status") << json({{"status", "pending"}, {"data", QJsonObject{{"phone", "1"}, {"mark", 1}}}});
+    QTest::newRow("another status") << json(
+        {{"status", "pending"}, {"data", QJsonObject{{"phone", "1"}, {"mark", 1}}}});
     QTest::newRow("no status") << json({{"data", QJsonObject{{"phone", "1"}, {"mark", 1}}}});
     QTest::newRow("not JSON") << QByteArray("<html>502</html>");
     QTest::newRow("empty") << QByteArray();
@@ -419,23 +439,26 @@ void TestBrevantaProfile::pageZeroSubmission_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<Entry>("nameEntry");
     QTest::addColumn<bool>("online");
-    QTest::addColumn<QString>("error"); // empty: sent
+    QTest::addColumn<QString>("error");    // empty: sent
     QTest::addColumn<QStringList>("sent"); // identityCard, realName, nickName
 
     const QStringList none;
     QTest::newRow("nothing entered: the ID card first")
-        << "" << "" << Entry::Typed << "" << Entry::InputMethod << true << "请输入身份证号" << none;
+        << ""
+        << "" << Entry::Typed << "" << Entry::InputMethod << true << "请输入身份证号" << none;
     QTest::newRow("no name") << "云玩家8000" << kIdCard << Entry::Typed << "" << Entry::InputMethod << true
                              << "请输入姓名" << none;
     QTest::newRow("pasted name with Latin letters refused")
-        << "云玩家8000" << kIdCard << Entry::Typed << "张three" << Entry::Pasted << true << "请输入姓名" << none;
-    QTest::newRow("name with the middle dot refused")
-        << "云玩家8000" << kIdCard << Entry::Typed << "买买提·艾力" << Entry::InputMethod << true << "请输入姓名"
+        << "云玩家8000" << kIdCard << Entry::Typed << "张three" << Entry::Pasted << true << "请输入姓名"
         << none;
-    QTest::newRow("offline") << "云玩家8000" << kIdCard << Entry::Typed << kName << Entry::InputMethod << false
-                             << "网络已断开" << none;
+    QTest::newRow("name with the middle dot refused")
+        << "云玩家8000" << kIdCard << Entry::Typed << "买买提·艾力" << Entry::InputMethod << true
+        << "请输入姓名" << none;
+    QTest::newRow("offline") << "云玩家8000" << kIdCard << Entry::Typed << kName << Entry::InputMethod
+                             << false << "网络已断开" << none;
     QTest::newRow("offline, but the ID card is checked first")
-        << "云玩家8000" << "" << Entry::Typed << kName << Entry::InputMethod << false << "请输入身份证号" << none;
+        << "云玩家8000"
+        << "" << Entry::Typed << kName << Entry::InputMethod << false << "请输入身份证号" << none;
     QTest::newRow("a nineteenth character is refused")
         << "云玩家8000" << kIdCard + "7" << Entry::Typed << kName << Entry::InputMethod << true << ""
         << QStringList{kIdCard, kName, "云玩家8000"};
@@ -445,9 +468,10 @@ void TestBrevantaProfile::pageZeroSubmission_data()
     QTest::newRow("nickname with &#+= arrives intact")
         << "a&b=c+d#e f" << kIdCard << Entry::Typed << kName << Entry::InputMethod << true << ""
         << QStringList{kIdCard, kName, "a&b=c+d#e f"};
-    QTest::newRow("empty nickname is sent") << "" << "abcdefghij01234567" << Entry::Typed << kName
-                                            << Entry::InputMethod << true << ""
-                                            << QStringList{"abcdefghij01234567", kName, ""};
+    QTest::newRow("empty nickname is sent")
+        << ""
+        << "abcdefghij01234567" << Entry::Typed << kName << Entry::InputMethod << true << ""
+        << QStringList{"abcdefghij01234567", kName, ""};
 }
 
 void TestBrevantaProfile::pageZeroSubmission()

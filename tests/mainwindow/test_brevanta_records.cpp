@@ -33,17 +33,28 @@ void TestBrevantaRecords::fieldRules_data()
     QTest::addColumn<QString>("numberText");
     QTest::addColumn<int>("number");
     QTest::addColumn<bool>("flag");
-    QTest::newRow("missing") << QByteArray("{}") << "" << "0" << 0 << false;
-    QTest::newRow("string") << QByteArray(R"({"v":"abc"})") << "abc" << "0" << 0 << false;
-    QTest::newRow("digits in a string") << QByteArray(R"({"v":"12"})") << "12" << "0" << 0 << false;
-    QTest::newRow("whole number") << QByteArray(R"({"v":12})") << "" << "12" << 12 << false;
-    QTest::newRow("negative") << QByteArray(R"({"v":-7})") << "" << "-7" << -7 << false;
-    QTest::newRow("fraction") << QByteArray(R"({"v":1.5})") << "" << "0" << 0 << false;
-    QTest::newRow("beyond int") << QByteArray(R"({"v":5000000000})") << "" << "5000000000" << 0 << false;
-    QTest::newRow("huge") << QByteArray(R"({"v":1e300})") << "" << "0" << 0 << false;
-    QTest::newRow("true") << QByteArray(R"({"v":true})") << "" << "0" << 0 << true;
-    QTest::newRow("null") << QByteArray(R"({"v":null})") << "" << "0" << 0 << false;
-    QTest::newRow("array") << QByteArray(R"({"v":[1]})") << "" << "0" << 0 << false;
+    QTest::newRow("missing") << QByteArray("{}") << ""
+                             << "0" << 0 << false;
+    QTest::newRow("string") << QByteArray(R"({"v":"abc"})") << "abc"
+                            << "0" << 0 << false;
+    QTest::newRow("digits in a string") << QByteArray(R"({"v":"12"})") << "12"
+                                        << "0" << 0 << false;
+    QTest::newRow("whole number") << QByteArray(R"({"v":12})") << ""
+                                  << "12" << 12 << false;
+    QTest::newRow("negative") << QByteArray(R"({"v":-7})") << ""
+                              << "-7" << -7 << false;
+    QTest::newRow("fraction") << QByteArray(R"({"v":1.5})") << ""
+                              << "0" << 0 << false;
+    QTest::newRow("beyond int") << QByteArray(R"({"v":5000000000})") << ""
+                                << "5000000000" << 0 << false;
+    QTest::newRow("huge") << QByteArray(R"({"v":1e300})") << ""
+                          << "0" << 0 << false;
+    QTest::newRow("true") << QByteArray(R"({"v":true})") << ""
+                          << "0" << 0 << true;
+    QTest::newRow("null") << QByteArray(R"({"v":null})") << ""
+                          << "0" << 0 << false;
+    QTest::newRow("array") << QByteArray(R"({"v":[1]})") << ""
+                           << "0" << 0 << false;
 }
 
 void TestBrevantaRecords::fieldRules()
@@ -64,7 +75,7 @@ void TestBrevantaRecords::gameRecord()
     QCOMPARE(games.size(), 2);
     const GameButtonInfo& first = games.at(0);
     QCOMPARE(first.kind, 1);
-    QCOMPARE(first.gameId, QStringLiteral("0")); // an id sent as text is no number
+    QCOMPARE(first.gameId, QStringLiteral("0"));    // an id sent as text is no number
     QCOMPARE(first.productId, QStringLiteral("0")); // missing
     QVERIFY(first.spare.isEmpty());
     QCOMPARE(first.iconUrl, QStringLiteral("https://a/i.png"));
@@ -84,7 +95,8 @@ void TestBrevantaRecords::nodeRecord()
     const QList<NodeInfo> nodes = records::nodesFrom(QJsonDocument::fromJson(R"([
         {"nodeId":4,"publicIp":"1.2.3.4","ydPublicIp":"5.6.7.8","ltPublicIp":"9.9.9.9","queueNumber":3,
          "name":"华南一区","province":"广东","isQueue":true},
-        {"nodeId":"5"}, 7])").array());
+        {"nodeId":"5"}, 7])")
+                                                         .array());
     QCOMPARE(nodes.size(), 3);
     QCOMPARE(nodes.at(0).nodeId, 4);
     QCOMPARE(nodes.at(0).publicIp, QStringLiteral("1.2.3.4"));

@@ -228,8 +228,8 @@ bool TestBrevantaReplyGate::signIn(const QByteArray& token)
 {
     const DispatchedReplies dispatched(window.get());
     window->dispatchReply(qob::MsgUserLoginPhone, loginReply(token));
-    return qob::AsynMgr::instance()->isLoggedIn() && window->getToken() == QString::fromLatin1(token) &&
-           dispatched.wait(qob::MsgUserInfo);
+    return qob::AsynMgr::instance()->isLoggedIn() && window->getToken() == QString::fromLatin1(token)
+           && dispatched.wait(qob::MsgUserInfo);
 }
 
 bool TestBrevantaReplyGate::waitDelivered(qob::MessageCatetory category)
@@ -437,8 +437,8 @@ void TestBrevantaReplyGate::lateBillBeginOfAnAttemptOverIsClosed_data()
 {
     QTest::addColumn<int>("category");
     for (const replygate::RouteRow& route : Brevanta::replyRoutes())
-        if (route.owner == replygate::Owner::AttemptClosing &&
-            QByteArray(route.handler) == "handleBillBeginReply")
+        if (route.owner == replygate::Owner::AttemptClosing
+            && QByteArray(route.handler) == "handleBillBeginReply")
             QTest::addRow("%d", int(route.category)) << int(route.category);
 }
 
@@ -471,8 +471,8 @@ void TestBrevantaReplyGate::lateChargeOfAnAttemptOverMakesNoBillCurrent_data()
 {
     QTest::addColumn<int>("category");
     for (const replygate::RouteRow& route : Brevanta::replyRoutes())
-        if (route.owner == replygate::Owner::AttemptClosing &&
-            QByteArray(route.handler) == "handleBillOperatingReply")
+        if (route.owner == replygate::Owner::AttemptClosing
+            && QByteArray(route.handler) == "handleBillOperatingReply")
             QTest::addRow("%d", int(route.category)) << int(route.category);
 }
 

@@ -168,8 +168,8 @@ void TestBrevantaReplyCodes::codesByDialogState_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("loggedOut");
 
-    const QStringList states{"none", "phone shown", "phone hidden", "profile shown", "profile hidden",
-                             "phone hidden, profile shown"};
+    const QStringList states{"none",          "phone shown",    "phone hidden",
+                             "profile shown", "profile hidden", "phone hidden, profile shown"};
     // Per code, what each state above gives: where the words go, "+out" when
     // the user is logged out too.
     const struct
@@ -194,8 +194,8 @@ void TestBrevantaReplyCodes::codesByDialogState_data()
             const bool out = where.endsWith(QLatin1String("+out"));
             where.remove(QStringLiteral("+out"));
             const QString text = where == QLatin1String("-") ? QString()
-                                 : row.fixedText          ? QString::fromUtf8(row.fixedText)
-                                                          : QStringLiteral("服务说%1").arg(row.code);
+                                 : row.fixedText             ? QString::fromUtf8(row.fixedText)
+                                                             : QStringLiteral("服务说%1").arg(row.code);
             QTest::addRow("%d, %s", row.code, qPrintable(states.at(i)))
                 << states.at(i) << row.code << where << text << out;
         }
@@ -242,8 +242,9 @@ void TestBrevantaReplyCodes::failedRepliesReachTheReplyCodesOnce()
     qob::AsynMgr::instance()->setDiscountConnect(true);
     const int code = 45000 + category;
     const QString message = QStringLiteral("第%1类出错").arg(category);
-    reply(category, failed ? fail(code, message)
-                           : success(QJsonObject{{"id", 9000 + category}, {"price", 1}, {"availableTime", 2}}));
+    reply(category, failed
+                        ? fail(code, message)
+                        : success(QJsonObject{{"id", 9000 + category}, {"price", 1}, {"availableTime", 2}}));
     // The reply codes tell an unknown code's message, once.
     QCOMPARE(window->messages, failed ? QStringList{message} : QStringList{});
     QVERIFY(qob::AsynMgr::instance()->isLoggedIn());
@@ -293,7 +294,8 @@ void TestBrevantaReplyCodes::zoneDetailFillsItsHolder()
         zones.sort();
         return zones;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(zonesFetched(), (QStringList{"b1", "b2", "b3a", "b3b", "charging", "index"}), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(zonesFetched(), (QStringList{"b1", "b2", "b3a", "b3b", "charging", "index"}),
+                              30000);
     // Arrived through the window's picture road, the pictures stay with the
     // holder: the next detail of the zone fetches none of its pictures again.
     // They reach the holder once stored.
@@ -343,17 +345,26 @@ void TestBrevantaReplyCodes::discountBill_data()
     const QByteArray emptyData = R"({"status":"success","code":200,"message":"ok","data":{}})";
     const QByteArray emptyText = R"({"status":"success","code":200,"message":"ok","data":""})";
     const QByteArray figures = success(QJsonObject{{"availableTime", 480}, {"price", 4}});
-    QTest::newRow("period connect, no data") << true << noData << true << "kept" << "kept";
-    QTest::newRow("period connect, null data") << true << nullData << true << "kept" << "kept";
-    QTest::newRow("period connect, empty data") << true << emptyData << true << "kept" << "kept";
-    QTest::newRow("period connect, empty text") << true << emptyText << true << "kept" << "kept";
-    QTest::newRow("period connect, figures") << true << figures << false << "480" << "4";
-    QTest::newRow("other connect, figures") << false << figures << false << "480" << "4";
-    QTest::newRow("other connect, no data") << false << noData << false << "" << "";
+    QTest::newRow("period connect, no data") << true << noData << true << "kept"
+                                             << "kept";
+    QTest::newRow("period connect, null data") << true << nullData << true << "kept"
+                                               << "kept";
+    QTest::newRow("period connect, empty data") << true << emptyData << true << "kept"
+                                                << "kept";
+    QTest::newRow("period connect, empty text") << true << emptyText << true << "kept"
+                                                << "kept";
+    QTest::newRow("period connect, figures") << true << figures << false << "480"
+                                             << "4";
+    QTest::newRow("other connect, figures") << false << figures << false << "480"
+                                            << "4";
+    QTest::newRow("other connect, no data") << false << noData << false << ""
+                                            << "";
     QTest::newRow("figures with cents and as text")
-        << true << success(QJsonObject{{"availableTime", "120"}, {"price", 3.5}}) << false << "120" << "3.5";
-    QTest::newRow("figures of other types") << true << success(QJsonObject{{"availableTime", true}, {"price", 1}})
-                                            << false << "" << "1";
+        << true << success(QJsonObject{{"availableTime", "120"}, {"price", 3.5}}) << false << "120"
+        << "3.5";
+    QTest::newRow("figures of other types")
+        << true << success(QJsonObject{{"availableTime", true}, {"price", 1}}) << false << ""
+        << "1";
 }
 
 void TestBrevantaReplyCodes::discountBill()

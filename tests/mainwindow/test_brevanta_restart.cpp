@@ -9,12 +9,12 @@
 #include "framework/MessageYesNoVipDialog.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 #include "session/StreamClientProgram.h"
+#include "ui_Brevanta.h"
 #include "ui_LoginUseDialog.h"
 #include "ui_MessageYesNoVipDialog.h"
 
@@ -61,7 +61,8 @@ public:
         shown << QStringLiteral("confirm:") + text;
         return box([&] { return realBoxes ? Brevanta::showConfirmDialog(text) : confirmAnswer; });
     }
-    int showYesNoDialog(const QString&, const QString& line1, const QString& line2, const QString& ok) override
+    int showYesNoDialog(const QString&, const QString& line1, const QString& line2,
+                        const QString& ok) override
     {
         shown << QStringLiteral("yesno:%1|%2|%3").arg(line1, line2, ok);
         return box([] { return 0; });
@@ -193,8 +194,9 @@ void TestBrevantaRestart::initTestCase()
                                 &Brevanta::on_receiveUrlData));
     connect(qob::HttpMgr::instance(), &qob::HttpMgr::handleMessage, this,
             [this](qob::MessageCatetory category, const QByteArray& bytes) {
-                if (relay && (category == qob::MsgBillRestart || category == qob::MsgBillRestartStatus ||
-                              category == qob::MsgBillRelink))
+                if (relay
+                    && (category == qob::MsgBillRestart || category == qob::MsgBillRestartStatus
+                        || category == qob::MsgBillRelink))
                     window->on_receiveUrlData(category, bytes);
             });
     window->show();
@@ -234,8 +236,8 @@ void TestBrevantaRestart::init()
     window->machineId = QStringLiteral("17");
     window->startPort = QStringLiteral("9000");
     window->servicePort = machine.port();
-    window->machineStartMessage = Brevanta::buildStartMessage(QStringLiteral("D:/games/run.exe"),
-                                                              QStringLiteral("13800000000"), state->sessionToken());
+    window->machineStartMessage = Brevanta::buildStartMessage(
+        QStringLiteral("D:/games/run.exe"), QStringLiteral("13800000000"), state->sessionToken());
     window->shown.clear();
     window->confirmAnswer = 1;
     window->realBoxes = false;
@@ -422,8 +424,8 @@ void TestBrevantaRestart::restartReplies_data()
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("fail") << fail(60001, "机器繁忙") << false << true
                           << QStringList{"confirm:重启云电脑？", "message:机器繁忙"};
-    QTest::newRow("fail ending the session") << fail(50009, "x") << false << false
-                                             << QStringList{"confirm:重启云电脑？"};
+    QTest::newRow("fail ending the session")
+        << fail(50009, "x") << false << false << QStringList{"confirm:重启云电脑？"};
     // Only "fail" is a refusal: anything else starts the poll.
     QTest::newRow("not JSON") << QByteArray("<html>busy</html>") << true << true
                               << QStringList{"confirm:重启云电脑？"};
@@ -526,22 +528,27 @@ void TestBrevantaRestart::restartStatusReplies_data()
     QTest::addColumn<QStringList>("assignment"); // address, token, machine id, start port, detail id
     QTest::addColumn<bool>("restartingAfter");
     QTest::addColumn<QStringList>("shown");
-    const QByteArray back = R"({"ipAddress":"10.1.1.9","authToken":"tok-new","machineId":88,"productId":32,"port":9008})";
+    const QByteArray back =
+        R"({"ipAddress":"10.1.1.9","authToken":"tok-new","machineId":88,"productId":32,"port":9008})";
     const QStringList unchanged{"127.0.0.1", kOldMachineToken, "17", "9000", "26"};
     const QStringList replaced{"10.1.1.9", "tok-new", "88", "9000", "32"};
-    QTest::newRow("success while restarting") << true << machineReply("success", back) << replaced << false
-                                              << QStringList();
-    QTest::newRow("success outside a restart") << false << machineReply("success", back) << replaced << false
-                                               << QStringList();
-    QTest::newRow("fail") << true << fail(60002, "重启失败") << unchanged << true << QStringList{"message:重启失败"};
-    QTest::newRow("still restarting") << true << machineReply("restarting", "null") << unchanged << true
-                                      << QStringList();
+    QTest::newRow("success while restarting")
+        << true << machineReply("success", back) << replaced << false << QStringList();
+    QTest::newRow("success outside a restart")
+        << false << machineReply("success", back) << replaced << false << QStringList();
+    QTest::newRow("fail") << true << fail(60002, "重启失败") << unchanged << true
+                          << QStringList{"message:重启失败"};
+    QTest::newRow("still restarting")
+        << true << machineReply("restarting", "null") << unchanged << true << QStringList();
     QTest::newRow("no status") << true << QByteArray(R"({"data":{"port":9008}})") << unchanged << true
                                << QStringList();
-    QTest::newRow("not JSON") << true << QByteArray("{\"status\":\"success\"") << unchanged << true << QStringList();
+    QTest::newRow("not JSON") << true << QByteArray("{\"status\":\"success\"") << unchanged << true
+                              << QStringList();
     // Numbers sent as strings, and missing keys, read as 0 and empty.
     QTest::newRow("numbers as strings")
-        << true << machineReply("success", R"({"ipAddress":"10.1.1.9","machineId":"88","productId":"32","port":"9008"})")
+        << true
+        << machineReply("success",
+                        R"({"ipAddress":"10.1.1.9","machineId":"88","productId":"32","port":"9008"})")
         << QStringList{"10.1.1.9", "", "0", "-8", "0"} << false << QStringList();
 }
 
@@ -564,7 +571,8 @@ void TestBrevantaRestart::restartStatusReplies()
              assignment);
     QCOMPARE(state->machineId(), assignment.at(2));
     // The store reads an empty token as "0000".
-    QCOMPARE(state->machineAuthToken(), assignment.at(1).isEmpty() ? QStringLiteral("0000") : assignment.at(1));
+    QCOMPARE(state->machineAuthToken(),
+             assignment.at(1).isEmpty() ? QStringLiteral("0000") : assignment.at(1));
     QCOMPARE(state->isRestarting(), restartingAfter);
     // The poll stops only when it ends a restart.
     QCOMPARE(window->restartPollTimer->isActive(), restartingAfter || !restarting);
@@ -761,8 +769,8 @@ void TestBrevantaRestart::settingsButtons()
     QVERIFY(dialog->ui->radioButton->isChecked());
     QVERIFY(window->windowMask->isVisible());
     const QRect frame(window->x(), window->y(), window->width(), window->height());
-    QCOMPARE(dialog->pos(),
-             Brevanta::popupPosition(frame, dialog->size(), window->desktopWidth, window->desktopHeight, true));
+    QCOMPARE(dialog->pos(), Brevanta::popupPosition(frame, dialog->size(), window->desktopWidth,
+                                                    window->desktopHeight, true));
     QVERIFY(window->shown.isEmpty());
     dialog->findChild<QPushButton*>(button)->click();
     QVERIFY(dialog->isHidden());

@@ -17,7 +17,6 @@
 #include "dialogs/records/BalanceListDialog.h"
 #include "framework/checkbtn.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "session/DataReceive.h"
@@ -25,6 +24,7 @@
 #include "session/Floatingwindow.h"
 #include "session/LoginDialog.h"
 #include "session/StreamClientProgram.h"
+#include "ui_Brevanta.h"
 #include "ui_DetailsDialog.h"
 #include "ui_LoginDialog.h"
 #include "ui_LoginUseDialog.h"
@@ -50,11 +50,11 @@
 #include <sys/types.h>
 
 // A step of a road that checks as it goes: the test stops where it failed.
-#define ROAD_STEP(step)                                                                                               \
-    do {                                                                                                               \
-        step;                                                                                                          \
-        if (QTest::currentTestFailed())                                                                                \
-            return;                                                                                                    \
+#define ROAD_STEP(step)                                                                                      \
+    do {                                                                                                     \
+        step;                                                                                                \
+        if (QTest::currentTestFailed())                                                                      \
+            return;                                                                                          \
     } while (false)
 
 namespace {
@@ -346,7 +346,8 @@ void TestBrevantaSessionRoad::wholeRoad()
     QCOMPARE(state->billNo(), QStringLiteral("B202612160001"));
     // The first 6-minute step is charged as the bill begins.
     QCOMPARE(state->balance(), QStringLiteral("19914"));
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.service().push().texts().contains(kSessionToken + "_B202612160001"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.service().push().texts().contains(kSessionToken + "_B202612160001"),
+                             30000);
     QTRY_COMPARE_WITH_TIMEOUT(machine.frames().size(), 2, 30000);
     QCOMPARE(machine.frames().at(0).type, quint16(72));
     QCOMPARE(machine.frames().at(1).type, quint16(80));
@@ -366,7 +367,8 @@ void TestBrevantaSessionRoad::wholeRoad()
     QCOMPARE(state->billingDuration(), QStringLiteral("12"));
     QTRY_COMPARE_WITH_TIMEOUT(state->balance(), QStringLiteral("19908"), 30000);
     const QStringList charged = testsupport::fileLines(QStringLiteral("PipeLog.log"));
-    QVERIFY(std::any_of(charged.begin(), charged.end(), [](const QString& line) { return line.endsWith(" - 12-12"); }));
+    QVERIFY(std::any_of(charged.begin(), charged.end(),
+                        [](const QString& line) { return line.endsWith(" - 12-12"); }));
 
     // Leave after 7 minutes 9 seconds: the figures, the confirmation, the
     // summary, the tear-down.
@@ -425,7 +427,6 @@ void TestBrevantaSessionRoad::wholeRoad()
     for (const auto& step : road->holds())
         QVERIFY2(step.second < 4000, qPrintable(step.first + QStringLiteral(": %1 ms").arg(step.second)));
 }
-
 
 // ---- the failure roads ----
 
@@ -507,7 +508,8 @@ void TestBrevantaSessionRoad::connectsAgain()
     ROAD_STEP(leaveSession());
     ROAD_STEP(endsClean());
     // Left at once: its first step, no time.
-    QCOMPARE(window->shown.mid(before.size()), (QStringList{"coin:标准配置区", "leave?", "summary:6|0小时0分钟0秒"}));
+    QCOMPARE(window->shown.mid(before.size()),
+             (QStringList{"coin:标准配置区", "leave?", "summary:6|0小时0分钟0秒"}));
 }
 
 // The streaming program links up and fails while the bill-begin reply is
@@ -527,7 +529,8 @@ void TestBrevantaSessionRoad::lateBillBeginClosesItsBill()
     pressConnect("lost");
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().heldFor("/orvessa/bill/begin"), 1, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(window->attemptOver(), 30000);
-    QCOMPARE(window->shown, (QStringList{"coin:标准配置区", "message:抱歉，连接失败203，请联系客服人员解决。"}));
+    QCOMPARE(window->shown,
+             (QStringList{"coin:标准配置区", "message:抱歉，连接失败203，请联系客服人员解决。"}));
     QVERIFY(!window->localServer && !window->floatingWindow && !state->isConnected());
 
     // The next attempt links up; its own bill-begin waits too.
@@ -588,8 +591,8 @@ void TestBrevantaSessionRoad::programEndsAfterLinkUp()
     ROAD_STEP(readyToConnect());
     auto* state = qob::AsynMgr::instance();
     ROAD_STEP(billedSession());
-    QTRY_COMPARE_WITH_TIMEOUT(testsupport::fileLines(programLog).filter(QStringLiteral("connected")).size(), 1,
-                              30000);
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::fileLines(programLog).filter(QStringLiteral("connected")).size(),
+                              1, 30000);
     const qint64 pid = window->streamProcess->processId();
     QVERIFY(pid > 0);
     QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
@@ -604,8 +607,8 @@ void TestBrevantaSessionRoad::programEndsAfterLinkUp()
     // Back to the machine: the program starts again and links up to the
     // same bill.
     window->hangUpDialog->ui->pushButton_3->click();
-    QTRY_COMPARE_WITH_TIMEOUT(testsupport::fileLines(programLog).filter(QStringLiteral("connected")).size(), 2,
-                              60000);
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::fileLines(programLog).filter(QStringLiteral("connected")).size(),
+                              2, 60000);
     QVERIFY(window->shown.contains(QStringLiteral("message:回到云电脑桌面？")));
     QVERIFY(!window->hangUpDialog);
     QVERIFY(!state->isClientClosing());
@@ -634,9 +637,9 @@ void TestBrevantaSessionRoad::programEndsBeforeLinkUp()
 
     pressConnect("exit");
     QTRY_VERIFY_WITH_TIMEOUT(testsupport::fileLines(programLog).endsWith(QStringLiteral("exit")), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(window->shown,
-                              (QStringList{"coin:标准配置区", "message:抱歉，连接失败203，请联系客服人员解决。"}),
-                              30000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        window->shown, (QStringList{"coin:标准配置区", "message:抱歉，连接失败203，请联系客服人员解决。"}),
+        30000);
     ROAD_STEP(endsClean());
     QCOMPARE(window->ui.stackedWidget_5->currentIndex(), 0);
 
@@ -699,7 +702,8 @@ void TestBrevantaSessionRoad::sessionWindowClosedFromOutside_data()
             // The windows that only the session's end may close. While the
             // away reminder or the restart box is open, both modal, Qt passes
             // a window manager's close of the others over.
-            const bool modalOpen = row.first == QLatin1String("away") || row.first == QLatin1String("restarting");
+            const bool modalOpen =
+                row.first == QLatin1String("away") || row.first == QLatin1String("restarting");
             if (!modalOpen && (name == QLatin1String("floating button") || name == QLatin1String("panel")))
                 QTest::addRow("%s: %s by the window manager", qPrintable(row.first), qPrintable(name))
                     << row.first << name << true;
@@ -769,7 +773,8 @@ void TestBrevantaSessionRoad::sessionWindowClosedFromOutside()
             panel->ui->myrestart->click();
             QVERIFY(state->isRestarting());
             QVERIFY(window->restartDialog && window->restartDialog->isVisible());
-            QTRY_VERIFY_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/bill/restart-status").size() > 0, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/bill/restart-status").size() > 0,
+                                     30000);
             ROAD_STEP(closeIt());
         } else if (point == QLatin1String("leave confirmation")) {
             window->whileLeaveConfirm = closeIt;
@@ -780,7 +785,8 @@ void TestBrevantaSessionRoad::sessionWindowClosedFromOutside()
     state->setBalance(QStringLiteral("99"));
     const int charges = fixture.service().requestsFor("/orvessa/bill/operating").size();
     window->on_BillOperatingClicked();
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/bill/operating").size(), charges + 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/bill/operating").size(), charges + 1,
+                              30000);
     QTRY_VERIFY_WITH_TIMEOUT(operatingAnswered(), 30000);
 
     ROAD_STEP(leaveSession());

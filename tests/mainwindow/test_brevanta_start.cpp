@@ -1,14 +1,14 @@
 // The main window as the entry function builds and shows it: the window, its
 // start state, its first requests to the service, its inputs and timers.
 #include "app/Entry.h"
-#include "dialogs/vip/viprules.h"
 #include "core/MyGlobalShortCut.h"
+#include "dialogs/vip/viprules.h"
 #include "framework/WebEngine.h"
 #include "framework/mylineedit.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
+#include "ui_Brevanta.h"
 
 #include "ClientWatch.h"
 #include "TestSupport.h"
@@ -43,7 +43,10 @@ void writeAgentFile()
 class FirstFrameWatch : public QObject
 {
 public:
-    explicit FirstFrameWatch(const testsupport::SentRequests& sent) : sent(sent) {}
+    explicit FirstFrameWatch(const testsupport::SentRequests& sent)
+        : sent(sent)
+    {
+    }
     int requestsAtFirstFrame = -1;
 
 protected:
@@ -69,7 +72,8 @@ int webEngineChildren()
             continue;
         const QString text = QString::fromLocal8Bit(stat.readAll());
         const int close = text.lastIndexOf(QLatin1Char(')'));
-        const QString name = text.mid(text.indexOf(QLatin1Char('(')) + 1, close - text.indexOf(QLatin1Char('(')) - 1);
+        const QString name =
+            text.mid(text.indexOf(QLatin1Char('(')) + 1, close - text.indexOf(QLatin1Char('(')) - 1);
         const QString parent = text.mid(close + 2).section(QLatin1Char(' '), 1, 1);
         if (parent == self && name.startsWith(QLatin1String("QtWebEngine")))
             ++count;
@@ -233,19 +237,20 @@ void TestBrevantaStart::stacksStartOnTheirPages_data()
     QTest::newRow("invitation") << "stackedWidget_11" << QStringList{"page_27", "page_40", "page_28"} << 1;
     QTest::newRow("invitation rewards") << "stackedWidget_12" << QStringList{"page_29", "page_30"} << 0;
     QTest::newRow("last used") << "stackedWidget_2" << QStringList{"page", "page_2"} << 1;
-    QTest::newRow("titles") << "stackedWidget_6"
-                            << QStringList{"page_9", "page_14", "page_13", "page_11", "page_15", "page_34", "page_45"}
+    QTest::newRow("titles") << "stackedWidget_6" << QStringList{"page_9",  "page_14", "page_13", "page_11",
+                                                                "page_15", "page_34", "page_45"}
                             << 6;
     QTest::newRow("inner pages") << "stackedWidget_4"
-                                 << QStringList{"page_3", "page_4", "page_5", "page_19", "page_37", "page_43",
-                                                "page_33"}
+                                 << QStringList{"page_3",  "page_4",  "page_5", "page_19",
+                                                "page_37", "page_43", "page_33"}
                                  << 2;
     QTest::newRow("price") << "stackedWidget_13" << QStringList{"page_31", "page_32"} << 0;
     QTest::newRow("period") << "stackedWidget_7" << QStringList{"page_17", "page_18"} << 0;
     QTest::newRow("session buttons") << "stackedWidget_5" << QStringList{"page_6", "page_7", "page_16"} << 0;
     QTest::newRow("points") << "stackedWidget" << QStringList{"page_10", "page_20"} << 0;
     QTest::newRow("game lists") << "stackedWidget_8" << QStringList{"page_21", "page_22", "page_41"} << 1;
-    QTest::newRow("search result") << "stackedWidget_16" << QStringList{"stackedWidget_14Page1", "page_46"} << 0;
+    QTest::newRow("search result") << "stackedWidget_16" << QStringList{"stackedWidget_14Page1", "page_46"}
+                                   << 0;
     QTest::newRow("period cards") << "stackedWidget_14" << QStringList{"page_35", "page_36"} << 1;
     QTest::newRow("game price") << "stackedWidget_15" << QStringList{"page_38", "page_39"} << 1;
     QTest::newRow("game start") << "stackedWidget_17" << QStringList{"page_42", "page_44"} << 0;
@@ -331,13 +336,27 @@ void TestBrevantaStart::inputsAcceptOnly_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("invite code, six digits") << "textEdit" << "123456" << "123456";
-    QTest::newRow("invite code, a seventh digit") << "textEdit" << "1234567" << "123456";
-    QTest::newRow("invite code, letters") << "textEdit" << "12ab34" << "1234";
-    QTest::newRow("invite code, wide digits") << "textEdit" << "１２" << "";
-    QTest::newRow("amount, digits") << "amount" << "9001" << "9001";
-    QTest::newRow("amount, sign and point") << "amount" << "-5.5" << "55";
-    QTest::newRow("amount, letters") << "amount" << "9a0" << "90";
+    QTest::newRow("invite code, six digits") << "textEdit"
+                                             << "123456"
+                                             << "123456";
+    QTest::newRow("invite code, a seventh digit") << "textEdit"
+                                                  << "1234567"
+                                                  << "123456";
+    QTest::newRow("invite code, letters") << "textEdit"
+                                          << "12ab34"
+                                          << "1234";
+    QTest::newRow("invite code, wide digits") << "textEdit"
+                                              << "１２"
+                                              << "";
+    QTest::newRow("amount, digits") << "amount"
+                                    << "9001"
+                                    << "9001";
+    QTest::newRow("amount, sign and point") << "amount"
+                                            << "-5.5"
+                                            << "55";
+    QTest::newRow("amount, letters") << "amount"
+                                     << "9a0"
+                                     << "90";
 }
 
 void TestBrevantaStart::inputsAcceptOnly()

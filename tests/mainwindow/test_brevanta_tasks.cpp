@@ -7,9 +7,9 @@
 #include "dialogs/notice/LoginUseDialog.h"
 #include "framework/setwindow.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
+#include "ui_Brevanta.h"
 #include "ui_LoginUseDialog.h"
 #include "ui_RW_Dialog.h"
 
@@ -37,12 +37,14 @@ using TasksWindow = testsupport::RecordingWindow;
 
 QJsonObject task(const QString& name, int type, int status = 0, int reward = 10)
 {
-    return QJsonObject{{"taskName", name}, {"taskType", type},  {"taskStatus", status}, {"taskYundou", reward},
-                       {"taskImg", ""},    {"isSeeDuration", 0}, {"taskUps", 4},          {"completeCount", 1},
-                       {"durationUps", 60}, {"duration", 30},     {"id", type}};
+    return QJsonObject{{"taskName", name},     {"taskType", type},   {"taskStatus", status},
+                       {"taskYundou", reward}, {"taskImg", ""},      {"isSeeDuration", 0},
+                       {"taskUps", 4},         {"completeCount", 1}, {"durationUps", 60},
+                       {"duration", 30},       {"id", type}};
 }
 
-QJsonObject listData(const QJsonArray& tasks, int beans = 99, const QString& note = QStringLiteral("云豆说明"))
+QJsonObject listData(const QJsonArray& tasks, int beans = 99,
+                     const QString& note = QStringLiteral("云豆说明"))
 {
     return QJsonObject{{"yunDou", beans}, {"yundouText", note}, {"cloudYundouTaskVoList", tasks}};
 }
@@ -143,7 +145,10 @@ QStringList TestBrevantaTasks::places() const
         int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
         window->taskGrid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
         auto* taskRow = qobject_cast<RW_Dialog*>(window->taskGrid->itemAt(i)->widget());
-        found << QStringLiteral("%1@%2,%3").arg(taskRow ? taskRow->ui->RW_wenan->text() : QString()).arg(row).arg(column);
+        found << QStringLiteral("%1@%2,%3")
+                     .arg(taskRow ? taskRow->ui->RW_wenan->text() : QString())
+                     .arg(row)
+                     .arg(column);
     }
     return found;
 }
@@ -173,7 +178,7 @@ void TestBrevantaTasks::openingAsksTheListAndFillsTheGrid()
     QCOMPARE(online->ui->RW_fenzi->text(), QStringLiteral("30"));
     QCOMPARE(online->ui->RW_fenmu->text(), QStringLiteral("/60"));
     QCOMPARE(online->ui->progressBar->value(), 50);
-    QCOMPARE(online->ui->stackedWidget->currentIndex(), 1); // "未完成"
+    QCOMPARE(online->ui->stackedWidget->currentIndex(), 1);                               // "未完成"
     QCOMPARE(rowNamed(QStringLiteral("首次充值"))->ui->stackedWidget->currentIndex(), 0); // "领取"
     QCOMPARE(window->taskGrid->verticalSpacing(), 15);
     QCOMPARE(window->taskGrid->parentWidget(), window->taskBox->ui->widget_81);
@@ -184,8 +189,7 @@ void TestBrevantaTasks::rowsStandTwoToALine_data()
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("second");
     QTest::addColumn<QStringList>("placesAfterSecond");
-    QTest::newRow("five, then three")
-        << 5 << 3 << QStringList{"任务1@0,0", "任务2@0,1", "任务3@1,0"};
+    QTest::newRow("five, then three") << 5 << 3 << QStringList{"任务1@0,0", "任务2@0,1", "任务3@1,0"};
     QTest::newRow("three, then five")
         << 3 << 5 << QStringList{"任务1@0,0", "任务2@0,1", "任务3@1,0", "任务4@1,1", "任务5@2,0"};
     QTest::newRow("two, then none") << 2 << 0 << QStringList{};
@@ -213,9 +217,12 @@ void TestBrevantaTasks::progressByOnlineTimeOrCount_data()
     QTest::addColumn<QString>("done");
     QTest::addColumn<QString>("target");
     QTest::addColumn<int>("bar");
-    QTest::newRow("online time") << 1 << "30" << "/60" << 50;
-    QTest::newRow("count") << 0 << "1" << "/4" << 25;
-    QTest::newRow("any other value counts") << 2 << "1" << "/4" << 25;
+    QTest::newRow("online time") << 1 << "30"
+                                 << "/60" << 50;
+    QTest::newRow("count") << 0 << "1"
+                           << "/4" << 25;
+    QTest::newRow("any other value counts") << 2 << "1"
+                                            << "/4" << 25;
 }
 
 void TestBrevantaTasks::progressByOnlineTimeOrCount()
@@ -274,7 +281,8 @@ void TestBrevantaTasks::claimShowsTheRowsRewardAndReloads()
     reply(qob::MsgYundouTaskCloudYundouTaskList,
           envelope(listData(
               QJsonArray{task(QStringLiteral("签到"), 3, 1, 150), task(QStringLiteral("充值"), 9, 1, 20)})));
-    fixture.service().script(kList, standin::Reply::success(listData(QJsonArray{task(QStringLiteral("签到"), 3, 2, 150)})));
+    fixture.service().script(
+        kList, standin::Reply::success(listData(QJsonArray{task(QStringLiteral("签到"), 3, 2, 150)})));
     // The tasks are this test's own, so is the answer to their claim.
     fixture.service().script(kReward, standin::Reply::success("领取成功"));
 
@@ -319,8 +327,9 @@ void TestBrevantaTasks::failedClaimShowsNothing()
 void TestBrevantaTasks::beanNoteSharesTheRulesPopup()
 {
     window->on_RW_list();
-    QTRY_COMPARE_WITH_TIMEOUT(window->beanNoteText,
-                              QStringLiteral("云豆可在积分商城兑换上机时长和周边礼品，每日完成任务即可领取。"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        window->beanNoteText,
+        QStringLiteral("云豆可在积分商城兑换上机时长和周边礼品，每日完成任务即可领取。"), 30000);
     window->taskBox->ui->pushButton_45->click();
     QPointer<setwindow> popup = window->rulesPopup;
     QVERIFY(popup && popup->isVisible());

@@ -2,22 +2,22 @@
 // button goes, the page's reset and its five requests, the offers and VIP tier
 // replies, points deduction, the own amount and the entries from a session.
 #include "core/AsynMgr.h"
-#include "dialogs/login/LoginPhoneDialog.h"
 #include "core/SelectionState.h"
+#include "dialogs/login/LoginPhoneDialog.h"
 #include "dialogs/notice/LoginUseDialog.h"
+#include "dialogs/vip/viprules.h"
 #include "framework/VIPRadioButton.h"
 #include "framework/checkbtn.h"
 #include "framework/moneyRadioButton.h"
 #include "framework/mylineedit.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
-#include "dialogs/vip/viprules.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 #include "session/TesselFrame.h"
+#include "ui_Brevanta.h"
 #include "ui_LoginUseDialog.h"
 
 #include "ClientWatch.h"
@@ -45,8 +45,9 @@ QByteArray envelope(const QJsonValue& data, const QString& status = QStringLiter
 
 QJsonObject tier(int money, int gift, double pay, int worth, int activityType, int vipLevel = 2)
 {
-    return QJsonObject{{"rechargeMoney", money}, {"giftMoney", gift}, {"actualPayMoney", pay}, {"worth", worth},
-                       {"vipLevel", vipLevel}, {"activityType", activityType}, {"remark", "r"}};
+    return QJsonObject{{"rechargeMoney", money}, {"giftMoney", gift},    {"actualPayMoney", pay},
+                       {"worth", worth},         {"vipLevel", vipLevel}, {"activityType", activityType},
+                       {"remark", "r"}};
 }
 
 QByteArray offers(const QJsonArray& list, int rechargeFlag = 0)
@@ -65,7 +66,10 @@ QString shownOffer(const moneyRadioButton* button)
 
 QString selection()
 {
-    return QStringLiteral("%1/%2/%3/%4").arg(g_payMoney, g_payBaseAmount).arg(g_payWorth).arg(g_payActivityType);
+    return QStringLiteral("%1/%2/%3/%4")
+        .arg(g_payMoney, g_payBaseAmount)
+        .arg(g_payWorth)
+        .arg(g_payActivityType);
 }
 
 } // namespace
@@ -265,8 +269,8 @@ void TestBrevantaTopUp::pageWithoutATokenAsksOnlyWhatNeedsNone()
     QCOMPARE(categoriesSentBy([&] { window->showTopUpPage(); }),
              QList<int>({qob::MsgUserNowinfo, qob::MsgUserBalance}));
     QVERIFY(nothingSentTo("/orvessa/recharge/gift"));
-    for (const QByteArray& path : {QByteArray("/orvessa/recharge/user_integral"),
-                                   QByteArray("/orvessa/recharge/single_rechage")})
+    for (const QByteArray& path :
+         {QByteArray("/orvessa/recharge/user_integral"), QByteArray("/orvessa/recharge/single_rechage")})
         QVERIFY(fixture.service().requestsFor(path).isEmpty());
 }
 
@@ -279,7 +283,8 @@ void TestBrevantaTopUp::offersFillTheTiers()
 
     for (int i = 0; i < 6; ++i) {
         const QString display = i % 2 ? QString::number(29.9 + i, 'f', 2) : QString::number(30 + i);
-        QCOMPARE(shownOffer(tierButton(i)), QStringLiteral("%1/%2/%3/%4").arg(30 + i).arg(display).arg(10 + i).arg(i % 2));
+        QCOMPARE(shownOffer(tierButton(i)),
+                 QStringLiteral("%1/%2/%3/%4").arg(30 + i).arg(display).arg(10 + i).arg(i % 2));
         QCOMPARE(window->offers[i].giftMoney, i);
         QCOMPARE(!window->activityBadges.value(i)->isHidden(), i % 2 == 1);
     }
@@ -292,7 +297,8 @@ void TestBrevantaTopUp::offersFillTheTiers()
     QCOMPARE(selection(), QStringLiteral("30/30/10/0"));
     QVERIFY(window->firstChargeBadge && !window->firstChargeBadge->isHidden());
     QCOMPARE(window->firstChargeBadge->geometry(), QRect(341, 274, 69, 15));
-    QCOMPARE(window->firstChargeBadge->styleSheet(), QStringLiteral("border-image: url(:/ui/shouyueshouchong.png);"));
+    QCOMPARE(window->firstChargeBadge->styleSheet(),
+             QStringLiteral("border-image: url(:/ui/shouyueshouchong.png);"));
 
     // The watch runs from the first reply on; the pay poll waits for a press.
     QTimer* watch = window->amountWatchTimer;
@@ -311,20 +317,21 @@ void TestBrevantaTopUp::offersKeepSlotsTheReplyDoesNotWrite_data()
     QTest::addColumn<QByteArray>("second");
     QTest::addColumn<QStringList>("shown"); // the six buttons after the second reply
     QTest::addColumn<QString>("level");
-    const QStringList first = {"30/30/1/0", "50/50/2/0", "100/100/3/0", "200/200/4/0", "300/300/5/0", "500/500/6/0"};
+    const QStringList first = {"30/30/1/0",   "50/50/2/0",   "100/100/3/0",
+                               "200/200/4/0", "300/300/5/0", "500/500/6/0"};
     QJsonArray three;
     for (int i = 0; i < 3; ++i)
         three.append(tier(60 + i, 0, 0, 70 + i, 0, 3));
-    QTest::newRow("three entries") << offers(three)
-                                   << QStringList{"60/60/70/0", "61/61/71/0", "62/62/72/0", first[3], first[4], first[5]}
+    QTest::newRow("three entries") << offers(three) << QStringList{"60/60/70/0", "61/61/71/0", "62/62/72/0",
+                                                                   first[3],     first[4],     first[5]}
                                    << "3";
     QJsonArray twelve;
     for (int i = 0; i < 12; ++i)
         twelve.append(tier(80 + i, 0, 0, 90 + i, 0, i));
-    QTest::newRow("twelve entries: ten kept") << offers(twelve)
-                                              << QStringList{"80/80/90/0", "81/81/91/0", "82/82/92/0",
-                                                             "83/83/93/0", "84/84/94/0", "85/85/95/0"}
-                                              << "9";
+    QTest::newRow("twelve entries: ten kept")
+        << offers(twelve)
+        << QStringList{"80/80/90/0", "81/81/91/0", "82/82/92/0", "83/83/93/0", "84/84/94/0", "85/85/95/0"}
+        << "9";
     QTest::newRow("data not an object") << envelope(QJsonArray{tier(1, 0, 0, 1, 0)}) << first << "7";
     QTest::newRow("failed status is not examined")
         << envelope(QJsonObject{{"list", QJsonArray{tier(99, 0, 0, 9, 0, 7)}}}, "fail")
@@ -424,8 +431,8 @@ void TestBrevantaTopUp::vipTierReply()
 {
     QFETCH(int, entries);
     QFETCH(QStringList, amounts);
-    VIPRadioButton* const cards[4] = {window->ui.radioButton_V1, window->ui.radioButton_V5, window->ui.radioButton_V9,
-                                      window->ui.radioButton_v12};
+    VIPRadioButton* const cards[4] = {window->ui.radioButton_V1, window->ui.radioButton_V5,
+                                      window->ui.radioButton_V9, window->ui.radioButton_v12};
     for (VIPRadioButton* card : cards)
         card->setData(2, 1, "old", "0", "0", "old");
     QJsonArray list;
@@ -556,9 +563,11 @@ void TestBrevantaTopUp::failedVerificationKeepsTheFigures()
 
 void TestBrevantaTopUp::tickingUsePointsPaysTheReducedAmount()
 {
-    fixture.service().script(kVerification, standin::Reply::success(QJsonObject{
-                                                {"useIntegral", 150}, {"deductionMoney", 1.5}, {"money", 48.5},
-                                                {"afterUseIntegral", 170}, {"deductionRatio", 100}}));
+    fixture.service().script(kVerification, standin::Reply::success(QJsonObject{{"useIntegral", 150},
+                                                                                {"deductionMoney", 1.5},
+                                                                                {"money", 48.5},
+                                                                                {"afterUseIntegral", 170},
+                                                                                {"deductionRatio", 100}}));
     Ui_BrevantaClass& ui = window->ui;
     window->dispatchReply(qob::MsgRechargeUserIntegral, envelope(320));
     window->userInfo["g_szChargMoneyDate"] = QStringLiteral("0");
@@ -598,12 +607,24 @@ void TestBrevantaTopUp::ownAmountTyped_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("unit");
-    QTest::newRow("0") << "0" << "0" << "元";
-    QTest::newRow("007") << "007" << "7" << "元(700云币)";
-    QTest::newRow("9999") << "9999" << "9999" << "元(999900云币)";
-    QTest::newRow("10000") << "10000" << "10000" << "元(1000000云币)";
-    QTest::newRow("25000") << "25000" << "10000" << "元(1000000云币)";
-    QTest::newRow("letters refused") << "a5b" << "5" << "元(500云币)";
+    QTest::newRow("0") << "0"
+                       << "0"
+                       << "元";
+    QTest::newRow("007") << "007"
+                         << "7"
+                         << "元(700云币)";
+    QTest::newRow("9999") << "9999"
+                          << "9999"
+                          << "元(999900云币)";
+    QTest::newRow("10000") << "10000"
+                           << "10000"
+                           << "元(1000000云币)";
+    QTest::newRow("25000") << "25000"
+                           << "10000"
+                           << "元(1000000云币)";
+    QTest::newRow("letters refused") << "a5b"
+                                     << "5"
+                                     << "元(500云币)";
 }
 
 void TestBrevantaTopUp::ownAmountTyped()

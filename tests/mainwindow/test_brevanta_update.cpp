@@ -7,10 +7,10 @@
 #include "core/ProcessEnd.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "platform/KeptToken.h"
+#include "ui_Brevanta.h"
 #include "ui_UpdateboxDialog.h"
 #include "update/PackageCheck.h"
 #include "update/UpdateDialog.h"
@@ -67,16 +67,16 @@ bool writeFile(const QString& path, const QByteArray& bytes, bool executable = f
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         return false;
     file.close();
-    return !executable ||
-           QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
+    return !executable
+           || QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
 }
 
 // A program that writes, once started, its own path, its working folder and
 // its arguments, one a line, into marker.
 QByteArray recordingProgram(const QString& marker)
 {
-    return "#!/bin/sh\nprintf '%s\\n%s\\n%s\\n' \"$0\" \"$PWD\" \"$*\" > '" + marker.toUtf8() +
-           ".part'\nmv '" + marker.toUtf8() + ".part' '" + marker.toUtf8() + "'\n";
+    return "#!/bin/sh\nprintf '%s\\n%s\\n%s\\n' \"$0\" \"$PWD\" \"$*\" > '" + marker.toUtf8() + ".part'\nmv '"
+           + marker.toUtf8() + ".part' '" + marker.toUtf8() + "'\n";
 }
 
 QJsonObject record(int build, bool forced, const QString& downloadUrl, int updateType = 1)
@@ -117,7 +117,8 @@ public:
         Update,
         Escape
     };
-    explicit BoxAnswerer(NoticeAnswer answer = Update) : noticeAnswer(answer)
+    explicit BoxAnswerer(NoticeAnswer answer = Update)
+        : noticeAnswer(answer)
     {
         connect(&timer, &QTimer::timeout, this, [this] { poll(); });
         timer.start(20);
@@ -481,11 +482,11 @@ struct HttpMgrBounds
 enum Answer
 {
     Whole,
-    Short,         // a length announced, fewer bytes sent
+    Short, // a length announced, fewer bytes sent
     Empty,
-    CutOff,        // the connection dropped, no answer
-    ClosedWhole,   // no length, no chunks: the whole body, then the close
-    ClosedCut,     // the same, cut in half
+    CutOff,      // the connection dropped, no answer
+    ClosedWhole, // no length, no chunks: the whole body, then the close
+    ClosedCut,   // the same, cut in half
     ChunkedWhole,
     ChunkedCut,    // chunked, the link closed before the last piece
     RedirectHttps, // to the package on the same origin
@@ -501,7 +502,7 @@ void TestBrevantaUpdate::downloadRoad_data()
     QTest::addColumn<QString>("address");    // a path on the stand-in, or a whole address
     QTest::addColumn<QByteArray>("package"); // empty: the installer that records its start
     QTest::addColumn<int>("answer");
-    QTest::addColumn<int>("digest");         // 0 right, 1 none given, 2 wrong
+    QTest::addColumn<int>("digest"); // 0 right, 1 none given, 2 wrong
     QTest::addColumn<bool>("starts");
 
     const QString msi = "/download/Tavrix_Win.msi";
@@ -518,8 +519,10 @@ void TestBrevantaUpdate::downloadRoad_data()
         << 1 << msi << QByteArray() << int(ClosedWhole) << 0 << true;
     QTest::newRow("installer, no length, cut, no digest")
         << 1 << msi << QByteArray() << int(ClosedCut) << 1 << false;
-    QTest::newRow("installer, no length, cut, digest") << 1 << msi << QByteArray() << int(ClosedCut) << 0 << false;
-    QTest::newRow("installer, chunked, no digest") << 1 << msi << QByteArray() << int(ChunkedWhole) << 1 << true;
+    QTest::newRow("installer, no length, cut, digest")
+        << 1 << msi << QByteArray() << int(ClosedCut) << 0 << false;
+    QTest::newRow("installer, chunked, no digest")
+        << 1 << msi << QByteArray() << int(ChunkedWhole) << 1 << true;
     QTest::newRow("installer, chunked cut short, no digest")
         << 1 << msi << QByteArray() << int(ChunkedCut) << 1 << false;
     QTest::newRow("installer, redirect to https")
@@ -537,7 +540,8 @@ void TestBrevantaUpdate::downloadRoad_data()
     auto archive = [this](const char* name) { return fileBytes(archives + "/" + name); };
     const QString up = "/download/up.7z";
     QTest::newRow("patch") << 2 << up << archive("plain.7z") << int(Whole) << 0 << true;
-    QTest::newRow("patch, chunked, no digest") << 2 << up << archive("plain.7z") << int(ChunkedWhole) << 1 << true;
+    QTest::newRow("patch, chunked, no digest")
+        << 2 << up << archive("plain.7z") << int(ChunkedWhole) << 1 << true;
     QTest::newRow("patch, redirect to https")
         << 2 << "/download/moved/up.7z" << archive("plain.7z") << int(RedirectHttps) << 1 << true;
     QTest::newRow("patch, no length, cut, no digest")
@@ -545,7 +549,8 @@ void TestBrevantaUpdate::downloadRoad_data()
     QTest::newRow("patch, 404 with a body") << 2 << up << archive("plain.7z") << int(NotFound) << 1 << false;
     QTest::newRow("patch, wrong digest") << 2 << up << archive("plain.7z") << int(Whole) << 2 << false;
     QTest::newRow("patch with ../") << 2 << up << archive("dotdot.7z") << int(Whole) << 0 << false;
-    QTest::newRow("patch with an absolute path") << 2 << up << archive("absolute.7z") << int(Whole) << 0 << false;
+    QTest::newRow("patch with an absolute path")
+        << 2 << up << archive("absolute.7z") << int(Whole) << 0 << false;
     QTest::newRow("patch with a link") << 2 << up << archive("link.7z") << int(Whole) << 0 << false;
     QTest::newRow("patch, zip with a link") << 2 << up << archive("link.zip") << int(Whole) << 0 << false;
     QTest::newRow("patch that is no archive")
@@ -571,29 +576,42 @@ void TestBrevantaUpdate::downloadRoad()
     const QByteArray packagePath = QByteArray(path).replace("/moved/", "/");
     const QByteArray firstPath = QUrl(address).path(QUrl::FullyEncoded).toUtf8();
     const bool redirected = answer == RedirectHttps || answer == RedirectHttp || answer == RedirectLoop;
-    standin::Reply reply = standin::Reply::raw(answer == Empty ? QByteArray() : package, "application/octet-stream");
+    standin::Reply reply =
+        standin::Reply::raw(answer == Empty ? QByteArray() : package, "application/octet-stream");
     switch (Answer(answer)) {
-    case Short: reply.announcedLength = package.size() + 100; break;
-    case CutOff: reply = standin::Reply::dropped(); break;
-    case ClosedWhole: reply.endByClose = true; break;
+    case Short:
+        reply.announcedLength = package.size() + 100;
+        break;
+    case CutOff:
+        reply = standin::Reply::dropped();
+        break;
+    case ClosedWhole:
+        reply.endByClose = true;
+        break;
     case ClosedCut:
         reply.endByClose = true;
         reply.body = package.left(package.size() / 2);
         break;
-    case ChunkedWhole: reply.chunks = 4; break;
+    case ChunkedWhole:
+        reply.chunks = 4;
+        break;
     case ChunkedCut:
         reply.chunks = 4;
         reply.cutChunks = true;
         break;
-    case NotFound: reply.status = 404; break;
-    default: break;
+    case NotFound:
+        reply.status = 404;
+        break;
+    default:
+        break;
     }
     fixture.service().script(packagePath, reply);
     const QByteArray origin = fixture.service().origin().toUtf8();
     if (answer == RedirectHttps)
         fixture.service().script(firstPath, standin::Reply::redirect(origin + packagePath));
     if (answer == RedirectHttp)
-        fixture.service().script(firstPath, standin::Reply::redirect("http://" + origin.mid(8) + packagePath));
+        fixture.service().script(firstPath,
+                                 standin::Reply::redirect("http://" + origin.mid(8) + packagePath));
     if (answer == RedirectLoop)
         fixture.service().script(firstPath, standin::Reply::redirect(origin + firstPath, 307));
 
@@ -603,13 +621,13 @@ void TestBrevantaUpdate::downloadRoad()
     QObject swap; // the swap ends with the case, however it ends
     if (patch)
         connect(&fixture.service(), &standin::StandIn::requestReceived, &swap,
-                       [&](const standin::Request& request) {
-                           if (request.path != packagePath || !window->updateDialog)
-                               return;
-                           launcher = window->updateDialog->toolsFolder() + "/up.exe";
-                           QVERIFY(QFileInfo(launcher).isExecutable());
-                           QVERIFY(writeFile(launcher, recordingProgram(marker), true));
-                       });
+                [&](const standin::Request& request) {
+                    if (request.path != packagePath || !window->updateDialog)
+                        return;
+                    launcher = window->updateDialog->toolsFolder() + "/up.exe";
+                    QVERIFY(QFileInfo(launcher).isExecutable());
+                    QVERIFY(writeFile(launcher, recordingProgram(marker), true));
+                });
 
     const QString url = address == "http"
                             ? "http://" + fixture.service().origin().mid(8) + "/download/Tavrix_Win.msi"
@@ -792,7 +810,8 @@ void TestBrevantaUpdate::acceptedPatch()
     QCOMPARE(lines.value(0), programFolder.filePath(self));
     QCOMPARE(lines.value(1), programFolder.path());
     QVERIFY(!QFile::exists(damaged ? newMarker : oldMarker));
-    QCOMPARE(fileBytes(programFolder.filePath("data.txt")), damaged ? QByteArray("old data") : QByteArray("new data"));
+    QCOMPARE(fileBytes(programFolder.filePath("data.txt")),
+             damaged ? QByteArray("old data") : QByteArray("new data"));
     QCOMPARE(QFile::exists(programFolder.filePath("lib/added.txt")), !damaged);
     QCOMPARE(fileBytes(programFolder.filePath("keep.txt")), QByteArray("kept"));
     QCOMPARE(fileBytes(programFolder.filePath("up.7z")), archive);
@@ -848,8 +867,8 @@ void TestBrevantaUpdate::downloadCaughtMidway()
             files << file.fileName() + ": " + QString::number(file.size());
         return files.join(", ");
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(onDisk().size() == 1 && onDisk().first().size() == arrived, qPrintable(listing()),
-                              120000);
+    QTRY_VERIFY2_WITH_TIMEOUT(onDisk().size() == 1 && onDisk().first().size() == arrived,
+                              qPrintable(listing()), 120000);
     const QString left = onDisk().first().fileName();
     QVERIFY2(left.startsWith(name + ".") && left.endsWith(".part"), qPrintable(left));
     QVERIFY(!QFile::exists(folder.filePath(name)));

@@ -9,9 +9,9 @@
 #include "framework/VIPpar.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
+#include "ui_Brevanta.h"
 #include "ui_vip_rules.h"
 #include "ui_vip_rules_info.h"
 
@@ -32,8 +32,12 @@ const QByteArray kUpgrade = "/orvessa/user/upgrade_info";
 
 QJsonObject level(int vip, double discount, int draws, int points, const QString& reward)
 {
-    return QJsonObject{{"vip", vip},          {"discount", discount},     {"luckyDraw", draws},
-                       {"presentIntegral", points}, {"commodityName", reward}, {"singleRecharge", "0"}};
+    return QJsonObject{{"vip", vip},
+                       {"discount", discount},
+                       {"luckyDraw", draws},
+                       {"presentIntegral", points},
+                       {"commodityName", reward},
+                       {"singleRecharge", "0"}};
 }
 
 // Levels from..to in order, with texts that tell them apart.
@@ -53,10 +57,12 @@ QStringList row(viprules* dialog, int r)
         QLabel* label = dialog->findChild<QLabel*>(name);
         return label ? label->text() : QStringLiteral("<missing %1>").arg(name);
     };
-    const QString levelLabels[] = {"label_51", "label_52", "label_53", "label_54", "label_55", "label_56", "label_57",
-                                   "label_58", "label_59", "label_60", "label_61", "label_67", "label_68"};
-    return {cell(levelLabels[r]), cell(QStringLiteral("discount%1").arg(r)), cell(QStringLiteral("smoke%1").arg(r)),
-            cell(QStringLiteral("integral%1").arg(r)), cell(QStringLiteral("reward%1").arg(r))};
+    const QString levelLabels[] = {"label_51", "label_52", "label_53", "label_54", "label_55",
+                                   "label_56", "label_57", "label_58", "label_59", "label_60",
+                                   "label_61", "label_67", "label_68"};
+    return {cell(levelLabels[r]), cell(QStringLiteral("discount%1").arg(r)),
+            cell(QStringLiteral("smoke%1").arg(r)), cell(QStringLiteral("integral%1").arg(r)),
+            cell(QStringLiteral("reward%1").arg(r))};
 }
 
 QByteArray json(const QJsonObject& object)
@@ -147,8 +153,9 @@ void TestBrevantaVipRules::fetch(const QByteArray& path)
     auto* http = qob::HttpMgr::instance();
     const int category = path == kRules ? qob::MsgUserViprules : qob::MsgUserUpgradeInfo;
     bool arrived = false;
-    auto connection = QObject::connect(http, &qob::HttpMgr::handleMessage, window.get(),
-                                       [&](qob::MessageCatetory c, const QByteArray&) { arrived |= c == category; });
+    auto connection =
+        QObject::connect(http, &qob::HttpMgr::handleMessage, window.get(),
+                         [&](qob::MessageCatetory c, const QByteArray&) { arrived |= c == category; });
     if (path == kRules)
         http->getUserViprules(kToken);
     else
@@ -180,8 +187,8 @@ void TestBrevantaVipRules::levelTableByPosition_data()
         descending << v;
     QTest::newRow("levels 1 to 12") << levels(1, 12) << ascending;
     QTest::newRow("a thirteenth element is ignored") << levels(1, 13) << ascending;
-    QTest::newRow("levels 0 to 12: shifted by one, 12 left out") << levels(0, 12)
-                                                                 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    QTest::newRow("levels 0 to 12: shifted by one, 12 left out")
+        << levels(0, 12) << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
     QTest::newRow("reversed: by position, not by level") << levels(12, 1) << descending;
 }
 
@@ -206,13 +213,16 @@ void TestBrevantaVipRules::levelCells_data()
 {
     QTest::addColumn<QJsonObject>("element");
     QTest::addColumn<QStringList>("cells");
-    QTest::newRow("discount 9.5") << level(3, 9.5, 1, 300, "鼠标") << QStringList{"3", "9.5折", "1", "300", "鼠标"};
-    QTest::newRow("discount 8 keeps one decimal") << level(3, 8, 1, 300, "鼠标")
-                                                  << QStringList{"3", "8.0折", "1", "300", "鼠标"};
-    QTest::newRow("discount 0") << level(3, 0, 1, 300, "鼠标") << QStringList{"3", "0.0折", "1", "300", "鼠标"};
-    QTest::newRow("discount 8.26 to one decimal") << level(3, 8.26, 1, 300, "鼠标")
-                                                  << QStringList{"3", "8.3折", "1", "300", "鼠标"};
-    QTest::newRow("no draws, no points, no reward") << level(3, 9, 0, 0, "") << QStringList{"3", "9.0折", "无", "无", "无"};
+    QTest::newRow("discount 9.5") << level(3, 9.5, 1, 300, "鼠标")
+                                  << QStringList{"3", "9.5折", "1", "300", "鼠标"};
+    QTest::newRow("discount 8 keeps one decimal")
+        << level(3, 8, 1, 300, "鼠标") << QStringList{"3", "8.0折", "1", "300", "鼠标"};
+    QTest::newRow("discount 0") << level(3, 0, 1, 300, "鼠标")
+                                << QStringList{"3", "0.0折", "1", "300", "鼠标"};
+    QTest::newRow("discount 8.26 to one decimal")
+        << level(3, 8.26, 1, 300, "鼠标") << QStringList{"3", "8.3折", "1", "300", "鼠标"};
+    QTest::newRow("no draws, no points, no reward")
+        << level(3, 9, 0, 0, "") << QStringList{"3", "9.0折", "无", "无", "无"};
     QTest::newRow("keys missing") << QJsonObject{} << QStringList{"无", "0.0折", "无", "无", "无"};
     QTest::newRow("numbers sent as texts")
         << QJsonObject{{"vip", "3"}, {"discount", "9.5"}, {"luckyDraw", "2"}, {"commodityName", 5}}
@@ -236,25 +246,65 @@ void TestBrevantaVipRules::upgradeProgress_data()
     QTest::addColumn<QString>("needed");
     QTest::addColumn<QString>("discount");
     auto data = [](QJsonValue percentage, QJsonValue discount) {
-        return QJsonObject{{"nowVipLevel", "4"}, {"distanceAmount", 350}, {"percentage", percentage},
+        return QJsonObject{{"nowVipLevel", "4"},
+                           {"distanceAmount", 350},
+                           {"percentage", percentage},
                            {"discount", discount}};
     };
-    QTest::newRow("0.456") << data(0.456, 9.5) << 46 << "46%" << "4" << "350元" << "9.5折";
-    QTest::newRow("0.29 rounds up, not down") << data(0.29, 9.5) << 29 << "29%" << "4" << "350元" << "9.5折";
-    QTest::newRow("0.57") << data(0.57, 9.5) << 57 << "57%" << "4" << "350元" << "9.5折";
-    QTest::newRow("0.004") << data(0.004, 9.5) << 0 << "0%" << "4" << "350元" << "9.5折";
-    QTest::newRow("complete") << data(1, 8) << 100 << "100%" << "4" << "350元" << "8折";
-    QTest::newRow("1.5: bars as they were") << data(1.5, 9.5) << -1 << "150%" << "4" << "350元" << "9.5折";
-    QTest::newRow("negative: bars as they were") << data(-0.2, 9.5) << -1 << "-20%" << "4" << "350元" << "9.5折";
-    QTest::newRow("tiny negative is 0") << data(-0.001, 9.5) << 0 << "0%" << "4" << "350元" << "9.5折";
-    QTest::newRow("discount 0: none") << data(0.5, 0) << 50 << "50%" << "4" << "350元" << "无";
-    QTest::newRow("discount 7.25") << data(0.5, 7.25) << 50 << "50%" << "4" << "350元" << "7.25折";
+    QTest::newRow("0.456") << data(0.456, 9.5) << 46 << "46%"
+                           << "4"
+                           << "350元"
+                           << "9.5折";
+    QTest::newRow("0.29 rounds up, not down") << data(0.29, 9.5) << 29 << "29%"
+                                              << "4"
+                                              << "350元"
+                                              << "9.5折";
+    QTest::newRow("0.57") << data(0.57, 9.5) << 57 << "57%"
+                          << "4"
+                          << "350元"
+                          << "9.5折";
+    QTest::newRow("0.004") << data(0.004, 9.5) << 0 << "0%"
+                           << "4"
+                           << "350元"
+                           << "9.5折";
+    QTest::newRow("complete") << data(1, 8) << 100 << "100%"
+                              << "4"
+                              << "350元"
+                              << "8折";
+    QTest::newRow("1.5: bars as they were") << data(1.5, 9.5) << -1 << "150%"
+                                            << "4"
+                                            << "350元"
+                                            << "9.5折";
+    QTest::newRow("negative: bars as they were") << data(-0.2, 9.5) << -1 << "-20%"
+                                                 << "4"
+                                                 << "350元"
+                                                 << "9.5折";
+    QTest::newRow("tiny negative is 0") << data(-0.001, 9.5) << 0 << "0%"
+                                        << "4"
+                                        << "350元"
+                                        << "9.5折";
+    QTest::newRow("discount 0: none") << data(0.5, 0) << 50 << "50%"
+                                      << "4"
+                                      << "350元"
+                                      << "无";
+    QTest::newRow("discount 7.25") << data(0.5, 7.25) << 50 << "50%"
+                                   << "4"
+                                   << "350元"
+                                   << "7.25折";
     QTest::newRow("level sent as a number")
-        << QJsonObject{{"nowVipLevel", 4}, {"distanceAmount", 350}, {"percentage", 0.5}, {"discount", 9.5}} << 50
-        << "50%" << "" << "350元" << "9.5折";
-    QTest::newRow("amount with a fraction")
-        << QJsonObject{{"nowVipLevel", "V5"}, {"distanceAmount", 35.5}, {"percentage", 0.5}, {"discount", 9.5}} << 50
-        << "50%" << "V5" << "0元" << "9.5折";
+        << QJsonObject{{"nowVipLevel", 4}, {"distanceAmount", 350}, {"percentage", 0.5}, {"discount", 9.5}}
+        << 50 << "50%"
+        << ""
+        << "350元"
+        << "9.5折";
+    QTest::newRow("amount with a fraction") << QJsonObject{{"nowVipLevel", "V5"},
+                                                           {"distanceAmount", 35.5},
+                                                           {"percentage", 0.5},
+                                                           {"discount", 9.5}}
+                                            << 50 << "50%"
+                                            << "V5"
+                                            << "0元"
+                                            << "9.5折";
 }
 
 void TestBrevantaVipRules::upgradeProgress()
@@ -290,10 +340,10 @@ void TestBrevantaVipRules::oneOffAmounts_data()
     QTest::newRow("two amounts: the first")
         << QStringList{"100,200", "x", "300,", "x", ",500", "x", "x", "x", "900,1000,1100"}
         << QStringList{"100元", "300元", "元", "900元"};
-    QTest::newRow("empty: the unit alone") << QStringList{"", "x", "", "x", "", "x", "x", "x", ""}
-                                           << QStringList{"元", "元", "元", "元"};
-    QTest::newRow("fewer than nine keep V9") << QStringList{"1", "x", "3", "x", "5"}
-                                             << QStringList{"1元", "3元", "5元", "kept"};
+    QTest::newRow("empty: the unit alone")
+        << QStringList{"", "x", "", "x", "", "x", "x", "x", ""} << QStringList{"元", "元", "元", "元"};
+    QTest::newRow("fewer than nine keep V9")
+        << QStringList{"1", "x", "3", "x", "5"} << QStringList{"1元", "3元", "5元", "kept"};
     QTest::newRow("twelve tiers: the rest ignored")
         << QStringList{"1", "x", "3", "x", "5", "x", "x", "x", "9", "10", "11", "12"}
         << QStringList{"1元", "3元", "5元", "9元"};
@@ -309,7 +359,8 @@ void TestBrevantaVipRules::oneOffAmounts()
     QJsonArray tiers;
     for (const QString& amount : singleRecharge)
         tiers.append(QJsonObject{{"vip", tiers.size() + 1}, {"singleRecharge", amount}});
-    fetch(kUpgrade, Reply::success(QJsonObject{{"nowVipLevel", "1"}, {"percentage", 0.1}, {"vipRules", tiers}}));
+    fetch(kUpgrade,
+          Reply::success(QJsonObject{{"nowVipLevel", "1"}, {"percentage", 0.1}, {"vipRules", tiers}}));
     QCOMPARE(QStringList({rules->label_16->text(), rules->label_18->text(), rules->label_19->text(),
                           rules->label_20->text()}),
              shown);
@@ -330,10 +381,13 @@ void TestBrevantaVipRules::repliesBeforeTheDialogIsMade()
     };
     fetch(kRules, Reply::success(levels(1, 12)));
     fetch(kRules, Reply::success(levels(7, 9)));
-    fetch(kUpgrade, Reply::success(QJsonObject{{"nowVipLevel", "3"}, {"distanceAmount", 20}, {"percentage", 0.4},
-                                               {"vipRules", tiers({"10", "x", "30", "x", "50", "x", "x", "x", "90"})}}));
-    fetch(kUpgrade, Reply::success(QJsonObject{{"nowVipLevel", "4"}, {"percentage", 1.5},
-                                               {"vipRules", tiers({"11", "x", "31"})}}));
+    fetch(kUpgrade, Reply::success(
+                        QJsonObject{{"nowVipLevel", "3"},
+                                    {"distanceAmount", 20},
+                                    {"percentage", 0.4},
+                                    {"vipRules", tiers({"10", "x", "30", "x", "50", "x", "x", "x", "90"})}}));
+    fetch(kUpgrade, Reply::success(QJsonObject{
+                        {"nowVipLevel", "4"}, {"percentage", 1.5}, {"vipRules", tiers({"11", "x", "31"})}}));
     QVERIFY(fixture.settle());
     QVERIFY(!late.vipRulesDialog);
 
@@ -345,9 +399,10 @@ void TestBrevantaVipRules::repliesBeforeTheDialogIsMade()
     QCOMPARE(row(made, 4), QStringList({"4", "9.5折", "4", "400", "奖品4"}));
     const auto shown = [](viprules* dialog) {
         Ui_vip_rules* ui = dialog->ui;
-        return QStringList{ui->label_7->text(),  ui->label_10->text(), ui->parVIPlabel->text(),
-                           QString::number(ui->progressBar->value()), ui->label_16->text(), ui->label_18->text(),
-                           ui->label_19->text(), ui->label_20->text()};
+        return QStringList{ui->label_7->text(),     ui->label_10->text(),
+                           ui->parVIPlabel->text(), QString::number(ui->progressBar->value()),
+                           ui->label_16->text(),    ui->label_18->text(),
+                           ui->label_19->text(),    ui->label_20->text()};
     };
     QCOMPARE(shown(made), shown(early));
     QCOMPARE(shown(made), QStringList({"4", "0元", "150%", "40", "11元", "31元", "50元", "90元"}));
@@ -357,12 +412,17 @@ void TestBrevantaVipRules::repliesThatChangeNothing_data()
 {
     QTest::addColumn<QByteArray>("upgradeBody");
     QTest::addColumn<QByteArray>("rulesBody");
-    const QJsonObject data{{"nowVipLevel", "9"}, {"distanceAmount", 1}, {"percentage", 0.9}, {"discount", 7},
+    const QJsonObject data{{"nowVipLevel", "9"},
+                           {"distanceAmount", 1},
+                           {"percentage", 0.9},
+                           {"discount", 7},
                            {"vipRules", QJsonArray{QJsonObject{{"singleRecharge", "1"}}}}};
     const QJsonArray list{level(9, 7, 9, 9, "x")};
-    QTest::newRow("another status") << json({{"status", "ok"}, {"data", data}}) << json({{"status", "ok"}, {"data", list}});
+    QTest::newRow("another status") << json({{"status", "ok"}, {"data", data}})
+                                    << json({{"status", "ok"}, {"data", list}});
     QTest::newRow("no status") << json({{"data", data}}) << json({{"data", list}});
-    QTest::newRow("not JSON") << QByteArray("{\"status\":\"success\",") << QByteArray("{\"status\":\"success\",\"data\":[");
+    QTest::newRow("not JSON") << QByteArray("{\"status\":\"success\",")
+                              << QByteArray("{\"status\":\"success\",\"data\":[");
     QTest::newRow("empty") << QByteArray() << QByteArray();
 }
 
@@ -372,8 +432,9 @@ void TestBrevantaVipRules::repliesThatChangeNothing()
     QFETCH(QByteArray, rulesBody);
     viprules* dialog = window->vipRules();
     fetch(kRules, Reply::success(levels(1, 12)));
-    fetch(kUpgrade, Reply::success(QJsonObject{{"nowVipLevel", "2"}, {"distanceAmount", 100}, {"percentage", 0.5},
-                                               {"discount", 9.5}}));
+    fetch(kUpgrade,
+          Reply::success(QJsonObject{
+              {"nowVipLevel", "2"}, {"distanceAmount", 100}, {"percentage", 0.5}, {"discount", 9.5}}));
     const QStringList first = row(dialog, 1);
     const QString percent = window->ui.parVIPlabel->text();
     const QString tier = dialog->ui->label_16->text();
@@ -390,8 +451,8 @@ void TestBrevantaVipRules::repliesThatChangeNothing()
 void TestBrevantaVipRules::upgradeDataOfTheWrongType()
 {
     viprules* dialog = window->vipRules();
-    fetch(kUpgrade, Reply::success(QJsonObject{{"nowVipLevel", "3"}, {"distanceAmount", 20}, {"percentage", 0.7},
-                                               {"discount", 9}}));
+    fetch(kUpgrade, Reply::success(QJsonObject{
+                        {"nowVipLevel", "3"}, {"distanceAmount", 20}, {"percentage", 0.7}, {"discount", 9}}));
     fetch(kUpgrade, Reply::success(QJsonArray{1, 2}));
     QCOMPARE(dialog->ui->label_7->text(), QString());
     QCOMPARE(window->ui.label_87->text(), QString());

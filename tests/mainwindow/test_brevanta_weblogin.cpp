@@ -10,11 +10,11 @@
 #include "framework/WebViewSlot.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "platform/KeptToken.h"
 #include "platform/UserSettings.h"
+#include "ui_Brevanta.h"
 #include "ui_LoginPhoneDialog.h"
 
 #include "StandIn.h"
@@ -166,15 +166,16 @@ void TestBrevantaWebLogin::cleanup()
 
 QString TestBrevantaWebLogin::pageOf(bool qq)
 {
-    return fixture.service().origin() + (qq ? QStringLiteral("/auth-page/qq") : QStringLiteral("/auth-page/wechat"));
+    return fixture.service().origin()
+           + (qq ? QStringLiteral("/auth-page/qq") : QStringLiteral("/auth-page/wechat"));
 }
 
 Attempt TestBrevantaWebLogin::attempt(bool qq) const
 {
     Attempt a;
     if (qq && window->qqLoginWindow)
-        a = {window->qqLoginWindow, window->qqLoginWindow->ui.webEngineView, window->qqLoginWindow->ui.btnPhoneLogin,
-             window->qqLoginWindow->ui.pushButton, nullptr};
+        a = {window->qqLoginWindow, window->qqLoginWindow->ui.webEngineView,
+             window->qqLoginWindow->ui.btnPhoneLogin, window->qqLoginWindow->ui.pushButton, nullptr};
     if (!qq && window->wechatLoginWindow)
         a = {window->wechatLoginWindow, window->wechatLoginWindow->ui.webEngineView,
              window->wechatLoginWindow->ui.btnPhoneLogin, window->wechatLoginWindow->ui.pushButton, nullptr};
@@ -208,8 +209,8 @@ void TestBrevantaWebLogin::buttonOpensThePageAndPollsWithItsKey()
     QFETCH(int, interval);
     const QString access = qq ? QStringLiteral("qq-access-71") : QStringLiteral("wx-access-72");
     // The stand-in's own address for the page, as the client asked for it.
-    fixture.service().script(authPath, standin::Reply::success(QJsonObject{{"loginAccess", access},
-                                                                           {"authUrl", pageOf(qq)}}));
+    fixture.service().script(
+        authPath, standin::Reply::success(QJsonObject{{"loginAccess", access}, {"authUrl", pageOf(qq)}}));
     window->showPhoneLoginDialog();
     LoginPhoneDialog* dialog = window->phoneLoginDialog;
     dialog->ui->checkbottn_4->ticked = true;
@@ -234,8 +235,8 @@ void TestBrevantaWebLogin::buttonOpensThePageAndPollsWithItsKey()
     QVERIFY(!attempt(!qq).window && !attempt(!qq).poll);
 
     // The page comes from the stand-in into the window's web view.
-    QTRY_VERIFY_WITH_TIMEOUT(!fixture.service().requestsFor(qq ? "/auth-page/qq" : "/auth-page/wechat").isEmpty(),
-                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !fixture.service().requestsFor(qq ? "/auth-page/qq" : "/auth-page/wechat").isEmpty(), 60000);
     QVERIFY(a.view->view());
     QTRY_COMPARE_WITH_TIMEOUT(a.view->view()->property("title").toString(),
                               qq ? QStringLiteral("QQ扫码登录") : QStringLiteral("微信扫码登录"), 60000);
@@ -288,14 +289,17 @@ void TestBrevantaWebLogin::stateReplies_data()
         const int type = qq ? 2 : 1;
         QTest::newRow(road + "status -1") << qq << success(scan(-1)) << true << true << -1 << false << "";
         QTest::newRow(road + "status 0") << qq << success(scan(0)) << false << false << -1 << false << "";
-        QTest::newRow(road + "status 1, bind") << qq << success(scan(1, 1)) << false << false << type << true << "";
-        QTest::newRow(road + "status 1, needBind 2") << qq << success(scan(1, 2, kToken)) << false << false << type
-                                                     << false << "";
-        QTest::newRow(road + "status 7") << qq << success(scan(7, 0, kToken)) << true << true << -1 << false << "";
-        QTest::newRow(road + "fail") << qq << body({{"status", "fail"}, {"code", 40005}, {"message", "x"}}) << true
-                                     << false << -1 << false << "验证码输入有误";
+        QTest::newRow(road + "status 1, bind")
+            << qq << success(scan(1, 1)) << false << false << type << true << "";
+        QTest::newRow(road + "status 1, needBind 2")
+            << qq << success(scan(1, 2, kToken)) << false << false << type << false << "";
+        QTest::newRow(road + "status 7")
+            << qq << success(scan(7, 0, kToken)) << true << true << -1 << false << "";
+        QTest::newRow(road + "fail") << qq << body({{"status", "fail"}, {"code", 40005}, {"message", "x"}})
+                                     << true << false << -1 << false << "验证码输入有误";
         // A body that is no JSON reads as status 0: the attempt is over.
-        QTest::newRow(road + "not JSON") << qq << QByteArray("<html>busy") << false << false << -1 << false << "";
+        QTest::newRow(road + "not JSON")
+            << qq << QByteArray("<html>busy") << false << false << -1 << false << "";
         QTest::newRow(road + "empty body") << qq << QByteArray() << true << true << -1 << false << "";
     }
     // Numbers of another shape read as 0.
@@ -509,7 +513,8 @@ void TestBrevantaWebLogin::replacedAttemptStopsItsPollAndWindow()
     settle();
     QVERIFY(QMetaObject::invokeMethod(third.poll, "timeout"));
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(kInfo).size(), 1, 30000);
-    QCOMPARE(fixture.service().requestsFor(kInfo).first().queryValue("loginAccess"), QStringLiteral("access-third"));
+    QCOMPARE(fixture.service().requestsFor(kInfo).first().queryValue("loginAccess"),
+             QStringLiteral("access-third"));
 }
 
 void TestBrevantaWebLogin::pageReplyFreesTheButtons_data()
@@ -517,7 +522,8 @@ void TestBrevantaWebLogin::pageReplyFreesTheButtons_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("error");
     const QString page = QStringLiteral("https://127.0.0.1:1/auth-page/qq");
-    QTest::newRow("fail") << body({{"status", "fail"}, {"code", 40005}, {"message", "x"}}) << "验证码输入有误";
+    QTest::newRow("fail") << body({{"status", "fail"}, {"code", 40005}, {"message", "x"}})
+                          << "验证码输入有误";
     QTest::newRow("empty body") << QByteArray() << "";
     QTest::newRow("not JSON") << QByteArray("<html>busy") << "";
     QTest::newRow("no access key") << success(QJsonObject{{"authUrl", page}}) << "";

@@ -7,9 +7,9 @@
 #include "dialogs/notice/LoginUseDialog.h"
 #include "framework/ScrollText.h"
 #include "mainwindow/Brevanta.h"
-#include "ui_Brevanta.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
+#include "ui_Brevanta.h"
 #include "ui_LoginUseDialog.h"
 
 #include "ClientWatch.h"
@@ -34,8 +34,8 @@ QByteArray productList(std::initializer_list<std::pair<int, int>> entries)
 {
     QByteArray list;
     for (const auto& entry : entries)
-        list += (list.isEmpty() ? "" : ",") + QByteArray(R"({"id":)") + QByteArray::number(entry.first) +
-                R"(,"name":"区","status":)" + QByteArray::number(entry.second) + "}";
+        list += (list.isEmpty() ? "" : ",") + QByteArray(R"({"id":)") + QByteArray::number(entry.first)
+                + R"(,"name":"区","status":)" + QByteArray::number(entry.second) + "}";
     return R"({"status":"success","code":200,"message":"ok","data":{"list":[)" + list + "]}}";
 }
 
@@ -232,12 +232,12 @@ void TestBrevantaZones::repeatedLocksLeaveOneBadgeAndOneCaption()
         QVERIFY(tiles[n]->isEnabled());
         const QString style = tiles[n]->styleSheet();
         QVERIFY2(
-            style.contains(QStringLiteral("border-image: url(:/ui/pic_home_configure%1_n.png)").arg(n + 1)) &&
-                style.contains(
-                    QStringLiteral(":hover{border-image: url(:/ui/pic_home_configure%1_p.png)").arg(n + 1)) &&
-                style.contains(QStringLiteral(":pressed{border-image: url(:/ui/pic_home_configure%1_p.png)")
-                                   .arg(n + 1)) &&
-                style.contains("border-radius:2px"),
+            style.contains(QStringLiteral("border-image: url(:/ui/pic_home_configure%1_n.png)").arg(n + 1))
+                && style.contains(
+                    QStringLiteral(":hover{border-image: url(:/ui/pic_home_configure%1_p.png)").arg(n + 1))
+                && style.contains(
+                    QStringLiteral(":pressed{border-image: url(:/ui/pic_home_configure%1_p.png)").arg(n + 1))
+                && style.contains("border-radius:2px"),
             qPrintable(style));
     }
     QVERIFY(window->ui.pushButton_10->isEnabled());
@@ -293,8 +293,8 @@ void TestBrevantaZones::loggedOutViewUnlocks()
     QCOMPARE(ui.stackedWidget_9->currentIndex(), 0);
     QVERIFY(!window->popupActivityRequested);
     QCOMPARE(badgeCount(*window), 0);
-    QVERIFY(ui.professional_bt->isEnabled() && ui.game_library_bt->isEnabled() &&
-            ui.pushButton_10->isEnabled());
+    QVERIFY(ui.professional_bt->isEnabled() && ui.game_library_bt->isEnabled()
+            && ui.pushButton_10->isEnabled());
 }
 
 void TestBrevantaZones::zonePress_data()
@@ -442,7 +442,7 @@ void TestBrevantaZones::deploymentDetail_data()
     const QStringList discountShown{"label_113", "label_153", "label_94", "label_97", "label_155"};
     const QStringList discountHidden{"label_53", "label_152"};
     QTest::newRow("discounted") << QByteArray(
-                                       R"({"price":10,"originalPrice":8,"discountPrice":6,"cardType":0})")
+        R"({"price":10,"originalPrice":8,"discountPrice":6,"cardType":0})")
                                 << Texts{{"label_113", "10云币/小时"}, {"label_153", "10云币/小时"},
                                          {"label_53", "10云币/小时"},  {"label_152", "10云币/小时"},
                                          {"label_97", "8云币/小时"},   {"label_155", "8云币/小时"},
@@ -463,12 +463,12 @@ void TestBrevantaZones::deploymentDetail_data()
         << QByteArray(R"({"price":12,"originalPrice":"8"})")
         << Texts{{"label_53", "12云币/小时"}, {"label_155", "/"}} << QStringList{"label_53"}
         << QStringList{"label_97"} << "12" << 0;
-    QTest::newRow("weekly card")
-        << QByteArray(
-               R"({"price":10,"originalPrice":0,"cardType":2,"cycleDuration":300,"useEndTime":"2026-12-31"})")
-        << Texts{{"label_116", "周卡余额："}, {"label_117", "300分钟"},    {"label_159", "300分钟"},
-                 {"label_118", "2026-12-31"}, {"label_157", "2026-12-31"}, {"label_124", "10云币/小时"}}
-        << QStringList{} << QStringList{} << "10" << 1;
+    QTest::newRow("weekly card") << QByteArray(
+        R"({"price":10,"originalPrice":0,"cardType":2,"cycleDuration":300,"useEndTime":"2026-12-31"})")
+                                 << Texts{{"label_116", "周卡余额："}, {"label_117", "300分钟"},
+                                          {"label_159", "300分钟"},    {"label_118", "2026-12-31"},
+                                          {"label_157", "2026-12-31"}, {"label_124", "10云币/小时"}}
+                                 << QStringList{} << QStringList{} << "10" << 1;
     QTest::newRow("monthly card, discounted")
         << QByteArray(R"({"price":10,"originalPrice":7,"cardType":3,"cycleDuration":60})")
         << Texts{{"label_116", "月卡余额："}, {"label_117", "60分钟"}, {"label_97", "7云币/小时"}}

@@ -2,12 +2,12 @@
 // loading pages as the form builds them, before the main window fills them:
 // every named widget with its class, parent, size limits and text, the
 // placed geometries, the laid-out sizes, the fonts, the pictures.
+#include "StylePictures.h"
 #include "framework/CycleRadioButton.h"
 #include "framework/checkbtn.h"
 #include "mainwindow/MainWindowResources.h"
 #include "platform/Fonts.h"
 #include "ui_Brevanta.h"
-#include "StylePictures.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -53,10 +53,11 @@ QString squeezed(QString sheet)
     return sheet.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
-const char* const CardRules = "1.支付购买：购买成功后立即生效，周期卡生效期间暂不支持叠加使用；\n"
-                              "2.使用规则：Windows/安卓/iOS端标配、专业版通用，不限制上机时间段，时长耗完或过期自动失效；\n"
-                              "3.计费规则：上机消费优先扣除免费时长、依次扣除周期卡时长；\n"
-                              "4.周期卡一经售出，非质量问题，概不退还。\n";
+const char* const CardRules =
+    "1.支付购买：购买成功后立即生效，周期卡生效期间暂不支持叠加使用；\n"
+    "2.使用规则：Windows/安卓/iOS端标配、专业版通用，不限制上机时间段，时长耗完或过期自动失效；\n"
+    "3.计费规则：上机消费优先扣除免费时长、依次扣除周期卡时长；\n"
+    "4.周期卡一经售出，非质量问题，概不退还。\n";
 
 } // namespace
 
@@ -136,7 +137,9 @@ void TestMainFormCardsGames::widgets_data()
         QTest::newRow(name) << cls << parent << min << max << (text ? QString::fromUtf8(text) : QString());
     };
     const auto fixedRow = [&](const char* name, const char* cls, const char* parent, int w, int h,
-                              const char* text = nullptr) { row(name, cls, parent, QSize(w, h), QSize(w, h), text); };
+                              const char* text = nullptr) {
+        row(name, cls, parent, QSize(w, h), QSize(w, h), text);
+    };
 
     // Period cards.
     row("page_19", "QWidget", "stackedWidget_4", Unchecked, Unchecked);
@@ -350,20 +353,34 @@ void TestMainFormCardsGames::laidOutSizes_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
     // The minimum wins where the form sets a smaller maximum.
-    QTest::newRow("rules box 616 wide") << "page_19" << "widget_42" << QSize(616, 130);
-    QTest::newRow("rules title") << "page_19" << "label_22" << QSize(110, 18);
-    QTest::newRow("search row 40 high") << "page_5" << "widget_7" << QSize(-1, 40);
-    QTest::newRow("card panel") << "page_19" << "widget_33" << QSize(687, 640);
-    QTest::newRow("card offer") << "page_19" << "radioButton_3" << QSize(290, 200);
-    QTest::newRow("period pay panel") << "page_19" << "widget_43" << QSize(390, 640);
-    QTest::newRow("period pay button") << "page_19" << "Confirmprepaid_2" << QSize(330, 50);
-    QTest::newRow("month card panel") << "page_33" << "widget_40" << QSize(687, 640);
-    QTest::newRow("month card picture") << "page_33" << "radioButton_10" << QSize(278, 185);
-    QTest::newRow("month pay panel") << "page_33" << "widget_56" << QSize(390, 640);
-    QTest::newRow("search frame") << "page_5" << "widget_47" << QSize(250, 28);
-    QTest::newRow("video column") << "page_37" << "scrollArea_2" << QSize(850, -1);
-    QTest::newRow("node table") << "page_37" << "widget_39" << QSize(341, 120);
-    QTest::newRow("loading picture") << "page_43" << "label_134" << QSize(120, 20);
+    QTest::newRow("rules box 616 wide") << "page_19"
+                                        << "widget_42" << QSize(616, 130);
+    QTest::newRow("rules title") << "page_19"
+                                 << "label_22" << QSize(110, 18);
+    QTest::newRow("search row 40 high") << "page_5"
+                                        << "widget_7" << QSize(-1, 40);
+    QTest::newRow("card panel") << "page_19"
+                                << "widget_33" << QSize(687, 640);
+    QTest::newRow("card offer") << "page_19"
+                                << "radioButton_3" << QSize(290, 200);
+    QTest::newRow("period pay panel") << "page_19"
+                                      << "widget_43" << QSize(390, 640);
+    QTest::newRow("period pay button") << "page_19"
+                                       << "Confirmprepaid_2" << QSize(330, 50);
+    QTest::newRow("month card panel") << "page_33"
+                                      << "widget_40" << QSize(687, 640);
+    QTest::newRow("month card picture") << "page_33"
+                                        << "radioButton_10" << QSize(278, 185);
+    QTest::newRow("month pay panel") << "page_33"
+                                     << "widget_56" << QSize(390, 640);
+    QTest::newRow("search frame") << "page_5"
+                                  << "widget_47" << QSize(250, 28);
+    QTest::newRow("video column") << "page_37"
+                                  << "scrollArea_2" << QSize(850, -1);
+    QTest::newRow("node table") << "page_37"
+                                << "widget_39" << QSize(341, 120);
+    QTest::newRow("loading picture") << "page_43"
+                                     << "label_134" << QSize(120, 20);
 }
 
 void TestMainFormCardsGames::laidOutSizes()
@@ -403,16 +420,19 @@ void TestMainFormCardsGames::styleDeclarations_data()
     row("money_3", {"font:7530pt\"微软雅黑\";", "color:rgb(255,207,45);"});
     row("money_4", {"font:7530pt\"微软雅黑\";", "color:#FFA800;"});
     row("label_41", {"font:0018px\"微软雅黑\";", "color:#524E46;"});
-    row("Confirmprepaid_2", {"border-image:url(:/ui/btn_top-up.png);", "color:rgb(255,207,45);",
-                             "font:90020px\"微软雅黑\";", "QPushButton:pressed{padding-right:3px;padding-bottom:3px;}"});
-    row("Confirmprepaid_3", {"border-image:url(:/ui/btn_top-up.png);", "color:#FFA800;", "font:90020px\"微软雅黑\";"});
+    row("Confirmprepaid_2",
+        {"border-image:url(:/ui/btn_top-up.png);", "color:rgb(255,207,45);", "font:90020px\"微软雅黑\";",
+         "QPushButton:pressed{padding-right:3px;padding-bottom:3px;}"});
+    row("Confirmprepaid_3",
+        {"border-image:url(:/ui/btn_top-up.png);", "color:#FFA800;", "font:90020px\"微软雅黑\";"});
     row("agreementbtn_2", {"color:rgb(255,207,45);"});
     row("agreementbtn_3", {"color:#CB5B00;"});
     row("pushButton_chongzhi", {"background-color:rgb(51,51,51);", "color:#666666;"});
     row("pushButton_15", {"background-color:#FFA800;", "color:#FFFFFF;"});
     row("label_179", {"color:#FFA800;", "font:00016px\"微软雅黑\";"});
     row("label_181", {"color:#FFA800;", "font:0017px\"微软雅黑\";"});
-    row("radioButton_10", {"QRadioButton{border-image:url(:/ui/shi-yueka.png);}", "width:0px;", "height:0px;"});
+    row("radioButton_10",
+        {"QRadioButton{border-image:url(:/ui/shi-yueka.png);}", "width:0px;", "height:0px;"});
     row("label_144", {"border-image:url(:/ui/shi-gantanhao.png);"});
     row("lineEdit", {"color:#FFFFFF;", "background-color:transparent;", "border-width:0;"});
     row("radioButton_5", {"QRadioButton::checked{border-image:url(:/ui/icon_search.png);color:#b6571a;}"});
@@ -444,7 +464,8 @@ void TestMainFormCardsGames::styleDeclarations()
     QVERIFY(widget);
     const QString sheet = squeezed(widget->styleSheet());
     for (const QString& declaration : declarations)
-        QVERIFY2(sheet.contains(squeezed(declaration)), qPrintable(declaration + QLatin1String(" in ") + sheet));
+        QVERIFY2(sheet.contains(squeezed(declaration)),
+                 qPrintable(declaration + QLatin1String(" in ") + sheet));
 }
 
 void TestMainFormCardsGames::fontsAndAlignment_data()
@@ -466,8 +487,9 @@ void TestMainFormCardsGames::fontsAndAlignment_data()
         QTest::newRow(name) << QString(name) << 12 << true << 75 << leftMiddle;
     for (const char* name : {"Confirmprepaid_2", "Confirmprepaid_3", "user_money_2"})
         QTest::newRow(name) << QString(name) << -1 << true << 99 << 0;
-    for (const char* name : {"label_130", "label_177", "label_178", "label_179", "label_180", "label_181", "label_182",
-                             "label_126", "label_131", "label_136", "label_152", "label_157", "label_164"})
+    for (const char* name :
+         {"label_130", "label_177", "label_178", "label_179", "label_180", "label_181", "label_182",
+          "label_126", "label_131", "label_136", "label_152", "label_157", "label_164"})
         QTest::newRow(name) << QString(name) << -1 << false << int(QFont::Normal) << centre;
 }
 
@@ -511,7 +533,8 @@ void TestMainFormCardsGames::cardRulesAndPlaceholders()
     QCOMPARE(ui.stackedWidget_18->currentWidget(), ui.page_49);
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
              ui.radioButton_3, ui.radioButton_4, ui.radioButton_6, ui.radioButton_7, ui.radioButton_10,
-             ui.radioButton_weixin_2, ui.radioButton_zhifubao_2, ui.radioButton_weixin_3, ui.radioButton_zhifubao_3})
+             ui.radioButton_weixin_2, ui.radioButton_zhifubao_2, ui.radioButton_weixin_3,
+             ui.radioButton_zhifubao_3})
         QVERIFY2(!button->isChecked(), qPrintable(button->objectName()));
     QVERIFY(ui.scrollArea->widgetResizable());
     QVERIFY(ui.scrollArea_2->widgetResizable());
@@ -555,41 +578,39 @@ void TestMainFormCardsGames::layoutsKeepTheirSpacing_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("spacing");
     const auto row = [](const char* name, int spacing) { QTest::newRow(name) << QString(name) << spacing; };
-    for (const char* name : {"verticalLayout_74", "horizontalLayout_104", "horizontalLayout_107",
-                             "horizontalLayout_109", "horizontalLayout_110", "verticalLayout_44",
-                             "horizontalLayout_117", "verticalLayout_66", "verticalLayout_67", "horizontalLayout_118",
-                             "horizontalLayout_120", "horizontalLayout_121", "horizontalLayout_124",
-                             "horizontalLayout_127", "verticalLayout_110", "verticalLayout_109",
-                             "horizontalLayout_139", "horizontalLayout_115", "horizontalLayout_129",
-                             "horizontalLayout_131", "horizontalLayout_132", "horizontalLayout_143",
-                             "verticalLayout_101", "horizontalLayout_146", "verticalLayout_102", "verticalLayout_103",
-                             "horizontalLayout_147", "horizontalLayout_156", "horizontalLayout_157",
-                             "horizontalLayout_159", "horizontalLayout_160", "horizontalLayout_161",
-                             "horizontalLayout_164", "verticalLayout_21", "horizontalLayout_10", "verticalLayout_31",
-                             "verticalLayout_20", "verticalLayout_38", "horizontalLayout_122", "horizontalLayout_123",
-                             "horizontalLayout_60", "verticalLayout_78", "verticalLayout_79", "verticalLayout_64",
-                             "horizontalLayout_112", "verticalLayout_82", "verticalLayout_76", "horizontalLayout_133",
-                             "verticalLayout_91", "verticalLayout_92", "horizontalLayout_154", "horizontalLayout_114",
-                             "verticalLayout_93", "verticalLayout_98", "verticalLayout_99", "horizontalLayout_158",
-                             "horizontalLayout_130", "verticalLayout_100", "horizontalLayout_148",
-                             "verticalLayout_89", "horizontalLayout_149", "verticalLayout_90", "horizontalLayout_151",
-                             "verticalLayout_86"})
+    for (const char* name :
+         {"verticalLayout_74",    "horizontalLayout_104", "horizontalLayout_107", "horizontalLayout_109",
+          "horizontalLayout_110", "verticalLayout_44",    "horizontalLayout_117", "verticalLayout_66",
+          "verticalLayout_67",    "horizontalLayout_118", "horizontalLayout_120", "horizontalLayout_121",
+          "horizontalLayout_124", "horizontalLayout_127", "verticalLayout_110",   "verticalLayout_109",
+          "horizontalLayout_139", "horizontalLayout_115", "horizontalLayout_129", "horizontalLayout_131",
+          "horizontalLayout_132", "horizontalLayout_143", "verticalLayout_101",   "horizontalLayout_146",
+          "verticalLayout_102",   "verticalLayout_103",   "horizontalLayout_147", "horizontalLayout_156",
+          "horizontalLayout_157", "horizontalLayout_159", "horizontalLayout_160", "horizontalLayout_161",
+          "horizontalLayout_164", "verticalLayout_21",    "horizontalLayout_10",  "verticalLayout_31",
+          "verticalLayout_20",    "verticalLayout_38",    "horizontalLayout_122", "horizontalLayout_123",
+          "horizontalLayout_60",  "verticalLayout_78",    "verticalLayout_79",    "verticalLayout_64",
+          "horizontalLayout_112", "verticalLayout_82",    "verticalLayout_76",    "horizontalLayout_133",
+          "verticalLayout_91",    "verticalLayout_92",    "horizontalLayout_154", "horizontalLayout_114",
+          "verticalLayout_93",    "verticalLayout_98",    "verticalLayout_99",    "horizontalLayout_158",
+          "horizontalLayout_130", "verticalLayout_100",   "horizontalLayout_148", "verticalLayout_89",
+          "horizontalLayout_149", "verticalLayout_90",    "horizontalLayout_151", "verticalLayout_86"})
         row(name, 0);
-    for (const char* name : {"verticalLayout_72", "verticalLayout_75", "horizontalLayout_6", "verticalLayout_77",
-                             "verticalLayout_84"})
+    for (const char* name : {"verticalLayout_72", "verticalLayout_75", "horizontalLayout_6",
+                             "verticalLayout_77", "verticalLayout_84"})
         row(name, 1);
-    for (const char* name : {"verticalLayout_61", "verticalLayout_62", "verticalLayout_63", "horizontalLayout_119",
-                             "verticalLayout_68", "verticalLayout_69", "verticalLayout_70", "verticalLayout_71",
-                             "horizontalLayout_125", "horizontalLayout_126", "horizontalLayout_134",
-                             "verticalLayout_83", "verticalLayout_85", "verticalLayout_87", "horizontalLayout_153",
-                             "verticalLayout_104", "verticalLayout_105", "verticalLayout_106", "verticalLayout_107",
-                             "horizontalLayout_162", "horizontalLayout_163", "horizontalLayout_7",
-                             "horizontalLayout_116", "gridLayout_7", "verticalLayout_73", "horizontalLayout_145",
-                             "horizontalLayout_165", "horizontalLayout_166", "verticalLayout_80", "gridLayout_9",
-                             "verticalLayout_94", "verticalLayout_65", "horizontalLayout_63", "horizontalLayout_135",
-                             "horizontalLayout_136", "horizontalLayout_138", "horizontalLayout_137",
-                             "horizontalLayout_140", "horizontalLayout_155", "horizontalLayout_150",
-                             "horizontalLayout_152", "verticalLayout_88"})
+    for (const char* name :
+         {"verticalLayout_61",    "verticalLayout_62",    "verticalLayout_63",    "horizontalLayout_119",
+          "verticalLayout_68",    "verticalLayout_69",    "verticalLayout_70",    "verticalLayout_71",
+          "horizontalLayout_125", "horizontalLayout_126", "horizontalLayout_134", "verticalLayout_83",
+          "verticalLayout_85",    "verticalLayout_87",    "horizontalLayout_153", "verticalLayout_104",
+          "verticalLayout_105",   "verticalLayout_106",   "verticalLayout_107",   "horizontalLayout_162",
+          "horizontalLayout_163", "horizontalLayout_7",   "horizontalLayout_116", "gridLayout_7",
+          "verticalLayout_73",    "horizontalLayout_145", "horizontalLayout_165", "horizontalLayout_166",
+          "verticalLayout_80",    "gridLayout_9",         "verticalLayout_94",    "verticalLayout_65",
+          "horizontalLayout_63",  "horizontalLayout_135", "horizontalLayout_136", "horizontalLayout_138",
+          "horizontalLayout_137", "horizontalLayout_140", "horizontalLayout_155", "horizontalLayout_150",
+          "horizontalLayout_152", "verticalLayout_88"})
         row(name, 6);
     row("verticalLayout_108", 9);
 }
@@ -653,17 +674,19 @@ void TestMainFormCardsGames::payPanelsPutTheirRowsInOrder()
     const QList<QWidget*> period = {ui.widget_44, ui.widget_45, ui.stackedWidget_14, ui.Confirmprepaid_2,
                                     ui.checkbottn_4};
     for (int i = 1; i < period.size(); ++i)
-        QVERIFY2(period[i - 1]->geometry().bottom() <= period[i]->geometry().top(), qPrintable(period[i]->objectName()));
+        QVERIFY2(period[i - 1]->geometry().bottom() <= period[i]->geometry().top(),
+                 qPrintable(period[i]->objectName()));
     QVERIFY(ui.widget_33->geometry().right() < ui.widget_43->geometry().left());
     // The panel keeps its 87-pixel right gap inside the 1300-pixel row; the
     // window's 1280 pixels cut off the last 20.
     QCOMPARE(ui.layoutWidget6->width() - ui.widget_43->geometry().right() - 1, 87);
 
     showInner(ui.page_33);
-    const QList<QWidget*> month = {ui.widget_57, ui.widget_58, ui.radioButton_weixin_3, ui.label_183,
-                                   ui.Confirmprepaid_3, ui.checkbottn_5};
+    const QList<QWidget*> month = {ui.widget_57, ui.widget_58,        ui.radioButton_weixin_3,
+                                   ui.label_183, ui.Confirmprepaid_3, ui.checkbottn_5};
     for (int i = 1; i < month.size(); ++i)
-        QVERIFY2(month[i - 1]->geometry().bottom() <= month[i]->geometry().top(), qPrintable(month[i]->objectName()));
+        QVERIFY2(month[i - 1]->geometry().bottom() <= month[i]->geometry().top(),
+                 qPrintable(month[i]->objectName()));
     QCOMPARE(ui.label_178->y(), ui.label_179->y());
     QVERIFY(ui.label_180->y() > ui.label_178->y());
     QCOMPARE(ui.widget_6->width(), 1);

@@ -666,7 +666,8 @@ void TestMainFormHomeDetail::widgetFonts()
 void TestMainFormHomeDetail::everyPictureLoads()
 {
     int pictures = 0;
-    const QStringList missing = unreadableStylePictures({ui.page_8, ui.widget_36, ui.page_3, ui.page_4}, pictures);
+    const QStringList missing =
+        unreadableStylePictures({ui.page_8, ui.widget_36, ui.page_3, ui.page_4}, pictures);
     QVERIFY(pictures > 80);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String(", "))));
 }

@@ -119,8 +119,7 @@ void TestPaymentPolls::balanceAndCharges_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<int>("paidAt");
     const QString bill = "bill B1 6 10000 3 4 begins; ";
-    QTest::newRow("the credit seen by a poll")
-        << "start T 10 50; bal 10000 11 12; bal 15000 13 14" << 2;
+    QTest::newRow("the credit seen by a poll") << "start T 10 50; bal 10000 11 12; bal 15000 13 14" << 2;
     QTest::newRow("a coin short") << "start T 10 50; bal 10000 11 12; bal 14999 13 14" << -1;
     QTest::newRow("a balance from before the press is no baseline")
         << "start T 10 50; bal 10000 9 11; bal 15000 12 13" << -1;
@@ -132,34 +131,40 @@ void TestPaymentPolls::balanceAndCharges_data()
     QTest::newRow("spending the client did not make, then the payment")
         << "start T 10 50; bal 10000 11 12; bal 9000 13 14; bal 14000 15 16" << 3;
     QTest::newRow("a session charge before the credit")
-        << bill + "start T 10 50; bal 10000 11 12; bill B1 14 9992 13 14; bal 9992 15 16; bal 14992 17 18" << 5;
+        << bill + "start T 10 50; bal 10000 11 12; bill B1 14 9992 13 14; bal 9992 15 16; bal 14992 17 18"
+        << 5;
     QTest::newRow("the credit, then a charge before any poll sees it")
         << bill + "start T 10 50; bal 10000 11 12; bill B1 14 14992 13 14; bal 14992 15 16" << 3;
     QTest::newRow("charges before and after the credit")
         << bill + "start T 10 50; bal 10000 11 12; bill B1 14 9992 13 14; bill B1 22 14984 15 16" << 4;
-    QTest::newRow("charges only") << bill + "start M 10 30; bal 10000 11 12; bill B1 14 9992 13 14; "
-                                            "bal 9992 15 16; bill B1 22 9984 17 18; bal 9984 19 20"
+    QTest::newRow("charges only") << bill
+                                         + "start M 10 30; bal 10000 11 12; bill B1 14 9992 13 14; "
+                                           "bal 9992 15 16; bill B1 22 9984 17 18; bal 9984 19 20"
                                   << -1;
     // Whether the answer holds the charge on its way is not known.
     QTest::newRow("a balance handed out while a charge is on its way")
-        << bill + "start M 10 30; bal 10000 11 12; bal 9992 13 15 underway; bill B1 14 9992 14 16; "
-                  "bal 9992 17 18"
+        << bill
+               + "start M 10 30; bal 10000 11 12; bal 9992 13 15 underway; bill B1 14 9992 14 16; "
+                 "bal 9992 17 18"
         << -1;
     QTest::newRow("a balance asked before a charge reply came, handed out after it")
-        << bill + "start M 10 30; bal 10000 11 12; bill B1 14 9992 14 15; bal 10000 13 16; bal 9992 17 18" << -1;
+        << bill + "start M 10 30; bal 10000 11 12; bill B1 14 9992 14 15; bal 10000 13 16; bal 9992 17 18"
+        << -1;
     QTest::newRow("a refused charge takes nothing")
         << bill + "start T 10 50; bal 10000 11 12; fail 13 14; bal 15000 15 16" << 4;
     QTest::newRow("a lost charge, taken")
-        << bill + "start M 10 30; bal 10000 11 12; lost 14; bal 9992 15 16; bill B1 22 9984 17 18; "
-                  "bal 9984 19 20; bal 9984 21 22"
+        << bill
+               + "start M 10 30; bal 10000 11 12; lost 14; bal 9992 15 16; bill B1 22 9984 17 18; "
+                 "bal 9984 19 20; bal 9984 21 22"
         << -1;
     QTest::newRow("a lost charge, then the payment")
         << bill + "start T 10 50; bal 10000 11 12; lost 14; bal 9992 15 16; bal 14992 17 18" << 5;
     QTest::newRow("a bill first told of after it began")
         << "start M 10 30; bal 10000 11 12; bill B1 14 9992 13 14; bal 9992 15 16; bal 9992 17 18" << -1;
     QTest::newRow("an older reply of the bill")
-        << bill + "start M 10 30; bal 10000 11 12; bill B1 22 9984 15 16; bill B1 14 9992 13 17; "
-                  "bal 9984 18 19; bill B1 30 9976 20 21"
+        << bill
+               + "start M 10 30; bal 10000 11 12; bill B1 22 9984 15 16; bill B1 14 9992 13 17; "
+                 "bal 9984 18 19; bill B1 30 9976 20 21"
         << -1;
 }
 
@@ -300,13 +305,15 @@ void TestPaymentPolls::givesUpWhenTheLimitPasses()
     clock.start();
     p.polls.startBalance(Road::MonthCard, 0, QStringLiteral("30"));
     QTRY_VERIFY_WITH_TIMEOUT(!p.polls.balanceInTime(), 30000);
-    QVERIFY2(clock.elapsed() >= testsupport::coarseTimerEarliest(300), qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() >= testsupport::coarseTimerEarliest(300),
+             qPrintable(QString::number(clock.elapsed())));
     // The order poll's clock starts with the order, not with the balance poll.
     QElapsedTimer orderClock;
     orderClock.start();
     p.polls.startOrder(0, true, 3000);
     QTRY_VERIFY_WITH_TIMEOUT(!p.polls.orderInTime(), 30000);
-    QVERIFY2(orderClock.elapsed() >= testsupport::coarseTimerEarliest(300), qPrintable(QString::number(orderClock.elapsed())));
+    QVERIFY2(orderClock.elapsed() >= testsupport::coarseTimerEarliest(300),
+             qPrintable(QString::number(orderClock.elapsed())));
     // A new start has a new clock.
     p.polls.limitMs = 30 * 60 * 1000;
     p.polls.startBalance(Road::TopUp, 0, QStringLiteral("30"));

@@ -134,8 +134,8 @@ struct Census
 
     bool holds() const
     {
-        return panel > 0 && differing * 100 <= panel && backdropInPanel * 1000 <= panel &&
-               paintedOutside * 100 <= outside && colours >= 12 && cutAway * 100 <= opaque;
+        return panel > 0 && differing * 100 <= panel && backdropInPanel * 1000 <= panel
+               && paintedOutside * 100 <= outside && colours >= 12 && cutAway * 100 <= opaque;
     }
     QString describe() const
     {
@@ -180,9 +180,9 @@ Census take(const QImage& shown, const QImage& own, const QRect& panel, const QR
                 continue;
             ++census.panel;
             census.backdropInPanel += backdropLike(seen);
-            census.differing += qAbs(qRed(seen) - qRed(painted)) > 6 ||
-                                qAbs(qGreen(seen) - qGreen(painted)) > 6 ||
-                                qAbs(qBlue(seen) - qBlue(painted)) > 6;
+            census.differing += qAbs(qRed(seen) - qRed(painted)) > 6
+                                || qAbs(qGreen(seen) - qGreen(painted)) > 6
+                                || qAbs(qBlue(seen) - qBlue(painted)) > 6;
         }
     }
     census.colours = colours.size();
@@ -212,8 +212,11 @@ private:
         Road() = default;
         Road(bool needsUser, std::function<QWidget*()> opening, std::function<void(QWidget*)> closing,
              const QString& panelName = QString(), bool byExec = false)
-            : signedIn(needsUser), open(std::move(opening)), close(std::move(closing)), panel(panelName),
-              modal(byExec)
+            : signedIn(needsUser)
+            , open(std::move(opening))
+            , close(std::move(closing))
+            , panel(panelName)
+            , modal(byExec)
         {
         }
 
@@ -308,8 +311,8 @@ QWidget* TestWindowCensus::openActivity()
     const QPointer<LoginUseDialog>& notice = client->activityNotice;
     if (!QTest::qWaitFor(
             [&] {
-                return notice && notice->isVisible() &&
-                       notice->ui->pushButton_30->styleSheet().contains(QLatin1String("border-image"));
+                return notice && notice->isVisible()
+                       && notice->ui->pushButton_30->styleSheet().contains(QLatin1String("border-image"));
             },
             30000))
         return nullptr;
@@ -354,8 +357,8 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
                     window = w->qqLoginWindow, slot = w->qqLoginWindow->ui.webEngineView;
                 else if (!qq && w->wechatLoginWindow)
                     window = w->wechatLoginWindow, slot = w->wechatLoginWindow->ui.webEngineView;
-                return slot && slot->view() &&
-                       slot->view()->property("title").toString().endsWith(QStringLiteral("扫码登录"));
+                return slot && slot->view()
+                       && slot->view()->property("title").toString().endsWith(QStringLiteral("扫码登录"));
             },
             60000);
         return loaded ? static_cast<QWidget*>(window) : nullptr;
@@ -555,8 +558,9 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
     auto openTasks = [w] {
         w->on_RW_list();
         const QPointer<LoginUseDialog>& box = w->taskBox;
-        return box && QTest::qWaitFor(
-                          [&] { return !box->ui->widget_81->findChildren<RW_Dialog*>().isEmpty(); }, 30000)
+        return box
+                       && QTest::qWaitFor(
+                           [&] { return !box->ui->widget_81->findChildren<RW_Dialog*>().isEmpty(); }, 30000)
                    ? static_cast<QWidget*>(box.data())
                    : nullptr;
     };
@@ -594,7 +598,8 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
             // Closing the pop-up leaves its icon.
             w->activityNotice->ui->pushButton_31->click();
             const QPointer<Floating_activity>& icon = w->activityFloatIcon;
-            return icon && QTest::qWaitFor(
+            return icon
+                           && QTest::qWaitFor(
                                [&] { return icon->styleSheet().contains(QLatin1String("border-image")); },
                                30000)
                        ? static_cast<QWidget*>(icon.data())
@@ -646,7 +651,8 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
             // The latency shows from the first tick.
             const QPointer<Floatingwindow>& button = w->floatingWindow;
             auto* latency = button ? button->findChild<QLabel*>(QStringLiteral("ms_show")) : nullptr;
-            return latency && QTest::qWaitFor([&] { return latency->text().endsWith(QLatin1String("ms")); },
+            return latency
+                           && QTest::qWaitFor([&] { return latency->text().endsWith(QLatin1String("ms")); },
                                               30000)
                        ? static_cast<QWidget*>(button.data())
                        : nullptr;

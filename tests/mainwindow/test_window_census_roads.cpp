@@ -289,15 +289,15 @@ void TestWindowCensusRoads::roadOffAndBack_data()
                 // Only what hides to the tray has an icon to click; only what
                 // minimises keeps a taskbar entry (the tray's hide, where a
                 // tray shows, takes it away).
-                const bool minimises =
-                    off == QLatin1String("minimise button") || off == QLatin1String("iconified by the manager");
+                const bool minimises = off == QLatin1String("minimise button")
+                                       || off == QLatin1String("iconified by the manager");
                 if (back == QLatin1String("tray click") && minimises)
                     continue;
                 if (back == QLatin1String("taskbar click") && !minimises && tray)
                     continue;
-                QTest::newRow(qPrintable(QStringLiteral("%1 / %2 / %3")
-                                             .arg(off, back, session ? QStringLiteral("session")
-                                                                     : QStringLiteral("no session"))))
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1 / %2 / %3")
+                        .arg(off, back, session ? QStringLiteral("session") : QStringLiteral("no session"))))
                     << off << back << session;
             }
     }

@@ -82,7 +82,8 @@ private slots:
         QTest::newRow("gzip at once") << Encoding::Gzip << gzip << 0;
         QTest::newRow("gzip byte by byte") << Encoding::Gzip << gzip << 1;
         QTest::newRow("gzip with bytes after its end") << Encoding::Gzip << gzip + "trailing" << 0;
-        QTest::newRow("deflate") << Encoding::Deflate << standin::Reply::compressed(json, "deflate").body << 333;
+        QTest::newRow("deflate") << Encoding::Deflate << standin::Reply::compressed(json, "deflate").body
+                                 << 333;
         QTest::newRow("deflate without its header")
             << Encoding::Deflate << standin::Reply::compressed(json, "raw-deflate").body << 0;
     }
@@ -115,7 +116,8 @@ private slots:
         BodyDecoder decoder(Encoding::Gzip);
         Taken taken;
         QVERIFY(!decode(decoder, bomb, step, &taken, 1 << 20));
-        QVERIFY2(taken.total <= (1 << 20) + BodyDecoder::kPieceBytes, qPrintable(QString::number(taken.total)));
+        QVERIFY2(taken.total <= (1 << 20) + BodyDecoder::kPieceBytes,
+                 qPrintable(QString::number(taken.total)));
         QVERIFY(!decoder.complete());
         // Stopped for good: nothing more is made.
         const int calls = taken.calls;
@@ -129,7 +131,8 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("fedWell");
         const QByteArray gzip = standin::Reply::compressed(sampleJson(), "gzip").body;
-        QTest::newRow("not compressed at all") << Encoding::Gzip << QByteArray("{\"status\":\"success\"}") << false;
+        QTest::newRow("not compressed at all")
+            << Encoding::Gzip << QByteArray("{\"status\":\"success\"}") << false;
         QTest::newRow("gzip cut short") << Encoding::Gzip << gzip.left(gzip.size() / 2) << true;
         QTest::newRow("gzip without its trailer") << Encoding::Gzip << gzip.left(gzip.size() - 8) << true;
         QByteArray wrongSum = gzip;

@@ -39,43 +39,76 @@ void TestBuilders::signInAndUser_data()
          {"POST", "/orvessa/user/bind_invite_code", Q{{"inviteCode", "INV1"}}, TB, 4});
     sent("bind invite code, empty code kept", [](HttpMgr* h) { return h->postUserBindInviteCode(T, ""); },
          {"POST", "/orvessa/user/bind_invite_code", Q{{"inviteCode", ""}}, TB, 4});
-    refused("bind invite code without token", [](HttpMgr* h) { return h->postUserBindInviteCode("", "INV1"); });
+    refused("bind invite code without token",
+            [](HttpMgr* h) { return h->postUserBindInviteCode("", "INV1"); });
     sent("invite code", [](HttpMgr* h) { return h->getUserInviteCode(T); },
          {"GET", "/orvessa/user/inviteCode", Q{}, TB, 5});
     refused("invite code without token", [](HttpMgr* h) { return h->getUserInviteCode(""); });
     sent("find password", [](HttpMgr* h) { return h->postUserFindPassword("13800", "111", "pw", "pw2"); },
-         {"POST", "/orvessa/user/find/password",
-          Q{{"phone", "13800"}, {"code", "111"}, {"password", "pw"}, {"confirmPassword", "pw2"}}, {}, 6});
+         {"POST",
+          "/orvessa/user/find/password",
+          Q{{"phone", "13800"}, {"code", "111"}, {"password", "pw"}, {"confirmPassword", "pw2"}},
+          {},
+          6});
     refused("find password without confirmation",
             [](HttpMgr* h) { return h->postUserFindPassword("13800", "111", "pw", ""); });
-    refused("find password without phone", [](HttpMgr* h) { return h->postUserFindPassword("", "1", "p", "p"); });
+    refused("find password without phone",
+            [](HttpMgr* h) { return h->postUserFindPassword("", "1", "p", "p"); });
     sent("password log-in", [](HttpMgr* h) { return h->postUserLogin("alice", "pw", "1"); },
-         {"POST", "/orvessa/user/login", Q{{"userNameOrPhone", "alice"}, {"password", "pw"}, {"loginport", "1"}},
-          {}, 7});
+         {"POST",
+          "/orvessa/user/login",
+          Q{{"userNameOrPhone", "alice"}, {"password", "pw"}, {"loginport", "1"}},
+          {},
+          7});
     refused("password log-in without port", [](HttpMgr* h) { return h->postUserLogin("alice", "pw", ""); });
-    sent("phone log-in", [](HttpMgr* h) { return h->postUserLoginPhone("13800", "5566", "1", "P7", "ZE6vize", "C3"); },
-         {"POST", "/orvessa/user/login/phone",
-          Q{{"phone", "13800"}, {"code", "5566"}, {"loginport", "1"}, {"proxyCode", "P7"}, {"source", "ZE6vize"},
+    sent("phone log-in",
+         [](HttpMgr* h) { return h->postUserLoginPhone("13800", "5566", "1", "P7", "ZE6vize", "C3"); },
+         {"POST",
+          "/orvessa/user/login/phone",
+          Q{{"phone", "13800"},
+            {"code", "5566"},
+            {"loginport", "1"},
+            {"proxyCode", "P7"},
+            {"source", "ZE6vize"},
             {"customizeId", "C3"}},
-          {}, 8});
+          {},
+          8});
     sent("phone log-in with empty agent values",
          [](HttpMgr* h) { return h->postUserLoginPhone("13800", "5566", "1", "", "", ""); },
-         {"POST", "/orvessa/user/login/phone",
-          Q{{"phone", "13800"}, {"code", "5566"}, {"loginport", "1"}, {"proxyCode", ""}, {"source", ""},
+         {"POST",
+          "/orvessa/user/login/phone",
+          Q{{"phone", "13800"},
+            {"code", "5566"},
+            {"loginport", "1"},
+            {"proxyCode", ""},
+            {"source", ""},
             {"customizeId", ""}},
-          {}, 8});
-    refused("phone log-in without code", [](HttpMgr* h) { return h->postUserLoginPhone("13800", "", "1", "", "", ""); });
-    refused("phone log-in without phone", [](HttpMgr* h) { return h->postUserLoginPhone("", "1", "1", "", "", ""); });
-    sent("phone binding", [](HttpMgr* h) { return h->postUserLoginAuthBind("13800", "5566", "acc", "P", "S", "C"); },
-         {"POST", "/orvessa/user/login/auth/bind",
-          Q{{"phone", "13800"}, {"code", "5566"}, {"loginAccess", "acc"}, {"proxyCode", "P"}, {"source", "S"},
+          {},
+          8});
+    refused("phone log-in without code",
+            [](HttpMgr* h) { return h->postUserLoginPhone("13800", "", "1", "", "", ""); });
+    refused("phone log-in without phone",
+            [](HttpMgr* h) { return h->postUserLoginPhone("", "1", "1", "", "", ""); });
+    sent("phone binding",
+         [](HttpMgr* h) { return h->postUserLoginAuthBind("13800", "5566", "acc", "P", "S", "C"); },
+         {"POST",
+          "/orvessa/user/login/auth/bind",
+          Q{{"phone", "13800"},
+            {"code", "5566"},
+            {"loginAccess", "acc"},
+            {"proxyCode", "P"},
+            {"source", "S"},
             {"customizeId", "C"}},
-          {}, 9});
-    refused("phone binding without access", [](HttpMgr* h) { return h->postUserLoginAuthBind("1", "2", "", "", "", ""); });
+          {},
+          9});
+    refused("phone binding without access",
+            [](HttpMgr* h) { return h->postUserLoginAuthBind("1", "2", "", "", "", ""); });
     sent("log-in phone code", [](HttpMgr* h) { return h->postUserLoginPhoneCode("13800", "ab12"); },
          {"POST", "/orvessa/user/login/phone/code", Q{{"phone", "13800"}, {"verifyCode", "ab12"}}, {}, 10});
-    refused("log-in phone code without captcha", [](HttpMgr* h) { return h->postUserLoginPhoneCode("13800", ""); });
-    sent("log-out", [](HttpMgr* h) { return h->getUserLogout(T); }, {"GET", "/orvessa/user/logout", Q{}, TB, 11});
+    refused("log-in phone code without captcha",
+            [](HttpMgr* h) { return h->postUserLoginPhoneCode("13800", ""); });
+    sent("log-out", [](HttpMgr* h) { return h->getUserLogout(T); },
+         {"GET", "/orvessa/user/logout", Q{}, TB, 11});
     refused("log-out without token", [](HttpMgr* h) { return h->getUserLogout(""); });
     sent("qq auth", [](HttpMgr* h) { return h->getUserLoginQqAuth(); },
          {"GET", "/orvessa/user/login/qq/auth", Q{}, {}, 12});
@@ -88,7 +121,8 @@ void TestBuilders::signInAndUser_data()
     sent("sms code", [](HttpMgr* h) { return h->postUserPhoneCode("13800", "ab12"); },
          {"POST", "/orvessa/user/phone/code", Q{{"phone", "13800"}, {"verifyCode", "ab12"}}, {}, 16});
     refused("sms code without phone", [](HttpMgr* h) { return h->postUserPhoneCode("", "ab12"); });
-    sent("user info", [](HttpMgr* h) { return h->getUserInfo(T); }, {"GET", "/orvessa/user/user/info", Q{}, TB, 17});
+    sent("user info", [](HttpMgr* h) { return h->getUserInfo(T); },
+         {"GET", "/orvessa/user/user/info", Q{}, TB, 17});
     sent("user info, auto log-in", [](HttpMgr* h) { return h->getUserInfoAutoLogin(T); },
          {"GET", "/orvessa/user/user/info", Q{}, TB, 18});
     sent("user info, wechat", [](HttpMgr* h) { return h->getUserInfoWechat(T); },
@@ -120,21 +154,29 @@ void TestBuilders::machinesAndNodes_data()
     sent("change status", [](HttpMgr* h) { return h->postMachineChangeStatus("m1"); },
          {"POST", "/orvessa/machine/change-status", Q{{"machineId", "m1"}}, {}, 27});
     refused("change status without machine", [](HttpMgr* h) { return h->postMachineChangeStatus(""); });
-    sent("distribution", [](HttpMgr* h) { return h->postMachineDistribution(T, "31", "g9", "2", "1", "10.0.0.9"); },
+    sent("distribution",
+         [](HttpMgr* h) { return h->postMachineDistribution(T, "31", "g9", "2", "1", "10.0.0.9"); },
          {"POST", "/orvessa/machine/distribution",
-          Q{{"productId", "31"}, {"gameId", "g9"}, {"nodeId", "2"}, {"useType", "1"}, {"ip", "10.0.0.9"}}, TB, 28});
-    sent("distribution without game and ip", [](HttpMgr* h) { return h->postMachineDistribution(T, "31", "", "2", "1", ""); },
+          Q{{"productId", "31"}, {"gameId", "g9"}, {"nodeId", "2"}, {"useType", "1"}, {"ip", "10.0.0.9"}}, TB,
+          28});
+    sent("distribution without game and ip",
+         [](HttpMgr* h) { return h->postMachineDistribution(T, "31", "", "2", "1", ""); },
          {"POST", "/orvessa/machine/distribution",
           Q{{"productId", "31"}, {"gameId", ""}, {"nodeId", "2"}, {"useType", "1"}, {"ip", ""}}, TB, 28});
-    refused("distribution without node", [](HttpMgr* h) { return h->postMachineDistribution(T, "31", "g", "", "1", "i"); });
-    refused("distribution without use type", [](HttpMgr* h) { return h->postMachineDistribution(T, "31", "g", "2", "", "i"); });
+    refused("distribution without node",
+            [](HttpMgr* h) { return h->postMachineDistribution(T, "31", "g", "", "1", "i"); });
+    refused("distribution without use type",
+            [](HttpMgr* h) { return h->postMachineDistribution(T, "31", "g", "2", "", "i"); });
     sent("queue poll", [](HttpMgr* h) { return h->postMachineGetIstribution(T, "31", "", "2", "2", "ip"); },
          {"POST", "/orvessa/machine/get-istribution",
           Q{{"productId", "31"}, {"gameId", ""}, {"nodeId", "2"}, {"useType", "2"}, {"ip", "ip"}}, TB, 29});
-    refused("queue poll without product", [](HttpMgr* h) { return h->postMachineGetIstribution(T, "", "", "2", "2", ""); });
-    sent("remove jump tip", [](HttpMgr* h) { return h->postMachineRemoveJumpTip("J1", "u7", T, "qt", "31", "2"); },
+    refused("queue poll without product",
+            [](HttpMgr* h) { return h->postMachineGetIstribution(T, "", "", "2", "2", ""); });
+    sent("remove jump tip",
+         [](HttpMgr* h) { return h->postMachineRemoveJumpTip("J1", "u7", T, "qt", "31", "2"); },
          {"POST", "/orvessa/machine/remove-jump-tip",
-          Q{{"jumpQueue", "J1"}, {"userId", "u7"}, {"token", "qt"}, {"productId", "31"}, {"nodeId", "2"}}, TB, 30});
+          Q{{"jumpQueue", "J1"}, {"userId", "u7"}, {"token", "qt"}, {"productId", "31"}, {"nodeId", "2"}}, TB,
+          30});
     sent("remove jump tip tests only the header token",
          [](HttpMgr* h) { return h->postMachineRemoveJumpTip("", "", T, "", "", ""); },
          {"POST", "/orvessa/machine/remove-jump-tip",
@@ -165,7 +207,8 @@ void TestBuilders::machinesAndNodes_data()
     sent("game node names", [](HttpMgr* h) { return h->getGameLibraryGameNodeIdInfoNames(T, "g9"); },
          {"GET", "/orvessa/game_library/game_node_id_info", Q{{"gameId", "g9"}}, TB, 37});
     refused("game nodes without game", [](HttpMgr* h) { return h->getGameLibraryGameNodeIdInfo(T, ""); });
-    refused("game node names without game", [](HttpMgr* h) { return h->getGameLibraryGameNodeIdInfoNames(T, ""); });
+    refused("game node names without game",
+            [](HttpMgr* h) { return h->getGameLibraryGameNodeIdInfoNames(T, ""); });
     sent("running status", [](HttpMgr* h) { return h->getMachineRunningStatus(T); },
          {"GET", "/orvessa/machine/running_status", Q{}, TB, 38});
     refused("running status without token", [](HttpMgr* h) { return h->getMachineRunningStatus(""); });
@@ -179,46 +222,75 @@ void TestBuilders::billing_data()
     sent("receive news without bill", [](HttpMgr* h) { return h->postMachineNewsReceiveNews(T, ""); },
          {"POST", "/orvessa/machineNews/receiveNews", Q{{"message", "tok-Ab9_"}}, TB, 39});
     refused("receive news without token", [](HttpMgr* h) { return h->postMachineNewsReceiveNews("", "B1"); });
-    sent("bill begin, desktop drops the game", [](HttpMgr* h) { return h->postBillBegin(T, "u7", "m1", "31", "1", false, "g9"); },
+    sent("bill begin, desktop drops the game",
+         [](HttpMgr* h) { return h->postBillBegin(T, "u7", "m1", "31", "1", false, "g9"); },
          {"POST", "/orvessa/bill/begin",
-          Q{{"userId", "u7"}, {"machineId", "m1"}, {"productId", "31"}, {"useType", "1"}, {"gameId", ""},
-            {"beginMethod", "1"}, {"ipAddress", ""}},
+          Q{{"userId", "u7"},
+            {"machineId", "m1"},
+            {"productId", "31"},
+            {"useType", "1"},
+            {"gameId", ""},
+            {"beginMethod", "1"},
+            {"ipAddress", ""}},
           TB, 58});
-    sent("bill begin, game", [](HttpMgr* h) { return h->postBillBegin(T, "u7", "m1", "31", "2", true, "g9"); },
+    sent("bill begin, game",
+         [](HttpMgr* h) { return h->postBillBegin(T, "u7", "m1", "31", "2", true, "g9"); },
          {"POST", "/orvessa/bill/begin",
-          Q{{"userId", "u7"}, {"machineId", "m1"}, {"productId", "31"}, {"useType", "2"}, {"gameId", "g9"},
-            {"beginMethod", "2"}, {"ipAddress", ""}},
+          Q{{"userId", "u7"},
+            {"machineId", "m1"},
+            {"productId", "31"},
+            {"useType", "2"},
+            {"gameId", "g9"},
+            {"beginMethod", "2"},
+            {"ipAddress", ""}},
           TB, 58});
-    sent("bill begin with the no-user token", [](HttpMgr* h) { return h->postBillBegin("0000", "u", "m", "p", "1", false, ""); },
+    sent("bill begin with the no-user token",
+         [](HttpMgr* h) { return h->postBillBegin("0000", "u", "m", "p", "1", false, ""); },
          {"POST", "/orvessa/bill/begin",
-          Q{{"userId", "u"}, {"machineId", "m"}, {"productId", "p"}, {"useType", "1"}, {"gameId", ""},
-            {"beginMethod", "1"}, {"ipAddress", ""}},
+          Q{{"userId", "u"},
+            {"machineId", "m"},
+            {"productId", "p"},
+            {"useType", "1"},
+            {"gameId", ""},
+            {"beginMethod", "1"},
+            {"ipAddress", ""}},
           "0000", 58});
-    refused("bill begin without machine", [](HttpMgr* h) { return h->postBillBegin(T, "u", "", "p", "1", true, "g"); });
-    refused("bill begin without use type", [](HttpMgr* h) { return h->postBillBegin(T, "u", "m", "p", "", true, "g"); });
-    sent("discount begin", [](HttpMgr* h) { return h->postBillDiscountBegin(T, "u7", "m1", "31", "1.2.3.4"); },
+    refused("bill begin without machine",
+            [](HttpMgr* h) { return h->postBillBegin(T, "u", "", "p", "1", true, "g"); });
+    refused("bill begin without use type",
+            [](HttpMgr* h) { return h->postBillBegin(T, "u", "m", "p", "", true, "g"); });
+    sent("discount begin",
+         [](HttpMgr* h) { return h->postBillDiscountBegin(T, "u7", "m1", "31", "1.2.3.4"); },
          {"POST", "/orvessa/bill/discount_begin",
           Q{{"userId", "u7"}, {"machineId", "m1"}, {"productId", "31"}, {"ipAddress", "1.2.3.4"}}, TB, 59});
-    refused("discount begin without address", [](HttpMgr* h) { return h->postBillDiscountBegin(T, "u", "m", "p", ""); });
+    refused("discount begin without address",
+            [](HttpMgr* h) { return h->postBillDiscountBegin(T, "u", "m", "p", ""); });
     sent("discount operating", [](HttpMgr* h) { return h->postBillDiscountOperating(T, "B1"); },
          {"POST", "/orvessa/bill/discount_operating", Q{{"billNo", "B1"}}, TB, 60});
-    refused("discount operating, no-user token", [](HttpMgr* h) { return h->postBillDiscountOperating("0000", "B1"); });
-    refused("discount operating, no bill", [](HttpMgr* h) { return h->postBillDiscountOperating(T, "0000"); });
-    sent("discount cut begin, advance", [](HttpMgr* h) { return h->postBillDiscountCutBegin(T, "B1", "31", true); },
-         {"POST", "/orvessa/bill/discount_cut_begin", Q{{"billNo", "B1"}, {"productId", "31"}, {"isAdvance", "1"}},
-          TB, 61});
-    sent("discount cut begin, not advance", [](HttpMgr* h) { return h->postBillDiscountCutBegin(T, "B1", "31", false); },
-         {"POST", "/orvessa/bill/discount_cut_begin", Q{{"billNo", "B1"}, {"productId", "31"}, {"isAdvance", "0"}},
-          TB, 61});
-    refused("discount cut begin without product", [](HttpMgr* h) { return h->postBillDiscountCutBegin(T, "B1", "", true); });
-    refused("discount cut begin, no bill", [](HttpMgr* h) { return h->postBillDiscountCutBegin(T, "0000", "31", true); });
+    refused("discount operating, no-user token",
+            [](HttpMgr* h) { return h->postBillDiscountOperating("0000", "B1"); });
+    refused("discount operating, no bill",
+            [](HttpMgr* h) { return h->postBillDiscountOperating(T, "0000"); });
+    sent("discount cut begin, advance",
+         [](HttpMgr* h) { return h->postBillDiscountCutBegin(T, "B1", "31", true); },
+         {"POST", "/orvessa/bill/discount_cut_begin",
+          Q{{"billNo", "B1"}, {"productId", "31"}, {"isAdvance", "1"}}, TB, 61});
+    sent("discount cut begin, not advance",
+         [](HttpMgr* h) { return h->postBillDiscountCutBegin(T, "B1", "31", false); },
+         {"POST", "/orvessa/bill/discount_cut_begin",
+          Q{{"billNo", "B1"}, {"productId", "31"}, {"isAdvance", "0"}}, TB, 61});
+    refused("discount cut begin without product",
+            [](HttpMgr* h) { return h->postBillDiscountCutBegin(T, "B1", "", true); });
+    refused("discount cut begin, no bill",
+            [](HttpMgr* h) { return h->postBillDiscountCutBegin(T, "0000", "31", true); });
     sent("operating", [](HttpMgr* h) { return h->postBillOperating(T, "B1", "3"); },
          {"POST", "/orvessa/bill/operating", Q{{"billNo", "B1"}, {"status", "3"}}, TB, 62});
     refused("operating, no-user token", [](HttpMgr* h) { return h->postBillOperating("0000", "B1", "3"); });
     refused("operating, no bill", [](HttpMgr* h) { return h->postBillOperating(T, "0000", "3"); });
     refused("operating without status", [](HttpMgr* h) { return h->postBillOperating(T, "B1", ""); });
     sent("sufficient", [](HttpMgr* h) { return h->postBillSufficient(T, "u7", "31", "1"); },
-         {"POST", "/orvessa/bill/sufficient", Q{{"userId", "u7"}, {"productId", "31"}, {"useType", "1"}}, TB, 63});
+         {"POST", "/orvessa/bill/sufficient", Q{{"userId", "u7"}, {"productId", "31"}, {"useType", "1"}}, TB,
+          63});
     refused("sufficient without user", [](HttpMgr* h) { return h->postBillSufficient(T, "", "31", "1"); });
     sent("relink", [](HttpMgr* h) { return h->postBillRelink("B1"); },
          {"POST", "/orvessa/bill/relink", Q{{"billNo", "B1"}}, {}, 64});

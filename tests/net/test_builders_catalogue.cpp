@@ -49,7 +49,8 @@ void TestBuildersCatalogue::productsAndZones_data()
     sent("detail", [](HttpMgr* h) { return h->postProductDetail("31"); },
          {"POST", "/orvessa/product/detail", Q{{"productId", "31"}}, {}, 40});
     refused("detail without product", [](HttpMgr* h) { return h->postProductDetail(""); });
-    sent("list", [](HttpMgr* h) { return h->postProductList(); }, {"POST", "/orvessa/product/list", Q{}, {}, 41});
+    sent("list", [](HttpMgr* h) { return h->postProductList(); },
+         {"POST", "/orvessa/product/list", Q{}, {}, 41});
     sent("products, token in the query only", [](HttpMgr* h) { return h->postProductProducts(T); },
          {"POST", "/orvessa/product/products", Q{{"token", "tok-Ab9"}}, {}, 42});
     sent("products with empty token", [](HttpMgr* h) { return h->postProductProducts(""); },
@@ -67,16 +68,19 @@ void TestBuildersCatalogue::productsAndZones_data()
          {"GET", "/orvessa/product/product_deploy_detail", Q{{"productId", ""}}, TB, 45});
     refused("deploy detail without token", [](HttpMgr* h) { return h->getProductDeployDetail("31", ""); });
     sent("bill model normal", [](HttpMgr* h) { return h->getProductUpdateBillModelNormal(T, "31", "1"); },
-         {"GET", "/orvessa/product/update_bill_model", Q{{"token", "tok-Ab9"}, {"productId", "31"}, {"type", "1"}},
-          TB, 46});
-    sent("bill model normal with empty token", [](HttpMgr* h) { return h->getProductUpdateBillModelNormal("", "31", "1"); },
-         {"GET", "/orvessa/product/update_bill_model", Q{{"token", ""}, {"productId", "31"}, {"type", "1"}}, "", 46});
-    refused("bill model normal without type", [](HttpMgr* h) { return h->getProductUpdateBillModelNormal(T, "31", ""); });
+         {"GET", "/orvessa/product/update_bill_model",
+          Q{{"token", "tok-Ab9"}, {"productId", "31"}, {"type", "1"}}, TB, 46});
+    sent("bill model normal with empty token",
+         [](HttpMgr* h) { return h->getProductUpdateBillModelNormal("", "31", "1"); },
+         {"GET", "/orvessa/product/update_bill_model", Q{{"token", ""}, {"productId", "31"}, {"type", "1"}},
+          "", 46});
+    refused("bill model normal without type",
+            [](HttpMgr* h) { return h->getProductUpdateBillModelNormal(T, "31", ""); });
     refused("bill model normal without product",
             [](HttpMgr* h) { return h->getProductUpdateBillModelNormal(T, "", "1"); });
     sent("bill model package", [](HttpMgr* h) { return h->getProductUpdateBillModelPackage(T, "31", "2"); },
-         {"GET", "/orvessa/product/update_bill_model", Q{{"token", "tok-Ab9"}, {"productId", "31"}, {"type", "2"}},
-          TB, 47});
+         {"GET", "/orvessa/product/update_bill_model",
+          Q{{"token", "tok-Ab9"}, {"productId", "31"}, {"type", "2"}}, TB, 47});
     refused("bill model package without type",
             [](HttpMgr* h) { return h->getProductUpdateBillModelPackage(T, "31", ""); });
     sent("data statistics", [](HttpMgr* h) { return h->postProductDataStatistics("g1,g2"); },
@@ -95,9 +99,11 @@ void TestBuildersCatalogue::topUpAndPeriodCards_data()
     refused("cycle card without token", [](HttpMgr* h) { return h->getRechargeCycleCard(""); });
     sent("under-age check", [](HttpMgr* h) { return h->postRechargeCheckUnderAgeMoney(T, "50"); },
          {"POST", "/orvessa/recharge/checkUnderAgeMoney", Q{{"money", "50"}}, TB, 50});
-    sent("under-age check with empty money", [](HttpMgr* h) { return h->postRechargeCheckUnderAgeMoney(T, ""); },
+    sent("under-age check with empty money",
+         [](HttpMgr* h) { return h->postRechargeCheckUnderAgeMoney(T, ""); },
          {"POST", "/orvessa/recharge/checkUnderAgeMoney", Q{{"money", ""}}, TB, 50});
-    refused("under-age check without token", [](HttpMgr* h) { return h->postRechargeCheckUnderAgeMoney("", "50"); });
+    refused("under-age check without token",
+            [](HttpMgr* h) { return h->postRechargeCheckUnderAgeMoney("", "50"); });
     sent("gift", [](HttpMgr* h) { return h->getRechargeGift("0000"); },
          {"GET", "/orvessa/recharge/gift", Q{{"token", "0000"}}, "0000", 51});
     refused("gift without token", [](HttpMgr* h) { return h->getRechargeGift(""); });
@@ -119,7 +125,8 @@ void TestBuildersCatalogue::topUpAndPeriodCards_data()
     refused("recharge record without token", [](HttpMgr* h) { return h->getRechargeRecord("1", "10", ""); });
     sent("card purchases", [](HttpMgr* h) { return h->getRechargeCycleCardPurchase("2", "10", T); },
          {"GET", "/orvessa/recharge/cycle_card_purchase", Q{{"page", "2"}, {"pageSize", "10"}}, TB, 56});
-    refused("card purchases without token", [](HttpMgr* h) { return h->getRechargeCycleCardPurchase("1", "10", ""); });
+    refused("card purchases without token",
+            [](HttpMgr* h) { return h->getRechargeCycleCardPurchase("1", "10", ""); });
     sent("card rules", [](HttpMgr* h) { return h->getRechargeCycleCardRules(T); },
          {"GET", "/orvessa/recharge/cycle_card_rules", Q{}, TB, 57});
     refused("card rules without token", [](HttpMgr* h) { return h->getRechargeCycleCardRules(""); });
@@ -138,7 +145,8 @@ void TestBuildersCatalogue::accountHomeAndMessages_data()
          {"POST", "/orvessa/user/prefect_info", Q{{"identityCard", ""}, {"realName", ""}}, "", 24});
     sent("first log-in record", [](HttpMgr* h) { return h->getUserLoginSaveFirstLoginLog(T); },
          {"GET", "/orvessa/user/login/save_first_login_log", Q{}, TB, 25});
-    refused("first log-in record without token", [](HttpMgr* h) { return h->getUserLoginSaveFirstLoginLog(""); });
+    refused("first log-in record without token",
+            [](HttpMgr* h) { return h->getUserLoginSaveFirstLoginLog(""); });
     sent("vip rules", [](HttpMgr* h) { return h->getUserViprules(T); },
          {"GET", "/orvessa/user/get_viprules", Q{}, TB, 72});
     refused("vip rules without token", [](HttpMgr* h) { return h->getUserViprules(""); });
@@ -155,7 +163,11 @@ void TestBuildersCatalogue::accountHomeAndMessages_data()
     sent("home notice", [](HttpMgr* h) { return h->getIndexNotice(); },
          {"GET", "/orvessa/index/index/notice", Q{}, {}, 76});
     sent("version", [](HttpMgr* h) { return h->getIndexVersion("1", "P7", "C3"); },
-         {"GET", "/orvessa/index/version", Q{{"type", "1"}, {"proxyCode", "P7"}, {"customizeId", "C3"}}, {}, 77});
+         {"GET",
+          "/orvessa/index/version",
+          Q{{"type", "1"}, {"proxyCode", "P7"}, {"customizeId", "C3"}},
+          {},
+          77});
     sent("version with empty agent values", [](HttpMgr* h) { return h->getIndexVersion("1", "", ""); },
          {"GET", "/orvessa/index/version", Q{{"type", "1"}, {"proxyCode", ""}, {"customizeId", ""}}, {}, 77});
     refused("version without type", [](HttpMgr* h) { return h->getIndexVersion("", "P7", "C3"); });
@@ -167,7 +179,8 @@ void TestBuildersCatalogue::accountHomeAndMessages_data()
          {"PUT", "/orvessa/index/exchange_reward", Q{{"exchangeCode", ""}}, "", 79});
     sent("exchange reward info", [](HttpMgr* h) { return h->getIndexExchangeRewardInfo(T, "EX-1"); },
          {"GET", "/orvessa/index/exchange_reward_info", Q{{"exchangeCode", "EX-1"}}, TB, 80});
-    sent("exchange reward info with empty code", [](HttpMgr* h) { return h->getIndexExchangeRewardInfo("", ""); },
+    sent("exchange reward info with empty code",
+         [](HttpMgr* h) { return h->getIndexExchangeRewardInfo("", ""); },
          {"GET", "/orvessa/index/exchange_reward_info", Q{{"exchangeCode", ""}}, "", 80});
     sent("save module", [](HttpMgr* h) { return h->getIndexSaveModule(T, "7"); },
          {"GET", "/orvessa/index/save_module", Q{{"moduleType", "7"}}, TB, 81});
@@ -209,36 +222,56 @@ void TestBuildersCatalogue::gamesAndFiles_data()
          {"GET", "/orvessa/game_library/first_directory", Q{}, {}, 101});
     sent("second directories", [](HttpMgr* h) { return h->getGameLibrarySecondDirectory("3"); },
          {"GET", "/orvessa/game_library/second_directory", Q{{"parentId", "3"}}, {}, 102});
-    sent("second directories with empty parent", [](HttpMgr* h) { return h->getGameLibrarySecondDirectory(""); },
+    sent("second directories with empty parent",
+         [](HttpMgr* h) { return h->getGameLibrarySecondDirectory(""); },
          {"GET", "/orvessa/game_library/second_directory", Q{{"parentId", ""}}, {}, 102});
     sent("games of a directory", [](HttpMgr* h) { return h->getGameLibraryGames("3", "12", "1"); },
-         {"GET", "/orvessa/game_library/games",
-          Q{{"firstDirectoryId", "3"}, {"secondDirectoryId", "12"}, {"shelfArea", "1"}}, {}, 103});
+         {"GET",
+          "/orvessa/game_library/games",
+          Q{{"firstDirectoryId", "3"}, {"secondDirectoryId", "12"}, {"shelfArea", "1"}},
+          {},
+          103});
     sent("games with every value empty", [](HttpMgr* h) { return h->getGameLibraryGames("", "", ""); },
-         {"GET", "/orvessa/game_library/games",
-          Q{{"firstDirectoryId", ""}, {"secondDirectoryId", ""}, {"shelfArea", ""}}, {}, 103});
-    sent("games by name, name first", [](HttpMgr* h) { return h->getGameLibraryGamesByName("原神", "3", "", "1"); },
-         {"GET", "/orvessa/game_library/games",
-          Q{{"gameName", "原神"}, {"firstDirectoryId", "3"}, {"secondDirectoryId", ""}, {"shelfArea", "1"}}, {}, 103});
-    refused("games by name without name", [](HttpMgr* h) { return h->getGameLibraryGamesByName("", "3", "12", "1"); });
+         {"GET",
+          "/orvessa/game_library/games",
+          Q{{"firstDirectoryId", ""}, {"secondDirectoryId", ""}, {"shelfArea", ""}},
+          {},
+          103});
+    sent("games by name, name first",
+         [](HttpMgr* h) { return h->getGameLibraryGamesByName("原神", "3", "", "1"); },
+         {"GET",
+          "/orvessa/game_library/games",
+          Q{{"gameName", "原神"}, {"firstDirectoryId", "3"}, {"secondDirectoryId", ""}, {"shelfArea", "1"}},
+          {},
+          103});
+    refused("games by name without name",
+            [](HttpMgr* h) { return h->getGameLibraryGamesByName("", "3", "12", "1"); });
     sent("games page", [](HttpMgr* h) { return h->getGameLibraryGamesPage("3", "12", "2", "64", "1"); },
-         {"GET", "/orvessa/game_library/games",
-          Q{{"firstDirectoryId", "3"}, {"secondDirectoryId", "12"}, {"page", "2"}, {"pageSize", "64"},
+         {"GET",
+          "/orvessa/game_library/games",
+          Q{{"firstDirectoryId", "3"},
+            {"secondDirectoryId", "12"},
+            {"page", "2"},
+            {"pageSize", "64"},
             {"shelfArea", "1"}},
-          {}, 104});
+          {},
+          104});
     sent("favourites page", [](HttpMgr* h) { return h->getGameLibraryGameCollect(T, "1", "64"); },
          {"GET", "/orvessa/game_library/game_collect", Q{{"page", "1"}, {"pageSize", "64"}}, TB, 104});
-    sent("favourites page refuses nothing", [](HttpMgr* h) { return h->getGameLibraryGameCollect("", "", ""); },
+    sent("favourites page refuses nothing",
+         [](HttpMgr* h) { return h->getGameLibraryGameCollect("", "", ""); },
          {"GET", "/orvessa/game_library/game_collect", Q{{"page", ""}, {"pageSize", ""}}, "", 104});
     sent("game detail with token", [](HttpMgr* h) { return h->getGameLibraryGameDetail(T, "g9"); },
          {"GET", "/orvessa/game_library/game_detail", Q{{"gameId", "g9"}}, TB, 105});
-    sent("game detail without token header", [](HttpMgr* h) { return h->getGameLibraryGameDetailNoToken("g9"); },
+    sent("game detail without token header",
+         [](HttpMgr* h) { return h->getGameLibraryGameDetailNoToken("g9"); },
          {"GET", "/orvessa/game_library/game_detail", Q{{"gameId", "g9"}}, {}, 106});
     sent("unlock status", [](HttpMgr* h) { return h->getGameLibraryUnlockStatus(T, "g9"); },
          {"GET", "/orvessa/game_library/unlock_status", Q{{"gameId", "g9"}}, TB, 107});
     sent("unlock game", [](HttpMgr* h) { return h->postGameLibraryUnlockGame(T, R"({"gameId":9})"); },
          {"POST", "/orvessa/game_library/unlock_game", Q{}, TB, 108});
-    sent("unlock game with empty body", [](HttpMgr* h) { return h->postGameLibraryUnlockGame(T, QByteArray()); },
+    sent("unlock game with empty body",
+         [](HttpMgr* h) { return h->postGameLibraryUnlockGame(T, QByteArray()); },
          {"POST", "/orvessa/game_library/unlock_game", Q{}, TB, 108});
     sent("favourite add, id first", [](HttpMgr* h) { return h->postGameLibraryGameCollect(9, T); },
          {"POST", "/orvessa/game_library/game_collect", Q{{"gameId", "9"}}, TB, 109});
@@ -247,7 +280,8 @@ void TestBuildersCatalogue::gamesAndFiles_data()
     sent("favourite remove", [](HttpMgr* h) { return h->deleteGameLibraryGameCollect(-4, T); },
          {"DELETE", "/orvessa/game_library/game_collect", Q{{"gameId", "-4"}}, TB, 110});
     sent("feedback", [](HttpMgr* h) { return h->postGameFeedbackInsertGameFeedback(T, "卡顿", "qq:1"); },
-         {"POST", "/orvessa/gameFeedback/insertGameFeedback", Q{{"gameBack", "卡顿"}, {"contact", "qq:1"}}, TB, 111});
+         {"POST", "/orvessa/gameFeedback/insertGameFeedback", Q{{"gameBack", "卡顿"}, {"contact", "qq:1"}},
+          TB, 111});
     sent("saved games", [](HttpMgr* h) { return h->getGameArchaiveList(T); },
          {"GET", "/orvessa/game/archaive/list", Q{}, TB, 123});
     refused("saved games without token", [](HttpMgr* h) { return h->getGameArchaiveList(""); });
@@ -259,17 +293,22 @@ void TestBuildersCatalogue::paymentsRecordsAndActivities_data()
     sent("wxpay top-up", [](HttpMgr* h) { return h->postWxpayTradpay(T, "50", 55, "1", "2"); },
          {"POST", "/orvessa/wxpay/tradpay",
           Q{{"money", "50"}, {"worth", "55"}, {"activityType", "1"}, {"checkType", "2"}}, TB, 85});
-    sent("wxpay top-up with empty types and worth 0", [](HttpMgr* h) { return h->postWxpayTradpay(T, "50", 0, "", ""); },
-         {"POST", "/orvessa/wxpay/tradpay", Q{{"money", "50"}, {"worth", "0"}, {"activityType", ""}, {"checkType", ""}},
-          TB, 85});
-    refused("wxpay top-up without money", [](HttpMgr* h) { return h->postWxpayTradpay(T, "", 55, "1", "2"); });
-    refused("wxpay top-up without token", [](HttpMgr* h) { return h->postWxpayTradpay("", "50", 55, "1", "2"); });
+    sent("wxpay top-up with empty types and worth 0",
+         [](HttpMgr* h) { return h->postWxpayTradpay(T, "50", 0, "", ""); },
+         {"POST", "/orvessa/wxpay/tradpay",
+          Q{{"money", "50"}, {"worth", "0"}, {"activityType", ""}, {"checkType", ""}}, TB, 85});
+    refused("wxpay top-up without money",
+            [](HttpMgr* h) { return h->postWxpayTradpay(T, "", 55, "1", "2"); });
+    refused("wxpay top-up without token",
+            [](HttpMgr* h) { return h->postWxpayTradpay("", "50", 55, "1", "2"); });
     sent("wxpay limited offer", [](HttpMgr* h) { return h->postWxpayLimitActivityPay(T, "9.9", "3"); },
          {"POST", "/orvessa/wxpay/limitActivityPay", Q{{"money", "9.9"}, {"cardType", "3"}}, TB, 86});
-    refused("wxpay limited offer without money", [](HttpMgr* h) { return h->postWxpayLimitActivityPay(T, "", "3"); });
+    refused("wxpay limited offer without money",
+            [](HttpMgr* h) { return h->postWxpayLimitActivityPay(T, "", "3"); });
     sent("wxpay period card", [](HttpMgr* h) { return h->postWxpaySignSeviceWxPay(T, "30", "MC"); },
          {"POST", "/orvessa/wxpay/signSeviceWxPay", Q{{"money", "30"}, {"cardCode", "MC"}}, TB, 87});
-    refused("wxpay period card without token", [](HttpMgr* h) { return h->postWxpaySignSeviceWxPay("", "30", "MC"); });
+    refused("wxpay period card without token",
+            [](HttpMgr* h) { return h->postWxpaySignSeviceWxPay("", "30", "MC"); });
     sent("wxpay order poll", [](HttpMgr* h) { return h->postWxpayCardStatus(T, "O-17"); },
          {"POST", "/orvessa/wxpay/card_status", Q{{"orderNo", "O-17"}}, TB, 88});
     refused("wxpay order poll without order", [](HttpMgr* h) { return h->postWxpayCardStatus(T, ""); });
@@ -279,23 +318,34 @@ void TestBuildersCatalogue::paymentsRecordsAndActivities_data()
     refused("alipay top-up without money", [](HttpMgr* h) { return h->postAlipayTradpay(T, "", 1, "", ""); });
     sent("alipay limited offer", [](HttpMgr* h) { return h->postAlipayLimitActivityPay(T, "9.9", ""); },
          {"POST", "/orvessa/alipay/limitActivityPay", Q{{"money", "9.9"}, {"cardType", ""}}, TB, 90});
-    refused("alipay limited offer without token", [](HttpMgr* h) { return h->postAlipayLimitActivityPay("", "9", "3"); });
+    refused("alipay limited offer without token",
+            [](HttpMgr* h) { return h->postAlipayLimitActivityPay("", "9", "3"); });
     sent("alipay period card", [](HttpMgr* h) { return h->postAlipaySignSeviceAliPay(T, "30", "WC"); },
          {"POST", "/orvessa/alipay/signSeviceAliPay", Q{{"money", "30"}, {"cardCode", "WC"}}, TB, 91});
-    refused("alipay period card without money", [](HttpMgr* h) { return h->postAlipaySignSeviceAliPay(T, "", "WC"); });
+    refused("alipay period card without money",
+            [](HttpMgr* h) { return h->postAlipaySignSeviceAliPay(T, "", "WC"); });
     sent("coin list, no optional keys", [](HttpMgr* h) { return h->postBalanceList(T, "1", "5", "", "", 0); },
          {"POST", "/orvessa/balance/list", Q{{"pageNum", "1"}, {"pageSize", "5"}}, TB, 94});
-    sent("coin list, begin date and type", [](HttpMgr* h) { return h->postBalanceList(T, "1", "5", "2026-12-01 08:00", "", 2); },
+    sent("coin list, begin date and type",
+         [](HttpMgr* h) { return h->postBalanceList(T, "1", "5", "2026-12-01 08:00", "", 2); },
          {"POST", "/orvessa/balance/list",
           Q{{"pageNum", "1"}, {"pageSize", "5"}, {"beginDate", "2026-12-01 08:00"}, {"type", "2"}}, TB, 94});
-    sent("coin list, every key", [](HttpMgr* h) { return h->postBalanceList(T, "3", "5", "2026-12-01", "2026-12-31", 1); },
+    sent("coin list, every key",
+         [](HttpMgr* h) { return h->postBalanceList(T, "3", "5", "2026-12-01", "2026-12-31", 1); },
          {"POST", "/orvessa/balance/list",
-          Q{{"pageNum", "3"}, {"pageSize", "5"}, {"beginDate", "2026-12-01"}, {"endDate", "2026-12-31"}, {"type", "1"}},
+          Q{{"pageNum", "3"},
+            {"pageSize", "5"},
+            {"beginDate", "2026-12-01"},
+            {"endDate", "2026-12-31"},
+            {"type", "1"}},
           TB, 94});
     refused("coin list without page", [](HttpMgr* h) { return h->postBalanceList(T, "", "5", "", "", 0); });
-    refused("coin list without page size", [](HttpMgr* h) { return h->postBalanceList(T, "1", "", "", "", 0); });
-    refused("coin list without token", [](HttpMgr* h) { return h->postBalanceList("", "1", "5", "", "", 0); });
-    sent("coin types", [](HttpMgr* h) { return h->getBalanceType(T); }, {"GET", "/orvessa/balance/type", Q{}, TB, 95});
+    refused("coin list without page size",
+            [](HttpMgr* h) { return h->postBalanceList(T, "1", "", "", "", 0); });
+    refused("coin list without token",
+            [](HttpMgr* h) { return h->postBalanceList("", "1", "5", "", "", 0); });
+    sent("coin types", [](HttpMgr* h) { return h->getBalanceType(T); },
+         {"GET", "/orvessa/balance/type", Q{}, TB, 95});
     refused("coin types without token", [](HttpMgr* h) { return h->getBalanceType(""); });
     sent("sign activity status", [](HttpMgr* h) { return h->getSignActivityStatus(T); },
          {"GET", "/orvessa/sign/activity-status", Q{}, TB, 96});
@@ -304,9 +354,11 @@ void TestBuildersCatalogue::paymentsRecordsAndActivities_data()
          {"GET", "/orvessa/sign/sign-days", Q{{"year", "2026"}, {"month", "12"}}, TB, 97});
     refused("sign days without month", [](HttpMgr* h) { return h->getSignDays(T, "2026", ""); });
     refused("sign days without year", [](HttpMgr* h) { return h->getSignDays(T, "", "12"); });
-    sent("sign info", [](HttpMgr* h) { return h->getSignInfo(T); }, {"GET", "/orvessa/sign/sign-info", Q{}, TB, 98});
+    sent("sign info", [](HttpMgr* h) { return h->getSignInfo(T); },
+         {"GET", "/orvessa/sign/sign-info", Q{}, TB, 98});
     refused("sign info without token", [](HttpMgr* h) { return h->getSignInfo(""); });
-    sent("sign today", [](HttpMgr* h) { return h->getSignToday(T); }, {"GET", "/orvessa/sign/sign-today", Q{}, TB, 99});
+    sent("sign today", [](HttpMgr* h) { return h->getSignToday(T); },
+         {"GET", "/orvessa/sign/sign-today", Q{}, TB, 99});
     refused("sign today without token", [](HttpMgr* h) { return h->getSignToday(""); });
     sent("today status", [](HttpMgr* h) { return h->getSignTodayStatus("0000"); },
          {"GET", "/orvessa/sign/today-status", Q{}, "0000", 100});
@@ -314,21 +366,27 @@ void TestBuildersCatalogue::paymentsRecordsAndActivities_data()
     sent("sign panel", [](HttpMgr* h) { return h->getSignActivitySignPanelDetails(T); },
          {"GET", "/orvessa/SignActivity/getSignPanelDetails", Q{}, TB, 112});
     refused("sign panel without token", [](HttpMgr* h) { return h->getSignActivitySignPanelDetails(""); });
-    sent("make-up sign-in", [](HttpMgr* h) { return h->postSignActivityInsertNowSignData(T, "2026-12-03", "4", "1"); },
+    sent("make-up sign-in",
+         [](HttpMgr* h) { return h->postSignActivityInsertNowSignData(T, "2026-12-03", "4", "1"); },
          {"POST", "/orvessa/SignActivity/insertNowSignData",
           Q{{"signDate", "2026-12-03"}, {"signType", "4"}, {"repairType", "1"}}, TB, 113});
-    sent("sign-in with empty date", [](HttpMgr* h) { return h->postSignActivityInsertNowSignData(T, "", "1", "0"); },
-         {"POST", "/orvessa/SignActivity/insertNowSignData", Q{{"signDate", ""}, {"signType", "1"}, {"repairType", "0"}},
-          TB, 113});
-    refused("sign-in without token", [](HttpMgr* h) { return h->postSignActivityInsertNowSignData("", "d", "1", "0"); });
+    sent("sign-in with empty date",
+         [](HttpMgr* h) { return h->postSignActivityInsertNowSignData(T, "", "1", "0"); },
+         {"POST", "/orvessa/SignActivity/insertNowSignData",
+          Q{{"signDate", ""}, {"signType", "1"}, {"repairType", "0"}}, TB, 113});
+    refused("sign-in without token",
+            [](HttpMgr* h) { return h->postSignActivityInsertNowSignData("", "d", "1", "0"); });
     sent("coin record", [](HttpMgr* h) { return h->getSignActivityCloudCoinRecord(T, "1", "11"); },
          {"GET", "/orvessa/SignActivity/getCloudCoinRecord", Q{{"page", "1"}, {"pageSize", "11"}}, TB, 114});
-    sent("coin record with empty page", [](HttpMgr* h) { return h->getSignActivityCloudCoinRecord(T, "", "11"); },
+    sent("coin record with empty page",
+         [](HttpMgr* h) { return h->getSignActivityCloudCoinRecord(T, "", "11"); },
          {"GET", "/orvessa/SignActivity/getCloudCoinRecord", Q{{"page", ""}, {"pageSize", "11"}}, TB, 114});
-    refused("coin record without token", [](HttpMgr* h) { return h->getSignActivityCloudCoinRecord("", "1", "11"); });
+    refused("coin record without token",
+            [](HttpMgr* h) { return h->getSignActivityCloudCoinRecord("", "1", "11"); });
     sent("sign task reward", [](HttpMgr* h) { return h->getSignActivityReceiveSignTaskReward(T, "S5"); },
          {"GET", "/orvessa/SignActivity/receiveSignTaskReward", Q{{"signOrderId", "S5"}}, TB, 115});
-    refused("sign task reward without token", [](HttpMgr* h) { return h->getSignActivityReceiveSignTaskReward("", "S5"); });
+    refused("sign task reward without token",
+            [](HttpMgr* h) { return h->getSignActivityReceiveSignTaskReward("", "S5"); });
     sent("task list", [](HttpMgr* h) { return h->getYundouTaskCloudYundouTaskList(T); },
          {"GET", "/orvessa/yundouTask/getCloudYundouTaskList", Q{}, TB, 116});
     refused("task list without token", [](HttpMgr* h) { return h->getYundouTaskCloudYundouTaskList(""); });
@@ -351,10 +409,14 @@ void TestBuildersCatalogue::valuesArriveWhole_data()
     }) << "nickName" << tricky << QStringList{"identityCard", "realName", "nickName"};
     QTest::newRow("game name") << BuilderCall([](HttpMgr* h) {
         return h->getGameLibraryGamesByName(tricky, "3", "12", "1");
-    }) << "gameName" << tricky << QStringList{"gameName", "firstDirectoryId", "secondDirectoryId", "shelfArea"};
+    }) << "gameName" << tricky
+                               << QStringList{"gameName", "firstDirectoryId", "secondDirectoryId",
+                                              "shelfArea"};
     QTest::newRow("date with space and colon") << BuilderCall([](HttpMgr* h) {
         return h->postBalanceList(T, "1", "5", "", "2026-12-31 23:59:59", 0);
-    }) << "endDate" << "2026-12-31 23:59:59" << QStringList{"pageNum", "pageSize", "endDate"};
+    }) << "endDate"
+                                               << "2026-12-31 23:59:59"
+                                               << QStringList{"pageNum", "pageSize", "endDate"};
 }
 
 void TestBuildersCatalogue::valuesArriveWhole()

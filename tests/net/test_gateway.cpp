@@ -41,8 +41,8 @@ QByteArray json(const QJsonObject& object)
 
 QJsonObject vm(const QString& sid, const QString& name, const QString& domain, const QString& farm)
 {
-    return {{"sid", sid}, {"dgId", "dg-" + sid}, {"dgName", "组-" + sid},
-            {"name", name}, {"vmDomain", domain}, {"farmId", farm}};
+    return {{"sid", sid},   {"dgId", "dg-" + sid}, {"dgName", "组-" + sid},
+            {"name", name}, {"vmDomain", domain},  {"farmId", farm}};
 }
 
 // The address the chain builds, taken apart: the part after "hwcloud://localhost/"
@@ -215,20 +215,20 @@ void TestGateway::vmList_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QStringList>("sentSids"); // the VM log-ins, in order of sending
 
-    const QByteArray three = json({{"vms", QJsonArray{vm("a", "A", "d", "1"), vm("b", "B", "d", "2"),
-                                                     vm("c", "C", "d", "3")}}});
+    const QByteArray three =
+        json({{"vms", QJsonArray{vm("a", "A", "d", "1"), vm("b", "B", "d", "2"), vm("c", "C", "d", "3")}}});
     QTest::newRow("empty list") << json({{"vms", QJsonArray{}}}) << kAccount << kPassword << QStringList{};
-    QTest::newRow("no vms member") << json({{"vm", QJsonArray{vm("a", "A", "d", "1")}}}) << kAccount << kPassword
-                                   << QStringList{};
-    QTest::newRow("vms not an array") << json({{"vms", vm("a", "A", "d", "1")}}) << kAccount << kPassword
-                                      << QStringList{};
+    QTest::newRow("no vms member") << json({{"vm", QJsonArray{vm("a", "A", "d", "1")}}}) << kAccount
+                                   << kPassword << QStringList{};
+    QTest::newRow("vms not an array")
+        << json({{"vms", vm("a", "A", "d", "1")}}) << kAccount << kPassword << QStringList{};
     QTest::newRow("not JSON") << QByteArray("<html/>") << kAccount << kPassword << QStringList{};
-    QTest::newRow("element without sid refused")
-        << json({{"vms", QJsonArray{vm("a", "A", "d", "1"), QJsonObject{{"name", "B"}}, vm("c", "C", "d", "3")}}})
-        << kAccount << kPassword << QStringList{"a", "c"};
+    QTest::newRow("element without sid refused") << json(
+        {{"vms", QJsonArray{vm("a", "A", "d", "1"), QJsonObject{{"name", "B"}}, vm("c", "C", "d", "3")}}})
+                                                 << kAccount << kPassword << QStringList{"a", "c"};
     QTest::newRow("non-object element repeats the previous sid")
-        << json({{"vms", QJsonArray{vm("a", "A", "d", "1"), 7, vm("c", "C", "d", "3")}}}) << kAccount << kPassword
-        << QStringList{"a", "a", "c"};
+        << json({{"vms", QJsonArray{vm("a", "A", "d", "1"), 7, vm("c", "C", "d", "3")}}}) << kAccount
+        << kPassword << QStringList{"a", "a", "c"};
     QTest::newRow("no account: VM log-in refused") << three << QString() << QString() << QStringList{};
     QTest::newRow("no password: VM log-in refused") << three << kAccount << QString() << QStringList{};
 }
@@ -300,24 +300,32 @@ void TestGateway::builders_data()
         {{"username", "u"}, {"password", "p"}});
     row("log-in without password", [](HttpMgr* h) { return h->postGatewayAuthLogin("u", ""); }, {}, {});
     row("log-in without name", [](HttpMgr* h) { return h->postGatewayAuthLogin("", "p"); }, {}, {});
-    row("log-in by name", [](HttpMgr* h) { return h->postGatewayAuthLoginByName("u"); }, kLogin, {{"username", "u"}});
+    row("log-in by name", [](HttpMgr* h) { return h->postGatewayAuthLoginByName("u"); }, kLogin,
+        {{"username", "u"}});
     row("log-in by empty name", [](HttpMgr* h) { return h->postGatewayAuthLoginByName(""); }, {}, {});
     row("list by query type", [](HttpMgr* h) { return h->postGatewayDesktopGetVmListByQueryType("T", "2"); },
         kVmList, {{"tokenId", "T"}, {"QueryType", "2"}});
-    row("list without query type", [](HttpMgr* h) { return h->postGatewayDesktopGetVmListByQueryType("T", ""); },
+    row("list without query type",
+        [](HttpMgr* h) { return h->postGatewayDesktopGetVmListByQueryType("T", ""); }, {}, {});
+    row("list without token", [](HttpMgr* h) { return h->postGatewayDesktopGetVmListByQueryType("", "2"); },
         {}, {});
-    row("list without token", [](HttpMgr* h) { return h->postGatewayDesktopGetVmListByQueryType("", "2"); }, {}, {});
     row("list", [](HttpMgr* h) { return h->postGatewayDesktopGetVmList("T"); }, kVmList, {{"tokenId", "T"}});
     row("list without token id", [](HttpMgr* h) { return h->postGatewayDesktopGetVmList(""); }, {}, {});
-    row("VM log-in", [](HttpMgr* h) { return h->postGatewayDesktopLoginVm("T", "S", "acc", "口令pw"); }, kLoginVm,
-        {{"tokenId", "T"}, {"sId", "S"},
-         {"userInfo", QJsonObject{{"userName", "acc"},
-                                  {"passWord", QString::fromLatin1(QString("口令pw").toLocal8Bit().toBase64())}}}});
-    row("VM log-in without sid", [](HttpMgr* h) { return h->postGatewayDesktopLoginVm("T", "", "a", "p"); }, {}, {});
-    row("VM log-in without token", [](HttpMgr* h) { return h->postGatewayDesktopLoginVm("", "S", "a", "p"); }, {}, {});
-    row("VM log-in without user", [](HttpMgr* h) { return h->postGatewayDesktopLoginVm("T", "S", "", "p"); }, {}, {});
-    row("VM log-in without password", [](HttpMgr* h) { return h->postGatewayDesktopLoginVm("T", "S", "a", ""); },
+    row("VM log-in", [](HttpMgr* h) { return h->postGatewayDesktopLoginVm("T", "S", "acc", "口令pw"); },
+        kLoginVm,
+        {{"tokenId", "T"},
+         {"sId", "S"},
+         {"userInfo",
+          QJsonObject{{"userName", "acc"},
+                      {"passWord", QString::fromLatin1(QString("口令pw").toLocal8Bit().toBase64())}}}});
+    row("VM log-in without sid", [](HttpMgr* h) { return h->postGatewayDesktopLoginVm("T", "", "a", "p"); },
         {}, {});
+    row("VM log-in without token", [](HttpMgr* h) { return h->postGatewayDesktopLoginVm("", "S", "a", "p"); },
+        {}, {});
+    row("VM log-in without user", [](HttpMgr* h) { return h->postGatewayDesktopLoginVm("T", "S", "", "p"); },
+        {}, {});
+    row("VM log-in without password",
+        [](HttpMgr* h) { return h->postGatewayDesktopLoginVm("T", "S", "a", ""); }, {}, {});
 }
 
 void TestGateway::builders()
@@ -366,8 +374,8 @@ void TestGateway::addressEncodesValues()
     const QString address = HttpMgr::cloudDesktopAddress(v);
     // Nothing a value holds adds or breaks a key.
     const QUrlQuery q = addressQuery(address);
-    const QStringList keys{"useGw", "loginTicket", "addressTicket", "gwIp", "gwPort",
-                           "vmName", "domain", "farmId", "gwIps"};
+    const QStringList keys{"useGw",  "loginTicket", "addressTicket", "gwIp", "gwPort",
+                           "vmName", "domain",      "farmId",        "gwIps"};
     QCOMPARE(q.queryItems().size(), keys.size());
     for (int i = 0; i < keys.size(); ++i) {
         QCOMPARE(q.queryItems().at(i).first, keys[i]);

@@ -34,7 +34,10 @@ struct Receiver : CPictureUpdata
 // Counts its own destruction, to prove a binding is released exactly once.
 struct CountedBind : CDatabind
 {
-    explicit CountedBind(int* counter) : counter(counter) {}
+    explicit CountedBind(int* counter)
+        : counter(counter)
+    {
+    }
     ~CountedBind() override { ++*counter; }
     int* counter;
 };
@@ -46,11 +49,12 @@ class PictureSink : public QObject
 public:
     PictureSink()
     {
-        connect(HttpMgr::instance(), &HttpMgr::pictureMessage, this, [](QObjectUserData* b, const QByteArray& bytes) {
-            const QString path = qob::storeDownloadedPicture(bytes);
-            if (!path.isEmpty() && b)
-                static_cast<CDatabind*>(b)->invoke(path);
-        });
+        connect(HttpMgr::instance(), &HttpMgr::pictureMessage, this,
+                [](QObjectUserData* b, const QByteArray& bytes) {
+                    const QString path = qob::storeDownloadedPicture(bytes);
+                    if (!path.isEmpty() && b)
+                        static_cast<CDatabind*>(b)->invoke(path);
+                });
         connect(HttpMgr::instance(), &HttpMgr::pictureErrorMessage, this,
                 [](QObjectUserData* b, const QString&) { delete b; });
     }
@@ -269,7 +273,8 @@ void TestPictures::pictureBodyBound_data()
     QTest::addColumn<bool>("stored");
     const QByteArray png = standin::samplePicture("png");
     QTest::newRow("endless stream") << standin::Reply::endlessStream() << qint64(0) << false;
-    QTest::newRow("one byte over") << standin::Reply::raw(png + '\0', "image/png") << qint64(png.size()) << false;
+    QTest::newRow("one byte over") << standin::Reply::raw(png + '\0', "image/png") << qint64(png.size())
+                                   << false;
     QTest::newRow("at the bound") << standin::Reply::raw(png, "image/png") << qint64(png.size()) << true;
     // Only a 2xx reply carries the picture; redirects stay on https.
     const QByteArray real = m_fixture.service().origin().toUtf8() + "/real.png";
@@ -395,7 +400,7 @@ void TestPictures::sizeReadFromTheHeader()
 void TestPictures::fullDiskKeepsNoPicture_data()
 {
     QTest::addColumn<QByteArray>("format");
-    QTest::addColumn<int>("side"); // of a picture of noise, which hardly compresses
+    QTest::addColumn<int>("side");  // of a picture of noise, which hardly compresses
     QTest::addColumn<int>("limit"); // the bytes a file of this process may hold
     // All of it would wait in the file's write buffer until the close.
     QTest::newRow("png within the write buffer") << QByteArray("PNG") << 40 << 1024;

@@ -40,7 +40,10 @@ private:
     {
         return poll.send([this] { HttpMgr::instance()->get(url(kPath), qob::MsgUserBalance); });
     }
-    QString url(const QByteArray& path) const { return m_fixture.service().origin() + QString::fromLatin1(path); }
+    QString url(const QByteArray& path) const
+    {
+        return m_fixture.service().origin() + QString::fromLatin1(path);
+    }
     int sent() const { return m_fixture.service().requestsFor(kPath).size(); }
     mutable ServiceFixture m_fixture;
 };
@@ -75,7 +78,8 @@ void TestPollRequest::pendingUntilAnswered_data()
     // The network layer may try once more on a kept link that closed.
     QTest::newRow("link dropped") << Reply::dropped() << 2;
     // Parsed on a worker thread before it is handed out.
-    QTest::newRow("large reply") << Reply::raw('"' + QByteArray(200 * 1024, 'x') + '"', "application/json") << 0;
+    QTest::newRow("large reply") << Reply::raw('"' + QByteArray(200 * 1024, 'x') + '"', "application/json")
+                                 << 0;
 }
 
 void TestPollRequest::pendingUntilAnswered()

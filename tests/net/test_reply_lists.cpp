@@ -54,12 +54,13 @@ void TestReplyLists::boundedText_data()
         return R"({"name":"a,b]\"[,)" + QByteArray::number(i) + R"(","tags":[1,2]})";
     };
     QTest::newRow("brackets, commas and quotes in strings")
-        << list(kMaxListEntries + 40, withSeparatorsInStrings) << list(kMaxListEntries, withSeparatorsInStrings);
+        << list(kMaxListEntries + 40, withSeparatorsInStrings)
+        << list(kMaxListEntries, withSeparatorsInStrings);
     const auto nested = [](int) { return list(kMaxListEntries + 3, number); };
     QTest::newRow("lists in lists") << list(kMaxListEntries + 2, nested)
                                     << list(kMaxListEntries, [&full](int) { return full; });
-    QTest::newRow("empty lists and objects") << QByteArray(R"({"a":[],"b":{},"c":[[]]})")
-                                             << QByteArray(R"({"a":[],"b":{},"c":[[]]})");
+    QTest::newRow("empty lists and objects")
+        << QByteArray(R"({"a":[],"b":{},"c":[[]]})") << QByteArray(R"({"a":[],"b":{},"c":[[]]})");
     const QByteArray unbalanced = "{\"data\":" + list(kMaxListEntries + 5, number);
     QTest::newRow("unbalanced: left whole") << unbalanced << unbalanced;
     const QByteArray mismatched = list(kMaxListEntries + 5, number).replace(']', '}');

@@ -16,8 +16,8 @@ using Owners = HttpMgr::Owners;
 
 bool same(const std::optional<Owners>& seen, const Owners& expected)
 {
-    return seen && seen->signIn == expected.signIn && seen->signInsBegun == expected.signInsBegun &&
-           seen->attempt == expected.attempt;
+    return seen && seen->signIn == expected.signIn && seen->signInsBegun == expected.signInsBegun
+           && seen->attempt == expected.attempt;
 }
 
 } // namespace

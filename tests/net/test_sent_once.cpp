@@ -54,48 +54,75 @@ private:
 
 static void rows(const std::function<void(const char*, Call, const char*, int)>& row)
 {
-    row("bill begin", [](HttpMgr* h) { return h->postBillBegin(T, "u1", "m1", "p1", "1", false, ""); },
+    row(
+        "bill begin", [](HttpMgr* h) { return h->postBillBegin(T, "u1", "m1", "p1", "1", false, ""); },
         "/orvessa/bill/begin", qob::MsgBillBegin);
-    row("bill begin by game", [](HttpMgr* h) { return h->postBillBegin(T, "u1", "m1", "p1", "1", true, "g7"); },
+    row(
+        "bill begin by game",
+        [](HttpMgr* h) { return h->postBillBegin(T, "u1", "m1", "p1", "1", true, "g7"); },
         "/orvessa/bill/begin", qob::MsgBillBegin);
-    row("discount bill begin", [](HttpMgr* h) { return h->postBillDiscountBegin(T, "u1", "m1", "p1", "10.0.0.1"); },
+    row(
+        "discount bill begin",
+        [](HttpMgr* h) { return h->postBillDiscountBegin(T, "u1", "m1", "p1", "10.0.0.1"); },
         "/orvessa/bill/discount_begin", qob::MsgBillDiscountBegin);
-    row("charge", [](HttpMgr* h) { return h->postBillOperating(T, "B1", "1"); }, "/orvessa/bill/operating",
+    row(
+        "charge", [](HttpMgr* h) { return h->postBillOperating(T, "B1", "1"); }, "/orvessa/bill/operating",
         qob::MsgBillOperating);
-    row("bill end", [](HttpMgr* h) { return h->postBillOperating(T, "B1", "2"); }, "/orvessa/bill/operating",
+    row(
+        "bill end", [](HttpMgr* h) { return h->postBillOperating(T, "B1", "2"); }, "/orvessa/bill/operating",
         qob::MsgBillOperating);
-    row("discount charge", [](HttpMgr* h) { return h->postBillDiscountOperating(T, "B1"); },
+    row(
+        "discount charge", [](HttpMgr* h) { return h->postBillDiscountOperating(T, "B1"); },
         "/orvessa/bill/discount_operating", qob::MsgBillDiscountOperating);
-    row("discount cut", [](HttpMgr* h) { return h->postBillDiscountCutBegin(T, "B1", "p1", true); },
+    row(
+        "discount cut", [](HttpMgr* h) { return h->postBillDiscountCutBegin(T, "B1", "p1", true); },
         "/orvessa/bill/discount_cut_begin", qob::MsgBillDiscountCutBegin);
-    row("down-return", [](HttpMgr* h) { return h->postBillDownReturn("B1"); }, "/orvessa/bill/down_return",
+    row(
+        "down-return", [](HttpMgr* h) { return h->postBillDownReturn("B1"); }, "/orvessa/bill/down_return",
         qob::MsgBillDownReturn);
-    row("machine restart", [](HttpMgr* h) { return h->postBillRestart("B1"); }, "/orvessa/bill/restart",
+    row(
+        "machine restart", [](HttpMgr* h) { return h->postBillRestart("B1"); }, "/orvessa/bill/restart",
         qob::MsgBillRestart);
-    row("wechat trade", [](HttpMgr* h) { return h->postWxpayTradpay(T, "30", 1, "0", "1"); },
+    row(
+        "wechat trade", [](HttpMgr* h) { return h->postWxpayTradpay(T, "30", 1, "0", "1"); },
         "/orvessa/wxpay/tradpay", qob::MsgWxpayTradpay);
-    row("wechat limited offer", [](HttpMgr* h) { return h->postWxpayLimitActivityPay(T, "30", "2"); },
+    row(
+        "wechat limited offer", [](HttpMgr* h) { return h->postWxpayLimitActivityPay(T, "30", "2"); },
         "/orvessa/wxpay/limitActivityPay", qob::MsgWxpayLimitActivityPay);
-    row("wechat period card", [](HttpMgr* h) { return h->postWxpaySignSeviceWxPay(T, "30", "C1"); },
+    row(
+        "wechat period card", [](HttpMgr* h) { return h->postWxpaySignSeviceWxPay(T, "30", "C1"); },
         "/orvessa/wxpay/signSeviceWxPay", qob::MsgWxpaySignSeviceWxPay);
-    row("alipay trade", [](HttpMgr* h) { return h->postAlipayTradpay(T, "30", 1, "0", "1"); },
+    row(
+        "alipay trade", [](HttpMgr* h) { return h->postAlipayTradpay(T, "30", 1, "0", "1"); },
         "/orvessa/alipay/tradpay", qob::MsgAlipayTradpay);
-    row("alipay limited offer", [](HttpMgr* h) { return h->postAlipayLimitActivityPay(T, "30", "2"); },
+    row(
+        "alipay limited offer", [](HttpMgr* h) { return h->postAlipayLimitActivityPay(T, "30", "2"); },
         "/orvessa/alipay/limitActivityPay", qob::MsgAlipayLimitActivityPay);
-    row("alipay period card", [](HttpMgr* h) { return h->postAlipaySignSeviceAliPay(T, "30", "C1"); },
+    row(
+        "alipay period card", [](HttpMgr* h) { return h->postAlipaySignSeviceAliPay(T, "30", "C1"); },
         "/orvessa/alipay/signSeviceAliPay", qob::MsgAlipaySignSeviceAliPay);
-    row("exchange code", [](HttpMgr* h) { return h->putIndexExchangeReward(T, "EX-1"); },
+    row(
+        "exchange code", [](HttpMgr* h) { return h->putIndexExchangeReward(T, "EX-1"); },
         "/orvessa/index/exchange_reward", qob::MsgIndexExchangeReward);
-    row("bean task reward", [](HttpMgr* h) { return h->postYundouTaskYundouReward(T, "3"); },
+    row(
+        "bean task reward", [](HttpMgr* h) { return h->postYundouTaskYundouReward(T, "3"); },
         "/orvessa/yundouTask/yundouReward", qob::MsgYundouTaskYundouReward);
-    row("sign-in task reward", [](HttpMgr* h) { return h->getSignActivityReceiveSignTaskReward(T, "S1"); },
+    row(
+        "sign-in task reward", [](HttpMgr* h) { return h->getSignActivityReceiveSignTaskReward(T, "S1"); },
         "/orvessa/SignActivity/receiveSignTaskReward", qob::MsgSignActivityReceiveSignTaskReward);
-    row("month sign-in", [](HttpMgr* h) { return h->postSignActivityInsertNowSignData(T, "2026-12-19", "1", "0"); },
+    row(
+        "month sign-in",
+        [](HttpMgr* h) { return h->postSignActivityInsertNowSignData(T, "2026-12-19", "1", "0"); },
         "/orvessa/SignActivity/insertNowSignData", qob::MsgSignActivityInsertNowSignData);
-    row("clock-in", [](HttpMgr* h) { return h->getSignToday(T); }, "/orvessa/sign/sign-today", qob::MsgSignToday);
-    row("game unlock", [](HttpMgr* h) { return h->postGameLibraryUnlockGame(T, "{\"gameId\":7}"); },
+    row(
+        "clock-in", [](HttpMgr* h) { return h->getSignToday(T); }, "/orvessa/sign/sign-today",
+        qob::MsgSignToday);
+    row(
+        "game unlock", [](HttpMgr* h) { return h->postGameLibraryUnlockGame(T, "{\"gameId\":7}"); },
         "/orvessa/game_library/unlock_game", qob::MsgGameLibraryUnlockGame);
-    row("log-out", [](HttpMgr* h) { return h->getUserLogout(T); }, "/orvessa/user/logout", qob::MsgUserLogout);
+    row(
+        "log-out", [](HttpMgr* h) { return h->getUserLogout(T); }, "/orvessa/user/logout",
+        qob::MsgUserLogout);
 }
 
 void TestSentOnce::changingRequestReachesServiceOnce_data()
@@ -121,7 +148,8 @@ void TestSentOnce::changingRequestReachesServiceOnce()
     QCOMPARE(call(http), 0);
     QTRY_COMPARE(errors.count(), 1);
     QCOMPARE(errors.first().at(0).value<MessageCatetory>(), MessageCatetory(category));
-    QVERIFY2(errors.first().at(1).toString().contains("not sent again"), qPrintable(errors.first().at(1).toString()));
+    QVERIFY2(errors.first().at(1).toString().contains("not sent again"),
+             qPrintable(errors.first().at(1).toString()));
     // A second copy would come on a link of its own, after the error: the
     // marker's round trip lets it arrive.
     QVERIFY(m_fixture.marker());
@@ -149,8 +177,9 @@ void TestSentOnce::readingRequestMayBeSentAgain_data()
                              << QByteArray("/orvessa/user/user/balance");
     QTest::newRow("order state") << Call([](HttpMgr* h) { return h->postWxpayCardStatus(T, "O1"); })
                                  << QByteArray("/orvessa/wxpay/card_status");
-    QTest::newRow("exchange code info") << Call([](HttpMgr* h) { return h->getIndexExchangeRewardInfo(T, "EX-1"); })
-                                        << QByteArray("/orvessa/index/exchange_reward_info");
+    QTest::newRow("exchange code info")
+        << Call([](HttpMgr* h) { return h->getIndexExchangeRewardInfo(T, "EX-1"); })
+        << QByteArray("/orvessa/index/exchange_reward_info");
 }
 
 // The control of the rows above: the same closed link makes the network
@@ -175,15 +204,17 @@ void TestSentOnce::answeredChangingRequestsKeepTheirBody_data()
     QTest::addColumn<QByteArray>("path");
     QTest::addColumn<QByteArray>("verb");
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("post with body") << Call([](HttpMgr* h) { return h->postGameLibraryUnlockGame(T, "{\"gameId\":7}"); })
-                                    << QByteArray("/orvessa/game_library/unlock_game") << QByteArray("POST")
-                                    << QByteArray("{\"gameId\":7}");
-    QTest::newRow("post without body") << Call([](HttpMgr* h) { return h->postBillOperating(T, "B1", "1"); })
-                                       << QByteArray("/orvessa/bill/operating") << QByteArray("POST") << QByteArray();
+    QTest::newRow("post with body") << Call([](HttpMgr* h) {
+        return h->postGameLibraryUnlockGame(T, "{\"gameId\":7}");
+    }) << QByteArray("/orvessa/game_library/unlock_game")
+                                    << QByteArray("POST") << QByteArray("{\"gameId\":7}");
+    QTest::newRow("post without body")
+        << Call([](HttpMgr* h) { return h->postBillOperating(T, "B1", "1"); })
+        << QByteArray("/orvessa/bill/operating") << QByteArray("POST") << QByteArray();
     QTest::newRow("put") << Call([](HttpMgr* h) { return h->putIndexExchangeReward(T, "EX-1"); })
                          << QByteArray("/orvessa/index/exchange_reward") << QByteArray("PUT") << QByteArray();
-    QTest::newRow("get") << Call([](HttpMgr* h) { return h->getUserLogout(T); }) << QByteArray("/orvessa/user/logout")
-                         << QByteArray("GET") << QByteArray();
+    QTest::newRow("get") << Call([](HttpMgr* h) { return h->getUserLogout(T); })
+                         << QByteArray("/orvessa/user/logout") << QByteArray("GET") << QByteArray();
 }
 
 // Sent on a road of their own, they still go out as before and their
@@ -244,7 +275,8 @@ void TestSentOnce::changingRequestFollowsSameOriginRedirect()
     QTRY_COMPARE(replies.count() + errors.count(), 1);
     QCOMPARE(errors.count(), 0);
     QCOMPARE(replies.first().at(0).value<MessageCatetory>(), qob::MsgGameLibraryUnlockGame);
-    QCOMPARE(HttpMgr::toJsonObject(replies.first().at(1).toByteArray()).value("data").toString(), QString("moved"));
+    QCOMPARE(HttpMgr::toJsonObject(replies.first().at(1).toByteArray()).value("data").toString(),
+             QString("moved"));
     QVERIFY(m_fixture.marker());
     QCOMPARE(service.requestsFor(path).size(), 1);
     const QList<standin::Request> moved = service.requestsFor("/moved");
@@ -274,7 +306,8 @@ void TestSentOnce::isChanging_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("changing");
-    QTest::newRow("charge with query") << "https://a.example/orvessa/bill/operating?billNo=1&status=1" << true;
+    QTest::newRow("charge with query")
+        << "https://a.example/orvessa/bill/operating?billNo=1&status=1" << true;
     QTest::newRow("log-out") << "https://a.example/orvessa/user/logout" << true;
     QTest::newRow("trailing slash is another path") << "https://a.example/orvessa/user/logout/" << false;
     QTest::newRow("longer path") << "https://a.example/orvessa/bill/operating2" << false;

@@ -39,12 +39,13 @@ public:
             if (ended)
                 afterEnd = true;
         });
-        connect(http, &HttpMgr::handleMessage, this, [this, http](MessageCatetory category, const QByteArray&) {
-            if (category == qob::MsgFileDownload) {
-                ended = true;
-                endMarked = http->deliveringMarkedEnd();
-            }
-        });
+        connect(http, &HttpMgr::handleMessage, this,
+                [this, http](MessageCatetory category, const QByteArray&) {
+                    if (category == qob::MsgFileDownload) {
+                        ended = true;
+                        endMarked = http->deliveringMarkedEnd();
+                    }
+                });
         connect(http, &HttpMgr::errorMessage, this, [this](MessageCatetory category) {
             if (category == qob::MsgFileDownload)
                 ended = true;
@@ -157,8 +158,10 @@ void TestTransport::replyDeliveredOnceByCategory()
     QMap<int, QByteArray> byCategory;
     for (const auto& args : replies)
         byCategory.insert(int(args.at(0).value<MessageCatetory>()), args.at(1).toByteArray());
-    QCOMPARE(HttpMgr::toJsonObject(byCategory.value(qob::MsgUserInfo)).value("data").toString(), QString("A"));
-    QCOMPARE(HttpMgr::toJsonObject(byCategory.value(qob::MsgUserBalance)).value("data").toString(), QString("B"));
+    QCOMPARE(HttpMgr::toJsonObject(byCategory.value(qob::MsgUserInfo)).value("data").toString(),
+             QString("A"));
+    QCOMPARE(HttpMgr::toJsonObject(byCategory.value(qob::MsgUserBalance)).value("data").toString(),
+             QString("B"));
     QVERIFY(m_http->hasNoPending());
 }
 
@@ -171,9 +174,10 @@ void TestTransport::answersNameTheirRequest()
     service.script("/second", standin::Reply::success("second"));
     service.script("/third", standin::Reply::dropped());
     QList<QPair<QString, quint64>> answered;
-    const auto onReply = connect(m_http, &HttpMgr::handleMessage, this, [&](MessageCatetory, const QByteArray& b) {
-        answered.append({HttpMgr::toJsonObject(b).value("data").toString(), m_http->deliveringRequest()});
-    });
+    const auto onReply =
+        connect(m_http, &HttpMgr::handleMessage, this, [&](MessageCatetory, const QByteArray& b) {
+            answered.append({HttpMgr::toJsonObject(b).value("data").toString(), m_http->deliveringRequest()});
+        });
     const auto onError = connect(m_http, &HttpMgr::errorMessage, this, [&](MessageCatetory, const QString&) {
         answered.append({QStringLiteral("error"), m_http->deliveringRequest()});
     });
@@ -217,8 +221,8 @@ void TestTransport::transportErrors_data()
     QTest::newRow("404") << QString() << QByteArray("/missing") << standin::Reply::httpError(404);
     QTest::newRow("500") << QString() << QByteArray("/oops") << standin::Reply::httpError(500);
     QTest::newRow("dropped link") << QString() << QByteArray("/drop") << standin::Reply::dropped();
-    QTest::newRow("refused port") << QStringLiteral("https://127.0.0.1:%1/x").arg(closedPort()) << QByteArray()
-                                  << standin::Reply();
+    QTest::newRow("refused port") << QStringLiteral("https://127.0.0.1:%1/x").arg(closedPort())
+                                  << QByteArray() << standin::Reply();
 }
 
 void TestTransport::transportErrors()
@@ -346,7 +350,7 @@ void TestTransport::nonWebAddressEndsAsTransportError()
     QSignalSpy progress(m_http, &HttpMgr::getFileMessage);
     QCOMPARE(m_http->downloadFile(address), 0);
     QVERIFY(m_http->hasNoPending()); // nothing was handed to the network
-    QCOMPARE(errors.count(), 0);      // like a transport error: not inside the call
+    QCOMPARE(errors.count(), 0);     // like a transport error: not inside the call
     QTRY_COMPARE(errors.count(), 1);
     QCOMPARE(errors.first().at(0).value<MessageCatetory>(), qob::MsgFileDownload);
     QVERIFY(!errors.first().at(1).toString().isEmpty());
@@ -361,7 +365,8 @@ void TestTransport::nonWebAddressEndsAsTransportError()
 void TestTransport::fileAddressWithSpaceGoesOutEncoded()
 {
     const QByteArray package("7z package bytes");
-    m_fixture.service().script("/download/lumora%20patch.7z", standin::Reply::raw(package, "application/x-7z"));
+    m_fixture.service().script("/download/lumora%20patch.7z",
+                               standin::Reply::raw(package, "application/x-7z"));
     QSignalSpy replies(m_http, &HttpMgr::handleMessage);
     QSignalSpy errors(m_http, &HttpMgr::errorMessage);
     FilePieces pieces(m_http);
@@ -449,7 +454,8 @@ void TestTransport::replyBodyBound_data()
     // across the pieces.
     const int wide = 600 * 1024;
     QTest::newRow("wide bound, at it, not announced") << qob::MsgUserInfo << wide << 1 << true << wide;
-    QTest::newRow("wide bound, one byte over, not announced") << qob::MsgUserInfo << wide + 1 << 1 << false << wide;
+    QTest::newRow("wide bound, one byte over, not announced")
+        << qob::MsgUserInfo << wide + 1 << 1 << false << wide;
 }
 
 void TestTransport::replyBodyBound()
@@ -503,8 +509,10 @@ void TestTransport::webApiRedirects_data()
         QTest::newRow(n + " same origin, posted") << status << "%1/final" << 1 << QByteArray("POST") << true;
         QTest::newRow(n + " relative") << status << "/final" << 1 << QByteArray("GET") << true;
         QTest::newRow(n + " other origin") << status << "%2/final" << 1 << QByteArray("GET") << false;
-        QTest::newRow(n + " other origin, posted") << status << "%2/final" << 1 << QByteArray("POST") << false;
-        QTest::newRow(n + " http downgrade") << status << "http://127.0.0.1:%3/final" << 1 << QByteArray("GET") << false;
+        QTest::newRow(n + " other origin, posted")
+            << status << "%2/final" << 1 << QByteArray("POST") << false;
+        QTest::newRow(n + " http downgrade")
+            << status << "http://127.0.0.1:%3/final" << 1 << QByteArray("GET") << false;
         QTest::newRow(n + " without Location") << status << "" << 1 << QByteArray("GET") << false;
     }
     QTest::newRow("five hops") << 307 << "%1/final" << 5 << QByteArray("GET") << true;
@@ -533,12 +541,11 @@ void TestTransport::webApiRedirects()
     QVERIFY(qob::trustCaFile(other.caFile()) > 0);
     other.script("/final", standin::Reply::success("elsewhere"));
     service.script("/final", standin::Reply::success("final"));
-    const QString target = location.isEmpty()
-                               ? QString()
-                               : QString(location)
-                                     .replace("%1", service.origin())
-                                     .replace("%2", other.origin())
-                                     .replace("%3", QString::number(service.port()));
+    const QString target = location.isEmpty() ? QString()
+                                              : QString(location)
+                                                    .replace("%1", service.origin())
+                                                    .replace("%2", other.origin())
+                                                    .replace("%3", QString::number(service.port()));
     for (int hop = 1; hop <= hops; ++hop) {
         const QByteArray next = hop < hops ? "/hop" + QByteArray::number(hop + 1) : target.toUtf8();
         standin::Reply moved = standin::Reply::redirect(next, status);
@@ -592,12 +599,12 @@ void TestTransport::compressedBodyBound_data()
     QTest::newRow("gzip") << standin::Reply::compressed(json, "gzip") << 0 << size << json;
     QTest::newRow("gzip, chunked") << standin::Reply::compressed(json, "gzip") << 7 << size << json;
     QTest::newRow("deflate") << standin::Reply::compressed(json, "deflate") << 0 << size << json;
-    QTest::newRow("deflate without its header") << standin::Reply::compressed(json, "raw-deflate") << 3 << size
-                                                << json;
-    QTest::newRow("decoded one byte past the bound") << standin::Reply::compressed(json, "gzip") << 0 << size - 1
-                                                     << QByteArray();
-    QTest::newRow("64 MB of zeros in 64 kB") << standin::Reply::gzipOfZeros(64 << 20) << 0 << qint64(1 << 20)
-                                             << QByteArray();
+    QTest::newRow("deflate without its header")
+        << standin::Reply::compressed(json, "raw-deflate") << 3 << size << json;
+    QTest::newRow("decoded one byte past the bound")
+        << standin::Reply::compressed(json, "gzip") << 0 << size - 1 << QByteArray();
+    QTest::newRow("64 MB of zeros in 64 kB")
+        << standin::Reply::gzipOfZeros(64 << 20) << 0 << qint64(1 << 20) << QByteArray();
     standin::Reply broken = standin::Reply::raw("not compressed at all, but said to be", "application/json");
     broken.headers.append({QByteArray("Content-Encoding"), QByteArray("gzip")});
     QTest::newRow("broken gzip") << broken << 0 << size << QByteArray();
@@ -660,7 +667,8 @@ void TestTransport::compressedBombEndsEarly()
     // gibibytes (over 500 MB grown before the bound counted decoded bytes)
     // never come near.
     const qint64 boundKb = 4 * HttpMgr::transferBounds().replyBytes / 1024 + 32 * 1024;
-    QVERIFY2(memory.growthKb() < boundKb + sanitizerHeldBackKb(), qPrintable(QString::number(memory.growthKb()) + " kB"));
+    QVERIFY2(memory.growthKb() < boundKb + sanitizerHeldBackKb(),
+             qPrintable(QString::number(memory.growthKb()) + " kB"));
     QVERIFY(m_http->hasNoPending());
 }
 
@@ -680,10 +688,12 @@ void TestTransport::compressedPictureIsNotInflated()
     QCOMPARE(m_http->downloadPicture(url("/packed.png"), new CDatabind), 0);
     QTRY_COMPARE_WITH_TIMEOUT(delivered.count() + failed.count(), 1, 30000);
     QVERIFY(disconnect(release));
-    QVERIFY2(memory.growthKb() < 64 * 1024 + sanitizerHeldBackKb(), qPrintable(QString::number(memory.growthKb()) + " kB"));
+    QVERIFY2(memory.growthKb() < 64 * 1024 + sanitizerHeldBackKb(),
+             qPrintable(QString::number(memory.growthKb()) + " kB"));
     if (!delivered.isEmpty())
         QVERIFY(delivered.first().at(1).toByteArray().size() < 2 * 1024 * 1024);
-    QCOMPARE(m_fixture.service().requestsFor("/packed.png").first().header("Accept-Encoding"), QByteArray("identity"));
+    QCOMPARE(m_fixture.service().requestsFor("/packed.png").first().header("Accept-Encoding"),
+             QByteArray("identity"));
     QTRY_VERIFY(m_http->hasNoPending());
 }
 
@@ -771,8 +781,9 @@ void TestTransport::answeredRequestsLeaveNoTimers()
     QTRY_VERIFY(m_http->hasNoPending());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Fewer when one set before has fired meanwhile.
-    QVERIFY2(dispatcher->children().size() <= before,
-             qPrintable(QStringLiteral("%1 after, %2 before").arg(dispatcher->children().size()).arg(before)));
+    QVERIFY2(
+        dispatcher->children().size() <= before,
+        qPrintable(QStringLiteral("%1 after, %2 before").arg(dispatcher->children().size()).arg(before)));
 }
 
 void TestTransport::largeBodyParsedAside_data()
@@ -803,12 +814,13 @@ void TestTransport::largeBodyParsedAside()
     const quint64 asideBefore = m_http->parsedAside();
     QList<QPair<int, quint64>> delivered;
     QJsonObject read;
-    const auto onReply = connect(m_http, &HttpMgr::handleMessage, this, [&](MessageCatetory c, const QByteArray& b) {
-        delivered.append({int(c), m_http->deliveringRequest()});
-        read = HttpMgr::toJsonObject(b);
-        QCOMPARE(read, QJsonDocument::fromJson(body).object());
-        QCOMPARE(b, body);
-    });
+    const auto onReply =
+        connect(m_http, &HttpMgr::handleMessage, this, [&](MessageCatetory c, const QByteArray& b) {
+            delivered.append({int(c), m_http->deliveringRequest()});
+            read = HttpMgr::toJsonObject(b);
+            QCOMPARE(read, QJsonDocument::fromJson(body).object());
+            QCOMPARE(b, body);
+        });
     m_http->get(url("/large"), qob::MsgGameLibraryGames);
     const quint64 number = m_http->lastRequest();
     QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 1, 30000);
@@ -852,8 +864,9 @@ void TestTransport::listsCutAsTheyArrive()
     m_fixture.service().script("/long", reply);
     QSignalSpy replies(m_http, &HttpMgr::handleMessage);
     QJsonObject read;
-    const auto onReply = connect(m_http, &HttpMgr::handleMessage, this,
-                                 [&read](MessageCatetory, const QByteArray& b) { read = HttpMgr::toJsonObject(b); });
+    const auto onReply =
+        connect(m_http, &HttpMgr::handleMessage, this,
+                [&read](MessageCatetory, const QByteArray& b) { read = HttpMgr::toJsonObject(b); });
     m_http->get(url("/long"), qob::MsgGameLibraryGames);
     QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 1, 30000);
     QVERIFY(disconnect(onReply));
@@ -1071,7 +1084,8 @@ void TestTransport::tokenNeverReachesDebugOrLog()
     m_fixture.service().script("/orvessa/user/user/info",
                                standin::Reply::success(QJsonObject{{"token", token}}));
     m_fixture.service().script("/orvessa/machineNews/receiveNews", standin::Reply::httpError(404));
-    m_fixture.service().script("/orvessa/machine/remove-jump-tip", standin::Reply::raw("not json " + token.toUtf8()));
+    m_fixture.service().script("/orvessa/machine/remove-jump-tip",
+                               standin::Reply::raw("not json " + token.toUtf8()));
 
     MessageCapture capture;
     QSignalSpy replies(m_http, &HttpMgr::handleMessage);

@@ -25,8 +25,8 @@ int main(int argc, char** argv)
             finish(platform::keptToken::describe(result));
         });
     else if (args.value(0) == QLatin1String("remove"))
-        platform::keptToken::remove(&app,
-                                    [&](bool ok) { finish(ok ? QStringLiteral("ok") : QStringLiteral("failed")); });
+        platform::keptToken::remove(
+            &app, [&](bool ok) { finish(ok ? QStringLiteral("ok") : QStringLiteral("failed")); });
     else
         return 2;
     return app.exec();

@@ -61,8 +61,8 @@ int main(int argc, char** argv)
     DismissingPrompter prompter;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerObject(QStringLiteral("/org/gnome/keyring/Prompter"), &prompter,
-                            QDBusConnection::ExportAllSlots) ||
-        !bus.registerService(QStringLiteral("org.gnome.keyring.SystemPrompter")))
+                            QDBusConnection::ExportAllSlots)
+        || !bus.registerService(QStringLiteral("org.gnome.keyring.SystemPrompter")))
         return 1;
     return app.exec();
 }

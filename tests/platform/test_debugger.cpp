@@ -18,7 +18,8 @@ void TestDebugger::tracerOfStatusText_data()
 {
     QTest::addColumn<QByteArray>("status");
     QTest::addColumn<long>("tracer");
-    QTest::newRow("not traced") << QByteArray("Name:\tlumora\nState:\tR (running)\nTracerPid:\t0\nUid:\t0\n") << 0L;
+    QTest::newRow("not traced") << QByteArray("Name:\tlumora\nState:\tR (running)\nTracerPid:\t0\nUid:\t0\n")
+                                << 0L;
     QTest::newRow("traced") << QByteArray("Name:\tlumora\nTracerPid:\t4711\nUid:\t0\n") << 4711L;
     QTest::newRow("first line") << QByteArray("TracerPid:\t12") << 12L;
     QTest::newRow("spaces") << QByteArray("PPid:\t1\nTracerPid:   88\n") << 88L;
@@ -33,7 +34,8 @@ void TestDebugger::tracerOfStatusText()
 {
     QFETCH(QByteArray, status);
     QFETCH(long, tracer);
-    QCOMPARE(platform::tracerPidFromStatus(status.constData(), static_cast<std::size_t>(status.size())), tracer);
+    QCOMPARE(platform::tracerPidFromStatus(status.constData(), static_cast<std::size_t>(status.size())),
+             tracer);
 }
 
 void TestDebugger::notTracedHere()

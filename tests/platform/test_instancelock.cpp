@@ -16,7 +16,12 @@
 
 namespace {
 
-enum class Holder { None, Live, Ended };
+enum class Holder
+{
+    None,
+    Live,
+    Ended
+};
 
 qint64 endedProcess()
 {

@@ -23,8 +23,8 @@ struct ProbeResult
     QString output;
 };
 
-ProbeResult runProbe(const QStringList& args, const QProcessEnvironment& environment =
-                                                   QProcessEnvironment::systemEnvironment())
+ProbeResult runProbe(const QStringList& args,
+                     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess probe;
     probe.setProcessEnvironment(environment);
@@ -86,8 +86,8 @@ public:
         const QDBusConnection bus(connectionName());
         const bool owned = QTest::qWaitFor(
             [&] {
-                return bus.interface()->isServiceRegistered(name).value() ||
-                       service->state() == QProcess::NotRunning;
+                return bus.interface()->isServiceRegistered(name).value()
+                       || service->state() == QProcess::NotRunning;
             },
             30000);
         return owned && service->state() != QProcess::NotRunning ? service : nullptr;

@@ -234,9 +234,9 @@ void TestProcessWatch::socketOfTable_data()
         << QByteArray("0: 0100007F:9C40 0100007F:2078 01 0:0 0:0 0 1000 0 5002\n") << loopback << 40000
         << loopback << 8312 << quint64(0) << 0u;
     QTest::newRow("cut and malformed lines")
-        << (header +
-            "   1: 0100007F:9C40 0100007F:2078 01\n   2: 0100007G:9C40 0100007F:2078 01 0:0 0:0 0 1 0 9\n" +
-            "   3: 0100007F:9C40 0100007F 01 0:0 0:0 0 1 0 9\n" + peerEnd)
+        << (header
+            + "   1: 0100007F:9C40 0100007F:2078 01\n   2: 0100007G:9C40 0100007F:2078 01 0:0 0:0 0 1 0 9\n"
+            + "   3: 0100007F:9C40 0100007F 01 0:0 0:0 0 1 0 9\n" + peerEnd)
         << loopback << 40000 << loopback << 8312 << quint64(5002) << 1000u;
     QTest::newRow("IPv6 is not looked up")
         << table << QStringLiteral("::1") << 40000 << loopback << 8312 << quint64(0) << 0u;

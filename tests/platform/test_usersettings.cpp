@@ -40,9 +40,12 @@ void TestUserSettings::readAtCreation_data()
 {
     QTest::addColumn<QString>("stored"); // empty: no value
     QTest::addColumn<QString>("read");
-    QTest::newRow("missing") << "" << "error";
-    QTest::newRow("zero") << "0" << "0";
-    QTest::newRow("one") << "1" << "1";
+    QTest::newRow("missing") << ""
+                             << "error";
+    QTest::newRow("zero") << "0"
+                          << "0";
+    QTest::newRow("one") << "1"
+                         << "1";
 }
 
 void TestUserSettings::readAtCreation()

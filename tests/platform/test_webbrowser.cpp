@@ -19,21 +19,32 @@ private slots:
 
 void TestWebBrowser::found_data()
 {
-    QTest::addColumn<QStringList>("programs"); // made in the PATH folder; "-name": not executable
+    QTest::addColumn<QStringList>("programs");    // made in the PATH folder; "-name": not executable
     QTest::addColumn<QString>("browserVariable"); // "@" stands for the PATH folder
     QTest::addColumn<QString>("defaultBrowserVariable");
     QTest::addColumn<bool>("available");
-    QTest::newRow("nothing") << QStringList() << "" << "" << false;
-    QTest::newRow("xdg-open") << QStringList{"xdg-open"} << "" << "" << true;
-    QTest::newRow("xdg-open not executable") << QStringList{"-xdg-open"} << "" << "" << false;
-    QTest::newRow("firefox") << QStringList{"firefox"} << "" << "" << true;
-    QTest::newRow("opera") << QStringList{"opera"} << "" << "" << true;
-    QTest::newRow("another browser") << QStringList{"lynx"} << "" << "" << false;
-    QTest::newRow("BROWSER names a program on PATH") << QStringList{"lynx"} << "lynx" << "" << true;
-    QTest::newRow("BROWSER names a program by path") << QStringList{"lynx"} << "@/lynx" << "" << true;
-    QTest::newRow("BROWSER names nothing there") << QStringList() << "lynx" << "" << false;
-    QTest::newRow("DEFAULT_BROWSER first") << QStringList{"lynx"} << "w3m" << "lynx" << true;
-    QTest::newRow("DEFAULT_BROWSER names nothing there") << QStringList{"w3m"} << "w3m" << "lynx" << false;
+    QTest::newRow("nothing") << QStringList() << ""
+                             << "" << false;
+    QTest::newRow("xdg-open") << QStringList{"xdg-open"} << ""
+                              << "" << true;
+    QTest::newRow("xdg-open not executable") << QStringList{"-xdg-open"} << ""
+                                             << "" << false;
+    QTest::newRow("firefox") << QStringList{"firefox"} << ""
+                             << "" << true;
+    QTest::newRow("opera") << QStringList{"opera"} << ""
+                           << "" << true;
+    QTest::newRow("another browser") << QStringList{"lynx"} << ""
+                                     << "" << false;
+    QTest::newRow("BROWSER names a program on PATH") << QStringList{"lynx"} << "lynx"
+                                                     << "" << true;
+    QTest::newRow("BROWSER names a program by path") << QStringList{"lynx"} << "@/lynx"
+                                                     << "" << true;
+    QTest::newRow("BROWSER names nothing there") << QStringList() << "lynx"
+                                                 << "" << false;
+    QTest::newRow("DEFAULT_BROWSER first") << QStringList{"lynx"} << "w3m"
+                                           << "lynx" << true;
+    QTest::newRow("DEFAULT_BROWSER names nothing there") << QStringList{"w3m"} << "w3m"
+                                                         << "lynx" << false;
 }
 
 void TestWebBrowser::found()

@@ -21,7 +21,8 @@ using namespace testsupport;
 static void dragBy(Floatingwindow& button, QPoint by)
 {
     const QPoint from = button.pos() + QPoint(5, 5);
-    QMouseEvent press(QEvent::MouseButtonPress, QPoint(5, 5), from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPoint(5, 5), from, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(&button, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, QPoint(5, 5), from + by, Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);

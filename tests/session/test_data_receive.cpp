@@ -82,8 +82,8 @@ private:
     {
         if (Timeline* self = s_current) {
             const QByteArray category(context.category ? context.category : "");
-            if (category == "lumora.push" &&
-                (text == QStringLiteral("创建WebSocket连接") || text == QStringLiteral("周期重连")))
+            if (category == "lumora.push"
+                && (text == QStringLiteral("创建WebSocket连接") || text == QStringLiteral("周期重连")))
                 self->attempts << self->m_clock.elapsed();
             else if (category == "lumora.push" && text == QStringLiteral("周期发送Token"))
                 self->sends << self->m_clock.elapsed();
@@ -426,7 +426,6 @@ void TestDataReceive::pushedTextTracedByLengthOnly()
         QVERIFY2(!m.contains(QStringLiteral("B-204")), qPrintable(m));
     }
 }
-
 
 void TestDataReceive::oversizedPushRefused_data()
 {

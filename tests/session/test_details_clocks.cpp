@@ -18,12 +18,13 @@ const QByteArray OperatingPath = "/orvessa/bill/operating";
 const QByteArray NowinfoPath = "/orvessa/user/user/nowinfo";
 
 const QString LowBalanceText = QStringLiteral("您的余额已不足，请及时充值");
-const QString MinorsText = QStringLiteral(
-    "未成年用户仅可在周五、周六、周日和法定节假日的20:00-21:00进行游戏服务。21:00将自动结算下机，请提前安排好游戏时间。");
+const QString MinorsText = QStringLiteral("未成年用户仅可在周五、周六、周日和法定节假日的20:00-21:"
+                                          "00进行游戏服务。21:00将自动结算下机，请提前安排好游戏时间。");
 
 QString freeText(int minutes)
 {
-    return QStringLiteral("本次免费剩余时间已不足%1分钟,到期后将扣除周期卡/云币,邀请好友注册可获得30分钟免费时长~")
+    return QStringLiteral(
+               "本次免费剩余时间已不足%1分钟,到期后将扣除周期卡/云币,邀请好友注册可获得30分钟免费时长~")
         .arg(minutes);
 }
 
@@ -33,7 +34,13 @@ QString offlineText(int minutes)
         .arg(minutes);
 }
 
-enum Clock { Pay, Free, Package, Card };
+enum Clock
+{
+    Pay,
+    Free,
+    Package,
+    Card
+};
 
 QStringList sorted(QStringList list)
 {
@@ -66,7 +73,9 @@ public:
         : clock(clock)
         , panel(new DetailsDialog)
     {
-        const auto record = [this](const char* name) { return [this, name] { events.append({tick, name}); }; };
+        const auto record = [this](const char* name) {
+            return [this, name] { events.append({tick, name}); };
+        };
         QObject::connect(panel, &DetailsDialog::m_cancellation, record("charge"));
         QObject::connect(panel, &DetailsDialog::m_send_heart, record("heart"));
         QObject::connect(panel, &DetailsDialog::m_pLackBalanceTimer, record("lack"));
@@ -82,10 +91,18 @@ public:
     {
         const QString cost = qob::AsynMgr::instance()->cost();
         switch (clock) {
-        case Pay: panel->startPayPerUseClock(cost); break;
-        case Free: panel->startFreeTimeClock(cost, minutesArg); break;
-        case Package: panel->startPackageClock(cost, minutesArg); break;
-        case Card: panel->startPeriodCardClock(cost, minutesArg); break;
+        case Pay:
+            panel->startPayPerUseClock(cost);
+            break;
+        case Free:
+            panel->startFreeTimeClock(cost, minutesArg);
+            break;
+        case Package:
+            panel->startPackageClock(cost, minutesArg);
+            break;
+        case Card:
+            panel->startPeriodCardClock(cost, minutesArg);
+            break;
         }
     }
 
@@ -94,10 +111,18 @@ public:
         for (int i = 0; i < ticks; ++i) {
             ++tick;
             switch (which) {
-            case Pay: panel->showtime(); break;
-            case Free: panel->on_preferential_time(); break;
-            case Package: panel->on_baoshi_time(); break;
-            case Card: panel->on_zhouka_time(); break;
+            case Pay:
+                panel->showtime();
+                break;
+            case Free:
+                panel->on_preferential_time();
+                break;
+            case Package:
+                panel->on_baoshi_time();
+                break;
+            case Card:
+                panel->on_zhouka_time();
+                break;
             }
             for (Lackofbalance* toast : toasts::shown()) {
                 if (!seen.contains(toast)) {
@@ -293,13 +318,19 @@ void TestDetailsClocks::payPerUseMinutes_data()
     QTest::addColumn<QList<int>>("lack");
 
     // One charge is the hourly price / 10: 6 coins at 60 per hour.
-    QTest::newRow("plenty") << "1000" << "60" << 60 << QList<int>();
-    QTest::newRow("exactly two charges") << "12" << "60" << 60 << QList<int>();
+    QTest::newRow("plenty") << "1000"
+                            << "60" << 60 << QList<int>();
+    QTest::newRow("exactly two charges") << "12"
+                                         << "60" << 60 << QList<int>();
     QTest::newRow("exactly one charge")
-        << "6" << "60" << 60 << minutes({6, 12, 18, 24, 30, 30, 36, 40, 42, 48, 50, 54, 60});
-    QTest::newRow("below one charge, two hours") << "5" << "60" << 120 << minutes({30, 40, 50, 90, 100, 110});
-    QTest::newRow("price below ten") << "0" << "9" << 60 << minutes({30, 40, 50});
-    QTest::newRow("balance not a whole number") << "12.5" << "60" << 60 << minutes({30, 40, 50});
+        << "6"
+        << "60" << 60 << minutes({6, 12, 18, 24, 30, 30, 36, 40, 42, 48, 50, 54, 60});
+    QTest::newRow("below one charge, two hours") << "5"
+                                                 << "60" << 120 << minutes({30, 40, 50, 90, 100, 110});
+    QTest::newRow("price below ten") << "0"
+                                     << "9" << 60 << minutes({30, 40, 50});
+    QTest::newRow("balance not a whole number") << "12.5"
+                                                << "60" << 60 << minutes({30, 40, 50});
 }
 
 void TestDetailsClocks::payPerUseMinutes()
@@ -449,16 +480,18 @@ void TestDetailsClocks::freeTime_data()
     QTest::addColumn<QList<int>>("lack");
 
     const QString last = QStringLiteral("1 ");
-    QTest::newRow("3 left, enough balance") << 3 << "100" << 0 << QStringList({last + freeText(10)}) << QList<int>();
+    QTest::newRow("3 left, enough balance")
+        << 3 << "100" << 0 << QStringList({last + freeText(10)}) << QList<int>();
     QTest::newRow("3 left, low, topped up before")
-        << 3 << "6" << 1 << QStringList({last + offlineText(10), last + offlineText(5)}) << QList<int>({1, 1});
+        << 3 << "6" << 1 << QStringList({last + offlineText(10), last + offlineText(5)})
+        << QList<int>({1, 1});
     QTest::newRow("3 left, low, never topped up")
         << 3 << "6" << 0 << QStringList({last + offlineText(10)}) << QList<int>({1});
-    QTest::newRow("35 left")
-        << 35 << "100" << 1
-        << QStringList({QStringLiteral("300 ") + freeText(30), QStringLiteral("900 ") + freeText(20),
-                        QStringLiteral("1500 ") + freeText(10)})
-        << QList<int>();
+    QTest::newRow("35 left") << 35 << "100" << 1
+                             << QStringList({QStringLiteral("300 ") + freeText(30),
+                                             QStringLiteral("900 ") + freeText(20),
+                                             QStringLiteral("1500 ") + freeText(10)})
+                             << QList<int>();
 }
 
 void TestDetailsClocks::freeTime()
@@ -490,7 +523,8 @@ void TestDetailsClocks::freeTime()
     QTRY_VERIFY(qob::HttpMgr::instance()->hasNoPending());
     QCOMPARE(operating(QStringLiteral("1")).size(), 1);
     QCOMPARE(fixture.service().requestsFor(NowinfoPath).size(), 2);
-    QCOMPARE(operating(QStringLiteral("1")).first().queryValue(QStringLiteral("billNo")), QStringLiteral("B100"));
+    QCOMPARE(operating(QStringLiteral("1")).first().queryValue(QStringLiteral("billNo")),
+             QStringLiteral("B100"));
     QCOMPARE(operating(QStringLiteral("1")).first().header("token"), QByteArray("tok-1"));
 
     Lackofbalance* first = toasts::shown().value(0);
@@ -508,8 +542,9 @@ void TestDetailsClocks::packageCountsDownAndReportsStatus2()
     QVERIFY(operating(QStringLiteral("2")).isEmpty());
     d.run(1);
     QCOMPARE(d.toastLog(),
-             sorted({QStringLiteral("1 本次包时剩余时间已不足30分钟"), QStringLiteral("600 本次包时剩余时间已不足20分钟"),
-                          QStringLiteral("1200 本次包时剩余时间已不足10分钟，包时用完后将自动下机")}));
+             sorted({QStringLiteral("1 本次包时剩余时间已不足30分钟"),
+                     QStringLiteral("600 本次包时剩余时间已不足20分钟"),
+                     QStringLiteral("1200 本次包时剩余时间已不足10分钟，包时用完后将自动下机")}));
     QCOMPARE(d.ticksOf("heart"), everyMinutes(10, 30));
     QVERIFY(d.ticksOf("lack").isEmpty());
     // The package clock keeps running after it has reported the end.
@@ -528,8 +563,9 @@ void TestDetailsClocks::periodCardRunsOut()
     QTRY_COMPARE(fixture.service().requestsFor(NowinfoPath).size(), 1);
     d.start(31);
     d.run(31 * 60);
-    QCOMPARE(d.toastLog(), QStringList({QStringLiteral(
-                               "60 温馨提示：当前周期卡余额不足30分钟，到期后将恢复正常扣费。请继续购买！")}));
+    QCOMPARE(d.toastLog(),
+             QStringList({QStringLiteral(
+                 "60 温馨提示：当前周期卡余额不足30分钟，到期后将恢复正常扣费。请继续购买！")}));
     QCOMPARE(d.runningClocks(), 0);
     d.run(60);
     QTRY_COMPARE(operating(QStringLiteral("1")).size(), 1);

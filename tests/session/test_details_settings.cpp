@@ -169,15 +169,24 @@ void TestDetailsSettings::clicksEmitTheirSetting_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("signal");
-    QTest::newRow("自动") << "radioButton" << "quality 1";
-    QTest::newRow("标清") << "radioButton_2" << "quality 3";
-    QTest::newRow("高清") << "radioButton_3" << "quality 2";
-    QTest::newRow("超清") << "radioButton_4" << "quality 1";
-    QTest::newRow("标准") << "radioButton_5" << "mouse 0";
-    QTest::newRow("兼容") << "radioButton_6" << "mouse 1";
-    QTest::newRow("UDP") << "radioButton_7" << "transport 0";
-    QTest::newRow("TCP") << "radioButton_8" << "transport 1";
-    QTest::newRow("WEBRTC") << "radioButton_9" << "transport 2";
+    QTest::newRow("自动") << "radioButton"
+                          << "quality 1";
+    QTest::newRow("标清") << "radioButton_2"
+                          << "quality 3";
+    QTest::newRow("高清") << "radioButton_3"
+                          << "quality 2";
+    QTest::newRow("超清") << "radioButton_4"
+                          << "quality 1";
+    QTest::newRow("标准") << "radioButton_5"
+                          << "mouse 0";
+    QTest::newRow("兼容") << "radioButton_6"
+                          << "mouse 1";
+    QTest::newRow("UDP") << "radioButton_7"
+                         << "transport 0";
+    QTest::newRow("TCP") << "radioButton_8"
+                         << "transport 1";
+    QTest::newRow("WEBRTC") << "radioButton_9"
+                            << "transport 2";
 }
 
 void TestDetailsSettings::clicksEmitTheirSetting()
@@ -247,10 +256,14 @@ void TestDetailsSettings::tabsChoosePages_data()
     QTest::addColumn<QString>("tab");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("page");
-    QTest::newRow("quality") << "switch_Image" << "切换画质" << 0;
-    QTest::newRow("mouse") << "cancellation_3" << "兼容模式" << 1;
-    QTest::newRow("transport") << "cancellation_4" << "连接方式" << 2;
-    QTest::newRow("sensitivity") << "cancellation_5" << "鼠标灵敏度" << 3;
+    QTest::newRow("quality") << "switch_Image"
+                             << "切换画质" << 0;
+    QTest::newRow("mouse") << "cancellation_3"
+                           << "兼容模式" << 1;
+    QTest::newRow("transport") << "cancellation_4"
+                               << "连接方式" << 2;
+    QTest::newRow("sensitivity") << "cancellation_5"
+                                 << "鼠标灵敏度" << 3;
 }
 
 void TestDetailsSettings::tabsChoosePages()
@@ -263,7 +276,8 @@ void TestDetailsSettings::tabsChoosePages()
     button(panel, tab)->click();
     QCOMPARE(panel.ui->stackedWidget->currentIndex(), page);
     int checkedTabs = 0;
-    for (auto* t : {panel.ui->switch_Image, panel.ui->cancellation_3, panel.ui->cancellation_4, panel.ui->cancellation_5})
+    for (auto* t : {panel.ui->switch_Image, panel.ui->cancellation_3, panel.ui->cancellation_4,
+                    panel.ui->cancellation_5})
         checkedTabs += t->isChecked() ? 1 : 0;
     QCOMPARE(checkedTabs, 1);
     QVERIFY(log.log.isEmpty());

@@ -30,7 +30,8 @@ void press(QWidget& w, QPoint global)
 
 void moveTo(QWidget& w, QPoint global)
 {
-    QMouseEvent e(QEvent::MouseMove, w.mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent e(QEvent::MouseMove, w.mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton,
+                  Qt::NoModifier);
     QApplication::sendEvent(&w, &e);
 }
 

@@ -59,7 +59,8 @@ QString kindName(Kind kind)
 // kind (None: of either kind). Empty when it can.
 QString noSocketFor(Kind kind)
 {
-    const bool opens = kind == Kind::None ? platform::IcmpSocket().isOpen() : platform::IcmpSocket(kind).isOpen();
+    const bool opens =
+        kind == Kind::None ? platform::IcmpSocket().isOpen() : platform::IcmpSocket(kind).isOpen();
     if (opens)
         return QString();
     return QStringLiteral("this process may open no %1 ICMP socket")

@@ -150,8 +150,8 @@ void TestTesselFrame::reader_data()
     QTest::newRow("empty body") << QList<QByteArray>{frameBytes(67, QByteArray()) + delay}
                                 << QStringList{"67 ", "64 {\"Delay\":23}"} << false << 0;
     QTest::newRow("version and reserved bytes ignored")
-        << QList<QByteArray>{QByteArray(header(32, 64)).replace(10, 10, QByteArray("\x07\x01zzzzzzzz", 10)) +
-                             "{\"Delay\":23}"}
+        << QList<QByteArray>{QByteArray(header(32, 64)).replace(10, 10, QByteArray("\x07\x01zzzzzzzz", 10))
+                             + "{\"Delay\":23}"}
         << QStringList{"64 {\"Delay\":23}"} << false << 0;
     QTest::newRow("length 0") << QList<QByteArray>{header(0, 64) + delay} << QStringList() << true << 0;
     QTest::newRow("length 19") << QList<QByteArray>{header(19, 64) + delay} << QStringList() << true << 0;

@@ -59,9 +59,9 @@ QList<QByteArray> pictureBodies(QByteArray bytes)
 
 QByteArray picture(int bitrate, char sensity = '5', int mode = 0)
 {
-    return "{\"bitrates\":" + QByteArray::number(bitrate) +
-           ",\"width\":1920,\"height\":1080,\"fps\":60,\"sensity\":" + sensity +
-           ",\"mode\":" + QByteArray::number(mode) + '}';
+    return "{\"bitrates\":" + QByteArray::number(bitrate)
+           + ",\"width\":1920,\"height\":1080,\"fps\":60,\"sensity\":" + sensity
+           + ",\"mode\":" + QByteArray::number(mode) + '}';
 }
 
 // One run of the stand-in streaming program, started as the client will
@@ -291,12 +291,12 @@ void TestTesselServer::firstTickSendsOnePictureFrameThenOnlyOnChange()
     QVERIFY(server.startListen());
     StreamClientRun run(&server, "silent");
     QTRY_COMPARE(run.pictureFrames(), QList<QByteArray>{picture(15)});
-    QVERIFY2(run.lines().value(0) == "args\t--uid\t1\t--token\t" + QByteArray(kMachineToken) +
-                                         "\t--tcpport\t" +
-                                         QByteArray::number(qob::AsynMgr::instance()->localServerPort()) +
-                                         "\t--startport\t40001\t--ipaddress\t10.1.2.3\t--fullscreen\t1"
-                                         "\t--bitrates\t15\t--width\t1920\t--height\t1080\t--fps\t60"
-                                         "\t--sensity\t5\t--mode\t0\t--transmitMode\tudp",
+    QVERIFY2(run.lines().value(0)
+                 == "args\t--uid\t1\t--token\t" + QByteArray(kMachineToken) + "\t--tcpport\t"
+                        + QByteArray::number(qob::AsynMgr::instance()->localServerPort())
+                        + "\t--startport\t40001\t--ipaddress\t10.1.2.3\t--fullscreen\t1"
+                          "\t--bitrates\t15\t--width\t1920\t--height\t1080\t--fps\t60"
+                          "\t--sensity\t5\t--mode\t0\t--transmitMode\tudp",
              run.lines().value(0).constData());
 
     // Many more ticks at the same level send nothing; the marker frame shows
@@ -410,8 +410,8 @@ void TestTesselServer::retry30SignalsFailureOncePerFrame()
     client->write(frameBytes(66, "{\"Status\":0,\"Retry\":30}") + frameBytes(64, "{\"Delay\":12}"));
     QTRY_COMPARE(qob::DataMgr::instance()->latency(), 12);
     QTRY_COMPARE(failed.count(), 2);
-    client->write(frameBytes(66, "{\"Status\":0,\"Retry\":31,\"MSG\":\"x\",\"VideoWnd\":3}") +
-                  frameBytes(66, "{\"Status\":2,\"Retry\":30}") + frameBytes(64, "{\"Delay\":13}"));
+    client->write(frameBytes(66, "{\"Status\":0,\"Retry\":31,\"MSG\":\"x\",\"VideoWnd\":3}")
+                  + frameBytes(66, "{\"Status\":2,\"Retry\":30}") + frameBytes(64, "{\"Delay\":13}"));
     QTRY_COMPARE(qob::DataMgr::instance()->latency(), 13);
     QCoreApplication::processEvents();
     QCOMPARE(failed.count(), 2);
@@ -517,8 +517,9 @@ void TestTesselServer::strangerLeavesTheLinkAlone()
         QFile file(dir.filePath(QStringLiteral("forged")));
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(forged) == forged.size());
         file.close();
-        shell.start(QStringLiteral("/bin/bash"),
-                    {"-c", "exec 3<>/dev/tcp/127.0.0.1/" + port + "; cat \"$0\" >&3; sleep 60", file.fileName()});
+        shell.start(
+            QStringLiteral("/bin/bash"),
+            {"-c", "exec 3<>/dev/tcp/127.0.0.1/" + port + "; cat \"$0\" >&3; sleep 60", file.fileName()});
     } else {
         bare.connectToHost(QHostAddress::LocalHost, quint16(port.toUInt()));
         bare.write(forged);
@@ -576,8 +577,8 @@ void TestTesselServer::otherTypesSkippedAndReportsTraced()
     TesselServer server;
     QVERIFY(server.startListen());
     QTcpSocket* client = connectBareClient(server);
-    client->write(frameBytes(72, "{\"Delay\":99}") + frameBytes(80, "{\"Delay\":98}") +
-                  frameBytes(67, "{\"note\":\"decoder ready\"}") + frameBytes(64, "{\"Delay\":21}"));
+    client->write(frameBytes(72, "{\"Delay\":99}") + frameBytes(80, "{\"Delay\":98}")
+                  + frameBytes(67, "{\"note\":\"decoder ready\"}") + frameBytes(64, "{\"Delay\":21}"));
     QTRY_COMPARE(qob::DataMgr::instance()->latency(), 21);
     QVERIFY(capture.contains("decoder ready"));
 }
@@ -590,8 +591,8 @@ void TestTesselServer::badHeaderStopsTheConnection()
     QTcpSocket* serverSide = newestServerSide(server);
     QVERIFY(serverSide);
     QSignalSpy closed(serverSide, &QTcpSocket::disconnected);
-    client->write(frameBytes(64, "{\"Delay\":5}") + QByteArray("zur.\x13\x00\x00\x00", 8) +
-                  QByteArray(12, '\0') + frameBytes(64, "{\"Delay\":6}"));
+    client->write(frameBytes(64, "{\"Delay\":5}") + QByteArray("zur.\x13\x00\x00\x00", 8)
+                  + QByteArray(12, '\0') + frameBytes(64, "{\"Delay\":6}"));
     QTRY_COMPARE(qob::DataMgr::instance()->latency(), 5);
     client->write(frameBytes(64, "{\"Delay\":7}"));
     client->flush();

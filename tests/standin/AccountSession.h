@@ -43,7 +43,8 @@ struct AccountSession
     QJsonObject askAs(const QString& token, const QByteArray& verb, const QString& pathAndQuery,
                       const QString& origin = QString())
     {
-        QNetworkRequest request(QUrl((origin.isEmpty() ? service->origin() : origin) + "/orvessa/" + pathAndQuery));
+        QNetworkRequest request(
+            QUrl((origin.isEmpty() ? service->origin() : origin) + "/orvessa/" + pathAndQuery));
         request.setRawHeader("token", token.toUtf8());
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         QNetworkReply* reply = network.sendCustomRequest(request, verb, QByteArray());

@@ -55,7 +55,10 @@ private slots:
 
 private:
     // One request as the client sends it; the reply's JSON envelope.
-    QJsonObject ask(const QByteArray& verb, const QString& pathAndQuery) { return askAs(kToken, verb, pathAndQuery); }
+    QJsonObject ask(const QByteArray& verb, const QString& pathAndQuery)
+    {
+        return askAs(kToken, verb, pathAndQuery);
+    }
     QJsonObject data(const QByteArray& verb, const QString& pathAndQuery)
     {
         return ask(verb, pathAndQuery).value("data").toObject();
@@ -74,7 +77,6 @@ void TestStandInAccount::init()
     QVERIFY2(startService(), qPrintable(service->errorString()));
 }
 
-
 // ---- the records' story ----
 
 // The balance is what the records leave, the hours used are the records'
@@ -88,20 +90,24 @@ void TestStandInAccount::recordsAddUp()
     const auto check = [&] {
         qint64 in = 0;
         double paid = 0;
-        for (const QJsonValue& row : data("GET", "recharge/recharge_record?page=1&pageSize=50").value("list").toArray()) {
+        for (const QJsonValue& row :
+             data("GET", "recharge/recharge_record?page=1&pageSize=50").value("list").toArray()) {
             in += qint64(row.toObject().value("actualArrivalCurrency").toDouble());
             paid += row.toObject().value("actualPayAmount").toDouble();
         }
         qint64 out = 0;
         qint64 used = 0;
-        for (const QJsonValue& row : data("GET", "bill/use_bill?page=1&pageSize=50").value("list").toArray()) {
+        for (const QJsonValue& row :
+             data("GET", "bill/use_bill?page=1&pageSize=50").value("list").toArray()) {
             out += qint64(row.toObject().value("money").toDouble());
             used += seconds(row.toObject(), "consumeTime", "endTime");
         }
-        for (const QJsonValue& row : data("GET", "bill/bill_flows?page=1&pageSize=50").value("list").toArray())
+        for (const QJsonValue& row :
+             data("GET", "bill/bill_flows?page=1&pageSize=50").value("list").toArray())
             used += row.toObject().value("billDuration").toInt() * 60;
         qint64 moved = 0;
-        for (const QJsonValue& row : data("GET", "balance/list?pageNum=1&pageSize=50").value("list").toArray())
+        for (const QJsonValue& row :
+             data("GET", "balance/list?pageNum=1&pageSize=50").value("list").toArray())
             moved += qint64(row.toObject().value("amount").toDouble());
         QCOMPARE(balance(), in - out);
         QCOMPARE(moved, in - out);
@@ -138,11 +144,13 @@ void TestStandInAccount::numbersCarryTheDay()
     QCOMPARE(billNo, QString("B202701020001"));
     advance(60 * 1000);
     data("POST", "bill/down_return?billNo=" + billNo);
-    const QJsonObject row = data("GET", "bill/use_bill?page=1&pageSize=10").value("list").toArray().first().toObject();
+    const QJsonObject row =
+        data("GET", "bill/use_bill?page=1&pageSize=10").value("list").toArray().first().toObject();
     QCOMPARE(row.value("orderNo").toString(), QString("XF202701020001"));
     QCOMPARE(row.value("consumeTime").toString(), QString("2027-01-02 09:15:00"));
-    QCOMPARE(data("POST", "wxpay/tradpay?money=30&worth=1&activityType=0&checkType=0").value("orderNo").toString(),
-             QString("W202701020001"));
+    QCOMPARE(
+        data("POST", "wxpay/tradpay?money=30&worth=1&activityType=0&checkType=0").value("orderNo").toString(),
+        QString("W202701020001"));
 }
 
 void TestStandInAccount::signsInAsTheNumberGiven_data()
@@ -151,14 +159,25 @@ void TestStandInAccount::signsInAsTheNumberGiven_data()
     QTest::addColumn<QString>("phone");
     QTest::addColumn<QString>("masked");
     QTest::addColumn<QString>("nickName");
-    QTest::newRow("before any log-in") << "" << "13800138000" << "138****8000" << "云玩家8000";
-    QTest::newRow("by phone") << "user/login/phone?phone=13912345678&code=1234&loginport=1&proxyCode=&source=1"
-                              << "13912345678" << "139****5678" << "云玩家5678";
+    QTest::newRow("before any log-in") << ""
+                                       << "13800138000"
+                                       << "138****8000"
+                                       << "云玩家8000";
+    QTest::newRow("by phone")
+        << "user/login/phone?phone=13912345678&code=1234&loginport=1&proxyCode=&source=1"
+        << "13912345678"
+        << "139****5678"
+        << "云玩家5678";
     QTest::newRow("a binding after a web log-in")
-        << "user/login/auth/bind?phone=15000001234&code=1234&loginAccess=a&proxyCode=&source=1" << "15000001234"
-        << "150****1234" << "云玩家1234";
-    QTest::newRow("not a phone number") << "user/login/phone?phone=12345&code=1234&loginport=1&proxyCode=&source=1"
-                                        << "13800138000" << "138****8000" << "云玩家8000";
+        << "user/login/auth/bind?phone=15000001234&code=1234&loginAccess=a&proxyCode=&source=1"
+        << "15000001234"
+        << "150****1234"
+        << "云玩家1234";
+    QTest::newRow("not a phone number")
+        << "user/login/phone?phone=12345&code=1234&loginport=1&proxyCode=&source=1"
+        << "13800138000"
+        << "138****8000"
+        << "云玩家8000";
 }
 
 void TestStandInAccount::signsInAsTheNumberGiven()
@@ -186,11 +205,12 @@ void TestStandInAccount::topUpPaysAfterItsDelay_data()
     QTest::addColumn<double>("paid");
     QTest::addColumn<QString>("way");
     QTest::newRow("WeChat, the 100 tier and its gift")
-        << "wxpay/tradpay?money=100&worth=3&activityType=1&checkType=0" << qint64(10500) << 98.0 << "微信支付";
-    QTest::newRow("WeChat, the 30 tier") << "wxpay/tradpay?money=30&worth=1&activityType=0&checkType=0"
-                                         << qint64(3000) << 30.0 << "微信支付";
-    QTest::newRow("Alipay, an own amount") << "alipay/tradpay?money=45.50&worth=0&activityType=&checkType=0"
-                                           << qint64(4550) << 45.5 << "支付宝";
+        << "wxpay/tradpay?money=100&worth=3&activityType=1&checkType=0" << qint64(10500) << 98.0
+        << "微信支付";
+    QTest::newRow("WeChat, the 30 tier")
+        << "wxpay/tradpay?money=30&worth=1&activityType=0&checkType=0" << qint64(3000) << 30.0 << "微信支付";
+    QTest::newRow("Alipay, an own amount")
+        << "alipay/tradpay?money=45.50&worth=0&activityType=&checkType=0" << qint64(4550) << 45.5 << "支付宝";
 }
 
 void TestStandInAccount::topUpPaysAfterItsDelay()
@@ -210,7 +230,8 @@ void TestStandInAccount::topUpPaysAfterItsDelay()
     QCOMPARE(data("GET", "user/user/info").value("totalRecharge").toDouble(), 200.0);
     QJsonObject records = data("GET", "recharge/recharge_record?page=1&pageSize=10");
     QCOMPARE(records.value("size").toInt(), 2);
-    QCOMPARE(records.value("list").toArray().first().toObject().value("statusString").toString(), QString("待支付"));
+    QCOMPARE(records.value("list").toArray().first().toObject().value("statusString").toString(),
+             QString("待支付"));
 
     advance(1);
     QCOMPARE(balance(), kStartBalance + coins);
@@ -294,12 +315,13 @@ void TestStandInAccount::sessionFiguresAgree()
 
     // The client reads the machine and the zone as numbers from the machine
     // it is given, and bills with them; the zone page's price is the bill's.
-    QJsonObject machine =
-        data("POST", QString("machine/distribution?productId=%1&gameId=&nodeId=1&useType=1&ip=").arg(productId));
+    QJsonObject machine = data(
+        "POST", QString("machine/distribution?productId=%1&gameId=&nodeId=1&useType=1&ip=").arg(productId));
     // The premium zone queues: its machine comes with a later poll.
     for (int poll = 0; poll < 10 && machine.value("needQueue").toInt() == 1; ++poll)
-        machine = data("POST",
-                       QString("machine/get-istribution?productId=%1&gameId=&nodeId=1&useType=1&ip=").arg(productId));
+        machine = data(
+            "POST",
+            QString("machine/get-istribution?productId=%1&gameId=&nodeId=1&useType=1&ip=").arg(productId));
     const int machineId = machine.value("machineId").toInt();
     QVERIFY(machineId > 0);
     QCOMPARE(machine.value("productId").toInt(), productId);
@@ -309,11 +331,11 @@ void TestStandInAccount::sessionFiguresAgree()
              step * 10);
 
     const QDateTime began = clock;
-    const QJsonObject begun =
-        data("POST", QString("bill/begin?userId=10086&machineId=%1&productId=%2&useType=1&gameId=&beginMethod=1"
-                             "&ipAddress=127.0.0.1")
-                         .arg(machineId)
-                         .arg(machine.value("productId").toInt()));
+    const QJsonObject begun = data(
+        "POST", QString("bill/begin?userId=10086&machineId=%1&productId=%2&useType=1&gameId=&beginMethod=1"
+                        "&ipAddress=127.0.0.1")
+                    .arg(machineId)
+                    .arg(machine.value("productId").toInt()));
     const QString billNo = begun.value("billNo").toString();
     QVERIFY(!billNo.isEmpty());
     QCOMPARE(begun.value("billingDuration").toInt(), 6);
@@ -355,8 +377,8 @@ void TestStandInAccount::sessionFiguresAgree()
     QCOMPARE(balance(), qint64(1000 - cost));
     QCOMPARE(data("GET", "bill/use_bill?page=1&pageSize=10").value("size").toInt(), 2);
     // The next bill has a number of its own.
-    const QJsonObject next = data(
-        "POST", QString("bill/begin?userId=10086&machineId=2041&productId=%1&useType=1").arg(productId));
+    const QJsonObject next =
+        data("POST", QString("bill/begin?userId=10086&machineId=2041&productId=%1&useType=1").arg(productId));
     QVERIFY(next.value("billNo").toString() != billNo);
 }
 
@@ -373,10 +395,13 @@ void TestStandInAccount::shortBalanceEndsTheBill()
     QCOMPARE(ask("POST", "bill/operating?billNo=" + billNo + "&status=1").value("status").toString(),
              QString("fail"));
     QCOMPARE(balance(), qint64(1));
-    const QJsonObject row = data("GET", "bill/use_bill?page=1&pageSize=10").value("list").toArray().first().toObject();
+    const QJsonObject row =
+        data("GET", "bill/use_bill?page=1&pageSize=10").value("list").toArray().first().toObject();
     QCOMPARE(row.value("money").toInt(), 6);
     QCOMPARE(row.value("endTime").toString(), stamp(clock));
-    QCOMPARE(ask("POST", "bill/begin?userId=10086&machineId=2041&productId=31&useType=1").value("status").toString(),
+    QCOMPARE(ask("POST", "bill/begin?userId=10086&machineId=2041&productId=31&useType=1")
+                 .value("status")
+                 .toString(),
              QString("fail"));
 }
 
@@ -389,15 +414,21 @@ void TestStandInAccount::claimsAreGrantedOnce_data()
     QTest::addColumn<QString>("countKey");
     QTest::addColumn<int>("before");
     QTest::addColumn<int>("after");
-    QTest::newRow("the recharge task's beans")
-        << "yundouTask/yundouReward?taskType=2" << "yundouTask/getCloudYundouTaskList" << "yunDou" << 150 << 170;
+    QTest::newRow("the recharge task's beans") << "yundouTask/yundouReward?taskType=2"
+                                               << "yundouTask/getCloudYundouTaskList"
+                                               << "yunDou" << 150 << 170;
     QTest::newRow("the month card's reward") << "SignActivity/receiveSignTaskReward?signOrderId=7310"
-                                             << "SignActivity/getSignPanelDetails" << "taskCount" << 1 << 0;
+                                             << "SignActivity/getSignPanelDetails"
+                                             << "taskCount" << 1 << 0;
     QTest::newRow("the month card's day") << "SignActivity/insertNowSignData"
-                                          << "SignActivity/getSignPanelDetails" << "signDayCount" << 3 << 4;
-    QTest::newRow("the clock-in") << "sign/sign-today" << "sign/sign-info" << "continuousDays" << 3 << 4;
-    QTest::newRow("the clock-in's points") << "sign/sign-today" << "user/information" << "usableCredit" << 320
-                                           << 325;
+                                          << "SignActivity/getSignPanelDetails"
+                                          << "signDayCount" << 3 << 4;
+    QTest::newRow("the clock-in") << "sign/sign-today"
+                                  << "sign/sign-info"
+                                  << "continuousDays" << 3 << 4;
+    QTest::newRow("the clock-in's points") << "sign/sign-today"
+                                           << "user/information"
+                                           << "usableCredit" << 320 << 325;
 }
 
 void TestStandInAccount::claimsAreGrantedOnce()
@@ -435,9 +466,12 @@ void TestStandInAccount::realNameIsOneState_data()
     QTest::addColumn<QString>("identityCard");
     QTest::addColumn<QString>("realName");
     QTest::addColumn<int>("code"); // 0: verified
-    QTest::newRow("verified") << "110101199003070018" << "张三" << 0;
-    QTest::newRow("a number too short") << "11010119900307" << "张三" << 40038;
-    QTest::newRow("no name") << "110101199003070018" << "" << 40037;
+    QTest::newRow("verified") << "110101199003070018"
+                              << "张三" << 0;
+    QTest::newRow("a number too short") << "11010119900307"
+                                        << "张三" << 40038;
+    QTest::newRow("no name") << "110101199003070018"
+                             << "" << 40037;
 }
 
 // Every user-information reply carries the same "mark"; a successful

@@ -11,7 +11,8 @@ namespace {
 
 // Inflates the whole body (windowBits as zlib takes them); -1 when it is not
 // one whole stream, its check sum included. Counts the zeros it made.
-qint64 inflatedSize(const QByteArray& body, int windowBits, qint64* zeros = nullptr, QByteArray* out = nullptr)
+qint64 inflatedSize(const QByteArray& body, int windowBits, qint64* zeros = nullptr,
+                    QByteArray* out = nullptr)
 {
     z_stream z{};
     if (inflateInit2(&z, windowBits) != Z_OK)

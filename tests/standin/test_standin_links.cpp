@@ -245,7 +245,8 @@ void TestStandInLinks::linkWithoutARequestIsClosed()
     QVERIFY(link.encrypted());
     QSignalSpy closed(&link.socket, &QSslSocket::disconnected);
     QVERIFY(closed.wait(60000) || closed.count() == 1);
-    QVERIFY2(clock.elapsed() >= standin::StandIn::kIdleMs * 95 / 100, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() >= standin::StandIn::kIdleMs * 95 / 100,
+             qPrintable(QString::number(clock.elapsed())));
     QTRY_COMPARE_WITH_TIMEOUT(service->openConnections(), 0, 30000);
     QCOMPARE(service->requests().size(), 0);
 }

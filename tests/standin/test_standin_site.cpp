@@ -92,15 +92,22 @@ void TestStandInSite::pagesTheClientOpens_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("home") << "/" << "Lumora 云网吧";
-    QTest::newRow("notice page") << "/post" << "公告";
-    QTest::newRow("recharge agreement") << "/agree/recharge-agreement" << "Lumora充值协议";
-    QTest::newRow("registration agreement") << "/agree/registration-agreement" << "Lumora用户注册协议";
-    QTest::newRow("invitation") << "/InvitationRegister?inviteCode=LUM8000" << "邀请好友注册";
-    QTest::newRow("props mall") << "/propsMall?token=t" << "道具商城";
-    QTest::newRow("lottery") << "/lottery?token=0000" << "积分抽奖";
-    QTest::newRow("customer-service chat")
-        << "/wapchat.html?accessId=00000000-0000-0000-0000-000000000000" << "在线客服";
+    QTest::newRow("home") << "/"
+                          << "Lumora 云网吧";
+    QTest::newRow("notice page") << "/post"
+                                 << "公告";
+    QTest::newRow("recharge agreement") << "/agree/recharge-agreement"
+                                        << "Lumora充值协议";
+    QTest::newRow("registration agreement") << "/agree/registration-agreement"
+                                            << "Lumora用户注册协议";
+    QTest::newRow("invitation") << "/InvitationRegister?inviteCode=LUM8000"
+                                << "邀请好友注册";
+    QTest::newRow("props mall") << "/propsMall?token=t"
+                                << "道具商城";
+    QTest::newRow("lottery") << "/lottery?token=0000"
+                             << "积分抽奖";
+    QTest::newRow("customer-service chat") << "/wapchat.html?accessId=00000000-0000-0000-0000-000000000000"
+                                           << "在线客服";
 }
 
 void TestStandInSite::pagesTheClientOpens()
@@ -119,7 +126,8 @@ void TestStandInSite::linksInTheDataStayHere()
     QStringList links;
     for (const QJsonValue& banner : data("index/index/banner").toArray())
         links << banner.toObject().value("materialUrl").toString();
-    for (const QJsonValue& activity : data("index/activitys?page=1&pageSize=10").toObject().value("list").toArray())
+    for (const QJsonValue& activity :
+         data("index/activitys?page=1&pageSize=10").toObject().value("list").toArray())
         links << activity.toObject().value("activityUrl").toString();
     links << data("product/detail?productId=32").toObject().value("pageUrl").toString();
     QCOMPARE(links.size(), 6);
@@ -153,7 +161,8 @@ void TestStandInSite::everyGameHasACover()
     QList<QByteArray> seen;
     for (const QJsonValue& game : games) {
         const QString address = game.toObject().value("iconImg").toString();
-        QVERIFY2(address.startsWith(service.origin() + "/"), qPrintable(game.toObject().value("gameName").toString()));
+        QVERIFY2(address.startsWith(service.origin() + "/"),
+                 qPrintable(game.toObject().value("gameName").toString()));
         const Answer cover = get(address);
         QCOMPARE(cover.status, 200);
         QVERIFY2(!seen.contains(cover.body), qPrintable(address));

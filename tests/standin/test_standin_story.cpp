@@ -87,7 +87,6 @@ void TestStandInStory::init()
     QVERIFY2(startService(), qPrintable(service->errorString()));
 }
 
-
 // ---- the invitation ----
 
 void TestStandInStory::ownInviteCodeIsOneTheFieldTakes()
@@ -147,14 +146,16 @@ void TestStandInStory::monthCardGivesItsCoinsAsTheCards_data()
 void TestStandInStory::monthCardGivesItsCoinsAsTheCards()
 {
     QFETCH(QString, order);
-    const int topUps = data("GET", "recharge/recharge_record?page=1&pageSize=10").toObject().value("size").toInt();
+    const int topUps =
+        data("GET", "recharge/recharge_record?page=1&pageSize=10").toObject().value("size").toInt();
     QCOMPARE(ask("POST", order).value("status").toString(), QString("success"));
     QVERIFY(!data("GET", "user/user/info").toObject().value("signCardConfirm").toBool());
     advance(4000);
     // The 600 coins its rules promise, no more.
     QCOMPARE(balance(), kStartBalance + kMonthCardCoins);
     // No coin top-up: the top-up records and the total paid stay as they were.
-    QCOMPARE(data("GET", "recharge/recharge_record?page=1&pageSize=10").toObject().value("size").toInt(), topUps);
+    QCOMPARE(data("GET", "recharge/recharge_record?page=1&pageSize=10").toObject().value("size").toInt(),
+             topUps);
     QCOMPARE(data("GET", "user/information").toObject().value("totalRecharge").toDouble(), 200.0);
     // The coins come in as a grant, and the movements still add up to the balance.
     const QJsonObject newest = movements().first().toObject();
@@ -245,7 +246,8 @@ void TestStandInStory::exchangeCodesOfTheWrongForm()
     QFETCH(QString, code);
     QCOMPARE(ask("GET", "index/exchange_reward_info?exchangeCode=" + code).value("status").toString(),
              QString("fail"));
-    QCOMPARE(ask("PUT", "index/exchange_reward?exchangeCode=" + code).value("status").toString(), QString("fail"));
+    QCOMPARE(ask("PUT", "index/exchange_reward?exchangeCode=" + code).value("status").toString(),
+             QString("fail"));
     QCOMPARE(balance(), kStartBalance);
 }
 
@@ -270,8 +272,10 @@ void TestStandInStory::queueingZoneMakesTheMachineWait()
         QCOMPARE(node.toObject().value("isQueue").toBool(), queues);
         QCOMPARE(node.toObject().value("queueNumber").toInt() > 0, queues);
     }
-    const QString ask1 = "machine/distribution?productId=" + zoneId + "&gameId=&nodeId=2&useType=0&ip=127.0.0.2";
-    const QString poll = "machine/get-istribution?productId=" + zoneId + "&gameId=&nodeId=2&useType=1&ip=127.0.0.2";
+    const QString ask1 =
+        "machine/distribution?productId=" + zoneId + "&gameId=&nodeId=2&useType=0&ip=127.0.0.2";
+    const QString poll =
+        "machine/get-istribution?productId=" + zoneId + "&gameId=&nodeId=2&useType=1&ip=127.0.0.2";
     QJsonObject answer = data("POST", ask1).toObject();
     if (!queues) {
         QCOMPARE(answer.value("needQueue").toInt(), 0);
@@ -303,7 +307,8 @@ void TestStandInStory::cancelledQueueStartsAgain()
         QVERIFY(!node.toObject().value("isQueue").toBool());
     const QString ask1 = "machine/distribution?productId=33&gameId=11&nodeId=1&useType=0&ip=127.0.0.1";
     QCOMPARE(data("POST", ask1).toObject().value("needQueue").toInt(), 1);
-    QCOMPARE(ask("POST", "machine/cancel?productId=33&nodeId=1").value("status").toString(), QString("success"));
+    QCOMPARE(ask("POST", "machine/cancel?productId=33&nodeId=1").value("status").toString(),
+             QString("success"));
     // Asked again, the wait begins again from the start.
     const QJsonObject again = data("POST", ask1).toObject();
     QCOMPARE(again.value("needQueue").toInt(), 1);
@@ -386,7 +391,8 @@ void TestStandInStory::programAloneAnswersTheHeartbeat()
     QTcpSocket link;
     link.connectToHost(QHostAddress(machine.value("ipAddress").toString()), quint16(port));
     QVERIFY(link.waitForConnected(30000));
-    link.write(TesselFrame::encode(TesselFrameType::Heartbeat, R"({"data":{"isOutGame":"Running"},"status":true})"));
+    link.write(
+        TesselFrame::encode(TesselFrameType::Heartbeat, R"({"data":{"isOutGame":"Running"},"status":true})"));
     QByteArray answer;
     QTRY_VERIFY_WITH_TIMEOUT((answer += link.readAll(), QJsonDocument::fromJson(answer).isObject()), 30000);
     QVERIFY(QJsonDocument::fromJson(answer).object().contains("status"));

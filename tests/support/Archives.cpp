@@ -16,8 +16,8 @@ bool packArchive(const QString& folder, const QString& archive, const QStringLis
     process.setStandardOutputFile(QProcess::nullDevice());
     process.start(packagecheck::ArchiveLister::listingProgram(),
                   QStringList{"a", "-bd"} + options + QStringList{"--", archive} + entries);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
+           && process.exitCode() == 0;
 }
 
 QByteArray withoutUnixModes(const QByteArray& zip)
@@ -37,8 +37,8 @@ QByteArray withoutUnixModes(const QByteArray& zip)
         header[5] = 0; // made by: MS-DOS
         const quint32 external = qFromLittleEndian<quint32>(header + 38);
         qToLittleEndian<quint32>((external & 0x10) ? 0x10 : 0x20, header + 38);
-        at += 46 + qFromLittleEndian<quint16>(header + 28) + qFromLittleEndian<quint16>(header + 30) +
-              qFromLittleEndian<quint16>(header + 32);
+        at += 46 + qFromLittleEndian<quint16>(header + 28) + qFromLittleEndian<quint16>(header + 30)
+              + qFromLittleEndian<quint16>(header + 32);
     }
     return out;
 }

@@ -14,7 +14,8 @@ std::atomic<DecodeWatch*> g_watch{nullptr};
 std::atomic<int> g_inside{0};
 } // namespace
 
-DecodeWatch::DecodeWatch() : m_gui(QCoreApplication::instance()->thread())
+DecodeWatch::DecodeWatch()
+    : m_gui(QCoreApplication::instance()->thread())
 {
     g_watch = this;
     qob::pictureDecodeWatcher = &DecodeWatch::watch;

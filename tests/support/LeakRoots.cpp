@@ -8,8 +8,8 @@
 // block under pthread_once, seen on an AMD EPYC machine and on none before
 // it) in a global of its own, and the driver is unloaded when the display
 // closes, before the leak check: the block then looks lost, from a module
-// that no longer has a name, so no suppression rule can name it. The loaded drivers are kept mapped until the process ends,
-// which leaves their globals, and what they hold, live.
+// that no longer has a name, so no suppression rule can name it. The loaded drivers are kept mapped until the
+// process ends, which leaves their globals, and what they hold, live.
 #include "Sanitizers.h"
 
 #if defined(LUMORA_TEST_ASAN)

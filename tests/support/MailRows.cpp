@@ -22,7 +22,8 @@ QStringList noticeRowsRead(QVBoxLayout* layout)
 {
     QStringList seen;
     for (mailbtui* row : mailRows(layout))
-        seen << row->ui->label_2->text() + (row->ui->label->styleSheet() == kMailReadMark ? " read" : " unread");
+        seen << row->ui->label_2->text()
+                    + (row->ui->label->styleSheet() == kMailReadMark ? " read" : " unread");
     return seen;
 }
 

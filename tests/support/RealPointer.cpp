@@ -29,7 +29,7 @@ bool xdotool(const QStringList& arguments)
     QProcess process;
     process.start(QStringLiteral("xdotool"), arguments);
     return process.waitForFinished(StepBoundMs) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
+           && process.exitCode() == 0;
 }
 
 // Notes the mouse events that reach one window: presses and releases on its
@@ -174,7 +174,7 @@ bool drag(QWidget* widget, const QPoint& local, const QPoint& by)
         || !QTest::qWaitFor([&watch, after] { return watch.lastMotion == after; }, StepBoundMs))
         return false;
     return QTest::qWaitFor([window, target] { return window->pos() == target; }, StepBoundMs)
-        && serverPos(window) == target;
+           && serverPos(window) == target;
 }
 
 bool click(QWidget* widget, const QPoint& local)

@@ -89,7 +89,8 @@ void shootWindow(QWidget* w, const QString& name, bool dim, double opacity)
     box.save(shotPath(name + "_raw"));
     // What the X server shows (no compositor: translucency is not blended).
     const QRect area = w->frameGeometry();
-    QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+    QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
         .save(shotPath(name + "_screen"));
     w->hide();
 }

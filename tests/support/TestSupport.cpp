@@ -143,7 +143,8 @@ QString unansweredAddress(int host)
 {
     const QString net = qEnvironmentVariable("LUMORA_UNANSWERED_NET");
     const QStringList octets = net.section(QLatin1Char('/'), 0, 0).split(QLatin1Char('.'));
-    if (net.section(QLatin1Char('/'), 1) != QLatin1String("24") || octets.size() != 4 || host < 1 || host > 254)
+    if (net.section(QLatin1Char('/'), 1) != QLatin1String("24") || octets.size() != 4 || host < 1
+        || host > 254)
         return QString();
     return QStringList{octets[0], octets[1], octets[2], QString::number(host)}.join(QLatin1Char('.'));
 }
@@ -249,9 +250,9 @@ PendingPort::PendingPort()
     socklen_t length = sizeof address;
     // A backlog of 0 holds one connection; it is taken by the filler, and the
     // system drops every later attempt's SYN while nothing accepts.
-    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listener, 0) != 0 ||
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::listen(m_listener, 0) != 0
+        || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         return;
     m_filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_filler < 0 || ::connect(m_filler, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
@@ -272,7 +273,8 @@ bool testsupport::ServiceFixture::marker()
 {
     const QByteArray path = "/orvessa/machine/cancel";
     const int before = m_service->requestsFor(path).size();
-    qob::HttpMgr::instance()->postMachineCancel(QStringLiteral("marker"), QStringLiteral("0"), QStringLiteral("0"));
+    qob::HttpMgr::instance()->postMachineCancel(QStringLiteral("marker"), QStringLiteral("0"),
+                                                QStringLiteral("0"));
     if (!QTest::qWaitFor([&] { return m_service->requestsFor(path).size() > before; }, 30000))
         return false;
     // Requests leave on several connections, so one sent earlier can arrive

@@ -27,13 +27,13 @@ inline int endWebEngineTest(int result)
 
 // The program sets the shared GL context before its application object; the
 // tests do the same.
-#define LUMORA_WEBENGINE_TEST_MAIN(TestObject)                                                                        \
-    int main(int argc, char** argv)                                                                                    \
-    {                                                                                                                  \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                                    \
-        QApplication app(argc, argv);                                                                                  \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
-        TestObject tc;                                                                                                 \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
-        return testsupport::endWebEngineTest(QTest::qExec(&tc, argc, argv));                                           \
+#define LUMORA_WEBENGINE_TEST_MAIN(TestObject)                                                               \
+    int main(int argc, char** argv)                                                                          \
+    {                                                                                                        \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                          \
+        QApplication app(argc, argv);                                                                        \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
+        TestObject tc;                                                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return testsupport::endWebEngineTest(QTest::qExec(&tc, argc, argv));                                 \
     }

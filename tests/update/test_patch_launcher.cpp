@@ -52,8 +52,8 @@ QByteArray fileBytes(const QString& path)
 QByteArray recordingClient(const QByteArray& which, const QString& marker)
 {
     const QByteArray m = marker.toUtf8();
-    return "#!/bin/sh\nprintf '%s %s\\n' '" + which + "' \"$PWD\" > '" + m + ".part'\nmv '" + m + ".part' '" + m +
-           "'\n";
+    return "#!/bin/sh\nprintf '%s %s\\n' '" + which + "' \"$PWD\" > '" + m + ".part'\nmv '" + m + ".part' '"
+           + m + "'\n";
 }
 
 // A file as a snapshot holds it: its mode in octal, then its bytes.
@@ -82,9 +82,9 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
 // file with the mode given.
 bool writePatch(const QString& folder, const QByteArray& client, int clientMode, int dataMode, int addedMode)
 {
-    return writeFile(folder + "/client", client, clientMode) &&
-           writeFile(folder + "/data.txt", "new data", dataMode) &&
-           writeFile(folder + "/lib/added.txt", "added", addedMode);
+    return writeFile(folder + "/client", client, clientMode)
+           && writeFile(folder + "/data.txt", "new data", dataMode)
+           && writeFile(folder + "/lib/added.txt", "added", addedMode);
 }
 
 // The launcher's steps, in order, and what the folder is once the client's
@@ -98,19 +98,20 @@ struct Step
 };
 
 const Step kMovesIn[] = {
-    {"folders made", "old"}, {"unpacked", "old"},     {"journal written", "old"},     {"folder lib", "old"},
-    {"aside data.txt", "old"}, {"place data.txt", "old"}, {"place lib/added.txt", "old"}, {"aside client", "old"},
+    {"folders made", "old"},        {"unpacked", "old"},       {"journal written", "old"},
+    {"folder lib", "old"},          {"aside data.txt", "old"}, {"place data.txt", "old"},
+    {"place lib/added.txt", "old"}, {"aside client", "old"},
 };
 // The new client runs.
 const Step kKept[] = {
-    {"place client", "new"}, {"client started", "new"}, {"commit", "new"},
+    {"place client", "new"},  {"client started", "new"},   {"commit", "new"},
     {"aside removed", "new"}, {"unpacked removed", "new"}, {"journal removed", "new"},
 };
 // The new client ends at once with a failure.
 const Step kPutBack[] = {
-    {"place client", ""},          {"client started", ""},   {"rollback", "old"},
-    {"restore client", "old"},     {"remove lib/added.txt", "old"}, {"restore data.txt", "old"},
-    {"unmake lib", "old"},         {"aside removed", "old"}, {"unpacked removed", "old"},
+    {"place client", ""},       {"client started", ""},          {"rollback", "old"},
+    {"restore client", "old"},  {"remove lib/added.txt", "old"}, {"restore data.txt", "old"},
+    {"unmake lib", "old"},      {"aside removed", "old"},        {"unpacked removed", "old"},
     {"journal removed", "old"},
 };
 
@@ -185,7 +186,8 @@ void TestPatchLauncher::initTestCase()
     // launcher inherits.
     ::umask(022);
     QVERIFY(root.isValid());
-    QVERIFY2(!packagecheck::ArchiveLister::listingProgram().isEmpty(), "the 7-Zip console program (7zz) is missing");
+    QVERIFY2(!packagecheck::ArchiveLister::listingProgram().isEmpty(),
+             "the 7-Zip console program (7zz) is missing");
     archives = root.filePath("archives");
     marker = root.filePath("started.txt");
     const QStringList patchEntries{"client", "data.txt", "lib"};
@@ -366,8 +368,8 @@ void TestPatchLauncher::newClientThatRunsIsLeftRunning()
 {
     // It tells its process id, then runs on.
     const QByteArray m = marker.toUtf8();
-    const QByteArray client = "#!/bin/sh\nprintf 'new %s\\n' \"$$\" > '" + m + ".part'\nmv '" + m +
-                              ".part' '" + m + "'\nexec sleep 600\n";
+    const QByteArray client = "#!/bin/sh\nprintf 'new %s\\n' \"$$\" > '" + m + ".part'\nmv '" + m + ".part' '"
+                              + m + "'\nexec sleep 600\n";
     const QString tree = root.filePath("running");
     QVERIFY(writePatch(tree, client, 0755, 0644, 0644));
     QVERIFY(testsupport::packArchive(tree, "../running.7z", {"client", "data.txt", "lib"}));
@@ -413,16 +415,26 @@ void TestPatchLauncher::failedUpdateLeavesTheProgramAndStartsTheOldClient_data()
 {
     QTest::addColumn<QString>("archive");
     QTest::addColumn<QString>("sevenZip"); // empty: the real one
-    QTest::newRow("archive cut in half") << "cut.7z" << "";
-    QTest::newRow("no archive") << "text.7z" << "";
-    QTest::newRow("missing archive") << "missing.7z" << "";
-    QTest::newRow("7z with a link") << "link.7z" << "";
-    QTest::newRow("zip with a link") << "link.zip" << "";
-    QTest::newRow("tar with a link") << "link.tar" << "";
-    QTest::newRow("a file where a folder is") << "clash.7z" << "";
-    QTest::newRow("unpacking fails") << "good.7z" << "/bin/false";
-    QTest::newRow("no unpacking program") << "good.7z" << "/nonexistent/7zz";
-    QTest::newRow("unpacking program not absolute") << "good.7z" << "7zz";
+    QTest::newRow("archive cut in half") << "cut.7z"
+                                         << "";
+    QTest::newRow("no archive") << "text.7z"
+                                << "";
+    QTest::newRow("missing archive") << "missing.7z"
+                                     << "";
+    QTest::newRow("7z with a link") << "link.7z"
+                                    << "";
+    QTest::newRow("zip with a link") << "link.zip"
+                                     << "";
+    QTest::newRow("tar with a link") << "link.tar"
+                                     << "";
+    QTest::newRow("a file where a folder is") << "clash.7z"
+                                              << "";
+    QTest::newRow("unpacking fails") << "good.7z"
+                                     << "/bin/false";
+    QTest::newRow("no unpacking program") << "good.7z"
+                                          << "/nonexistent/7zz";
+    QTest::newRow("unpacking program not absolute") << "good.7z"
+                                                    << "7zz";
 }
 
 void TestPatchLauncher::failedUpdateLeavesTheProgramAndStartsTheOldClient()
@@ -460,7 +472,8 @@ void TestPatchLauncher::argumentsWithoutAProgramStartNothing()
     QVERIFY(!QFile::exists(marker));
 }
 
-void TestPatchLauncher::startStepLauncher(QProcess& launcher, const QString& archive, const QString& killAfter)
+void TestPatchLauncher::startStepLauncher(QProcess& launcher, const QString& archive,
+                                          const QString& killAfter)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LUMORA_LAUNCHER_STEP_LOG", stepLog());
@@ -522,12 +535,12 @@ void TestPatchLauncher::killedAfterAnyStepLeavesAWholeFolder_data()
         for (const Step& step : stepsOf(newClientRuns)) {
             started = started || QByteArray(step.name) == "client started";
             const QString patch = newClientRuns ? "good.7z" : "failing.7z";
-            const QByteArray tag = QByteArray(newClientRuns ? "new client runs" : "new client fails") +
-                                   ", killed after " + step.name;
+            const QByteArray tag = QByteArray(newClientRuns ? "new client runs" : "new client fails")
+                                   + ", killed after " + step.name;
             // A launcher applies the patch again from the start.
-            QTest::newRow(tag + ", launcher again") << patch << QString(step.name) << false
-                                                    << (newClientRuns && started)
-                                                    << QString(newClientRuns ? "new" : "old");
+            QTest::newRow(tag + ", launcher again")
+                << patch << QString(step.name) << false << (newClientRuns && started)
+                << QString(newClientRuns ? "new" : "old");
             if (*step.afterClient)
                 QTest::newRow(tag + ", client's start")
                     << patch << QString(step.name) << true << (newClientRuns && started)
@@ -643,8 +656,8 @@ void TestPatchLauncher::unreadableJournalLeavesEverything_data()
     const QByteArray head = "lumora-patch 1\nunpacked .program-update-Ab12Cd\naside .program-old-Ef34Gh\n";
     QTest::newRow("a path out of the folder") << head + "replace ../elsewhere.txt\nbegin\n";
     QTest::newRow("an absolute path") << head + "add /etc/passwd\nbegin\n";
-    QTest::newRow("an aside folder not its own")
-        << QByteArray("lumora-patch 1\nunpacked .program-update-Ab12Cd\naside ../old\nreplace data.txt\nbegin\n");
+    QTest::newRow("an aside folder not its own") << QByteArray(
+        "lumora-patch 1\nunpacked .program-update-Ab12Cd\naside ../old\nreplace data.txt\nbegin\n");
     QTest::newRow("an unknown line") << head + "move data.txt\nbegin\n";
     QTest::newRow("another format") << QByteArray("lumora-patch 2\n") + head.mid(15) + "begin\n";
 }

@@ -64,8 +64,9 @@ void TestUpdateDownload::initTestCase()
     const QString program = qEnvironmentVariable("LUMORA_STANDIN_EXE");
     QVERIFY2(!program.isEmpty(), "LUMORA_STANDIN_EXE names no stand-in program");
     service.setProgram(program);
-    service.setArguments({"--cert-dir", dir.filePath("certs"), "--generated",
-                          "/download/Tavrix_Win.msi=" + QString::number(kPackageBytes) + '=' + head.fileName()});
+    service.setArguments(
+        {"--cert-dir", dir.filePath("certs"), "--generated",
+         "/download/Tavrix_Win.msi=" + QString::number(kPackageBytes) + '=' + head.fileName()});
     service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     service.start();
     QVERIFY(service.waitForStarted(30000));
@@ -125,7 +126,8 @@ void TestUpdateDownload::packageOfFiveHundredMegabytes()
     const QString package = qob::UpdateDialog::packagePath(1);
     QCOMPARE(QFileInfo(package).size(), kPackageBytes);
     QCOMPARE(QDir(programFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"Tavrix_Win.msi"});
-    QVERIFY2(growthMb * 1024 < 64 * 1024 + testsupport::sanitizerHeldBackKb(), qPrintable(QString::number(growthMb)));
+    QVERIFY2(growthMb * 1024 < 64 * 1024 + testsupport::sanitizerHeldBackKb(),
+             qPrintable(QString::number(growthMb)));
     // Measured well under 100 ms (see bench/download_bench.sh); bounded
     // loosely, so that a loaded machine passes, while a GUI thread that
     // copies or hashes the whole package at once (seconds) fails.

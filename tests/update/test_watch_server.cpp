@@ -21,9 +21,9 @@
 #include <atomic>
 #include <csignal>
 #include <memory>
+#include <sys/types.h>
 #include <thread>
 #include <vector>
-#include <sys/types.h>
 
 namespace {
 
@@ -169,8 +169,8 @@ void TestWatchServer::endProcess(qint64 pid)
 {
     // Only while it still is a companion: an id of one that ended may have
     // come back as somebody else's program.
-    if (platform::processExecutableName(pid).compare(QFile::encodeName(companionName), Qt::CaseInsensitive) !=
-        0)
+    if (platform::processExecutableName(pid).compare(QFile::encodeName(companionName), Qt::CaseInsensitive)
+        != 0)
         return;
     kill(pid_t(pid), SIGKILL);
     QTRY_VERIFY_WITH_TIMEOUT(platform::processExecutableName(pid).isEmpty(), 30000);

@@ -95,7 +95,10 @@ class Update
 {
 public:
     Update(const QString& folder, const QString& archive, const QString& sevenZip, const QString& client)
-        : folder(folder), archive(archive), sevenZip(sevenZip), client(client)
+        : folder(folder)
+        , archive(archive)
+        , sevenZip(sevenZip)
+        , client(client)
     {
     }
 
@@ -288,8 +291,9 @@ int main(int argc, char** argv)
     const QString archive = arguments[3];
     const QString client = arguments[4];
     const QString sevenZip = arguments[5];
-    if (!QFileInfo(folder).isAbsolute() || !QFileInfo(folder).isDir() || client.isEmpty() ||
-        client.contains(QLatin1Char('/')) || client == QLatin1String("..") || client == QLatin1String(".")) {
+    if (!QFileInfo(folder).isAbsolute() || !QFileInfo(folder).isDir() || client.isEmpty()
+        || client.contains(QLatin1Char('/')) || client == QLatin1String("..")
+        || client == QLatin1String(".")) {
         say(QStringLiteral("no program folder or client name"));
         return 2;
     }

@@ -17,8 +17,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
 #include <QGridLayout>
+#include <QNetworkAccessManager>
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
@@ -104,13 +104,15 @@ int main(int argc, char** argv)
         return 1;
     }
     standin::StandIn& service = fixture.service();
-    const QColor marks[][2] = {{"#ff9f1a", "#e2412f"}, {"#3a7bd5", "#00d2ff"}, {"#2e9b4f", "#a8e063"},
-                               {"#8e44ad", "#f06292"}};
+    const QColor marks[][2] = {
+        {"#ff9f1a", "#e2412f"}, {"#3a7bd5", "#00d2ff"}, {"#2e9b4f", "#a8e063"}, {"#8e44ad", "#f06292"}};
     for (int i = 0; i < 4; ++i) {
-        service.script(QByteArray("/task/") + QByteArray::number(i),
-                       standin::Reply::raw(poster(QSize(51, 51), marks[i][0], marks[i][1], "任务"), "image/png"));
-        service.script(QByteArray("/activity/") + QByteArray::number(i),
-                       standin::Reply::raw(poster(QSize(80, 80), marks[i][0], marks[i][1], "活动"), "image/png"));
+        service.script(
+            QByteArray("/task/") + QByteArray::number(i),
+            standin::Reply::raw(poster(QSize(51, 51), marks[i][0], marks[i][1], "任务"), "image/png"));
+        service.script(
+            QByteArray("/activity/") + QByteArray::number(i),
+            standin::Reply::raw(poster(QSize(80, 80), marks[i][0], marks[i][1], "活动"), "image/png"));
     }
 
     {
@@ -207,8 +209,9 @@ int main(int argc, char** argv)
     {
         QWidget main;
         viprules rules(&main);
-        const char* rewards[] = {"",       "品牌鼠标垫", "机械键盘", "游戏耳机", "电竞鼠标",     "游戏手柄",
-                                 "显示器支架", "电竞椅",   "机械键盘礼盒", "27寸显示器", "高端显卡", "游戏本"};
+        const char* rewards[] = {"",         "品牌鼠标垫", "机械键盘", "游戏耳机",     "电竞鼠标",
+                                 "游戏手柄", "显示器支架", "电竞椅",   "机械键盘礼盒", "27寸显示器",
+                                 "高端显卡", "游戏本"};
         for (int i = 0; i < 12; ++i)
             rules.setLevelRow(i, QString::number(i + 1), QString::number(10 - 0.2 * (i + 1), 'f', 1) + "折",
                               QString::number(i / 3 + 1), QString::number((i + 1) * 100), rewards[i]);

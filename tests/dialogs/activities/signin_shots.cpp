@@ -55,8 +55,9 @@ int main(int argc, char** argv)
     SignInDialog calendar;
     for (int day : {1, 2, 3, 6, 7, 8, 9, 10, 13, 14, 20})
         calendar.markDaySigned(day);
-    calendar.setRewardInfo(1, 4, 3, 1234567, "1. 每日签到可获得0.1金元宝；\n2. 连续签到7天额外赠送5金元宝；\n"
-                                             "3. 连续签到30天额外赠送20金元宝；\n4. 中断后连续天数重新计算。");
+    calendar.setRewardInfo(1, 4, 3, 1234567,
+                           "1. 每日签到可获得0.1金元宝；\n2. 连续签到7天额外赠送5金元宝；\n"
+                           "3. 连续签到30天额外赠送20金元宝；\n4. 中断后连续天数重新计算。");
     shootWindow(&calendar, "calendar_signed", false, 1.0);
 
     SignInDialog::setTodayForTesting(QDate(2022, 10, 1));

@@ -14,7 +14,8 @@ namespace {
 void sendMouse(QWidget* w, QEvent::Type type, QPoint global, Qt::MouseButton button)
 {
     const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : button;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent event(type, QPointF(10, 10), QPointF(global), changed, held, Qt::NoModifier);
     QApplication::sendEvent(w, &event);
 }

@@ -116,8 +116,8 @@ void TestActivityPictures::pictureRule_data()
     };
     const Case cases[] = {
         {"png", "service", standin::Reply::raw(pngBytes(), "image/png"), ".png"},
-        {"jpeg", "service", standin::Reply::raw(encodedPicture("JPG", QSize(24, 16), Qt::darkCyan), "image/jpeg"),
-         ".JPG"},
+        {"jpeg", "service",
+         standin::Reply::raw(encodedPicture("JPG", QSize(24, 16), Qt::darkCyan), "image/jpeg"), ".JPG"},
         {"gif", "service", standin::Reply::picture("gif"), ""},
         {"text", "service", standin::Reply::raw("no picture here", "text/plain"), ""},
         {"404", "service", notFound, ""},

@@ -55,8 +55,8 @@ void TestMailDialog::init()
 bool TestMailDialog::waitForRequests(int count)
 {
     QDeadlineTimer deadline(15000);
-    while ((m_fixture.service().requests().size() < count || !qob::HttpMgr::instance()->hasNoPending()) &&
-           !deadline.hasExpired())
+    while ((m_fixture.service().requests().size() < count || !qob::HttpMgr::instance()->hasNoPending())
+           && !deadline.hasExpired())
         QTest::qWait(20);
     return m_fixture.service().requests().size() == count;
 }
@@ -81,7 +81,8 @@ void TestMailDialog::construction()
     QCOMPARE(dialog.ui->scrollArea->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(dialog.ui->scrollArea_2->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QCOMPARE(dialog.ui->scrollArea_3->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(dialog.ui->scrollArea_3->styleSheet(), QStringLiteral("QScrollArea{background-color:transparent;}"));
+    QCOMPARE(dialog.ui->scrollArea_3->styleSheet(),
+             QStringLiteral("QScrollArea{background-color:transparent;}"));
     QCOMPARE(dialog.ui->pushTopupx->cursor().shape(), Qt::PointingHandCursor);
     // The notice tab is the main window's to connect; clicking it alone sends nothing.
     dialog.ui->radioButton_2->click();

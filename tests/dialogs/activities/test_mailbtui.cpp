@@ -104,12 +104,17 @@ void TestMailRow::titleKeepsToItsRoom_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("date");
     QTest::addColumn<bool>("shortened");
-    QTest::newRow("fits") << "维护公告" << "2026-12-13" << false;
-    QTest::newRow("long") << "新游上线：永劫无间限时免费畅玩一周" << "2026-12-13" << true;
-    QTest::newRow("long latin") << "Weekend double points for every cloud session" << "2026-12-13" << true;
+    QTest::newRow("fits") << "维护公告"
+                          << "2026-12-13" << false;
+    QTest::newRow("long") << "新游上线：永劫无间限时免费畅玩一周"
+                          << "2026-12-13" << true;
+    QTest::newRow("long latin") << "Weekend double points for every cloud session"
+                                << "2026-12-13" << true;
     // A date with its time leaves the title less than its label's width.
-    QTest::newRow("fits its label, not beside a time") << "系统维护公告" << "2026-12-14 09:00" << true;
-    QTest::newRow("long, beside a time") << "新游上线：永劫无间限时免费畅玩一周" << "2026-12-14 09:00" << true;
+    QTest::newRow("fits its label, not beside a time") << "系统维护公告"
+                                                       << "2026-12-14 09:00" << true;
+    QTest::newRow("long, beside a time") << "新游上线：永劫无间限时免费畅玩一周"
+                                         << "2026-12-14 09:00" << true;
 }
 
 void TestMailRow::titleKeepsToItsRoom()
@@ -130,14 +135,14 @@ void TestMailRow::titleKeepsToItsRoom()
     QCOMPARE(row->ui->pushButton->toolTip(), shortened ? title : QString());
     // The text fits its label, and the label ends before the date begins.
     QVERIFY2(titleLabel->fontMetrics().horizontalAdvance(shown) <= titleLabel->width(),
-             qPrintable(QStringLiteral("%1 > %2").arg(titleLabel->fontMetrics().horizontalAdvance(shown))
+             qPrintable(QStringLiteral("%1 > %2")
+                            .arg(titleLabel->fontMetrics().horizontalAdvance(shown))
                             .arg(titleLabel->width())));
     const QRect titleRect(titleLabel->mapTo(row, QPoint()), titleLabel->size());
     const QRect dateRect(dateLabel->mapTo(row, QPoint()), dateLabel->size());
-    QVERIFY2(titleRect.right() < dateRect.left(),
-             qPrintable(QStringLiteral("title to %1, date from %2")
-                            .arg(titleRect.right())
-                            .arg(dateRect.left())));
+    QVERIFY2(
+        titleRect.right() < dateRect.left(),
+        qPrintable(QStringLiteral("title to %1, date from %2").arg(titleRect.right()).arg(dateRect.left())));
     QCOMPARE(dateLabel->text(), date);
     QVERIFY(dateLabel->fontMetrics().horizontalAdvance(dateLabel->text()) <= dateLabel->width());
 }
@@ -185,7 +190,8 @@ void TestMailRow::enteringPublishesTheRow_data()
 {
     QTest::addColumn<bool>("noticeLast");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("notice, then activity") << false << QStringList{"", "https://example.com/a", "activityRegister"};
+    QTest::newRow("notice, then activity")
+        << false << QStringList{"", "https://example.com/a", "activityRegister"};
     QTest::newRow("activity, then notice") << true << QStringList{"31", "", ""};
 }
 

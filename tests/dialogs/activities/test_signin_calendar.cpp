@@ -162,11 +162,13 @@ void TestSignInCalendar::monthGrid_data()
 
     QTest::newRow("begins on a Sunday") << QDate(2024, 9, 17) << "en_US" << 0 << 29 << "2024年9月";
     QTest::newRow("begins on a Sunday, zh_CN") << QDate(2024, 9, 1) << "zh_CN" << 0 << 29 << "2024年9月";
-    QTest::newRow("begins on a Saturday, 31 days") << QDate(2022, 10, 31) << "en_US" << 6 << 36 << "2022年10月";
+    QTest::newRow("begins on a Saturday, 31 days")
+        << QDate(2022, 10, 31) << "en_US" << 6 << 36 << "2022年10月";
     QTest::newRow("begins on a Saturday, zh_CN") << QDate(2022, 10, 5) << "zh_CN" << 6 << 36 << "2022年10月";
     QTest::newRow("February, common year") << QDate(2021, 2, 10) << "en_US" << 1 << 28 << "2021年2月";
     QTest::newRow("February, leap year") << QDate(2024, 2, 29) << "zh_CN" << 4 << 32 << "2024年2月";
-    QTest::newRow("February, common year, Wednesday") << QDate(2023, 2, 1) << "de_DE" << 3 << 30 << "2023年2月";
+    QTest::newRow("February, common year, Wednesday")
+        << QDate(2023, 2, 1) << "de_DE" << 3 << 30 << "2023年2月";
     QTest::newRow("December") << QDate(2023, 12, 25) << "en_US" << 5 << 35 << "2023年12月";
 }
 
@@ -202,10 +204,22 @@ void TestSignInCalendar::navigationCrossesYearEnds_data()
     QTest::addColumn<QString>("month");
     QTest::addColumn<int>("firstCell");
 
-    QTest::newRow("back from January") << QDate(2024, 1, 15) << "pushButton_2" << "2023年12月" << "2023" << "12" << 5;
-    QTest::newRow("on from December") << QDate(2023, 12, 3) << "pushButton_3" << "2024年1月" << "2024" << "1" << 1;
-    QTest::newRow("back within a year") << QDate(2024, 3, 9) << "pushButton_2" << "2024年2月" << "2024" << "2" << 4;
-    QTest::newRow("on within a year") << QDate(2022, 9, 30) << "pushButton_3" << "2022年10月" << "2022" << "10" << 6;
+    QTest::newRow("back from January") << QDate(2024, 1, 15) << "pushButton_2"
+                                       << "2023年12月"
+                                       << "2023"
+                                       << "12" << 5;
+    QTest::newRow("on from December") << QDate(2023, 12, 3) << "pushButton_3"
+                                      << "2024年1月"
+                                      << "2024"
+                                      << "1" << 1;
+    QTest::newRow("back within a year") << QDate(2024, 3, 9) << "pushButton_2"
+                                        << "2024年2月"
+                                        << "2024"
+                                        << "2" << 4;
+    QTest::newRow("on within a year") << QDate(2022, 9, 30) << "pushButton_3"
+                                      << "2022年10月"
+                                      << "2022"
+                                      << "10" << 6;
 }
 
 void TestSignInCalendar::navigationCrossesYearEnds()
@@ -303,13 +317,14 @@ void TestSignInCalendar::markDaySigned_data()
     // October 2022 begins on a Saturday (cell 6) and has 31 days.
     QTest::newRow("first day") << QDate(2022, 10, 1) << QList<int>{1} << QList<int>{6};
     QTest::newRow("last day") << QDate(2022, 10, 1) << QList<int>{31} << QList<int>{36};
-    QTest::newRow("after the month, inside the grid") << QDate(2022, 10, 1) << QList<int>{33} << QList<int>{38};
+    QTest::newRow("after the month, inside the grid")
+        << QDate(2022, 10, 1) << QList<int>{33} << QList<int>{38};
     QTest::newRow("last cell of the grid") << QDate(2022, 10, 1) << QList<int>{36} << QList<int>{41};
     QTest::newRow("past the grid") << QDate(2022, 10, 1) << QList<int>{37, 400, 2147483647} << QList<int>{};
-    QTest::newRow("zero and below on a Sunday month") << QDate(2024, 9, 1) << QList<int>{0, -1, -2147483647}
-                                                      << QList<int>{};
-    QTest::newRow("day zero never marks the cell before day 1") << QDate(2022, 10, 1) << QList<int>{0, -5}
-                                                                << QList<int>{};
+    QTest::newRow("zero and below on a Sunday month")
+        << QDate(2024, 9, 1) << QList<int>{0, -1, -2147483647} << QList<int>{};
+    QTest::newRow("day zero never marks the cell before day 1")
+        << QDate(2022, 10, 1) << QList<int>{0, -5} << QList<int>{};
     QTest::newRow("several") << QDate(2024, 2, 1) << QList<int>{29, 1, 14} << QList<int>{4, 17, 32};
 }
 
@@ -361,20 +376,19 @@ void TestSignInCalendar::signedDaysOfReplies_data()
         << success(QJsonArray{"2024-05-03", "2024-05-01", "2024-5-17"}) << QList<int>{3, 1, 17};
     // The calendar asks for May 2024: days of any other month belong to a
     // month no longer on screen.
-    QTest::newRow("other months and years left out")
-        << success(QJsonArray{"2023-12-30", "2024-04-30", "2025-05-03", "2023-05-07", "2024-06-01", "2024-05-04"})
-        << QList<int>{4};
-    QTest::newRow("year or month no number") << success(QJsonArray{"2024-xx-03", "yyyy-05-03", "-05-03", "2024--03"})
-                                             << QList<int>{};
-    QTest::newRow("malformed elements skipped")
-        << success(QJsonArray{"2024-05", "20240503", "", "2024-05-xx", "2024--", 7, QJsonValue(), QJsonObject{},
-                              "2024-05-09"})
-        << QList<int>{9};
-    QTest::newRow("out of range passed on") << success(QJsonArray{"2024-05-00", "2024-05-99", "2024-05--3"})
-                                            << QList<int>{0, 99};
+    QTest::newRow("other months and years left out") << success(
+        QJsonArray{"2023-12-30", "2024-04-30", "2025-05-03", "2023-05-07", "2024-06-01", "2024-05-04"})
+                                                     << QList<int>{4};
+    QTest::newRow("year or month no number")
+        << success(QJsonArray{"2024-xx-03", "yyyy-05-03", "-05-03", "2024--03"}) << QList<int>{};
+    QTest::newRow("malformed elements skipped") << success(QJsonArray{
+        "2024-05", "20240503", "", "2024-05-xx", "2024--", 7, QJsonValue(), QJsonObject{}, "2024-05-09"})
+                                                << QList<int>{9};
+    QTest::newRow("out of range passed on")
+        << success(QJsonArray{"2024-05-00", "2024-05-99", "2024-05--3"}) << QList<int>{0, 99};
     QTest::newRow("fail reply") << fail() << QList<int>{};
-    QTest::newRow("data not an array") << success(QJsonObject{{"days", QJsonArray{"2024-05-03"}}})
-                                       << QList<int>{};
+    QTest::newRow("data not an array")
+        << success(QJsonObject{{"days", QJsonArray{"2024-05-03"}}}) << QList<int>{};
     QTest::newRow("no data") << QJsonObject{{"status", "success"}} << QList<int>{};
 }
 
@@ -395,8 +409,9 @@ void TestSignInCalendar::signDaysReplyMarksGoodDays()
                 if (category == qob::MsgSignDays)
                     signin::markSignedDays(calendar, qob::HttpMgr::toJsonObject(bytes));
             });
-    fixture.service().scriptOnce(DaysPath, standin::Reply::success(QJsonArray{
-        "2024-05-01", "2024-05", "2024-05-zz", "2024-05-00", "2024-05-45", 12, "2024-05-31", "2024-05-02"}));
+    fixture.service().scriptOnce(
+        DaysPath, standin::Reply::success(QJsonArray{"2024-05-01", "2024-05", "2024-05-zz", "2024-05-00",
+                                                     "2024-05-45", 12, "2024-05-31", "2024-05-02"}));
 
     calendar.requestSignData();
     QTRY_COMPARE(signedCells(calendar), QList<int>({3, 4, 33}));
@@ -419,11 +434,18 @@ void TestSignInCalendar::rewardInfo_data()
     QTest::addColumn<QString>("remaining");
     QTest::addColumn<QString>("received");
 
-    QTest::newRow("plain") << 7 << 5 << 12.0 << "7" << "剩余12元" << "已领取5元";
-    QTest::newRow("nothing left") << 0 << 0 << 0.0 << "0" << "剩余0元" << "已领取0元";
-    QTest::newRow("a million or more in fixed notation") << 30 << 20 << 1234567.0 << "30" << "剩余1234567元"
+    QTest::newRow("plain") << 7 << 5 << 12.0 << "7"
+                           << "剩余12元"
+                           << "已领取5元";
+    QTest::newRow("nothing left") << 0 << 0 << 0.0 << "0"
+                                  << "剩余0元"
+                                  << "已领取0元";
+    QTest::newRow("a million or more in fixed notation") << 30 << 20 << 1234567.0 << "30"
+                                                         << "剩余1234567元"
                                                          << "已领取20元";
-    QTest::newRow("fractional remainder") << 1 << 1 << 0.1 << "1" << "剩余0.1元" << "已领取1元";
+    QTest::newRow("fractional remainder") << 1 << 1 << 0.1 << "1"
+                                          << "剩余0.1元"
+                                          << "已领取1元";
 }
 
 void TestSignInCalendar::rewardInfo()
@@ -447,7 +469,10 @@ void TestSignInCalendar::rewardInfo()
 void TestSignInCalendar::signInfoReplyFillsLabels()
 {
     SignInDialog calendar;
-    const QJsonObject data{{"signStatus", 1}, {"continuousDays", 6}, {"receiveCost", 3}, {"lastCost", 12.5},
+    const QJsonObject data{{"signStatus", 1},
+                           {"continuousDays", 6},
+                           {"receiveCost", 3},
+                           {"lastCost", 12.5},
                            {"signRole", "每日签到送0.1金元宝"}};
     const std::optional<signin::SignInfo> info = signin::signInfo(success(data));
     QVERIFY(info);

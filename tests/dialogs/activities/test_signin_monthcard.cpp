@@ -152,17 +152,19 @@ void TestSignInMonthCard::dialogWindowSetup()
     QCOMPARE(dialog.windowFlags(), Qt::WindowFlags(Qt::FramelessWindowHint | Qt::Tool));
     QCOMPARE(dialog.windowModality(), Qt::ApplicationModal);
     QVERIFY(dialog.testAttribute(Qt::WA_TranslucentBackground));
-    for (QWidget* button : {static_cast<QWidget*>(dialog.ui->pushButton_8), static_cast<QWidget*>(dialog.ui->Blingqu),
-                            static_cast<QWidget*>(dialog.ui->Bbuqian), static_cast<QWidget*>(dialog.ui->Bshuoming),
-                            static_cast<QWidget*>(dialog.ui->B_jilu), static_cast<QWidget*>(dialog.ui->B17)})
+    for (QWidget* button :
+         {static_cast<QWidget*>(dialog.ui->pushButton_8), static_cast<QWidget*>(dialog.ui->Blingqu),
+          static_cast<QWidget*>(dialog.ui->Bbuqian), static_cast<QWidget*>(dialog.ui->Bshuoming),
+          static_cast<QWidget*>(dialog.ui->B_jilu), static_cast<QWidget*>(dialog.ui->B17)})
         QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
 }
 
 void TestSignInMonthCard::setDaysFillsCellsInDayOrder()
 {
     Qiandao dialog;
-    dialog.setDays(column([](int day) { return QString::number(day); }),
-                   column([](int day) { return QStringLiteral("2024-06-%1").arg(day, 2, 10, QLatin1Char('0')); }),
+    dialog.setDays(column([](int day) { return QString::number(day); }), column([](int day) {
+                       return QStringLiteral("2024-06-%1").arg(day, 2, 10, QLatin1Char('0'));
+                   }),
                    column([](int day) { return QString::number(day % 6 + 1); }));
     for (int i = 0; i < CellNames.size(); ++i) {
         const int day = i + 1;
@@ -195,13 +197,42 @@ void TestSignInMonthCard::cellLooks_data()
     QTest::addColumn<QString>("rewardColour");
     QTest::addColumn<QString>("labelColour");
 
-    QTest::newRow("1 signed") << "1" << "beij1.png" << "已签" << "#717D99" << "#8E96AA" << "#8E96AA";
-    QTest::newRow("2 missed") << "2" << "beij2.png" << "漏签" << "#717D99" << "#8E96AA" << "#8E96AA";
-    QTest::newRow("3 can be made up") << "3" << "beij3.png" << "补签" << "#FFFFFF" << "#B57400" << "#EE8600";
-    QTest::newRow("4 made up: signed picture") << "4" << "beij1.png" << "已补签" << "#717D99" << "#8E96AA"
-                                                << "#FFA800";
-    QTest::newRow("5 waiting") << "5" << "beij5.png" << "待签" << "#FEFEFF" << "#333333" << "#333333";
-    QTest::newRow("6 question") << "6" << "beij6.png" << "?" << "#FFFFFF" << "#FFA800" << "#FEFEFF";
+    QTest::newRow("1 signed") << "1"
+                              << "beij1.png"
+                              << "已签"
+                              << "#717D99"
+                              << "#8E96AA"
+                              << "#8E96AA";
+    QTest::newRow("2 missed") << "2"
+                              << "beij2.png"
+                              << "漏签"
+                              << "#717D99"
+                              << "#8E96AA"
+                              << "#8E96AA";
+    QTest::newRow("3 can be made up") << "3"
+                                      << "beij3.png"
+                                      << "补签"
+                                      << "#FFFFFF"
+                                      << "#B57400"
+                                      << "#EE8600";
+    QTest::newRow("4 made up: signed picture") << "4"
+                                               << "beij1.png"
+                                               << "已补签"
+                                               << "#717D99"
+                                               << "#8E96AA"
+                                               << "#FFA800";
+    QTest::newRow("5 waiting") << "5"
+                               << "beij5.png"
+                               << "待签"
+                               << "#FEFEFF"
+                               << "#333333"
+                               << "#333333";
+    QTest::newRow("6 question") << "6"
+                                << "beij6.png"
+                                << "?"
+                                << "#FFFFFF"
+                                << "#FFA800"
+                                << "#FEFEFF";
 }
 
 void TestSignInMonthCard::cellLooks()
@@ -274,10 +305,14 @@ void TestSignInMonthCard::pressOnWaitingCellSignsIn_data()
     QTest::addColumn<QString>("token");
     QTest::addColumn<QByteArray>("sentToken");
 
-    QTest::newRow("left") << Qt::LeftButton << "2024-06-07" << "tok-card" << QByteArray("tok-card");
-    QTest::newRow("right") << Qt::RightButton << "2024-06-07 00:00:00" << "tok-card" << QByteArray("tok-card");
-    QTest::newRow("middle") << Qt::MiddleButton << "2024/6/7&x=1" << "tok-card" << QByteArray("tok-card");
-    QTest::newRow("empty date, logged out") << Qt::LeftButton << "" << "" << QByteArray("0000");
+    QTest::newRow("left") << Qt::LeftButton << "2024-06-07"
+                          << "tok-card" << QByteArray("tok-card");
+    QTest::newRow("right") << Qt::RightButton << "2024-06-07 00:00:00"
+                           << "tok-card" << QByteArray("tok-card");
+    QTest::newRow("middle") << Qt::MiddleButton << "2024/6/7&x=1"
+                            << "tok-card" << QByteArray("tok-card");
+    QTest::newRow("empty date, logged out") << Qt::LeftButton << ""
+                                            << "" << QByteArray("0000");
 }
 
 void TestSignInMonthCard::pressOnWaitingCellSignsIn()
@@ -436,7 +471,8 @@ void TestSignInMonthCard::monthCardDaysOfReplies()
     auto panel = [](int days) {
         QJsonArray detail;
         for (int day = 1; day <= days; ++day)
-            detail.append(QJsonObject{{"number", day}, {"signDayTime", QStringLiteral("2024-07-%1").arg(day)},
+            detail.append(QJsonObject{{"number", day},
+                                      {"signDayTime", QStringLiteral("2024-07-%1").arg(day)},
                                       {"signType", day == 31 ? 9 : (day % 6) + 1}});
         return QJsonObject{{"status", "success"},
                            {"code", 200},

@@ -2,9 +2,9 @@
 // fields accept, the captcha pictures, the two countdowns, the keys, the QQ and
 // WeChat buttons and the forms' start state.
 #include "core/AsynMgr.h"
-#include "net/HttpMgr.h"
 #include "dialogs/login/ForgetpwdDialog.h"
 #include "dialogs/login/LoginPhoneDialog.h"
+#include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "ui_ForgetpwdDialog.h"
 #include "ui_LoginPhoneDialog.h"
@@ -87,21 +87,32 @@ void TestLoginDialogs::fieldsAcceptOnlyWhatCanBecomeValid_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
     for (const char* phone : {"lineEdit_3", "lineEdit_9"}) {
-        QTest::newRow(qPrintable(QString("%1 eleven digits").arg(phone))) << phone << "13800138000" << "13800138000";
-        QTest::newRow(qPrintable(QString("%1 first digit not 1").arg(phone))) << phone << "2" << "";
-        QTest::newRow(qPrintable(QString("%1 second digit 0").arg(phone))) << phone << "10" << "1";
-        QTest::newRow(qPrintable(QString("%1 twelfth digit").arg(phone))) << phone << "138001380001" << "13800138000";
-        QTest::newRow(qPrintable(QString("%1 letter").arg(phone))) << phone << "13a8" << "138";
+        QTest::newRow(qPrintable(QString("%1 eleven digits").arg(phone))) << phone << "13800138000"
+                                                                          << "13800138000";
+        QTest::newRow(qPrintable(QString("%1 first digit not 1").arg(phone))) << phone << "2"
+                                                                              << "";
+        QTest::newRow(qPrintable(QString("%1 second digit 0").arg(phone))) << phone << "10"
+                                                                           << "1";
+        QTest::newRow(qPrintable(QString("%1 twelfth digit").arg(phone))) << phone << "138001380001"
+                                                                          << "13800138000";
+        QTest::newRow(qPrintable(QString("%1 letter").arg(phone))) << phone << "13a8"
+                                                                   << "138";
     }
     for (const char* captcha : {"lineEdit_5", "lineEdit_10"}) {
-        QTest::newRow(qPrintable(QString("%1 four").arg(captcha))) << captcha << "aZ09" << "aZ09";
-        QTest::newRow(qPrintable(QString("%1 fifth").arg(captcha))) << captcha << "aZ09x" << "aZ09";
-        QTest::newRow(qPrintable(QString("%1 not ascii").arg(captcha))) << captcha << "a_- b" << "ab";
+        QTest::newRow(qPrintable(QString("%1 four").arg(captcha))) << captcha << "aZ09"
+                                                                   << "aZ09";
+        QTest::newRow(qPrintable(QString("%1 fifth").arg(captcha))) << captcha << "aZ09x"
+                                                                    << "aZ09";
+        QTest::newRow(qPrintable(QString("%1 not ascii").arg(captcha))) << captcha << "a_- b"
+                                                                        << "ab";
     }
     for (const char* sms : {"lineEdit_11", "lineEdit_12"}) {
-        QTest::newRow(qPrintable(QString("%1 six").arg(sms))) << sms << "123456" << "123456";
-        QTest::newRow(qPrintable(QString("%1 seventh").arg(sms))) << sms << "1234567" << "123456";
-        QTest::newRow(qPrintable(QString("%1 letters").arg(sms))) << sms << "1a2b" << "12";
+        QTest::newRow(qPrintable(QString("%1 six").arg(sms))) << sms << "123456"
+                                                              << "123456";
+        QTest::newRow(qPrintable(QString("%1 seventh").arg(sms))) << sms << "1234567"
+                                                                  << "123456";
+        QTest::newRow(qPrintable(QString("%1 letters").arg(sms))) << sms << "1a2b"
+                                                                  << "12";
     }
 }
 
@@ -119,8 +130,8 @@ void TestLoginDialogs::fieldsAcceptOnlyWhatCanBecomeValid()
     QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), kept);
     const QMap<QString, QString> getters{
-        {"lineEdit_3", dialog->phoneText()},    {"lineEdit_5", dialog->captchaText()},
-        {"lineEdit_11", dialog->smsCodeText()}, {"lineEdit_9", dialog->bindPhoneText()},
+        {"lineEdit_3", dialog->phoneText()},        {"lineEdit_5", dialog->captchaText()},
+        {"lineEdit_11", dialog->smsCodeText()},     {"lineEdit_9", dialog->bindPhoneText()},
         {"lineEdit_10", dialog->bindCaptchaText()}, {"lineEdit_12", dialog->bindSmsCodeText()}};
     QCOMPARE(getters.value(field), kept);
 }
@@ -129,7 +140,8 @@ void TestLoginDialogs::formStartsOnTheLogInPage()
 {
     QCOMPARE(dialog->ui->stackedWidget->currentIndex(), 0);
     QCOMPARE(dialog->size(), QSize(420, 515));
-    QCOMPARE(dialog->windowFlags() & (Qt::FramelessWindowHint | Qt::Tool), Qt::FramelessWindowHint | Qt::Tool);
+    QCOMPARE(dialog->windowFlags() & (Qt::FramelessWindowHint | Qt::Tool),
+             Qt::FramelessWindowHint | Qt::Tool);
     QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
     for (QLabel* label : {dialog->ui->label_error, dialog->ui->label_error_2}) {
         QCOMPARE(labelText(label), QStringLiteral("验证码输入有误"));
@@ -143,10 +155,11 @@ void TestLoginDialogs::formStartsOnTheLogInPage()
     QVERIFY(!dialog->ui->checkbottn_4->ticked);
     QVERIFY(!dialog->isCountingDown());
     // Every picture the form names is there.
-    for (const char* picture : {":/ui/icon_login_phone.png", ":/ui/icon_login_securitycode.png", ":/ui/icon_4xxx.png",
-                                ":/ui/icon_login_qq.png", ":/ui/icon_login_wechat.png", ":/ui/b2.png", ":/ui/b3.png",
-                                ":/ui/login_success.png", ":/ui/login_countdown.png", ":/ui/btn_bg_login.png",
-                                ":/ui/icon_home_close.png", ":/ui/btn_Checkbox1.png", ":/ui/btn_Checkbox2.png"})
+    for (const char* picture :
+         {":/ui/icon_login_phone.png", ":/ui/icon_login_securitycode.png", ":/ui/icon_4xxx.png",
+          ":/ui/icon_login_qq.png", ":/ui/icon_login_wechat.png", ":/ui/b2.png", ":/ui/b3.png",
+          ":/ui/login_success.png", ":/ui/login_countdown.png", ":/ui/btn_bg_login.png",
+          ":/ui/icon_home_close.png", ":/ui/btn_Checkbox1.png", ":/ui/btn_Checkbox2.png"})
         QVERIFY2(!QPixmap(picture).isNull(), picture);
     // The success page's own mark, drawn for its label; once a greyed home card.
     QCOMPARE(QPixmap(":/ui/login_success.png").size(), QSize(156, 138));
@@ -326,12 +339,13 @@ void TestLoginDialogs::accountPanelIsAFramelessPopupWithItsFormTexts()
 {
     QWidget host;
     ForgetpwdDialog panel(&host);
-    QCOMPARE(panel.windowFlags() & (Qt::FramelessWindowHint | Qt::Popup), Qt::FramelessWindowHint | Qt::Popup);
+    QCOMPARE(panel.windowFlags() & (Qt::FramelessWindowHint | Qt::Popup),
+             Qt::FramelessWindowHint | Qt::Popup);
     QCOMPARE(panel.windowModality(), Qt::NonModal);
     const QMap<QString, QString> texts{{"Account_number", "123456789"}, {"cumulative_use", "1000小时"},
-                                       {"cumulative_rmb", "1000元"},   {"remaining_points", "1000000分"},
-                                       {"label", "账号安全"},          {"label_3", "累计使用"},
-                                       {"label_4", "累计充值"},        {"label_5", "剩余积分"}};
+                                       {"cumulative_rmb", "1000元"},    {"remaining_points", "1000000分"},
+                                       {"label", "账号安全"},           {"label_3", "累计使用"},
+                                       {"label_4", "累计充值"},         {"label_5", "剩余积分"}};
     for (auto it = texts.cbegin(); it != texts.cend(); ++it)
         QCOMPARE(panel.findChild<QLabel*>(it.key())->text(), it.value());
     const QMap<QPushButton*, QString> buttons{{panel.ui->pushButton, "完善资料"},

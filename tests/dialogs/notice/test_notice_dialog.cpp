@@ -38,12 +38,13 @@ int execWith(LoginUseDialog& dialog, const std::function<void()>& action)
     return dialog.exec();
 }
 
-
-const QString ClockInRules = QStringLiteral(
-    "<p>&nbsp;1.每日连续打卡：第1-5天5积分、第6-10天10积分、第11-15天15积分、第16-20天20积分、第21-25天30积分、"
-    "第26-30天15积分，积分可用于充值抵现；</p><p>&nbsp;2.连续打卡第7天/15天/21天/30天额外可获得30/60/90/120分钟免费时长；"
-    "</p><p>&nbsp;3.连续打卡日期中断或已打卡满30天，则从第1天开始重新计算打卡天数；</p>"
-    "<p>&nbsp;4.连续打卡所获得积分及免费时长系统自动发放，永久有效。</p");
+const QString ClockInRules =
+    QStringLiteral("<p>&nbsp;1.每日连续打卡：第1-5天5积分、第6-10天10积分、第11-15天15积分、第16-"
+                   "20天20积分、第21-25天30积分、"
+                   "第26-30天15积分，积分可用于充值抵现；</p><p>&nbsp;2.连续打卡第7天/15天/21天/"
+                   "30天额外可获得30/60/90/120分钟免费时长；"
+                   "</p><p>&nbsp;3.连续打卡日期中断或已打卡满30天，则从第1天开始重新计算打卡天数；</p>"
+                   "<p>&nbsp;4.连续打卡所获得积分及免费时长系统自动发放，永久有效。</p");
 
 QString rule(const QStringList& paragraphs)
 {
@@ -71,117 +72,251 @@ using PageContents = QList<QStringList>;
 
 QMap<int, PageContents> pageContents()
 {
-    const QString bindTitle = QStringLiteral("<html><head/><body><p align=\"center\">绑定邀请码</p></body></html>");
-    const QString unlockTitle = QStringLiteral("<html><head/><body><p align=\"center\">解锁游戏</p></body></html>");
+    const QString bindTitle =
+        QStringLiteral("<html><head/><body><p align=\"center\">绑定邀请码</p></body></html>");
+    const QString unlockTitle =
+        QStringLiteral("<html><head/><body><p align=\"center\">解锁游戏</p></body></html>");
     const QString minorsHeading = QStringLiteral("未成年人充值限制说明");
     return {
-        {9, {{"QWidget", "widget_20"}, {"QWidget", "widget_13"}, {"QPushButton", "pushButton_13", ""},
-               {"QLabel", "label_43", ""}, {"QLabel", "label_44", ""},
-               {"QLabel", "mian_label_4", "<html><head/><body><p align=\"center\"><span style=\" color:#ffffff;\">积分说明</span>"
-                                "</p></body></html>"},
-               {"QLabel", "label_42", "积分来源"}, {"QLabel", "label_46", "1. 完善资料赠送50积分"}, {"QLabel", "label_47", "2.通过抽奖获取积分"},
-               {"QLabel", "label_48", "3.每日登录打卡获取相应积分"}, {"QLabel", "label_49", "4. 达到对应VIP等级获取相应积分"},
-               {"QLabel", "label_50", "5. 每天连接云电脑，连续每满1小时赠送25积分"},
-               {"QLabel", "label_52", "6.每周累计连接云电脑满5小时赠送75积分"},
-               {"QLabel", "label_53", "7.使用兑换码或参与不定时活动获取积分"}, {"QLabel", "label_45", "积分用途"},
-               {"QLabel", "label_91", "1.50积分=1元"}, {"QLabel", "label_93", "2.充值抵现最高可抵现50%"},
-               {"QLabel", "label_100", "3.积分抽奖，抽取积分、免费时长"}, {"QLabel", "label_92", "4.可在商城中购买物品"},
-               {"QLabel", "label_54", "5.其他不定时活动的支付货币"}}},
-        {10, {{"QWidget", "widget_19"}, {"QWidget", "widget_15"}, {"QPushButton", "pushButton_15", ""},
-                {"QLabel", "mian_label_5", "查看资料"}, {"QLabel", "label_55", ""}, {"QLabel", "label_56", ""},
-                {"QLabel", "label", ""}, {"QLabel", "label_60", "云电脑用户"}, {"QLabel", "label_2", ""}, {"QLabel", "label_61", "4657456435435"},
-                {"QLabel", "label_3", ""}, {"QLabel", "label_62", "云电脑"}, {"QLabel", "label_4", ""}, {"QLabel", "label_63", "中国广东"},
-                {"QPushButton", "pushButton_14", "确定"}}},
-        {11, {{"QWidget", "widget_17"}, {"QLabel", "label_39", ""}, {"QLabel", "label_40", ""}, {"QLabel", "mian_label_6", "每日打卡"},
-                {"QLabel", "label_78", "您已连续打卡1天,今日已获得5积分,继续加油!"}, {"QPushButton", "pushButton_22", "确定"}}},
-        {13, {{"QWidget", "widget_33"}, {"QWidget", "widget_34"}, {"QPushButton", "pushButton_20", ""},
-                {"QLabel", "label_67", ""}, {"QLabel", "label_68", ""}, {"QLabel", "mian_label_8", "打卡规则"}, {"QLabel", "label_69", ClockInRules}}},
-        {14, {{"QWidget", "widget_36"}, {"QWidget", "widget_37"}, {"QPushButton", "pushButton_21", ""},
-                {"QLabel", "label_70", ""}, {"QLabel", "label_71", ""}, {"QLabel", "mian_label_9", "邀请规则"},
-                {"QLabel", "label_72", rule({"1.活动时间：长期，截止时间以公告为准"})},
-                {"QLabel", "label_73", rule({"2.好友注册：被邀请好友通过您的注册链接注册或注册后7天内在客户端绑定您的邀请码，"
-                                   "您将获得120分钟5折特价时长， 好友注册上限30人/月；"})},
-                {"QLabel", "label_74", rule({"3.好友首充：（1）好友首次充值9.99-30元，您可获得1小时免费时长；（2）好友首次充值31-50元，"
-                                   "您可获得2小时免费时长；（3）好友首次充值51-100元，您可获得4小时免费时长；"
-                                   "（4）好友首次充值101-500元，您可获得周卡10小时；（5）好友首次充值501以上，您可获得月卡30小时；"
-                                   "<br/>（充值奖励仅计算首次充值，多个被邀请好友好友首充可获得多次奖励）"})},
-                {"QLabel", "label_75", rule({"4.奖励发放：符合以上条件的的邀请人，系统将自动发放特价时长、免费时长、周期卡奖励；"})},
-                {"QLabel", "label_76", rule({"5.周卡、月卡、特价时长兑换码使用说明：周期卡（周卡、月卡）、特价时长均需在兑换码界面手动兑换，"
-                                   "周期卡无法叠加使用，若您同时拥有周期卡和特价时长将优先使用周期卡，标准版、专业版、尊享版通用；",
-                                   "6.以上奖励仅限一级好友关系，即您的好友再邀请其他好友时，您不再享受该邀请奖励。"})},
-                {"QLabel", "label_77", "活动最终解释权归Lumora所有"}}},
-        {15, {{"QWidget", "widget_39"}, {"QWidget", "widget_40"}, {"QPushButton", "btnMenu_Close_DuiHuan", ""},
-                {"QLabel", "label_79", ""}, {"QLabel", "label_80", ""}, {"QLabel", "mian_label_10", "福利兑换"}, {"QLabel", "label_41", ""},
-                {"QLabel", "label_81", "获得VIP实物礼品请到商城兑换"}, {"QWidget", "widget_42"}, {"QLabel", "label_82", ""},
-                {"QLineEdit", "lineEdit_3", ""}, {"QLabel", "label_error_2", "无效兑换码"}, {"QPushButton", "btnPhoneLogin", "立即兑换"}}},
-        {20, {{"QWidget", "widget_56"}, {"QWidget", "widget_58"}, {"QWidget", "widget_59"},
-              {"QLabel", "label_106", ""}, {"QLabel", "mian_label_15", bindTitle}, {"QLabel", "label_107", ""},
-              {"QLabel", "label_108", "是否要绑定上级好友邀请码，绑定成功后不可解除！"},
-              {"QPushButton", "pushButton_32", "确认"}, {"QPushButton", "pushButton_33", "取消"}}},
-        {21, {{"QWidget", "widget_57"}, {"QWidget", "widget_60"},
-              {"QPushButton", "pushButton_30", ""}, {"QPushButton", "pushButton_31", ""}}},
-        {22, {{"QWidget", "widget_61"}, {"QWidget", "widget_62"}, {"QLabel", "label_105", ""},
-              {"QLabel", "mian_label_14", unlockTitle}, {"QLabel", "label_109", ""},
-              {"QRadioButton", "radioButton_3", "单次解锁（24小时有效）"},
-              {"QRadioButton", "radioButton_4", "永久解锁（终身有效）"},
-              {"QRadioButton", "radioButton_5", "跳过解锁（请确保你拥有正版游戏账号）"},
-              {"QLabel", "label_111", "解锁价格："}, {"QLabel", "label_110", "0云币"},
-              {"QLabel", "label_114", "*您将解锁正版离线游戏"},
-              {"QPushButton", "pushButton_34", "立即解锁"}, {"QPushButton", "pushButton_35", "取消"}}},
-        {23, {{"QWidget", "widget_63"}, {"QLabel", "label_104", ""},
-              {"QLabel", "label_112",
-               "为积极落实国家新闻出版署下发《关于进一步严格管理切实防止未成年人沉迷网络游戏的通知》，所有网络游戏用户均需使用"
-               "有效身份信息认证，为保障您的个人权益，确保顺利体验游戏，请尽快实名认证！"},
-              {"QLabel", "label_119",
-               "2021年10月20日起，Cendra将不会以任何形式向未实名认证的用户提供游戏服务，请云粉们尽快进行实名认证\n"
-               "届时，平台将仅会于周五、周六、周日和法定节假日的20时至21时向未成年玩家提供不超过一小时游戏服务。\n"},
-              {"QPushButton", "pushButton_39", "下次再说"}, {"QPushButton", "pushButton_37", "立即认证"}}},
-        {24, {{"QWidget", "widget_66"}, {"QWidget", "widget_65"}, {"QLabel", "Qdao_labeil", "领取成功"},
-              {"QLabel", "Qdao_tishi", "领取成功，奖励已发放至系统通知，请注意查收哦！ "},
-              {"QPushButton", "Qdao_true", ""}}},
-        {25, {{"QWidget", "widget_67"}, {"QPushButton", "QdaoSM_X", ""}, {"QLabel", "label_132", ""},
-              {"QLabel", "label_131", "月卡说明"}, {"QLabel", "label_133", ""},
-              {"QLabel", "label_124", "1、月卡购买成功后立即获得600云币，有效期内每天签到均可获得180云币；"},
-              {"QLabel", "label_125", " 2、累计签到满3/7/14/22/28天可额外获得60/60/120/120/180分钟的7折特价上机时长，特价时"},
-              {"QLabel", "label_126", "长适用于标准配置区，专业配置区，尊享配置区；"},
-              {"QLabel", "label_127", "3、月卡有效期内忘记签到，仅可对前一天进行补签，可通过当天上机时长累计满60分钟补签1次。"},
-              {"QLabel", "label_128", "VIP补签特权：vip1-vip3赠补签1次，vip4-vip7赠补签3次，vip8-vip12赠补签5次；"},
-              {"QLabel", "label_129", "4、月卡可叠加购买，签到有效期时效延长，到期后不可签到；"},
-              {"QLabel", "label_130", "5、在法律允许范围内活动最终解释权归Lumora官方所有。"}}},
-        {26, {{"QWidget", "widget_64"}, {"QPushButton", "Qdaobu_X", ""}, {"QLabel", "label_113", ""},
-              {"QLabel", "label_115", "补签提醒"}, {"QLabel", "label_116", "将消耗1次VIP补签机会，并获得"},
-              {"QLabel", "label_117", "+180云币"}, {"QPushButton", "Qdaobu_ture", "确定"}}},
-        {27, {{"QWidget", "widget_68"}, {"QWidget", "widget_69"}, {"QWidget", "widget_70"},
-              {"QLabel", "label_118", ""}, {"QLabel", "mian_label_16", "上机提醒"}, {"QLabel", "label_120", ""},
-              {"QLabel", "label_135", "根据相关政策，未成年人当前时间不可游"},
-              {"QLabel", "label_136", "玩，可在周五、周六、周日和法定节假日"},
-              {"QLabel", "label_137", "的20时至21时进行游戏 "}, {"QPushButton", "pushButton_36", "确认"}}},
-        {28, {{"QWidget", "widget_71"}, {"QWidget", "widget_72"}, {"QLabel", "label_140", minorsHeading},
-              {"QLabel", "label_139", "未满8周岁无法充值"}, {"QPushButton", "pushButton_40", "查看详情>"},
-              {"QPushButton", "pushButton_38", "确定"}}},
-        {29, {{"QWidget", "widget_73"}, {"QWidget", "widget_74"}, {"QLabel", "label_144", minorsHeading},
-              {"QLabel", "label_145", "根据《关于防止未成年人沉迷网络游戏通知》规定，您单"},
-              {"QLabel", "label_146", "次充值/累计充值金额已达到上限，请降低金额或次月进"},
-              {"QLabel", "label_147", "行充值"}, {"QPushButton", "pushButton_41", "查看详情>"},
-              {"QPushButton", "pushButton_42", "确定"}}},
-        {30, {{"QWidget", "widget_77"}, {"QWidget", "widget_78"}, {"QLabel", "label_148", minorsHeading},
-              {"QLabel", "label_149",
-               "根据《关于防止未成年人沉迷网络游戏的通知》要求：\n"
-               " 1.未满8周岁的未成年人用户无法进行充值；\n"
-               " 2.8周岁以上未满16周岁的未成年人用户，单次充值金额不得超过50元人民币，每月充值金额累计不得超过200元人民币；\n"
-               " 3.16周岁以上未满18周岁的未成年人用户，单次充值金额不得超过100元人民币，每月充值金额累计不得超过400元人民币。 "},
-              {"QPushButton", "pushButton_44", "确定"}}},
-        {31, {{"QWidget", "widget_79"}, {"QWidget", "widget_75"}, {"QLabel", "label_150", "每日任务"},
-              {"QPushButton", "RW_X", ""}, {"QWidget", "widget_76"}, {"QLabel", "label_121", "云豆："},
-              {"QLabel", "RW_yundou", "99999"}, {"QLabel", "label_123", "什么是云豆"},
-              {"QPushButton", "pushButton_45", ""}, {"QScrollArea", "scrollArea"},
-              {"QWidget", "scrollAreaWidgetContents"}, {"QWidget", "widget_81"}}},
-        {32, {{"QWidget", "widget_80"}, {"QLabel", "label_151", "领取成功"}, {"QLabel", "label_152", "恭喜您获得"},
-              {"QLabel", "label_153", "+150云豆"}, {"QPushButton", "pushButton_46", "知道了"}}},
-        {33, {{"QWidget", "widget_82"}, {"QWidget", "widget_83"}, {"QLabel", "label_154", "告诉我你想玩的游戏"},
-              {"QPushButton", "RW_X_2", ""}, {"QLabel", "sizeLabel", "0/50"}, {"QLabel", "label_122", "我想玩"},
-              {"QTextEdit", "textEdit", ""}, {"QLineEdit", "lineEdit", ""}, {"QLabel", "label_134", "联系方式"},
-              {"QPushButton", "pushButton_43", "提交"}}},
+        {9,
+         {{"QWidget", "widget_20"},
+          {"QWidget", "widget_13"},
+          {"QPushButton", "pushButton_13", ""},
+          {"QLabel", "label_43", ""},
+          {"QLabel", "label_44", ""},
+          {"QLabel", "mian_label_4",
+           "<html><head/><body><p align=\"center\"><span style=\" color:#ffffff;\">积分说明</span>"
+           "</p></body></html>"},
+          {"QLabel", "label_42", "积分来源"},
+          {"QLabel", "label_46", "1. 完善资料赠送50积分"},
+          {"QLabel", "label_47", "2.通过抽奖获取积分"},
+          {"QLabel", "label_48", "3.每日登录打卡获取相应积分"},
+          {"QLabel", "label_49", "4. 达到对应VIP等级获取相应积分"},
+          {"QLabel", "label_50", "5. 每天连接云电脑，连续每满1小时赠送25积分"},
+          {"QLabel", "label_52", "6.每周累计连接云电脑满5小时赠送75积分"},
+          {"QLabel", "label_53", "7.使用兑换码或参与不定时活动获取积分"},
+          {"QLabel", "label_45", "积分用途"},
+          {"QLabel", "label_91", "1.50积分=1元"},
+          {"QLabel", "label_93", "2.充值抵现最高可抵现50%"},
+          {"QLabel", "label_100", "3.积分抽奖，抽取积分、免费时长"},
+          {"QLabel", "label_92", "4.可在商城中购买物品"},
+          {"QLabel", "label_54", "5.其他不定时活动的支付货币"}}},
+        {10,
+         {{"QWidget", "widget_19"},
+          {"QWidget", "widget_15"},
+          {"QPushButton", "pushButton_15", ""},
+          {"QLabel", "mian_label_5", "查看资料"},
+          {"QLabel", "label_55", ""},
+          {"QLabel", "label_56", ""},
+          {"QLabel", "label", ""},
+          {"QLabel", "label_60", "云电脑用户"},
+          {"QLabel", "label_2", ""},
+          {"QLabel", "label_61", "4657456435435"},
+          {"QLabel", "label_3", ""},
+          {"QLabel", "label_62", "云电脑"},
+          {"QLabel", "label_4", ""},
+          {"QLabel", "label_63", "中国广东"},
+          {"QPushButton", "pushButton_14", "确定"}}},
+        {11,
+         {{"QWidget", "widget_17"},
+          {"QLabel", "label_39", ""},
+          {"QLabel", "label_40", ""},
+          {"QLabel", "mian_label_6", "每日打卡"},
+          {"QLabel", "label_78", "您已连续打卡1天,今日已获得5积分,继续加油!"},
+          {"QPushButton", "pushButton_22", "确定"}}},
+        {13,
+         {{"QWidget", "widget_33"},
+          {"QWidget", "widget_34"},
+          {"QPushButton", "pushButton_20", ""},
+          {"QLabel", "label_67", ""},
+          {"QLabel", "label_68", ""},
+          {"QLabel", "mian_label_8", "打卡规则"},
+          {"QLabel", "label_69", ClockInRules}}},
+        {14,
+         {{"QWidget", "widget_36"},
+          {"QWidget", "widget_37"},
+          {"QPushButton", "pushButton_21", ""},
+          {"QLabel", "label_70", ""},
+          {"QLabel", "label_71", ""},
+          {"QLabel", "mian_label_9", "邀请规则"},
+          {"QLabel", "label_72", rule({"1.活动时间：长期，截止时间以公告为准"})},
+          {"QLabel", "label_73",
+           rule({"2.好友注册：被邀请好友通过您的注册链接注册或注册后7天内在客户端绑定您的邀请码，"
+                 "您将获得120分钟5折特价时长， 好友注册上限30人/月；"})},
+          {"QLabel", "label_74",
+           rule({"3.好友首充：（1）好友首次充值9.99-30元，您可获得1小时免费时长；（2）好友首次充值31-50元，"
+                 "您可获得2小时免费时长；（3）好友首次充值51-100元，您可获得4小时免费时长；"
+                 "（4）好友首次充值101-"
+                 "500元，您可获得周卡10小时；（5）好友首次充值501以上，您可获得月卡30小时；"
+                 "<br/>（充值奖励仅计算首次充值，多个被邀请好友好友首充可获得多次奖励）"})},
+          {"QLabel", "label_75",
+           rule({"4.奖励发放：符合以上条件的的邀请人，系统将自动发放特价时长、免费时长、周期卡奖励；"})},
+          {"QLabel", "label_76",
+           rule(
+               {"5."
+                "周卡、月卡、特价时长兑换码使用说明：周期卡（周卡、月卡）、特价时长均需在兑换码界面手动兑换，"
+                "周期卡无法叠加使用，若您同时拥有周期卡和特价时长将优先使用周期卡，标准版、专业版、尊享版通用"
+                "；",
+                "6.以上奖励仅限一级好友关系，即您的好友再邀请其他好友时，您不再享受该邀请奖励。"})},
+          {"QLabel", "label_77", "活动最终解释权归Lumora所有"}}},
+        {15,
+         {{"QWidget", "widget_39"},
+          {"QWidget", "widget_40"},
+          {"QPushButton", "btnMenu_Close_DuiHuan", ""},
+          {"QLabel", "label_79", ""},
+          {"QLabel", "label_80", ""},
+          {"QLabel", "mian_label_10", "福利兑换"},
+          {"QLabel", "label_41", ""},
+          {"QLabel", "label_81", "获得VIP实物礼品请到商城兑换"},
+          {"QWidget", "widget_42"},
+          {"QLabel", "label_82", ""},
+          {"QLineEdit", "lineEdit_3", ""},
+          {"QLabel", "label_error_2", "无效兑换码"},
+          {"QPushButton", "btnPhoneLogin", "立即兑换"}}},
+        {20,
+         {{"QWidget", "widget_56"},
+          {"QWidget", "widget_58"},
+          {"QWidget", "widget_59"},
+          {"QLabel", "label_106", ""},
+          {"QLabel", "mian_label_15", bindTitle},
+          {"QLabel", "label_107", ""},
+          {"QLabel", "label_108", "是否要绑定上级好友邀请码，绑定成功后不可解除！"},
+          {"QPushButton", "pushButton_32", "确认"},
+          {"QPushButton", "pushButton_33", "取消"}}},
+        {21,
+         {{"QWidget", "widget_57"},
+          {"QWidget", "widget_60"},
+          {"QPushButton", "pushButton_30", ""},
+          {"QPushButton", "pushButton_31", ""}}},
+        {22,
+         {{"QWidget", "widget_61"},
+          {"QWidget", "widget_62"},
+          {"QLabel", "label_105", ""},
+          {"QLabel", "mian_label_14", unlockTitle},
+          {"QLabel", "label_109", ""},
+          {"QRadioButton", "radioButton_3", "单次解锁（24小时有效）"},
+          {"QRadioButton", "radioButton_4", "永久解锁（终身有效）"},
+          {"QRadioButton", "radioButton_5", "跳过解锁（请确保你拥有正版游戏账号）"},
+          {"QLabel", "label_111", "解锁价格："},
+          {"QLabel", "label_110", "0云币"},
+          {"QLabel", "label_114", "*您将解锁正版离线游戏"},
+          {"QPushButton", "pushButton_34", "立即解锁"},
+          {"QPushButton", "pushButton_35", "取消"}}},
+        {23,
+         {{"QWidget", "widget_63"},
+          {"QLabel", "label_104", ""},
+          {"QLabel", "label_112",
+           "为积极落实国家新闻出版署下发《关于进一步严格管理切实防止未成年人沉迷网络游戏的通知》，所有网络游"
+           "戏用户均需使用"
+           "有效身份信息认证，为保障您的个人权益，确保顺利体验游戏，请尽快实名认证！"},
+          {"QLabel", "label_119",
+           "2021年10月20日起，Cendra将不会以任何形式向未实名认证的用户提供游戏服务，请云粉们尽快进行实名认证"
+           "\n"
+           "届时，平台将仅会于周五、周六、周日和法定节假日的20时至21时向未成年玩家提供不超过一小时游戏服务。"
+           "\n"},
+          {"QPushButton", "pushButton_39", "下次再说"},
+          {"QPushButton", "pushButton_37", "立即认证"}}},
+        {24,
+         {{"QWidget", "widget_66"},
+          {"QWidget", "widget_65"},
+          {"QLabel", "Qdao_labeil", "领取成功"},
+          {"QLabel", "Qdao_tishi", "领取成功，奖励已发放至系统通知，请注意查收哦！ "},
+          {"QPushButton", "Qdao_true", ""}}},
+        {25,
+         {{"QWidget", "widget_67"},
+          {"QPushButton", "QdaoSM_X", ""},
+          {"QLabel", "label_132", ""},
+          {"QLabel", "label_131", "月卡说明"},
+          {"QLabel", "label_133", ""},
+          {"QLabel", "label_124", "1、月卡购买成功后立即获得600云币，有效期内每天签到均可获得180云币；"},
+          {"QLabel", "label_125",
+           " 2、累计签到满3/7/14/22/28天可额外获得60/60/120/120/180分钟的7折特价上机时长，特价时"},
+          {"QLabel", "label_126", "长适用于标准配置区，专业配置区，尊享配置区；"},
+          {"QLabel", "label_127",
+           "3、月卡有效期内忘记签到，仅可对前一天进行补签，可通过当天上机时长累计满60分钟补签1次。"},
+          {"QLabel", "label_128",
+           "VIP补签特权：vip1-vip3赠补签1次，vip4-vip7赠补签3次，vip8-vip12赠补签5次；"},
+          {"QLabel", "label_129", "4、月卡可叠加购买，签到有效期时效延长，到期后不可签到；"},
+          {"QLabel", "label_130", "5、在法律允许范围内活动最终解释权归Lumora官方所有。"}}},
+        {26,
+         {{"QWidget", "widget_64"},
+          {"QPushButton", "Qdaobu_X", ""},
+          {"QLabel", "label_113", ""},
+          {"QLabel", "label_115", "补签提醒"},
+          {"QLabel", "label_116", "将消耗1次VIP补签机会，并获得"},
+          {"QLabel", "label_117", "+180云币"},
+          {"QPushButton", "Qdaobu_ture", "确定"}}},
+        {27,
+         {{"QWidget", "widget_68"},
+          {"QWidget", "widget_69"},
+          {"QWidget", "widget_70"},
+          {"QLabel", "label_118", ""},
+          {"QLabel", "mian_label_16", "上机提醒"},
+          {"QLabel", "label_120", ""},
+          {"QLabel", "label_135", "根据相关政策，未成年人当前时间不可游"},
+          {"QLabel", "label_136", "玩，可在周五、周六、周日和法定节假日"},
+          {"QLabel", "label_137", "的20时至21时进行游戏 "},
+          {"QPushButton", "pushButton_36", "确认"}}},
+        {28,
+         {{"QWidget", "widget_71"},
+          {"QWidget", "widget_72"},
+          {"QLabel", "label_140", minorsHeading},
+          {"QLabel", "label_139", "未满8周岁无法充值"},
+          {"QPushButton", "pushButton_40", "查看详情>"},
+          {"QPushButton", "pushButton_38", "确定"}}},
+        {29,
+         {{"QWidget", "widget_73"},
+          {"QWidget", "widget_74"},
+          {"QLabel", "label_144", minorsHeading},
+          {"QLabel", "label_145", "根据《关于防止未成年人沉迷网络游戏通知》规定，您单"},
+          {"QLabel", "label_146", "次充值/累计充值金额已达到上限，请降低金额或次月进"},
+          {"QLabel", "label_147", "行充值"},
+          {"QPushButton", "pushButton_41", "查看详情>"},
+          {"QPushButton", "pushButton_42", "确定"}}},
+        {30,
+         {{"QWidget", "widget_77"},
+          {"QWidget", "widget_78"},
+          {"QLabel", "label_148", minorsHeading},
+          {"QLabel", "label_149",
+           "根据《关于防止未成年人沉迷网络游戏的通知》要求：\n"
+           " 1.未满8周岁的未成年人用户无法进行充值；\n"
+           " 2."
+           "8周岁以上未满16周岁的未成年人用户，单次充值金额不得超过50元人民币，每月充值金额累计不得超过200元"
+           "人民币；\n"
+           " 3."
+           "16周岁以上未满18周岁的未成年人用户，单次充值金额不得超过100元人民币，每月充值金额累计不得超过400"
+           "元人民币。 "},
+          {"QPushButton", "pushButton_44", "确定"}}},
+        {31,
+         {{"QWidget", "widget_79"},
+          {"QWidget", "widget_75"},
+          {"QLabel", "label_150", "每日任务"},
+          {"QPushButton", "RW_X", ""},
+          {"QWidget", "widget_76"},
+          {"QLabel", "label_121", "云豆："},
+          {"QLabel", "RW_yundou", "99999"},
+          {"QLabel", "label_123", "什么是云豆"},
+          {"QPushButton", "pushButton_45", ""},
+          {"QScrollArea", "scrollArea"},
+          {"QWidget", "scrollAreaWidgetContents"},
+          {"QWidget", "widget_81"}}},
+        {32,
+         {{"QWidget", "widget_80"},
+          {"QLabel", "label_151", "领取成功"},
+          {"QLabel", "label_152", "恭喜您获得"},
+          {"QLabel", "label_153", "+150云豆"},
+          {"QPushButton", "pushButton_46", "知道了"}}},
+        {33,
+         {{"QWidget", "widget_82"},
+          {"QWidget", "widget_83"},
+          {"QLabel", "label_154", "告诉我你想玩的游戏"},
+          {"QPushButton", "RW_X_2", ""},
+          {"QLabel", "sizeLabel", "0/50"},
+          {"QLabel", "label_122", "我想玩"},
+          {"QTextEdit", "textEdit", ""},
+          {"QLineEdit", "lineEdit", ""},
+          {"QLabel", "label_134", "联系方式"},
+          {"QPushButton", "pushButton_43", "提交"}}},
     };
 }
 
@@ -292,12 +427,11 @@ void TestNoticeDialog::pageTable_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<PageContents>("contents");
     const QMap<int, PageContents> contents = pageContents();
-    const QStringList pages = {
-        "page",    "page_3",  "page_2",  "page_4",  "page_5",  "page_6",  "page_7",
-        "page_8",  "page_9",  "page_10", "page_11", "page_12", "page_13", "page_14",
-        "page_15", "page_16", "page_17", "page_18", "page_19", "page_20", "page_21",
-        "page_22", "page_23", "page_24", "page_25", "page_27", "page_26", "page_28",
-        "page_29", "page_30", "page_31", "page_32", "page_33", "page_34"};
+    const QStringList pages = {"page",    "page_3",  "page_2",  "page_4",  "page_5",  "page_6",  "page_7",
+                               "page_8",  "page_9",  "page_10", "page_11", "page_12", "page_13", "page_14",
+                               "page_15", "page_16", "page_17", "page_18", "page_19", "page_20", "page_21",
+                               "page_22", "page_23", "page_24", "page_25", "page_27", "page_26", "page_28",
+                               "page_29", "page_30", "page_31", "page_32", "page_33", "page_34"};
     for (int i = 0; i < pages.size(); ++i)
         QTest::addRow("%d %s", i, qPrintable(pages.at(i))) << i << pages.at(i) << contents.value(i);
 }
@@ -335,7 +469,8 @@ void TestNoticeDialog::placedWidgets_data()
     };
     fixed("widget_56", {150, 160, 420, 283});
     fixed("widget_58", {0, 0, 420, 283});
-    QTest::newRow("widget_57") << "widget_57" << QRect(110, 20, 502, 580) << QSize(502, 580) << QSize(465, 580);
+    QTest::newRow("widget_57") << "widget_57" << QRect(110, 20, 502, 580) << QSize(502, 580)
+                               << QSize(465, 580);
     QTest::newRow("widget_60") << "widget_60" << QRect(0, 0, 502, 580) << QSize(502, 580) << QSize(465, 580);
     fixed("pushButton_30", {0, 0, 502, 510});
     fixed("pushButton_31", {250, 510, 33, 34});
@@ -359,9 +494,12 @@ void TestNoticeDialog::placedWidgets_data()
     fixed("textEdit", {31, 103, 337, 134});
     fixed("lineEdit", {31, 299, 337, 40});
     fixed("pushButton_43", {31, 359, 337, 40});
-    QTest::newRow("sizeLabel") << "sizeLabel" << QRect(320, 215, 41, 20) << QSize(0, 0) << QSize(16777215, 16777215);
-    QTest::newRow("label_122") << "label_122" << QRect(31, 61, 48, 22) << QSize(0, 0) << QSize(16777215, 16777215);
-    QTest::newRow("label_134") << "label_134" << QRect(31, 257, 64, 22) << QSize(0, 0) << QSize(16777215, 16777215);
+    QTest::newRow("sizeLabel") << "sizeLabel" << QRect(320, 215, 41, 20) << QSize(0, 0)
+                               << QSize(16777215, 16777215);
+    QTest::newRow("label_122") << "label_122" << QRect(31, 61, 48, 22) << QSize(0, 0)
+                               << QSize(16777215, 16777215);
+    QTest::newRow("label_134") << "label_134" << QRect(31, 257, 64, 22) << QSize(0, 0)
+                               << QSize(16777215, 16777215);
 }
 
 void TestNoticeDialog::placedWidgets()
@@ -392,12 +530,14 @@ void TestNoticeDialog::formPicturesExist_data()
             seen.insert(it.next().captured(1));
     }
     const QMap<QString, QSize> sizes = {
-        {":/ui/关闭按钮.png", {35, 35}},     {":/ui/icon_n.png", {26, 26}},      {":/ui/icon_p.png", {26, 26}},
-        {":/ui/ShiMing.png", {450, 130}},  {":/ui/Qdaobj.png", {401, 229}},    {":/ui/QdaoBtn.png", {200, 50}},
-        {":/ui/icon_close_sm_3.png", {13, 14}}, {":/ui/Shi-you.png", {74, 14}}, {":/ui/Shi-zuo.png", {74, 14}},
-        {":/ui/qdx.png", {15, 15}},        {":/ui/buqiantixing.png", {42, 52}}, {":/ui/RW-X.png", {16, 16}},
-        {":/ui/RW-wenhao.png", {18, 18}},  {":/ui/RW-bj.png", {230, 234}},     {":/ui/RW_queding.png", {150, 40}},
-        {":/ui/bk168-52.png", {168, 52}}};
+        {":/ui/关闭按钮.png", {35, 35}},        {":/ui/icon_n.png", {26, 26}},
+        {":/ui/icon_p.png", {26, 26}},          {":/ui/ShiMing.png", {450, 130}},
+        {":/ui/Qdaobj.png", {401, 229}},        {":/ui/QdaoBtn.png", {200, 50}},
+        {":/ui/icon_close_sm_3.png", {13, 14}}, {":/ui/Shi-you.png", {74, 14}},
+        {":/ui/Shi-zuo.png", {74, 14}},         {":/ui/qdx.png", {15, 15}},
+        {":/ui/buqiantixing.png", {42, 52}},    {":/ui/RW-X.png", {16, 16}},
+        {":/ui/RW-wenhao.png", {18, 18}},       {":/ui/RW-bj.png", {230, 234}},
+        {":/ui/RW_queding.png", {150, 40}},     {":/ui/bk168-52.png", {168, 52}}};
     for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
         QVERIFY2(seen.contains(it.key()), qPrintable(it.key()));
     for (const QString& path : seen)
@@ -478,8 +618,8 @@ void TestNoticeDialog::feedbackInputsSetUp()
 
 void TestNoticeDialog::feedbackLimit_data()
 {
-    QTest::addColumn<QString>("before");  // the box's text to start from
-    QTest::addColumn<QString>("action");  // type, paste, insert, delete all, empty
+    QTest::addColumn<QString>("before"); // the box's text to start from
+    QTest::addColumn<QString>("action"); // type, paste, insert, delete all, empty
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("counter");
@@ -489,21 +629,37 @@ void TestNoticeDialog::feedbackLimit_data()
     const QString eighty = QStringLiteral("我想玩的游戏是").repeated(11) + QStringLiteral("abc");
     QVERIFY(eighty.size() == 80);
 
-    QTest::newRow("typing") << "" << "type" << "Lumora" << "Lumora" << "6/50";
-    QTest::newRow("typing up to the limit") << hanzi.repeated(45) << "type" << "abcde" << hanzi.repeated(45) + "abcde"
+    QTest::newRow("typing") << ""
+                            << "type"
+                            << "Lumora"
+                            << "Lumora"
+                            << "6/50";
+    QTest::newRow("typing up to the limit") << hanzi.repeated(45) << "type"
+                                            << "abcde" << hanzi.repeated(45) + "abcde"
                                             << "50/50";
-    QTest::newRow("typing past the limit") << hanzi.repeated(48) << "type" << "abcde" << hanzi.repeated(48) + "ab"
+    QTest::newRow("typing past the limit") << hanzi.repeated(48) << "type"
+                                           << "abcde" << hanzi.repeated(48) + "ab"
                                            << "50/50";
-    QTest::newRow("paste of 80") << "" << "paste" << eighty << eighty.left(50) << "50/50";
-    QTest::newRow("emoji inside the limit") << hanzi.repeated(48) << "insert" << emoji << hanzi.repeated(48) + emoji
-                                            << "50/50";
-    QTest::newRow("emoji across the limit") << hanzi.repeated(49) << "insert" << emoji << hanzi.repeated(49) << "49/50";
-    QTest::newRow("emojis pasted past the limit") << "" << "paste" << emoji.repeated(30) << emoji.repeated(25)
-                                                  << "50/50";
-    QTest::newRow("emoji after an odd start") << "a" << "paste" << emoji.repeated(30) << "a" + emoji.repeated(24)
-                                              << "49/50";
-    QTest::newRow("delete all") << hanzi.repeated(30) << "delete all" << "" << "" << "0/50";
-    QTest::newRow("emptied by its user") << hanzi.repeated(30) << "empty" << "" << "" << "0/50";
+    QTest::newRow("paste of 80") << ""
+                                 << "paste" << eighty << eighty.left(50) << "50/50";
+    QTest::newRow("emoji inside the limit")
+        << hanzi.repeated(48) << "insert" << emoji << hanzi.repeated(48) + emoji << "50/50";
+    QTest::newRow("emoji across the limit")
+        << hanzi.repeated(49) << "insert" << emoji << hanzi.repeated(49) << "49/50";
+    QTest::newRow("emojis pasted past the limit")
+        << ""
+        << "paste" << emoji.repeated(30) << emoji.repeated(25) << "50/50";
+    QTest::newRow("emoji after an odd start")
+        << "a"
+        << "paste" << emoji.repeated(30) << "a" + emoji.repeated(24) << "49/50";
+    QTest::newRow("delete all") << hanzi.repeated(30) << "delete all"
+                                << ""
+                                << ""
+                                << "0/50";
+    QTest::newRow("emptied by its user") << hanzi.repeated(30) << "empty"
+                                         << ""
+                                         << ""
+                                         << "0/50";
 }
 
 void TestNoticeDialog::feedbackLimit()
@@ -556,23 +712,32 @@ void TestNoticeDialog::pageOperations_data()
     const QString gameLeave = QStringLiteral("退出游戏请先存档，下次游戏自动加载");
 
     QTest::newRow("cost") << "showCostPage" << QStringList{"12", "1小时52分钟36秒"} << false << 0
-                          << QVariantMap{{"label_12", "12云币"}, {"label_14", "1小时52分钟36秒"},
+                          << QVariantMap{{"label_12", "12云币"},
+                                         {"label_14", "1小时52分钟36秒"},
                                          {"label_11", "本次消费金额"}};
     QTest::newRow("cost amount as passed") << "showCostPage" << QStringList{"0.60", ""} << false << 0
                                            << QVariantMap{{"label_12", "0.60云币"}, {"label_14", ""}};
-    QTest::newRow("reminder desktop")
-        << "setGameReminder" << QStringList{"标准配置区", "云币"} << false << 1
-        << QVariantMap{{"mian_label_3", "上机提醒"}, {"label_15", "上机区域为"},
-                       {"label_16", "标准配置区"}, {"label_18", "云币"}, {"label_103", "*每6分钟扣除一次云币"}};
-    QTest::newRow("reminder game")
-        << "setGameReminder" << QStringList{"尊享配置区", "周期卡时长"} << true << 1
-        << QVariantMap{{"mian_label_3", "游戏提醒"}, {"label_15", "推荐配置为"},
-                       {"label_16", "尊享配置区"}, {"label_18", "周期卡时长"}, {"label_103", "*每6分钟扣除一次云币"}};
-    QTest::newRow("period package")
-        << "showGoOnlinePage" << QStringList{"专业配置区", "30", "12:00-15:00"} << false << 2
-        << QVariantMap{{"label_6", "专业配置区"}, {"label_8", "30云币"}, {"label_10", "12:00-15:00"}};
+    QTest::newRow("reminder desktop") << "setGameReminder" << QStringList{"标准配置区", "云币"} << false << 1
+                                      << QVariantMap{{"mian_label_3", "上机提醒"},
+                                                     {"label_15", "上机区域为"},
+                                                     {"label_16", "标准配置区"},
+                                                     {"label_18", "云币"},
+                                                     {"label_103", "*每6分钟扣除一次云币"}};
+    QTest::newRow("reminder game") << "setGameReminder" << QStringList{"尊享配置区", "周期卡时长"} << true
+                                   << 1
+                                   << QVariantMap{{"mian_label_3", "游戏提醒"},
+                                                  {"label_15", "推荐配置为"},
+                                                  {"label_16", "尊享配置区"},
+                                                  {"label_18", "周期卡时长"},
+                                                  {"label_103", "*每6分钟扣除一次云币"}};
+    QTest::newRow("period package") << "showGoOnlinePage" << QStringList{"专业配置区", "30", "12:00-15:00"}
+                                    << false << 2
+                                    << QVariantMap{{"label_6", "专业配置区"},
+                                                   {"label_8", "30云币"},
+                                                   {"label_10", "12:00-15:00"}};
     QTest::newRow("message") << "showMessagePage" << QStringList{"确定退出登录吗？"} << false << 3
-                             << QVariantMap{{"label_19", "确定退出登录吗？"}, {"pushButton_6", "确认"},
+                             << QVariantMap{{"label_19", "确定退出登录吗？"},
+                                            {"pushButton_6", "确认"},
                                             {"pushButton_7", "取消"}};
     QTest::newRow("message with caption")
         << "showMessagePageWithButton" << QStringList{"是否充值？", "充值"} << false << 3
@@ -580,7 +745,8 @@ void TestNoticeDialog::pageOperations_data()
     QTest::newRow("restart") << "showRestartPage" << QStringList{} << false << 4
                              << QVariantMap{{"progressBar", 0}, {"label_21", "重启中80%"}};
     QTest::newRow("queue") << "showQueuePage" << QStringList{"1024"} << false << 6
-                           << QVariantMap{{"label_26", "1024"}, {"pushButton_8", "挂起"},
+                           << QVariantMap{{"label_26", "1024"},
+                                          {"pushButton_8", "挂起"},
                                           {"pushButton_9", "放弃排队"}};
     QTest::newRow("queue front") << "showQueueReadyPage" << QStringList{} << false << 7
                                  << QVariantMap{{"label_29", "120"}, {"label_30", "秒后自动取消"}};
@@ -588,20 +754,30 @@ void TestNoticeDialog::pageOperations_data()
                                     << QVariantMap{{"label_36", "包时计费"}, {"label_38", "普通计费"}};
     QTest::newRow("free time desktop")
         << "setGameReminderMinutes" << QStringList{"标准配置区", "30"} << false << 12
-        << QVariantMap{{"mian_label_7", "上机提醒"}, {"label_58", "上机区域为"}, {"label_64", "免费时长剩余"},
-                       {"label_59", "标准配置区"}, {"label_65", "30分钟"}};
+        << QVariantMap{{"mian_label_7", "上机提醒"},
+                       {"label_58", "上机区域为"},
+                       {"label_64", "免费时长剩余"},
+                       {"label_59", "标准配置区"},
+                       {"label_65", "30分钟"}};
     QTest::newRow("free time game, no minutes")
         << "setGameReminderMinutes" << QStringList{"专业配置区", ""} << true << 12
-        << QVariantMap{{"mian_label_7", "游戏提醒"}, {"label_58", "推荐配置为"}, {"label_64", "免费时长剩余"},
-                       {"label_59", "专业配置区"}, {"label_65", "分钟"}};
-    QTest::newRow("resume package") << "showResumePackagePage" << QStringList{} << false << 17
-                                    << QVariantMap{{"label_97", "当前您正在包时上机，本次上机不重复扣费，是否恢复包时上机状态"}};
+        << QVariantMap{{"mian_label_7", "游戏提醒"},
+                       {"label_58", "推荐配置为"},
+                       {"label_64", "免费时长剩余"},
+                       {"label_59", "专业配置区"},
+                       {"label_65", "分钟"}};
+    QTest::newRow("resume package")
+        << "showResumePackagePage" << QStringList{} << false << 17
+        << QVariantMap{{"label_97", "当前您正在包时上机，本次上机不重复扣费，是否恢复包时上机状态"}};
     QTest::newRow("leave desktop") << "setExitTexts" << QStringList{"3", "2", "1"} << false << 18
-                                   << QVariantMap{{"XiaJitimelabel", "1小时2分钟3秒"}, {"mian_label_12", "下机提醒"},
-                                                  {"label_95", desktopLeave}, {"label_90", "本次连接时长："}};
-    QTest::newRow("leave game, zeros") << "setExitTexts" << QStringList{"0", "0", "0"} << true << 18
-                                       << QVariantMap{{"XiaJitimelabel", "0小时0分钟0秒"}, {"mian_label_12", "退出游戏"},
-                                                      {"label_95", gameLeave}};
+                                   << QVariantMap{{"XiaJitimelabel", "1小时2分钟3秒"},
+                                                  {"mian_label_12", "下机提醒"},
+                                                  {"label_95", desktopLeave},
+                                                  {"label_90", "本次连接时长："}};
+    QTest::newRow("leave game, zeros")
+        << "setExitTexts" << QStringList{"0", "0", "0"} << true << 18
+        << QVariantMap{
+               {"XiaJitimelabel", "0小时0分钟0秒"}, {"mian_label_12", "退出游戏"}, {"label_95", gameLeave}};
     QTest::newRow("leave, long session") << "setExitTexts" << QStringList{"59", "7", "123"} << false << 18
                                          << QVariantMap{{"XiaJitimelabel", "123小时7分钟59秒"}};
 }
@@ -651,8 +827,8 @@ void TestNoticeDialog::pageOperations()
         QVERIFY2(widget, qPrintable(it.key()));
         // The widget must sit on the page the operation selected.
         QVERIFY2(stackOf(dialog)->widget(index)->isAncestorOf(widget), qPrintable(it.key()));
-        const QVariant shown = qobject_cast<QProgressBar*>(widget) ? widget->property("value")
-                                                                   : widget->property("text");
+        const QVariant shown =
+            qobject_cast<QProgressBar*>(widget) ? widget->property("value") : widget->property("text");
         QCOMPARE(shown.toString(), it.value().toString());
     }
 }
@@ -739,8 +915,9 @@ void TestNoticeDialog::pointsRulesShareOneIndent()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QWidget* panel = child(dialog, "widget_13");
-    const QStringList rows = {"label_42", "label_46", "label_47", "label_48", "label_49", "label_50", "label_52",
-                              "label_53", "label_45", "label_91", "label_93", "label_100", "label_92", "label_54"};
+    const QStringList rows = {"label_42", "label_46",  "label_47", "label_48", "label_49",
+                              "label_50", "label_52",  "label_53", "label_45", "label_91",
+                              "label_93", "label_100", "label_92", "label_54"};
     int previousBottom = -1;
     int indent = -1;
     for (const QString& name : rows) {
@@ -764,7 +941,8 @@ void TestNoticeDialog::longClockInMessageWrapsInPanel()
     LoginUseDialog dialog;
     stackOf(dialog)->setCurrentIndex(11);
     auto* message = dialog.findChild<QLabel*>(QStringLiteral("label_78"));
-    message->setText(QStringLiteral("您已连续打卡12天,今日已获得15积分,额外获得60分钟免费时长,继续加油!明天再来打卡可以获得更多积分。"));
+    message->setText(QStringLiteral(
+        "您已连续打卡12天,今日已获得15积分,额外获得60分钟免费时长,继续加油!明天再来打卡可以获得更多积分。"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QWidget* panel = child(dialog, "widget_17");
@@ -781,11 +959,16 @@ void TestNoticeDialog::exchangeBoxTakesACode_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("eight letters and digits") << "Ab3dE6g8" << "Ab3dE6g8";
-    QTest::newRow("ninth refused") << "ABCD12345" << "ABCD1234";
-    QTest::newRow("signs and blanks refused") << "a-b c_d!1?" << "abcd1";
-    QTest::newRow("wide letters refused") << "兑换AB１２" << "AB";
-    QTest::newRow("fewer stays editable") << "x1" << "x1";
+    QTest::newRow("eight letters and digits") << "Ab3dE6g8"
+                                              << "Ab3dE6g8";
+    QTest::newRow("ninth refused") << "ABCD12345"
+                                   << "ABCD1234";
+    QTest::newRow("signs and blanks refused") << "a-b c_d!1?"
+                                              << "abcd1";
+    QTest::newRow("wide letters refused") << "兑换AB１２"
+                                          << "AB";
+    QTest::newRow("fewer stays editable") << "x1"
+                                          << "x1";
 }
 
 void TestNoticeDialog::exchangeBoxTakesACode()

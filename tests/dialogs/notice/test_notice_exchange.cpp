@@ -1,8 +1,8 @@
+#include "TestSupport.h"
 #include "core/AsynMgr.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "net/HttpMgr.h"
 #include "net/MessageCatetory.h"
-#include "TestSupport.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,12 +72,21 @@ void TestNoticeExchange::exchangeSendsTypedCode_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QByteArray>("sentToken");
 
-    QTest::newRow("full code") << "tok-7" << "AB12cd34" << "AB12cd34" << QByteArray("tok-7");
-    QTest::newRow("only letters and digits, eight at most")
-        << "tok-7" << "ab-12 CD_34?x9" << "ab12CD34" << QByteArray("tok-7");
-    QTest::newRow("short code as typed") << "tok-7" << "k9" << "k9" << QByteArray("tok-7");
-    QTest::newRow("empty code") << "tok-7" << "" << "" << QByteArray("tok-7");
-    QTest::newRow("logged out") << "" << "ZZ00zz11" << "ZZ00zz11" << QByteArray("0000");
+    QTest::newRow("full code") << "tok-7"
+                               << "AB12cd34"
+                               << "AB12cd34" << QByteArray("tok-7");
+    QTest::newRow("only letters and digits, eight at most") << "tok-7"
+                                                            << "ab-12 CD_34?x9"
+                                                            << "ab12CD34" << QByteArray("tok-7");
+    QTest::newRow("short code as typed") << "tok-7"
+                                         << "k9"
+                                         << "k9" << QByteArray("tok-7");
+    QTest::newRow("empty code") << "tok-7"
+                                << ""
+                                << "" << QByteArray("tok-7");
+    QTest::newRow("logged out") << ""
+                                << "ZZ00zz11"
+                                << "ZZ00zz11" << QByteArray("0000");
 }
 
 void TestNoticeExchange::exchangeSendsTypedCode()

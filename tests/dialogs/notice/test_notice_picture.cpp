@@ -66,7 +66,8 @@ QString shownFile(LoginUseDialog& dialog)
 class PlainHttpServer : public QTcpServer
 {
 public:
-    explicit PlainHttpServer(const QByteArray& body) : m_body(body)
+    explicit PlainHttpServer(const QByteArray& body)
+        : m_body(body)
     {
         connect(this, &QTcpServer::newConnection, this, [this] {
             QTcpSocket* socket = nextPendingConnection();
@@ -74,8 +75,8 @@ public:
                 m_request += socket->readAll();
                 if (!m_request.contains("\r\n\r\n"))
                     return;
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
-                              QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: "
+                              + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
                 socket->disconnectFromHost();
             });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -327,7 +328,8 @@ void TestNoticePicture::pictureStoredAfterANewerRequestIsDropped()
     LoginUseDialog dialog;
     dialog.loadImage(m_fixture.service().origin() + "/older");
     QTRY_COMPARE_WITH_TIMEOUT(watch.held(), 1, 30000);
-    dialog.loadImage(newer.isEmpty() ? QStringLiteral("file:///etc/hostname") : m_fixture.service().origin() + newer);
+    dialog.loadImage(newer.isEmpty() ? QStringLiteral("file:///etc/hostname")
+                                     : m_fixture.service().origin() + newer);
     watch.release();
     QVERIFY(waitForReplies(dialog, newer.isEmpty() ? 0 : 1)); // the older one has ended
     QVERIFY(!watch.anyOnGuiThread());
@@ -415,7 +417,8 @@ void TestNoticePicture::addressQueryStaysOutOfTheLog()
     dialog.loadImage(m_fixture.service().origin() + "/pic?token=SecretToken42");
     QVERIFY(waitForReplies(dialog, 1));
     QVERIFY(shownFile(dialog).endsWith(".png"));
-    QCOMPARE(m_fixture.service().requestsFor("/pic").first().queryValue("token"), QStringLiteral("SecretToken42"));
+    QCOMPARE(m_fixture.service().requestsFor("/pic").first().queryValue("token"),
+             QStringLiteral("SecretToken42"));
     QVERIFY(!capture.messages().isEmpty());
     QVERIFY(!capture.contains("SecretToken42"));
 }

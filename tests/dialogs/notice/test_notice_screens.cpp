@@ -123,8 +123,8 @@ void TestNoticeScreens::initTestCase()
 void TestNoticeScreens::page_data()
 {
     QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("panel");     // the inner panel
-    QTest::addColumn<QString>("textLabel"); // a light body text on it
+    QTest::addColumn<QString>("panel");      // the inner panel
+    QTest::addColumn<QString>("textLabel");  // a light body text on it
     QTest::addColumn<QString>("goldWidget"); // something drawn in gold, if the page has gold
     for (const auto& row : QList<QStringList>{
              {"0", "widget_2", "label_11", "pushButton_3"},
@@ -160,10 +160,19 @@ void TestNoticeScreens::page()
 
     LoginUseDialog dialog;
     switch (index) {
-    case 0: dialog.showCostPage(QStringLiteral("12.5"), QStringLiteral("1小时52分钟36秒")); break;
-    case 1: dialog.setGameReminder(QStringLiteral("标准配置区"), QStringLiteral("云币")); break;
-    case 2: dialog.showGoOnlinePage(QStringLiteral("专业配置区"), QStringLiteral("30"), QStringLiteral("12:00-15:00")); break;
-    case 3: dialog.showMessagePage(QStringLiteral("重启云电脑？")); break;
+    case 0:
+        dialog.showCostPage(QStringLiteral("12.5"), QStringLiteral("1小时52分钟36秒"));
+        break;
+    case 1:
+        dialog.setGameReminder(QStringLiteral("标准配置区"), QStringLiteral("云币"));
+        break;
+    case 2:
+        dialog.showGoOnlinePage(QStringLiteral("专业配置区"), QStringLiteral("30"),
+                                QStringLiteral("12:00-15:00"));
+        break;
+    case 3:
+        dialog.showMessagePage(QStringLiteral("重启云电脑？"));
+        break;
     case 4:
         dialog.showRestartPage();
         for (int i = 0; i < 62; ++i)
@@ -178,12 +187,23 @@ void TestNoticeScreens::page()
         dialog.showQueuePage(QStringLiteral("13"));
         dialog.setScrollTexts({QStringLiteral("尊贵的VIP用户已为您优先排队")});
         break;
-    case 7: dialog.showQueueReadyPage(); break;
-    case 8: dialog.showBillingModePage(); break;
-    case 12: dialog.setGameReminderMinutes(QStringLiteral("标准配置区"), QStringLiteral("30")); break;
-    case 17: dialog.showResumePackagePage(); break;
-    case 18: dialog.setExitTexts(36, 52, 1); break;
-    default: dialog.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->setCurrentIndex(index);
+    case 7:
+        dialog.showQueueReadyPage();
+        break;
+    case 8:
+        dialog.showBillingModePage();
+        break;
+    case 12:
+        dialog.setGameReminderMinutes(QStringLiteral("标准配置区"), QStringLiteral("30"));
+        break;
+    case 17:
+        dialog.showResumePackagePage();
+        break;
+    case 18:
+        dialog.setExitTexts(36, 52, 1);
+        break;
+    default:
+        dialog.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->setCurrentIndex(index);
     }
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -221,7 +241,7 @@ void TestNoticeScreens::laterPage_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("panel");
-    QTest::addColumn<QPoint>("bare");  // a point of the panel with nothing on it
+    QTest::addColumn<QPoint>("bare");   // a point of the panel with nothing on it
     QTest::addColumn<QColor>("colour"); // its colour over the dark backdrop
     QTest::addColumn<QString>("textLabel");
     QTest::addColumn<QString>("accentWidget");
@@ -230,23 +250,44 @@ void TestNoticeScreens::laterPage_data()
     const QColor warmGrey(43, 41, 36);
     const QColor blueGrey(35, 40, 51);
     const QColor rulesGrey(32, 37, 48);
-    QTest::newRow("page 20") << 20 << "widget_58" << QPoint(3, 140) << warmGrey << "label_108" << "pushButton_32" << "gold";
-    QTest::newRow("page 22") << 22 << "widget_61" << QPoint(3, 180) << warmGrey << "radioButton_4" << "label_110" << "gold";
+    QTest::newRow("page 20") << 20 << "widget_58" << QPoint(3, 140) << warmGrey << "label_108"
+                             << "pushButton_32"
+                             << "gold";
+    QTest::newRow("page 22") << 22 << "widget_61" << QPoint(3, 180) << warmGrey << "radioButton_4"
+                             << "label_110"
+                             << "gold";
     QTest::newRow("page 23") << 23 << "widget_63" << QPoint(8, 300) << QColor(255, 255, 255) << "label_112"
-                             << "pushButton_37" << "orange";
-    QTest::newRow("page 24") << 24 << "widget_65" << QPoint(8, 200) << QColor(42, 36, 23) << "Qdao_tishi"
-                             << "widget_65" << "gold";
-    QTest::newRow("page 25") << 25 << "widget_67" << QPoint(8, 200) << rulesGrey << "label_125" << "label_131" << "light";
-    QTest::newRow("page 26") << 26 << "widget_64" << QPoint(6, 110) << rulesGrey << "label_116" << "Qdaobu_ture"
+                             << "pushButton_37"
                              << "orange";
-    QTest::newRow("page 27") << 27 << "widget_68" << QPoint(3, 145) << warmGrey << "label_136" << "pushButton_36" << "gold";
-    QTest::newRow("page 28") << 28 << "widget_71" << QPoint(6, 110) << blueGrey << "label_139" << "pushButton_38" << "orange";
-    QTest::newRow("page 29") << 29 << "widget_73" << QPoint(6, 140) << blueGrey << "label_146" << "pushButton_42" << "orange";
-    QTest::newRow("page 30") << 30 << "widget_77" << QPoint(6, 175) << blueGrey << "label_149" << "pushButton_44" << "orange";
-    QTest::newRow("page 31") << 31 << "widget_79" << QPoint(6, 200) << blueGrey << "label_123" << "RW_yundou" << "orange";
+    QTest::newRow("page 24") << 24 << "widget_65" << QPoint(8, 200) << QColor(42, 36, 23) << "Qdao_tishi"
+                             << "widget_65"
+                             << "gold";
+    QTest::newRow("page 25") << 25 << "widget_67" << QPoint(8, 200) << rulesGrey << "label_125"
+                             << "label_131"
+                             << "light";
+    QTest::newRow("page 26") << 26 << "widget_64" << QPoint(6, 110) << rulesGrey << "label_116"
+                             << "Qdaobu_ture"
+                             << "orange";
+    QTest::newRow("page 27") << 27 << "widget_68" << QPoint(3, 145) << warmGrey << "label_136"
+                             << "pushButton_36"
+                             << "gold";
+    QTest::newRow("page 28") << 28 << "widget_71" << QPoint(6, 110) << blueGrey << "label_139"
+                             << "pushButton_38"
+                             << "orange";
+    QTest::newRow("page 29") << 29 << "widget_73" << QPoint(6, 140) << blueGrey << "label_146"
+                             << "pushButton_42"
+                             << "orange";
+    QTest::newRow("page 30") << 30 << "widget_77" << QPoint(6, 175) << blueGrey << "label_149"
+                             << "pushButton_44"
+                             << "orange";
+    QTest::newRow("page 31") << 31 << "widget_79" << QPoint(6, 200) << blueGrey << "label_123"
+                             << "RW_yundou"
+                             << "orange";
     QTest::newRow("page 32") << 32 << "widget_80" << QPoint(10, 140) << QColor(255, 255, 255) << "label_152"
-                             << "pushButton_46" << "orange";
-    QTest::newRow("page 33") << 33 << "widget_82" << QPoint(10, 260) << blueGrey << "label_122" << "pushButton_43"
+                             << "pushButton_46"
+                             << "orange";
+    QTest::newRow("page 33") << 33 << "widget_82" << QPoint(10, 260) << blueGrey << "label_122"
+                             << "pushButton_43"
                              << "orange";
 }
 
@@ -281,7 +322,8 @@ void TestNoticeScreens::laterPage()
     const QColor seen = image.pixelColor(panelRect.topLeft() + bare);
     QVERIFY2(near(seen, colour, 10), qPrintable(seen.name()));
     // The text is drawn (the Chinese font was found) and stands out of its ground.
-    const int drawn = countPixels(image, rectIn(dialog, text), [colour](QColor c) { return !near(c, colour, 60); });
+    const int drawn =
+        countPixels(image, rectIn(dialog, text), [colour](QColor c) { return !near(c, colour, 60); });
     QVERIFY2(drawn > 20, qPrintable(textLabel));
     QVERIFY2(countPixels(image, rectIn(dialog, accented), accentTest(accent)) > 40, qPrintable(accentWidget));
 }
@@ -322,10 +364,14 @@ void TestNoticeScreens::signResultTextClearOfTheRim_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
-    QTest::newRow("failed") << "请求失败" << "请重新领取";
-    QTest::newRow("signed in") << "签到成功" << "您已成功领取+180云币";
-    QTest::newRow("reward") << "领取成功" << "领取成功，奖励已发放至系统通知，请注意查收哦！ ";
-    QTest::newRow("month card bought") << "购买成功" << "月卡购买成功，请记得每日签到哦。";
+    QTest::newRow("failed") << "请求失败"
+                            << "请重新领取";
+    QTest::newRow("signed in") << "签到成功"
+                               << "您已成功领取+180云币";
+    QTest::newRow("reward") << "领取成功"
+                            << "领取成功，奖励已发放至系统通知，请注意查收哦！ ";
+    QTest::newRow("month card bought") << "购买成功"
+                                       << "月卡购买成功，请记得每日签到哦。";
 }
 
 void TestNoticeScreens::signResultTextClearOfTheRim()
@@ -345,7 +391,8 @@ void TestNoticeScreens::signResultTextClearOfTheRim()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QImage image = shoot(dialog);
-    QVERIFY(image.save(QDir::current().filePath(QStringLiteral("notice_sign_result_%1.png").arg(QTest::currentDataTag()))));
+    QVERIFY(image.save(
+        QDir::current().filePath(QStringLiteral("notice_sign_result_%1.png").arg(QTest::currentDataTag()))));
 
     const QRect plate = rectIn(dialog, picture);
     QVERIFY(plate.contains(rectIn(dialog, titleLabel)));
@@ -368,7 +415,9 @@ void TestNoticeScreens::signResultTextClearOfTheRim()
             }
         }
     }
-    QVERIFY2(longest < 40, qPrintable(QStringLiteral("a rim of %1 px on row %2 of the picture").arg(longest).arg(longestRow)));
+    QVERIFY2(
+        longest < 40,
+        qPrintable(QStringLiteral("a rim of %1 px on row %2 of the picture").arg(longest).arg(longestRow)));
 }
 
 QTEST_MAIN(TestNoticeScreens)

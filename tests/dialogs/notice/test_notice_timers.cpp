@@ -1,7 +1,7 @@
+#include "TestSupport.h"
 #include "core/AsynMgr.h"
 #include "dialogs/notice/LoginUseDialog.h"
 #include "net/HttpMgr.h"
-#include "TestSupport.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

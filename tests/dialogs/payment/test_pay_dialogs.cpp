@@ -4,8 +4,8 @@
 #include "dialogs/payment/QrPicture.h"
 #include "dialogs/payment/TaobaoDialog.h"
 #include "dialogs/payment/WeixinDialog.h"
-#include "platform/FramelessHitTest.h"
 #include "platform/Fonts.h"
+#include "platform/FramelessHitTest.h"
 
 #include <qrencode.h>
 
@@ -96,7 +96,8 @@ void compareScaled(const QImage& picture, const Symbol& symbol)
             const QRgb c = picture.pixel(int((x + 0.5) * cell), int((y + 0.5) * cell));
             const bool dark = symbol.dark[y * symbol.width + x];
             if (dark ? !isBlack(c) : !isWhite(c))
-                QFAIL(qPrintable(QString("module (%1, %2) should be %3").arg(x).arg(y).arg(dark ? "black" : "white")));
+                QFAIL(qPrintable(
+                    QString("module (%1, %2) should be %3").arg(x).arg(y).arg(dark ? "black" : "white")));
         }
 }
 
@@ -158,14 +159,30 @@ void TestPayDialogs::amountRule_data()
 
     for (const QString kind : {"alipay", "wechat"}) {
         const QByteArray k = kind.toLatin1() + ": ";
-        QTest::newRow(k + "whole number") << kind << "30" << 0 << "68" << "30.00" << "30.00";
-        QTest::newRow(k + "decimal kept") << kind << "100.5" << 0 << "68" << "100.5" << "100.5";
-        QTest::newRow(k + "0.00 is not 0") << kind << "0.00" << 0 << "68" << "0.00" << "0.00";
-        QTest::newRow(k + "nothing stored") << kind << "0" << 0 << "68" << "68" << "68";
-        QTest::newRow(k + "selected as is") << kind << "0" << 0 << "12.5" << "12.5" << "12.5";
-        QTest::newRow(k + "month card") << kind << "100.5" << 1 << "68" << "30" << "100.5";
-        QTest::newRow(k + "month card, nothing stored") << kind << "0" << 1 << "68" << "30" << "68";
-        QTest::newRow(k + "only 1 is the month card") << kind << "45" << 2 << "68" << "45.00" << "45.00";
+        QTest::newRow(k + "whole number") << kind << "30" << 0 << "68"
+                                          << "30.00"
+                                          << "30.00";
+        QTest::newRow(k + "decimal kept") << kind << "100.5" << 0 << "68"
+                                          << "100.5"
+                                          << "100.5";
+        QTest::newRow(k + "0.00 is not 0") << kind << "0.00" << 0 << "68"
+                                           << "0.00"
+                                           << "0.00";
+        QTest::newRow(k + "nothing stored") << kind << "0" << 0 << "68"
+                                            << "68"
+                                            << "68";
+        QTest::newRow(k + "selected as is") << kind << "0" << 0 << "12.5"
+                                            << "12.5"
+                                            << "12.5";
+        QTest::newRow(k + "month card") << kind << "100.5" << 1 << "68"
+                                        << "30"
+                                        << "100.5";
+        QTest::newRow(k + "month card, nothing stored") << kind << "0" << 1 << "68"
+                                                        << "30"
+                                                        << "68";
+        QTest::newRow(k + "only 1 is the month card") << kind << "45" << 2 << "68"
+                                                      << "45.00"
+                                                      << "45.00";
     }
 }
 
@@ -253,7 +270,8 @@ void TestPayDialogs::unencodableLink()
 
     g_payMoney = "10";
     const auto dialog = makeDialog("wechat", huge);
-    QVERIFY(!child<QLabel>(dialog.get(), "label")->pixmap() || child<QLabel>(dialog.get(), "label")->pixmap()->isNull());
+    QVERIFY(!child<QLabel>(dialog.get(), "label")->pixmap()
+            || child<QLabel>(dialog.get(), "label")->pixmap()->isNull());
     QCOMPARE(child<QLabel>(dialog.get(), "label_5")->text(), QString("10"));
 }
 
@@ -315,8 +333,12 @@ void TestPayDialogs::windowKind_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("titleText");
     QTest::addColumn<bool>("clickHand");
-    QTest::newRow("alipay") << "alipay" << "mian_label_2" << "支付宝扫码支付" << true;
-    QTest::newRow("wechat") << "wechat" << "mian_label" << "微信扫码支付" << false;
+    QTest::newRow("alipay") << "alipay"
+                            << "mian_label_2"
+                            << "支付宝扫码支付" << true;
+    QTest::newRow("wechat") << "wechat"
+                            << "mian_label"
+                            << "微信扫码支付" << false;
 }
 
 void TestPayDialogs::windowKind()
@@ -335,7 +357,8 @@ void TestPayDialogs::windowKind()
     QCOMPARE(dialog->titleBarWidget(), child<QWidget>(dialog.get(), "widget"));
     QVERIFY(!dialog->isVisible());
     QCOMPARE(child<QLabel>(dialog.get(), title)->text(), titleText);
-    QCOMPARE(child<QPushButton>(dialog.get(), twin(kind).closeButton)->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(child<QPushButton>(dialog.get(), twin(kind).closeButton)->cursor().shape(),
+             Qt::PointingHandCursor);
     QCOMPARE(child<QPushButton>(dialog.get(), twin(kind).clickButton)->cursor().shape(),
              clickHand ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
@@ -390,17 +413,28 @@ void TestPayDialogs::dragAreas_data()
     QTest::addColumn<bool>("drags");
 
     const QPoint centre(-1, -1);
-    QTest::newRow("alipay: bare panel") << "alipay" << "widget" << QPoint(8, 8) << true;
-    QTest::newRow("alipay: lower panel") << "alipay" << "widget_3" << QPoint(8, 8) << true;
-    QTest::newRow("alipay: 支付 label") << "alipay" << "label_10" << centre << true;
-    QTest::newRow("alipay: QR picture") << "alipay" << "label_3" << centre << false;
-    QTest::newRow("alipay: close button") << "alipay" << "btnMenu_Close_2" << centre << false;
-    QTest::newRow("alipay: amount") << "alipay" << "label_8" << centre << false;
-    QTest::newRow("wechat: bare panel") << "wechat" << "widget" << QPoint(8, 8) << true;
-    QTest::newRow("wechat: QR picture") << "wechat" << "label" << centre << true;
-    QTest::newRow("wechat: lower panel") << "wechat" << "widget_2" << QPoint(8, 8) << false;
-    QTest::newRow("wechat: 支付 label") << "wechat" << "label_9" << centre << false;
-    QTest::newRow("wechat: close button") << "wechat" << "btnMenu_Close" << centre << false;
+    QTest::newRow("alipay: bare panel") << "alipay"
+                                        << "widget" << QPoint(8, 8) << true;
+    QTest::newRow("alipay: lower panel") << "alipay"
+                                         << "widget_3" << QPoint(8, 8) << true;
+    QTest::newRow("alipay: 支付 label") << "alipay"
+                                        << "label_10" << centre << true;
+    QTest::newRow("alipay: QR picture") << "alipay"
+                                        << "label_3" << centre << false;
+    QTest::newRow("alipay: close button") << "alipay"
+                                          << "btnMenu_Close_2" << centre << false;
+    QTest::newRow("alipay: amount") << "alipay"
+                                    << "label_8" << centre << false;
+    QTest::newRow("wechat: bare panel") << "wechat"
+                                        << "widget" << QPoint(8, 8) << true;
+    QTest::newRow("wechat: QR picture") << "wechat"
+                                        << "label" << centre << true;
+    QTest::newRow("wechat: lower panel") << "wechat"
+                                         << "widget_2" << QPoint(8, 8) << false;
+    QTest::newRow("wechat: 支付 label") << "wechat"
+                                        << "label_9" << centre << false;
+    QTest::newRow("wechat: close button") << "wechat"
+                                          << "btnMenu_Close" << centre << false;
 }
 
 void TestPayDialogs::dragAreas()

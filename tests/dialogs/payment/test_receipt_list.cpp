@@ -56,7 +56,8 @@ QList<int> visibleButtons(ForgetWordDialog& d)
 void fillRows(ForgetWordDialog& d, int pages, int pageNum, int rows)
 {
     for (int i = 0; i < rows; ++i)
-        d.setRecords(i, pages, pageNum, QString::number(10 * (i + 1)), QStringLiteral("2024-05-0%1 08:00:00").arg(i % 9 + 1));
+        d.setRecords(i, pages, pageNum, QString::number(10 * (i + 1)),
+                     QStringLiteral("2024-05-0%1 08:00:00").arg(i % 9 + 1));
 }
 
 QStringList allCells(ForgetWordDialog& d)
@@ -373,7 +374,7 @@ void TestReceiptList::paging()
             else
                 QVERIFY(QMetaObject::invokeMethod(&d, qPrintable("click_button" + QString::number(k))));
         } else {
-            auto* button = d.findChild<QPushButton*>(step == "shou" ? "shoubtn"
+            auto* button = d.findChild<QPushButton*>(step == "shou"  ? "shoubtn"
                                                      : step == "wei" ? "weibtn"
                                                      : step == "zuo" ? "ANniu_zuo"
                                                                      : "ANniu_you");
@@ -397,8 +398,8 @@ void TestReceiptList::paging()
         // The checked button shows the page just asked for.
         QVERIFY2(checkedButton(d) >= 1, qPrintable("nothing checked after " + step));
         QVERIFY2(pageButton(d, checkedButton(d))->text().trimmed() == QString::number(pagesAsked[asked - 1]),
-                 qPrintable(step + ": " + pageLabels(d).join('|') + " checked " +
-                            QString::number(checkedButton(d))));
+                 qPrintable(step + ": " + pageLabels(d).join('|') + " checked "
+                            + QString::number(checkedButton(d))));
         if (answered)
             fillRows(d, pages, pagesAsked[asked - 1], 1);
     }

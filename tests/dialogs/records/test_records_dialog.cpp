@@ -48,8 +48,8 @@ bool showsFixedLabelsWithFirstChecked(BalanceListDialog& d)
 {
     for (const QList<QAbstractButton*>& bar : allBars(d))
         for (int k = 1; k <= 5; ++k)
-            if (bar.at(k - 1)->text() != QStringLiteral(" %1").arg(k) ||
-                bar.at(k - 1)->isChecked() != (k == 1))
+            if (bar.at(k - 1)->text() != QStringLiteral(" %1").arg(k)
+                || bar.at(k - 1)->isChecked() != (k == 1))
                 return false;
     return true;
 }

@@ -13,7 +13,8 @@
 
 namespace {
 
-template <class T = QWidget> T* child(viprulesInfo& dialog, const QString& name)
+template <class T = QWidget>
+T* child(viprulesInfo& dialog, const QString& name)
 {
     return dialog.findChild<T*>(name);
 }

@@ -56,8 +56,9 @@ void TestVipRules::window()
     QCOMPARE(dialog.objectName(), QStringLiteral("vip_rules"));
     QCOMPARE(dialog.minimumSize(), QSize(860, 770));
     QCOMPARE(dialog.maximumSize(), QSize(940, 16777215));
-    for (QWidget* w : {static_cast<QWidget*>(dialog.ui->pushButton), static_cast<QWidget*>(dialog.ui->pushButton_2),
-                       static_cast<QWidget*>(dialog.ui->radioButton), static_cast<QWidget*>(dialog.ui->radioButton_2)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(dialog.ui->pushButton), static_cast<QWidget*>(dialog.ui->pushButton_2),
+          static_cast<QWidget*>(dialog.ui->radioButton), static_cast<QWidget*>(dialog.ui->radioButton_2)})
         QCOMPARE(w->cursor().shape(), Qt::PointingHandCursor);
     // The two page buttons share a parent and exclude each other.
     dialog.ui->radioButton->setChecked(true);
@@ -75,7 +76,8 @@ void TestVipRules::formStartsWithSamples()
     QCOMPARE(dialog.ui->progressBar->value(), 70);
     QCOMPARE(shown(dialog.ui->parVIPlabel), QStringLiteral("100%"));
     QCOMPARE(shown(dialog.ui->label_10), QStringLiteral("1000元"));
-    const QList<QLabel*> amounts{dialog.ui->label_16, dialog.ui->label_18, dialog.ui->label_19, dialog.ui->label_20};
+    const QList<QLabel*> amounts{dialog.ui->label_16, dialog.ui->label_18, dialog.ui->label_19,
+                                 dialog.ui->label_20};
     const QStringList samples{"50元", "800元", "6000元", "10000元"};
     for (int i = 0; i < amounts.size(); ++i)
         QCOMPARE(shown(amounts.at(i)), samples.at(i));
@@ -93,16 +95,16 @@ void TestVipRules::formStartsWithSamples()
 void TestVipRules::levelRow_data()
 {
     QTest::addColumn<int>("index");
-    QTest::addColumn<QStringList>("given");  // level, discount, draws, points, reward
+    QTest::addColumn<QStringList>("given"); // level, discount, draws, points, reward
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<QStringList>("texts");
     const QStringList row1{"label_52", "discount1", "smoke1", "integral1", "reward1"};
-    QTest::newRow("first level, empty reward")
-        << 0 << QStringList{"1", "9.5折", "1", "100", ""} << row1 << QStringList{"1", "9.5折", "1", "100", "无"};
-    QTest::newRow("zeros become 无")
-        << 0 << QStringList{"0", "0", "0", "0", "0"} << row1 << QStringList{"无", "无", "无", "无", "0"};
-    QTest::newRow("only an exact 0")
-        << 0 << QStringList{"0.0", "0.0折", " 0", "00", "手柄"} << row1 << QStringList{"0.0", "0.0折", " 0", "00", "手柄"};
+    QTest::newRow("first level, empty reward") << 0 << QStringList{"1", "9.5折", "1", "100", ""} << row1
+                                               << QStringList{"1", "9.5折", "1", "100", "无"};
+    QTest::newRow("zeros become 无") << 0 << QStringList{"0", "0", "0", "0", "0"} << row1
+                                     << QStringList{"无", "无", "无", "无", "0"};
+    QTest::newRow("only an exact 0") << 0 << QStringList{"0.0", "0.0折", " 0", "00", "手柄"} << row1
+                                     << QStringList{"0.0", "0.0折", " 0", "00", "手柄"};
     QTest::newRow("empty texts stay empty")
         << 0 << QStringList{"", "", "", "", ""} << row1 << QStringList{"", "", "", "", "无"};
     QTest::newRow("level from the service")
@@ -113,10 +115,9 @@ void TestVipRules::levelRow_data()
         << 10 << QStringList{"11", "8.0折", "5", "900", "显卡"}
         << QStringList{"label_67", "discount11", "smoke11", "integral11", "reward11"}
         << QStringList{"11", "8.0折", "5", "900", "显卡"};
-    QTest::newRow("last row")
-        << 11 << QStringList{"12", "7.5折", "6", "1000", "电竞椅"}
-        << QStringList{"label_68", "discount12", "smoke12", "integral12", "reward12"}
-        << QStringList{"12", "7.5折", "6", "1000", "电竞椅"};
+    QTest::newRow("last row") << 11 << QStringList{"12", "7.5折", "6", "1000", "电竞椅"}
+                              << QStringList{"label_68", "discount12", "smoke12", "integral12", "reward12"}
+                              << QStringList{"12", "7.5折", "6", "1000", "电竞椅"};
 }
 
 void TestVipRules::levelRow()
@@ -156,14 +157,30 @@ void TestVipRules::oneOffTier_data()
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("cell"); // empty: nothing written
     QTest::addColumn<QString>("text");
-    QTest::newRow("V1") << 0 << "50" << "label_16" << "50元";
-    QTest::newRow("V3") << 2 << "800" << "label_18" << "800元";
-    QTest::newRow("V5") << 4 << "5000" << "label_19" << "5000元";
-    QTest::newRow("V9") << 8 << "20000" << "label_20" << "20000元";
-    QTest::newRow("empty amount") << 0 << "" << "label_16" << "元";
-    QTest::newRow("index 1") << 1 << "1" << "" << "";
-    QTest::newRow("index 9") << 9 << "1" << "" << "";
-    QTest::newRow("index -1") << -1 << "1" << "" << "";
+    QTest::newRow("V1") << 0 << "50"
+                        << "label_16"
+                        << "50元";
+    QTest::newRow("V3") << 2 << "800"
+                        << "label_18"
+                        << "800元";
+    QTest::newRow("V5") << 4 << "5000"
+                        << "label_19"
+                        << "5000元";
+    QTest::newRow("V9") << 8 << "20000"
+                        << "label_20"
+                        << "20000元";
+    QTest::newRow("empty amount") << 0 << ""
+                                  << "label_16"
+                                  << "元";
+    QTest::newRow("index 1") << 1 << "1"
+                             << ""
+                             << "";
+    QTest::newRow("index 9") << 9 << "1"
+                             << ""
+                             << "";
+    QTest::newRow("index -1") << -1 << "1"
+                              << ""
+                              << "";
 }
 
 void TestVipRules::oneOffTier()
@@ -173,7 +190,8 @@ void TestVipRules::oneOffTier()
     QFETCH(QString, cell);
     QFETCH(QString, text);
     viprules dialog;
-    const QList<QLabel*> labels{dialog.ui->label_16, dialog.ui->label_18, dialog.ui->label_19, dialog.ui->label_20};
+    const QList<QLabel*> labels{dialog.ui->label_16, dialog.ui->label_18, dialog.ui->label_19,
+                                dialog.ui->label_20};
     QStringList before;
     for (QLabel* label : labels)
         before << label->text();

@@ -84,7 +84,8 @@ void TestWebLogin::windowAsTheMainWindowGetsIt_data()
     QTest::addColumn<QString>("className");
     QTest::newRow("QQ") << "qq" << QRect(30, 30, 461, 391) << QPoint(480, 10) << "请用QQ扫描二维码登录"
                         << "qqtestClass";
-    QTest::newRow("WeChat") << "wechat" << QRect(70, 40, 401, 501) << QPoint(480, 20) << "请用微信扫描二维码登录"
+    QTest::newRow("WeChat") << "wechat" << QRect(70, 40, 401, 501) << QPoint(480, 20)
+                            << "请用微信扫描二维码登录"
                             << "weixintestClass";
 }
 
@@ -131,10 +132,13 @@ void TestWebLogin::pageLoadsInTheView_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("requested");
-    QTest::newRow("QQ") << "qq" << "/login/qq" << QByteArray("/login/qq");
-    QTest::newRow("WeChat") << "wechat" << "/login/wechat" << QByteArray("/login/wechat");
+    QTest::newRow("QQ") << "qq"
+                        << "/login/qq" << QByteArray("/login/qq");
+    QTest::newRow("WeChat") << "wechat"
+                            << "/login/wechat" << QByteArray("/login/wechat");
     // Parsed tolerantly: the space is encoded, not refused.
-    QTest::newRow("address with a space") << "qq" << "/login/scan me" << QByteArray("/login/scan%20me");
+    QTest::newRow("address with a space") << "qq"
+                                          << "/login/scan me" << QByteArray("/login/scan%20me");
 }
 
 void TestWebLogin::pageLoadsInTheView()

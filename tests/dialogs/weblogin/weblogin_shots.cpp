@@ -27,14 +27,16 @@ QByteArray qrPage()
     for (int i = 0; i < 21 * 21; ++i) {
         const int r = i / 21, c = i % 21;
         const bool finder = (r < 7 && c < 7) || (r < 7 && c > 13) || (r > 13 && c < 7);
-        const bool dark = finder ? (r % 6 == 0 || c % 6 == 0 || (r % 7 > 1 && r % 7 < 5 && c % 7 > 1 && c % 7 < 5))
-                                 : ((r * 7 + c * 13) % 5 < 2);
+        const bool dark =
+            finder ? (r % 6 == 0 || c % 6 == 0 || (r % 7 > 1 && r % 7 < 5 && c % 7 > 1 && c % 7 < 5))
+                   : ((r * 7 + c * 13) % 5 < 2);
         cells += dark ? "<i style='background:#000'></i>" : "<i></i>";
     }
     return "<html><head><title>扫码登录</title><style>body{margin:0;background:#fff;display:flex;"
            "align-items:center;justify-content:center;height:100vh}div{display:grid;"
            "grid-template-columns:repeat(21,9px);grid-auto-rows:9px}i{display:block}</style></head>"
-           "<body><div>" + cells + "</div></body></html>";
+           "<body><div>"
+           + cells + "</div></body></html>";
 }
 
 template <class Window>
@@ -43,9 +45,12 @@ void shoot(Window& window, const QString& name)
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return;
-    (void)QTest::qWaitFor([&] { return window.ui.webEngineView->view()
-                                 && window.ui.webEngineView->view()->property("title").toString() == "扫码登录"; },
-                    60000);
+    (void)QTest::qWaitFor(
+        [&] {
+            return window.ui.webEngineView->view()
+                   && window.ui.webEngineView->view()->property("title").toString() == "扫码登录";
+        },
+        60000);
     QTest::qWait(800);
     QGuiApplication::primaryScreen()->grabWindow(0).save(shotPath(name));
     window.hide();

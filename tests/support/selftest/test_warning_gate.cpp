@@ -20,20 +20,24 @@ void TestWarningGate::faultsFailTheTest_data()
     QTest::addColumn<bool>("fails");
     QTest::addColumn<QString>("printed"); // a part of Qt's warning
     QTest::newRow("slot named like an automatic connection")
-        << "slot-name" << "test" << true << "No matching signal for on_nothing_clicked()";
-    QTest::newRow("no such signal") << "signal" << "test" << true << "No such signal QObject::nothing()";
-    QTest::newRow("no such slot") << "slot" << "test" << true << "No such slot QObject::nothing()";
-    QTest::newRow("rgb() with four values")
-        << "colour" << "test" << true << "without alpha value but alpha given";
-    QTest::newRow("attribute set late")
-        << "attribute" << "test" << true << "must be set before QCoreApplication";
-    QTest::newRow("in another thread")
-        << "signal" << "thread" << true << "No such signal QObject::nothing()";
-    QTest::newRow("before the tests run")
-        << "slot" << "constructor" << true << "No such slot QObject::nothing()";
-    QTest::newRow("a warning of no fault")
-        << "harmless" << "test" << false << "a warning that reports no fault";
-    QTest::newRow("no warning") << "none" << "test" << false << "PASS   : WarningProbe::provokes()";
+        << "slot-name"
+        << "test" << true << "No matching signal for on_nothing_clicked()";
+    QTest::newRow("no such signal") << "signal"
+                                    << "test" << true << "No such signal QObject::nothing()";
+    QTest::newRow("no such slot") << "slot"
+                                  << "test" << true << "No such slot QObject::nothing()";
+    QTest::newRow("rgb() with four values") << "colour"
+                                            << "test" << true << "without alpha value but alpha given";
+    QTest::newRow("attribute set late") << "attribute"
+                                        << "test" << true << "must be set before QCoreApplication";
+    QTest::newRow("in another thread") << "signal"
+                                       << "thread" << true << "No such signal QObject::nothing()";
+    QTest::newRow("before the tests run") << "slot"
+                                          << "constructor" << true << "No such slot QObject::nothing()";
+    QTest::newRow("a warning of no fault") << "harmless"
+                                           << "test" << false << "a warning that reports no fault";
+    QTest::newRow("no warning") << "none"
+                                << "test" << false << "PASS   : WarningProbe::provokes()";
 }
 
 void TestWarningGate::faultsFailTheTest()
