@@ -34,7 +34,11 @@ Floatingwindow::Floatingwindow(QWidget* parent)
     }
     move(m_availableWidth - width(), (m_availableHeight - height()) / 2);
 
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CoverWindow);
+    // Never focused: the away box's modality blocks it, and a focus the
+    // manager hands it (after an iconify, as the last window left) Qt passes
+    // on as a request to activate the box, which deiconifies the window.
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CoverWindow
+                   | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
 

@@ -94,6 +94,19 @@ QString serverState(QWidget* window)
     return out.section(QStringLiteral("window state: "), 1, 1).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
+// The window the manager holds active (_NET_ACTIVE_WINDOW of the root).
+QString serverActiveWindow()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+    if (!xprop.waitForFinished(30000))
+        return QStringLiteral("xprop hung");
+    const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+    bool ok = false;
+    const qulonglong id = out.section(QLatin1Char('#'), 1, 1).trimmed().toULongLong(&ok, 16);
+    return ok ? QString::number(id) : out.trimmed();
+}
+
 } // namespace
 
 class TestWindowCensusRoads : public QObject
@@ -185,6 +198,16 @@ void TestWindowCensusRoads::startSession()
     client->showHangUpDialog(false);
     QVERIFY(client->hangUpDialog);
     QVERIFY(QTest::qWaitForWindowExposed(client->hangUpDialog));
+    if (!managed)
+        return;
+    // Settled: the manager has mapped both and given the box the focus, and the
+    // client has taken the focus changes. A change the client takes late is
+    // answered by asking the manager to activate the modal box again, which,
+    // after an iconify, brings the window back.
+    QTRY_COMPARE_WITH_TIMEOUT(serverState(client.get()), QStringLiteral("Normal"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(serverState(client->hangUpDialog), QStringLiteral("Normal"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(serverActiveWindow(), winId(client->hangUpDialog), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(client->hangUpDialog->isActiveWindow(), 30000);
 }
 
 void TestWindowCensusRoads::takeOff(const QString& road)
