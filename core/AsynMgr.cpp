@@ -1,9 +1,9 @@
 #include "core/AsynMgr.h"
 
 #include "core/LazyInstance.h"
-#include "core/Logging.h"
 #include "core/StatusMgr.h"
 #include "net/HttpMgr.h"
+#include "platform/Logging.h"
 #include "platform/UserSettings.h"
 
 #include <QTimer>
@@ -205,7 +205,7 @@ void AsynMgr::clearSessionState()
     setDiscountSwitch(false);
 }
 
-void AsynMgr::cancelQueue(QString token)
+void AsynMgr::cancelQueue(const QString& token)
 {
     HttpMgr::instance()->postMachineCancel(token, m_queueMachineId, QString::number(m_nodeId));
     setQueueMachineId(QString());

@@ -59,7 +59,7 @@ public:
 
     void clearSessionState();
     void resetToDefaults();
-    void cancelQueue(QString token);
+    void cancelQueue(const QString& token);
     void init() {}
 
     // Plain accessors.

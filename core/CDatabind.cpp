@@ -17,7 +17,7 @@ void CDatabind::init(CPictureUpdata* r, int t)
     watched = !receiverObject.isNull();
 }
 
-void CDatabind::invoke(QString filePath)
+void CDatabind::invoke(const QString& filePath)
 {
     if (!receiver || (watched && !receiverObject))
         return;

@@ -23,7 +23,7 @@ public:
     CDatabind& operator=(const CDatabind&) = delete;
     void init(CPictureUpdata* receiver, int tag);
     // Does nothing once a receiver that is an object has been destroyed.
-    void invoke(QString filePath);
+    void invoke(const QString& filePath);
 
     CPictureUpdata* receiver = nullptr;
     int tag = 0;

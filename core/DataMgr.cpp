@@ -1,8 +1,8 @@
 #include "core/DataMgr.h"
 #include "core/LazyInstance.h"
-#include "core/Logging.h"
 #include "core/ResourceWriter.h"
 #include "platform/AgentFile.h"
+#include "platform/Logging.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +67,7 @@ void DataMgr::loadAgentData()
     // The file lies in a folder every user may write: only a small plain
     // file is read, never a pipe that would hold the start or a file that
     // would fill the memory.
-    constexpr qint64 kMaxAgentFileBytes = 64 * 1024;
+    constexpr qint64 kMaxAgentFileBytes = qint64{64} * 1024;
     const QFileInfo info(platform::agentFilePath());
     QFile file(info.filePath());
     if (!info.isFile() || info.size() > kMaxAgentFileBytes || !file.open(QIODevice::ReadOnly)) {
@@ -190,10 +190,10 @@ bool DataMgr::setUpdateTools(const QString& folder)
     return writer.writeResourceExe107(QFile::encodeName(folder + QStringLiteral("/up.exe")).toStdString());
 }
 
-QString DataMgr::writeLauncherExe(QString folder, QString name)
+QString DataMgr::writeLauncherExe(const QString& folder, const QString& name)
 {
     QDir().mkpath(folder);
-    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".exe");
+    QString path = folder + QLatin1Char('/') + name + QStringLiteral(".exe");
     ResourceWriter writer;
     if (!writer.writeResourceExe106(QFile::encodeName(path).toStdString()))
         return QString();
@@ -204,7 +204,7 @@ bool DataMgr::replaceExeIcon(const char*, const char* icoPath)
 {
     QFile icon(QFile::decodeName(icoPath ? icoPath : ""));
     if (!icon.open(QIODevice::ReadOnly)) {
-        qWarning("Failed open Icon File!");
+        qCWarning(lcPicture, "Failed open Icon File!");
         return false;
     }
     // Executables here carry no resource section to put an icon into.
@@ -227,12 +227,12 @@ QString derivedImage(const QString& imagePath, int side, const char* format, con
 }
 } // namespace
 
-QString DataMgr::makeIconFile(QString imagePath)
+QString DataMgr::makeIconFile(const QString& imagePath)
 {
     return derivedImage(imagePath, 48, "ico", QStringLiteral(".ico"));
 }
 
-QString DataMgr::makeThumbnailFile(QString imagePath)
+QString DataMgr::makeThumbnailFile(const QString& imagePath)
 {
     return derivedImage(imagePath, 80, "jpg", QStringLiteral("2.jpg"));
 }

@@ -48,10 +48,10 @@ public:
     // console program, so the 7-Zip resources are not written out here.
     bool setUpdateTools(const QString& folder);
 
-    QString writeLauncherExe(QString folder, QString name);
+    QString writeLauncherExe(const QString& folder, const QString& name);
     bool replaceExeIcon(const char* exePath, const char* icoPath);
-    QString makeIconFile(QString imagePath);
-    QString makeThumbnailFile(QString imagePath);
+    QString makeIconFile(const QString& imagePath);
+    QString makeThumbnailFile(const QString& imagePath);
 
 private:
     DataMgr();

@@ -24,7 +24,7 @@ bool MyWinEventFilter::nativeEventFilter(const QByteArray& eventType, void* mess
     return true;
 }
 
-MyGlobalShortCut::MyGlobalShortCut(QString keyText, QWidget*)
+MyGlobalShortCut::MyGlobalShortCut(const QString& keyText, QWidget*)
     : QObject(nullptr)
     , keySeq(QKeySequence::fromString(keyText, QKeySequence::NativeText))
 {

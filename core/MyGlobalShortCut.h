@@ -27,7 +27,7 @@ class MyGlobalShortCut : public QObject
 {
     Q_OBJECT
 public:
-    MyGlobalShortCut(QString keyText, QWidget* window);
+    MyGlobalShortCut(const QString& keyText, QWidget* window);
     ~MyGlobalShortCut() override;
 
     bool registerHotKey();

@@ -1,7 +1,7 @@
 #include "core/PictureFiles.h"
 
-#include "core/Logging.h"
 #include "core/ThreadPool.h"
+#include "platform/Logging.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -15,7 +15,7 @@ class QObject;
 namespace qob {
 
 // Bounds on a downloaded picture, for every road that fetches one.
-constexpr qint64 kMaxPictureBytes = 10 * 1024 * 1024;
+constexpr qint64 kMaxPictureBytes = qint64{10} * 1024 * 1024;
 constexpr int kMaxPictureSide = 4096;
 // What one decoded picture may take: 4096 a side at 8 bits a channel, not
 // the 128 MB of the same at 16.

@@ -8,10 +8,10 @@
 class ResourceWriter
 {
 public:
-    bool writeResourceExe106(std::string path);
-    bool writeResourceExe107(std::string path);
-    bool writeResourceExe108(std::string path);
-    bool writeResourceDll110(std::string path);
+    bool writeResourceExe106(const std::string& path);
+    bool writeResourceExe107(const std::string& path);
+    bool writeResourceExe108(const std::string& path);
+    bool writeResourceDll110(const std::string& path);
 
     // Wide text to the local 8-bit code page.
     static std::string wideToNarrow(const wchar_t* text);

@@ -1,8 +1,8 @@
 #include "core/StatusMgr.h"
 
-#include "core/Logging.h"
 #include "core/WebAddress.h"
 #include "net/HttpMgr.h"
+#include "platform/Logging.h"
 
 #include <QLabel>
 
@@ -57,7 +57,7 @@ void StatusMgr::giveTile(GameButton* tile, const QString& path, int slot)
         g_tiles.givePicture(tile, path, slot);
 }
 
-void StatusMgr::setName(QString name)
+void StatusMgr::setName(const QString& name)
 {
     m_name = name;
 }
@@ -73,27 +73,27 @@ void StatusMgr::setLabelText(QLabel* label, const QString& text)
         label->setText(text);
 }
 
-void StatusMgr::setText1(QString text)
+void StatusMgr::setText1(const QString& text)
 {
     setLabelText(label1, text);
 }
-void StatusMgr::setText2(QString text)
+void StatusMgr::setText2(const QString& text)
 {
     setLabelText(label2, text);
 }
-void StatusMgr::setText3(QString text)
+void StatusMgr::setText3(const QString& text)
 {
     setLabelText(label3, text);
 }
-void StatusMgr::setText4(QString text)
+void StatusMgr::setText4(const QString& text)
 {
     setLabelText(label4, text);
 }
-void StatusMgr::setText5(QString text)
+void StatusMgr::setText5(const QString& text)
 {
     setLabelText(label5, text);
 }
-void StatusMgr::setText6(QString text)
+void StatusMgr::setText6(const QString& text)
 {
     setLabelText(label6, text);
 }
@@ -118,16 +118,16 @@ void StatusMgr::givePair(CPictureUpdata* const pair[2], const QString& path, int
             pair[i]->updatePicture(path, slot);
 }
 
-void StatusMgr::setImage0(QString url)
+void StatusMgr::setImage0(const QString& url)
 {
     requestPicture(url, 0);
 }
-void StatusMgr::setImage1(QString url)
+void StatusMgr::setImage1(const QString& url)
 {
     requestPicture(url, 1);
 }
 
-void StatusMgr::setImage2(QString url)
+void StatusMgr::setImage2(const QString& url)
 {
     if (indexPicturePath.isEmpty())
         requestPicture(url, 2);
@@ -135,7 +135,7 @@ void StatusMgr::setImage2(QString url)
         giveTile(indexButton, indexPicturePath, 0);
 }
 
-void StatusMgr::setImage3(QString url)
+void StatusMgr::setImage3(const QString& url)
 {
     if (chargingPicturePath.isEmpty())
         requestPicture(url, 3);
@@ -145,7 +145,7 @@ void StatusMgr::setImage3(QString url)
 
 // A stored banner goes out with slot 1, as on its arrival: the widget then
 // treats a reused picture exactly like a fresh one.
-void StatusMgr::setImage4(QString url)
+void StatusMgr::setImage4(const QString& url)
 {
     if (bannerPicturePath1.isEmpty())
         requestPicture(url, 4);
@@ -153,7 +153,7 @@ void StatusMgr::setImage4(QString url)
         givePair(bannerWidgets1, bannerPicturePath1, 1);
 }
 
-void StatusMgr::setImage5(QString url)
+void StatusMgr::setImage5(const QString& url)
 {
     if (bannerPicturePath2.isEmpty())
         requestPicture(url, 5);
@@ -161,7 +161,7 @@ void StatusMgr::setImage5(QString url)
         givePair(bannerWidgets2, bannerPicturePath2, 1);
 }
 
-void StatusMgr::setImage6(QString url)
+void StatusMgr::setImage6(const QString& url)
 {
     if (bannerPicturePath3.isEmpty())
         requestPicture(url, 6);
@@ -250,7 +250,7 @@ void StatusMgr::bindLabel6(QLabel* label)
     label6 = label;
 }
 
-void StatusMgr::setSpare(QString, int) {}
-void StatusMgr::setSpare(QString) {}
+void StatusMgr::setSpare(const QString&, int) {}
+void StatusMgr::setSpare(const QString&) {}
 
 } // namespace qob

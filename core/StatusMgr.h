@@ -20,15 +20,15 @@ class StatusMgr : public QObject, public CPictureUpdata
 public:
     explicit StatusMgr(QObject* parent = nullptr);
 
-    void setName(QString name);
+    void setName(const QString& name);
     QString name() const;
 
-    void setText1(QString text);
-    void setText2(QString text);
-    void setText3(QString text);
-    void setText4(QString text);
-    void setText5(QString text);
-    void setText6(QString text);
+    void setText1(const QString& text);
+    void setText2(const QString& text);
+    void setText3(const QString& text);
+    void setText4(const QString& text);
+    void setText5(const QString& text);
+    void setText6(const QString& text);
 
     // Product id, status text and tag text of the main tile; empty without one.
     QString fieldText1() const;
@@ -40,13 +40,13 @@ public:
 
     // Tags 0 and 1 are always downloaded; tags 2 to 6 reuse a picture the
     // holder already has, whatever address the call names.
-    void setImage0(QString url);
-    void setImage1(QString url);
-    void setImage2(QString url);
-    void setImage3(QString url);
-    void setImage4(QString url);
-    void setImage5(QString url);
-    void setImage6(QString url);
+    void setImage0(const QString& url);
+    void setImage1(const QString& url);
+    void setImage2(const QString& url);
+    void setImage3(const QString& url);
+    void setImage4(const QString& url);
+    void setImage5(const QString& url);
+    void setImage6(const QString& url);
 
     void updatePicture(QString filePath, int tag) override;
 
@@ -75,8 +75,8 @@ public:
     static void setTileAccess(const TileAccess& access);
 
     // Kept from the original design; nothing calls them.
-    void setSpare(QString key, int value);
-    void setSpare(QString key);
+    void setSpare(const QString& key, int value);
+    void setSpare(const QString& key);
     bool isSpare1() const { return false; }
     bool isSpare2() const { return false; }
 

@@ -1,9 +1,9 @@
 #include "framework/BannaControl.h"
 
-#include "core/Logging.h"
 #include "core/WebAddress.h"
 #include "framework/FrameworkResources.h"
 #include "net/WidgetPictureDownload.h"
+#include "platform/Logging.h"
 #include "platform/WebBrowser.h"
 #include "ui_BannaControl.h"
 

@@ -1,8 +1,8 @@
 #include "framework/TopUpSelection.h"
 
 #include "core/AsynMgr.h"
-#include "core/Logging.h"
 #include "core/SelectionState.h"
+#include "platform/Logging.h"
 
 void selectPresetTopUp(const QString& payMoney, const QString& baseAmount, int worth,
                        const QString& activityType)

@@ -1,6 +1,7 @@
 #include "framework/WebEngine.h"
 
 #include "framework/WebViewFactory.h"
+#include "platform/Logging.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -10,8 +11,6 @@
 namespace webengine {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcWebEngine, "lumora.webengine")
 
 WebViewFactory* g_factory = nullptr;
 

@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "framework/FrameworkResources.h"
+#include "platform/Logging.h"
 
 exitbottn::exitbottn(QWidget* parent)
     : QPushButton(parent)
@@ -20,7 +21,7 @@ bool exitbottn::applyImages(const QString& normal, const QString& pressed, bool 
     pressedImage = pressed;
     QPixmap pixmap;
     if (!pixmap.load(normalImage)) {
-        qDebug() << "加载图片失败";
+        qCDebug(lcPicture) << "加载图片失败";
         return false;
     }
     setIcon(QIcon(pixmap));

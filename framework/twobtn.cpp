@@ -2,6 +2,7 @@
 
 #include "framework/FrameworkResources.h"
 #include "framework/SparePainting.h"
+#include "platform/Logging.h"
 
 #include <QDebug>
 #include <QMouseEvent>
@@ -17,14 +18,14 @@ void twobtn::setImages(QString normal, QString press)
     normalImage = normal;
     pressImage = press;
     if (!applyButtonPicture(this, normalImage))
-        qDebug() << "加载图片失败";
+        qCDebug(lcPicture) << "加载图片失败";
 }
 
 bool twobtn::showPicture(const QString& path)
 {
     if (isNoPicture(path) || applyButtonPicture(this, path))
         return true;
-    qDebug() << "按钮加载图片失败";
+    qCDebug(lcPicture) << "按钮加载图片失败";
     return false;
 }
 

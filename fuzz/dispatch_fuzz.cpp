@@ -4,8 +4,8 @@
 // built offscreen once; its popups answer from the input instead of building
 // and running a dialog (their own tests drive the real ones), so a run of a
 // million inputs takes minutes; nothing leaves the machine.
+#include "core/ProcessEnd.h"
 #include "mainwindow/Brevanta.h"
-#include "mainwindow/ProcessEnd.h"
 #include "net/HttpMgr.h"
 
 #include <QApplication>

@@ -10,14 +10,13 @@
 #include "mainwindow/BrevantaRecords.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
+#include "platform/Logging.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcAccount, "lumora.account")
 
 namespace {
 

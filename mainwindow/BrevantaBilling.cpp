@@ -10,6 +10,7 @@
 #include "mainwindow/Brevanta.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
+#include "platform/Logging.h"
 #include "session/DataReceive.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
@@ -66,7 +67,7 @@ void storeBillFigures(const BillFigures& figures)
 
 void Brevanta::handleBillBeginReply(const QByteArray& bytes)
 {
-    qDebug() << "bill begin reply" << bytes.size() << "bytes";
+    qCDebug(lcSession) << "bill begin reply" << bytes.size() << "bytes";
     auto* state = qob::AsynMgr::instance();
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     if (!replyOfThisSession()) {
@@ -122,7 +123,7 @@ void Brevanta::closeLateBill(const qob::ReplyEnvelope& envelope)
     if (!envelope.statusIsText || envelope.failed)
         return;
     const QString billNo = records::text(envelope.data.toObject(), QStringLiteral("billNo"));
-    qDebug() << "bill begin reply of an ended session; its bill is closed";
+    qCDebug(lcSession) << "bill begin reply of an ended session; its bill is closed";
     auto* http = qob::HttpMgr::instance();
     if (!billNo.isEmpty() && http->postBillOperating(getToken(), billNo, QStringLiteral("2")) == 0)
         lateBillClosings.insert(http->lastRequest());
@@ -130,7 +131,7 @@ void Brevanta::closeLateBill(const qob::ReplyEnvelope& envelope)
 
 void Brevanta::handleDiscountCutBeginReply(const QByteArray& bytes)
 {
-    qDebug() << "discount cut-begin reply" << bytes.size() << "bytes";
+    qCDebug(lcSession) << "discount cut-begin reply" << bytes.size() << "bytes";
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     if (passOnFailure(envelope))
         return;
@@ -212,7 +213,7 @@ void Brevanta::on_BillOperatingClicked()
     if (state->billNo().isEmpty())
         return;
     chargedMinutes += 6;
-    qDebug().noquote() << QStringLiteral("已经发送扣费请求");
+    qCDebug(lcSession).noquote() << QStringLiteral("已经发送扣费请求");
     qob::HttpMgr::instance()->postBillOperating(state->sessionToken(), state->billNo(), QStringLiteral("1"));
     qob::HttpMgr::instance()->getUserNowinfo(state->sessionToken());
 }
@@ -222,7 +223,7 @@ void Brevanta::handleBillOperatingReply(const QByteArray& bytes)
     auto* state = qob::AsynMgr::instance();
     if (state->isQuitting())
         close();
-    qDebug() << "bill operating reply" << bytes.size() << "bytes";
+    qCDebug(lcSession) << "bill operating reply" << bytes.size() << "bytes";
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     auto* http = qob::HttpMgr::instance();
     http->getUserNowinfo(getToken());

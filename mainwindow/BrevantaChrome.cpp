@@ -5,6 +5,7 @@
 #include "ui_Brevanta.h"
 
 #include "core/AsynMgr.h"
+#include "core/ProcessEnd.h"
 #include "dialogs/activities/Floating_activity.h"
 #include "dialogs/activities/Qiandao.h"
 #include "dialogs/activities/SignInDialog.h"
@@ -18,9 +19,9 @@
 #include "framework/checkbtn.h"
 #include "framework/setwindow.h"
 #include "framework/zhemuwidget.h"
-#include "mainwindow/ProcessEnd.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
+#include "platform/Logging.h"
 #include "platform/UserSettings.h"
 #include "platform/WindowManager.h"
 #include "session/DetailsDialog.h"
@@ -188,7 +189,7 @@ void Brevanta::quitBySystem()
 {
     if (qob::AsynMgr::instance()->isQuitting())
         return;
-    qDebug() << "asked to quit by the system";
+    qCDebug(lcWindow) << "asked to quit by the system";
     quitProgram();
 }
 

@@ -10,6 +10,7 @@
 #include "dialogs/notice/LoginUseDialog.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
+#include "platform/Logging.h"
 #include "ui_LoginUseDialog.h"
 
 #include <QDebug>
@@ -51,7 +52,7 @@ void Brevanta::on_show_clockin_therules()
 
 void Brevanta::handleSignTodayReply(const QByteArray& bytes)
 {
-    qDebug() << "sign-today reply" << bytes.size() << "bytes";
+    qCDebug(lcSignIn) << "sign-today reply" << bytes.size() << "bytes";
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     if (noticeDialog)
         noticeDialog->ui->label_78->setText(envelope.message);
@@ -68,7 +69,7 @@ void Brevanta::handleSignTodayReply(const QByteArray& bytes)
 
 void Brevanta::handleSignInfoReply(const QByteArray& bytes)
 {
-    qDebug() << "sign-info reply" << bytes.size() << "bytes";
+    qCDebug(lcSignIn) << "sign-info reply" << bytes.size() << "bytes";
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     if (passOnFailure(envelope))
         return;
@@ -85,7 +86,7 @@ void Brevanta::handleSignInfoReply(const QByteArray& bytes)
 
 void Brevanta::handleTodayStatusReply(const QByteArray& bytes)
 {
-    qDebug() << "today-status reply" << bytes.size() << "bytes";
+    qCDebug(lcSignIn) << "today-status reply" << bytes.size() << "bytes";
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     if (passOnFailure(envelope))
         return;
@@ -95,7 +96,7 @@ void Brevanta::handleTodayStatusReply(const QByteArray& bytes)
 
 void Brevanta::handleSignDaysReply(const QByteArray& bytes)
 {
-    qDebug() << "sign-days reply" << bytes.size() << "bytes";
+    qCDebug(lcSignIn) << "sign-days reply" << bytes.size() << "bytes";
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     if (passOnFailure(envelope))
         return;

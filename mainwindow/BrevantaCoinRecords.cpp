@@ -12,6 +12,7 @@
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
+#include "platform/Logging.h"
 #include "ui_BalanceListDialog.h"
 #include "ui_Brevanta.h"
 #include "ui_ForgetWordDialog.h"
@@ -92,7 +93,7 @@ void Brevanta::handleBillFlowsReply(const QByteArray& bytes)
 // replies reset the pagers and show nothing.
 void Brevanta::handleBalanceListReply(const QByteArray& bytes)
 {
-    qDebug() << "balance list reply," << bytes.size() << "bytes";
+    qCDebug(lcRecords) << "balance list reply," << bytes.size() << "bytes";
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (passOnFailure(reply))
         return;
@@ -102,7 +103,7 @@ void Brevanta::handleBalanceListReply(const QByteArray& bytes)
 
 void Brevanta::handleBalanceTypeReply(const QByteArray& bytes)
 {
-    qDebug() << "balance type reply," << bytes.size() << "bytes";
+    qCDebug(lcRecords) << "balance type reply," << bytes.size() << "bytes";
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (passOnFailure(reply))
         return;
@@ -140,7 +141,7 @@ void Brevanta::hide_YunQdao_dialog()
 
 void Brevanta::handleCloudCoinRecordReply(const QByteArray& bytes)
 {
-    qDebug() << "cloud coin record reply," << bytes.size() << "bytes";
+    qCDebug(lcRecords) << "cloud coin record reply," << bytes.size() << "bytes";
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (coinRecordDialog)
         coinRecordDialog->clearRecords();

@@ -7,6 +7,7 @@
 #include "mainwindow/Brevanta.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
+#include "platform/Logging.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 #include "session/LoginDialog.h"
@@ -149,7 +150,7 @@ void Brevanta::on_pushConnectWI(bool)
 
 void Brevanta::handleMachinePriceReply(const QByteArray& bytes)
 {
-    qDebug() << "machine price reply" << bytes.size() << "bytes";
+    qCDebug(lcSession) << "machine price reply" << bytes.size() << "bytes";
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     if (envelope.failed)
         return;
@@ -187,7 +188,7 @@ void Brevanta::show_limitDate_box()
 
 void Brevanta::handleBillSufficientReply(const QByteArray& bytes)
 {
-    qDebug() << "bill sufficient reply" << bytes.size() << "bytes";
+    qCDebug(lcSession) << "bill sufficient reply" << bytes.size() << "bytes";
     auto* state = qob::AsynMgr::instance();
     const bool shortfall = qob::readEnvelope(bytes).failed && !state->isConnected();
     if (shortfall && ((state->useType() == 1 && state->freeMinutes() <= 0) || state->useType() == 2)) {

@@ -7,18 +7,17 @@
 #include "core/AsynMgr.h"
 #include "core/CDatabind.h"
 #include "core/PictureFiles.h"
+#include "core/ProcessEnd.h"
 #include "dialogs/vip/viprulesInfo.h"
 #include "framework/BannaControl.h"
-#include "mainwindow/ProcessEnd.h"
 #include "mainwindow/ReplyGate.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
+#include "platform/Logging.h"
 #include "update/UpdateDialog.h"
 
 #include <QJsonArray>
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcDispatch, "lumora.dispatch")
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "dialogs/notice/LoginUseDialog.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
+#include "platform/Logging.h"
 #include "platform/WebBrowser.h"
 #include "ui_LoginUseDialog.h"
 
@@ -19,8 +20,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
-
-Q_LOGGING_CATEGORY(lcInvite, "lumora.invite")
 
 namespace {
 

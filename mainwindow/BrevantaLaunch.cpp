@@ -5,6 +5,7 @@
 #include "core/DataMgr.h"
 #include "mainwindow/Brevanta.h"
 #include "net/HttpMgr.h"
+#include "platform/Logging.h"
 #include "session/StreamClientProgram.h"
 #include "session/TesselServer.h"
 #include "ui_Brevanta.h"
@@ -104,8 +105,8 @@ void Brevanta::endAttempt()
 {
     if (!attempt)
         attempt = std::make_unique<SessionAttempt>(qob::HttpMgr::instance()->owners().attempt);
-    qDebug() << "session attempt" << attempt->number() << "ends,"
-             << SessionAttempt::phaseName(attempt->phase());
+    qCDebug(lcSession) << "session attempt" << attempt->number() << "ends,"
+                       << SessionAttempt::phaseName(attempt->phase());
     attempt->end();
 }
 
@@ -143,21 +144,21 @@ void Brevanta::onGame_stateChanged(QProcess::ProcessState state)
             clientWaitTimer->stop();
         if (store->isClientClosing() || !store->isConnected() || !store->isNetworkOnline())
             flagMap[QStringLiteral("GameStart")] = false;
-        qDebug() << "Not Running";
+        qCDebug(lcSession) << "Not Running";
         break;
     case QProcess::Starting:
         if (clientWaitTimer)
             clientWaitTimer->deleteLater();
         clientWaitTimer = new QTimer(this);
         connect(clientWaitTimer, &QTimer::timeout, this, &Brevanta::handleTesselWaitTimeout);
-        qDebug() << "Starting";
+        qCDebug(lcSession) << "Starting";
         break;
     case QProcess::Running:
         if (clientWaitTimer)
             clientWaitTimer->start(clientWaitInterval);
         flagMap[QStringLiteral("GameStart")] = true;
         showMask();
-        qDebug() << "Running";
+        qCDebug(lcSession) << "Running";
         break;
     }
 }
@@ -183,7 +184,7 @@ void Brevanta::streamClientEndedOnItsOwn()
     if (state->isConnected()) {
         // Billing goes on: the user goes back to the machine or leaves it,
         // as after stepping away.
-        qDebug() << "streaming program ended on its own during the session";
+        qCDebug(lcSession) << "streaming program ended on its own during the session";
         on_restore_Win();
         state->setClientClosing(true);
         showHangUpDialog(false);
@@ -192,7 +193,7 @@ void Brevanta::streamClientEndedOnItsOwn()
     // Without a link the machine is never reached: the attempt has failed.
     // A program of an attempt given up since then fails nothing.
     if (localServer && attempt && localServer == attempt->clientLaunchedFor) {
-        qDebug() << "streaming program ended before linking up";
+        qCDebug(lcSession) << "streaming program ended before linking up";
         onTesleFail();
     }
 }

@@ -7,6 +7,7 @@
 #include "mainwindow/Brevanta.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
+#include "platform/Logging.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 #include "session/LoginDialog.h"
@@ -102,7 +103,7 @@ void Brevanta::handleDownReturnReply(const QByteArray& bytes)
     nowInfoFlag = false;
     qob::HttpMgr::instance()->getProductDeployDetail(QString::number(state->productId()),
                                                      state->sessionToken());
-    qDebug() << "down return reply" << bytes.size() << "bytes";
+    qCDebug(lcSession) << "down return reply" << bytes.size() << "bytes";
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     if (passOnFailure(envelope))
         return;

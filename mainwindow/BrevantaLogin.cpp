@@ -6,7 +6,6 @@
 
 #include "core/AsynMgr.h"
 #include "core/DataMgr.h"
-#include "core/Logging.h"
 #include "core/PictureFiles.h"
 #include "dialogs/activities/SignInDialog.h"
 #include "dialogs/login/ForgetpwdDialog.h"
@@ -21,6 +20,7 @@
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/KeptToken.h"
+#include "platform/Logging.h"
 #include "platform/UserSettings.h"
 #include "ui_ForgetpwdDialog.h"
 #include "ui_LoginPhoneDialog.h"
@@ -29,8 +29,6 @@
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QTimer>
-
-Q_LOGGING_CATEGORY(lcLogin, "lumora.login")
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "mainwindow/Brevanta.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
+#include "platform/Logging.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 #include "session/TesselFrame.h"
@@ -68,7 +69,8 @@ void Brevanta::send_heart_callback_read_data()
     if (!machineLink.heartbeatOpen())
         return;
     const QByteArray answer = machineLink.takeHeartbeatAnswer();
-    qDebug() << "heartbeat answer" << qob::readEnvelope(QJsonDocument::fromJson(answer).object()).status;
+    qCDebug(lcSession) << "heartbeat answer"
+                       << qob::readEnvelope(QJsonDocument::fromJson(answer).object()).status;
 }
 
 void Brevanta::send_heart_callback_error_data()
@@ -86,7 +88,7 @@ void Brevanta::handleRunningStatusReply(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return;
-    qDebug() << "running status reply" << bytes.size() << "bytes";
+    qCDebug(lcSession) << "running status reply" << bytes.size() << "bytes";
     const int state = qob::HttpMgr::toJsonObject(bytes).value(QStringLiteral("data")).toInt();
     switch (state) {
     case 1:

@@ -12,6 +12,7 @@
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
+#include "platform/Logging.h"
 #include "platform/WebBrowser.h"
 #include "ui_mailDialog.h"
 #include "ui_mailbtui.h"
@@ -21,8 +22,6 @@
 #include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
-
-Q_LOGGING_CATEGORY(lcMail, "lumora.mail")
 
 namespace {
 

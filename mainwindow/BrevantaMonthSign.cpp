@@ -10,6 +10,7 @@
 #include "mainwindow/BrevantaRecords.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
+#include "platform/Logging.h"
 #include "ui_Brevanta.h"
 #include "ui_LoginUseDialog.h"
 #include "ui_Qiandao.h"
@@ -58,7 +59,7 @@ void Brevanta::show_Qiandaoyueke()
 
 void Brevanta::handleSignPanelReply(const QByteArray& bytes)
 {
-    qDebug() << "sign panel reply," << bytes.size() << "bytes";
+    qCDebug(lcSignIn) << "sign panel reply," << bytes.size() << "bytes";
     makeUpAvailable = 0;
     const QJsonValue dataValue = qob::HttpMgr::toJsonObject(bytes).value(QLatin1String("data"));
     if (dataValue.isObject()) {
@@ -169,13 +170,13 @@ void Brevanta::VIP_buQian()
 
 void Brevanta::handleInsertSignReply(const QByteArray& bytes)
 {
-    qDebug() << "sign-in reply," << bytes.size() << "bytes";
+    qCDebug(lcSignIn) << "sign-in reply," << bytes.size() << "bytes";
     showSignResultPopup(succeeded(bytes) ? 1 : 0);
 }
 
 void Brevanta::handleSignTaskRewardReply(const QByteArray& bytes)
 {
-    qDebug() << "sign reward reply," << bytes.size() << "bytes";
+    qCDebug(lcSignIn) << "sign reward reply," << bytes.size() << "bytes";
     showSignResultPopup(succeeded(bytes) ? 2 : 0);
 }
 

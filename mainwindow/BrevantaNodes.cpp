@@ -10,12 +10,11 @@
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
+#include "platform/Logging.h"
 
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcNodes, "lumora.nodes")
 
 void Brevanta::on_updateb_netserver()
 {

@@ -13,6 +13,7 @@
 #include "dialogs/payment/WeixinDialog.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
+#include "platform/Logging.h"
 #include "ui_LoginUseDialog.h"
 #include "ui_TaobaoDialog.h"
 #include "ui_WeixinDialog.h"
@@ -20,8 +21,6 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QTimer>
-
-Q_LOGGING_CATEGORY(lcPayment, "lumora.payment")
 
 QPointer<QTimer> g_payResultTimer;
 QPointer<QTimer> g_orderPollTimer;
@@ -480,10 +479,7 @@ void Brevanta::closePayDialogs(PayRoad road)
 
 void Brevanta::startBalancePoll(PayRoad road)
 {
-    if (!g_payResultTimer) {
-        g_payResultTimer = new QTimer(this);
-        connect(g_payResultTimer, &QTimer::timeout, this, &Brevanta::timeoutslot3);
-    }
+    payPolls.balanceTimer(this, [this] { timeoutslot3(); });
     payPolls.startBalance(road, lastRequest(), payPress.amountText);
 }
 

@@ -11,13 +11,12 @@
 #include "dialogs/notice/LoginUseDialog.h"
 #include "framework/CycleRadioButton.h"
 #include "net/HttpMgr.h"
+#include "platform/Logging.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QTimer>
-
-Q_LOGGING_CATEGORY(lcPeriodCards, "lumora.periodcards")
 
 namespace {
 

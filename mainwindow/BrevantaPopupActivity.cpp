@@ -9,6 +9,7 @@
 #include "dialogs/notice/LoginUseDialog.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyLists.h"
+#include "platform/Logging.h"
 #include "platform/WebBrowser.h"
 #include "ui_LoginUseDialog.h"
 
@@ -28,14 +29,14 @@ void openActivityPage(const QString& link)
     if (qob::isWebAddress(url))
         platform::openWebPage(url);
     else
-        qDebug() << "activity link is not a web address";
+        qCDebug(lcActivity) << "activity link is not a web address";
 }
 
 } // namespace
 
 void Brevanta::handlePopupWindowActivityReply(const QByteArray& bytes)
 {
-    qDebug() << "popup activity reply" << bytes.size() << "bytes";
+    qCDebug(lcActivity) << "popup activity reply" << bytes.size() << "bytes";
     const QJsonValue data = qob::HttpMgr::toJsonObject(bytes).value(QStringLiteral("data"));
     if (!data.isArray())
         return;
@@ -44,8 +45,8 @@ void Brevanta::handlePopupWindowActivityReply(const QByteArray& bytes)
         const QString uniqueCode = records::text(entry, QStringLiteral("uniqueCode"));
         const QString picture = records::text(entry, QStringLiteral("imgUrl"));
         const QString iconPicture = records::text(entry, QStringLiteral("floatingWindowUrl"));
-        qDebug() << "activity dateRange" << records::number(entry, QStringLiteral("dateRange"))
-                 << "popupWindow" << records::number(entry, QStringLiteral("popupWindow"));
+        qCDebug(lcActivity) << "activity dateRange" << records::number(entry, QStringLiteral("dateRange"))
+                            << "popupWindow" << records::number(entry, QStringLiteral("popupWindow"));
         currentActivityLink = records::text(entry, QStringLiteral("activityUrl"));
 
         if (uniqueCode == QStringLiteral("周期卡")) {

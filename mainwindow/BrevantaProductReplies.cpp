@@ -56,7 +56,7 @@ void Brevanta::handleProductDetailReply(const QByteArray& bytes)
     const struct
     {
         const char* list;
-        void (qob::StatusMgr::*setImage)(QString);
+        void (qob::StatusMgr::*setImage)(const QString&);
     } banners[] = {{"banner1List", &qob::StatusMgr::setImage4},
                    {"banner2List", &qob::StatusMgr::setImage5},
                    {"banner3List", &qob::StatusMgr::setImage6}};

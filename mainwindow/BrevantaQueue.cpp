@@ -9,6 +9,7 @@
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
+#include "platform/Logging.h"
 #include "ui_Brevanta.h"
 
 #include <QDebug>
@@ -60,10 +61,11 @@ bool Brevanta::machineLinkPossible() const
 void Brevanta::handleDistributionReply(const QByteArray& bytes)
 {
     // The reply holds the machine token: its size only.
-    qDebug() << "distribution reply" << bytes.size() << "bytes";
+    qCDebug(lcSession) << "distribution reply" << bytes.size() << "bytes";
     // One answer per attempt: the machine is asked for once.
     if (attempt && !attempt->in({SessionAttempt::Phase::Asking})) {
-        qDebug() << "distribution reply outside its request," << SessionAttempt::phaseName(attempt->phase());
+        qCDebug(lcSession) << "distribution reply outside its request,"
+                           << SessionAttempt::phaseName(attempt->phase());
         return;
     }
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
@@ -166,13 +168,13 @@ void Brevanta::handleWaitTimeout()
 
 void Brevanta::handleQueueStatusReply(const QByteArray& bytes)
 {
-    qDebug() << "queue status reply" << bytes.size() << "bytes";
+    qCDebug(lcSession) << "queue status reply" << bytes.size() << "bytes";
     auto* state = qob::AsynMgr::instance();
     // Only a queue that still waits takes its poll's reply: one left since
     // the poll went out inside the attempt (the give-up button, an earlier
     // reply's turn) neither becomes ready nor launches.
     if (state->queueMachineId().isEmpty() || (attempt && !attempt->in({SessionAttempt::Phase::Queued}))) {
-        qDebug() << "queue status reply of a queue left";
+        qCDebug(lcSession) << "queue status reply of a queue left";
         return;
     }
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
@@ -238,7 +240,7 @@ void Brevanta::handleQueueStatusReply(const QByteArray& bytes)
 
 void Brevanta::handleRemoveJumpTipReply(const QByteArray& bytes)
 {
-    qDebug() << "remove jump tip reply" << qob::readEnvelope(bytes).status;
+    qCDebug(lcSession) << "remove jump tip reply" << qob::readEnvelope(bytes).status;
 }
 
 void Brevanta::on_wait_cancelMessageBox()

@@ -7,6 +7,7 @@
 #include "mainwindow/Brevanta.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
+#include "platform/Logging.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 #include "ui_Brevanta.h"
@@ -63,7 +64,7 @@ void Brevanta::on_pushRestartWI()
     connect(qob::HttpMgr::instance(), &qob::HttpMgr::errorMessage, this, &Brevanta::onRestartRequestError,
             Qt::UniqueConnection);
     if (qob::HttpMgr::instance()->postBillRestart(state->billNo()) != 0) {
-        qDebug() << "restart: no bill to restart";
+        qCDebug(lcSession) << "restart: no bill to restart";
         abandonRestart();
         offerReconnect();
     }
@@ -71,7 +72,7 @@ void Brevanta::on_pushRestartWI()
 
 void Brevanta::handleRestartReply(const QByteArray& bytes)
 {
-    qDebug() << "restart reply" << bytes.size() << "bytes";
+    qCDebug(lcSession) << "restart reply" << bytes.size() << "bytes";
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     if (envelope.failed) {
         // Nothing would ever end a restart the service refused.
@@ -111,7 +112,7 @@ void Brevanta::stopBillRestartTimer()
 void Brevanta::handleRestartStatusReply(const QByteArray& bytes)
 {
     // The reply carries the machine's new token: its size only.
-    qDebug() << "restart status reply" << bytes.size() << "bytes";
+    qCDebug(lcSession) << "restart status reply" << bytes.size() << "bytes";
     auto* state = qob::AsynMgr::instance();
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     if (envelope.failed) {
@@ -140,7 +141,7 @@ void Brevanta::handleRestartStatusReply(const QByteArray& bytes)
 
 void Brevanta::handleRelinkReply(const QByteArray& bytes)
 {
-    qDebug() << "relink reply" << bytes.size() << "bytes";
+    qCDebug(lcSession) << "relink reply" << bytes.size() << "bytes";
     auto* state = qob::AsynMgr::instance();
     const qob::ReplyEnvelope envelope = qob::readEnvelope(bytes);
     if (envelope.failed) {
@@ -207,7 +208,7 @@ void Brevanta::restartRoadReplyCode(int code, const QString& message)
     }
     // A poll that keeps failing would stack one box per tick.
     if (restartBoxOpen) {
-        qDebug() << "restart: reply code" << code << "passed over, a box is open";
+        qCDebug(lcSession) << "restart: reply code" << code << "passed over, a box is open";
         return;
     }
     runRestartBox([&] {
@@ -235,11 +236,11 @@ void Brevanta::offerReconnect()
 void Brevanta::onRestartRequestError(qob::MessageCatetory category, const QString&)
 {
     if (category == qob::MsgBillRestart) {
-        qDebug() << "restart request lost";
+        qCDebug(lcSession) << "restart request lost";
         abandonRestart();
         offerReconnect();
     } else if (category == qob::MsgBillRelink) {
-        qDebug() << "relink request lost";
+        qCDebug(lcSession) << "relink request lost";
         closeRestartDialog();
         offerReconnect();
     }

@@ -8,12 +8,11 @@
 #include "framework/MessageYesNoDialog.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/DesktopShortcut.h"
+#include "platform/Logging.h"
 
 #include <QLoggingCategory>
 
 #include <memory>
-
-Q_LOGGING_CATEGORY(lcGameActions, "lumora.gameactions")
 
 std::optional<GameButtonInfo> Brevanta::on_gamebtnClicked(const QString& gameId) const
 {

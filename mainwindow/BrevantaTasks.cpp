@@ -11,6 +11,7 @@
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
+#include "platform/Logging.h"
 #include "ui_LoginUseDialog.h"
 
 #include <QDebug>
@@ -49,7 +50,7 @@ void Brevanta::on_RW_list()
 
 void Brevanta::handleYundouTaskListReply(const QByteArray& bytes)
 {
-    qDebug() << "task list reply" << bytes.size() << "bytes";
+    qCDebug(lcTasks) << "task list reply" << bytes.size() << "bytes";
     if (!taskBox)
         return;
     if (taskGrid) {
@@ -104,7 +105,7 @@ void Brevanta::buildTaskRows(QString name, int reward, int progress, int target,
 
 void Brevanta::handleYundouRewardReply(const QByteArray& bytes)
 {
-    qDebug() << "task reward reply" << bytes.size() << "bytes";
+    qCDebug(lcTasks) << "task reward reply" << bytes.size() << "bytes";
     RW_Dialog::claimAnswered();
     if (!qob::readEnvelope(bytes).succeeded || !taskBox)
         return;

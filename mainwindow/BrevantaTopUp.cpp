@@ -15,6 +15,7 @@
 #include "mainwindow/BrevantaRecords.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
+#include "platform/Logging.h"
 #include "session/DetailsDialog.h"
 #include "session/Floatingwindow.h"
 
@@ -22,8 +23,6 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QTimer>
-
-Q_LOGGING_CATEGORY(lcTopUp, "lumora.topup")
 
 namespace {
 
@@ -159,11 +158,7 @@ void Brevanta::handleRechargeGiftReply(const QByteArray& bytes)
         connect(amountWatchTimer, &QTimer::timeout, this, &Brevanta::timeoutslot);
         amountWatchTimer->start(50);
     }
-    if (!g_payResultTimer) {
-        g_payResultTimer = new QTimer(this);
-        g_payResultTimer->setInterval(1000);
-        connect(g_payResultTimer, &QTimer::timeout, this, &Brevanta::timeoutslot3);
-    }
+    payPolls.balanceTimer(this, [this] { timeoutslot3(); });
 
     ui.radioButton_50->rechargeMark = rechargeFlag != 0;
     if (rechargeFlag != 0)

@@ -7,9 +7,9 @@
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/KeptToken.h"
+#include "platform/Logging.h"
 #include "session/TesselServer.h"
 #include "update/UpdateDialog.h"
-#include "update/UpdateLogging.h"
 #include "update/UpdateboxDialog.h"
 #include "update/WatchServer.h"
 

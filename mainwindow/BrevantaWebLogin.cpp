@@ -12,14 +12,13 @@
 #include "mainwindow/BrevantaRecords.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
+#include "platform/Logging.h"
 #include "platform/UserSettings.h"
 #include "ui_LoginPhoneDialog.h"
 
 #include <QLoggingCategory>
 #include <QTimer>
 #include <QUrl>
-
-Q_LOGGING_CATEGORY(lcWebLogin, "lumora.weblogin")
 
 namespace {
 

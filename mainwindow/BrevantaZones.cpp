@@ -9,13 +9,12 @@
 #include "dialogs/notice/LoginUseDialog.h"
 #include "net/HttpMgr.h"
 #include "net/ReplyEnvelope.h"
+#include "platform/Logging.h"
 
 #include <QJsonArray>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QTimer>
-
-Q_LOGGING_CATEGORY(lcZones, "lumora.zones")
 
 namespace {
 

@@ -20,6 +20,16 @@ bool PaymentPolls::inTime(const QElapsedTimer& clock) const
     return clock.isValid() && clock.elapsed() < limitMs;
 }
 
+QTimer* PaymentPolls::balanceTimer(QObject* owner, const std::function<void()>& tick)
+{
+    if (!m_balanceTimer) {
+        m_balanceTimer = new QTimer(owner);
+        m_balanceTimer->setInterval(kBalanceIntervalMs);
+        QObject::connect(m_balanceTimer, &QTimer::timeout, owner, tick);
+    }
+    return m_balanceTimer;
+}
+
 void PaymentPolls::startBalance(Road road, quint64 since, const QString& amountText)
 {
     m_balanceRoad = road;

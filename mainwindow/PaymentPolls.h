@@ -9,8 +9,10 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 // The two polls that wait for a QR payment's result: the balance poll of a
-// top-up or month card and the order poll of a period card. The window makes
+// top-up or month card and the order poll of a period card. The window owns
 // their timers, which tick its poll slots; this decides whether a tick or a
 // reply still belongs to the payment being waited for.
 class PaymentPolls
@@ -31,6 +33,10 @@ public:
 
     // A poll gives up this long after it started; tests shorten it.
     qint64 limitMs = 30 * 60 * 1000;
+
+    // The balance poll's timer, made on the first call, owned by `owner` and
+    // ticking `tick`; its interval is set here only.
+    QTimer* balanceTimer(QObject* owner, const std::function<void()>& tick);
 
     // When something a reply tells was true at the service: `answered` is the
     // request it answers (0: none), `sent` the last request sent when it is

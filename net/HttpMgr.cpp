@@ -4,12 +4,12 @@
 #include "core/CDatabind.h"
 #include "core/EasyLog.h"
 #include "core/LazyInstance.h"
-#include "core/Logging.h"
 #include "core/WebAddress.h"
 #include "net/BodyDecoder.h"
 #include "net/ChangingRequests.h"
 #include "net/RenewingAccess.h"
 #include "net/ReplyLists.h"
+#include "platform/Logging.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,7 +62,7 @@ constexpr char kRequestNumber[] = "lumoraRequestNumber";
 // Set once the reply's answer is being handed out, which can take a while:
 // a receiver may run a modal box inside it.
 constexpr char kAnswered[] = "lumoraAnswered";
-constexpr qint64 kArrivingBytes = 256 * 1024;
+constexpr qint64 kArrivingBytes = qint64{256} * 1024;
 // The bytes of a file download handed on so far.
 constexpr char kFileReceived[] = "lumoraFileReceived";
 
@@ -531,7 +531,7 @@ void HttpMgr::postText(const QString& url, const QString& body, const MessageCat
     send(Verb::Post, url, std::nullopt, body.toUtf8(), category);
 }
 
-void HttpMgr::postJson(const QString& url, QJsonObject body, const MessageCatetory& category)
+void HttpMgr::postJson(const QString& url, const QJsonObject& body, const MessageCatetory& category)
 {
     send(Verb::Post, url, std::nullopt, toJson(body), category);
 }
@@ -656,7 +656,7 @@ QString HttpMgr::replyText(const QByteArray& bytes)
     return bytes.isEmpty() ? QString() : QString::fromUtf8(bytes);
 }
 
-void HttpMgr::writeLog(QString text)
+void HttpMgr::writeLog(const QString& text)
 {
     EasyLog::write(text.toUtf8().toStdString());
 }
@@ -893,7 +893,7 @@ void HttpMgr::deliverError(QNetworkReply* reply, const QString& text)
     removePending(reply);
 }
 
-void HttpMgr::receiveSignal(qob::MessageCatetory category, QByteArray)
+void HttpMgr::receiveSignal(qob::MessageCatetory category, const QByteArray&)
 {
     if (category != MsgGatewayAuthLogin)
         qCDebug(lcHttp) << "category" << int(category);

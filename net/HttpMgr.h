@@ -56,9 +56,9 @@ public:
     // request as a transport error.
     struct TransferBounds
     {
-        int inactivityMs = 30000;             // no byte moved for this long
-        int totalMs = 60000;                  // the whole web API request; file downloads excepted
-        qint64 replyBytes = 16 * 1024 * 1024; // web API reply body; file downloads excepted
+        int inactivityMs = 30000;                     // no byte moved for this long
+        int totalMs = 60000;                          // the whole web API request; file downloads excepted
+        qint64 replyBytes = qint64{16} * 1024 * 1024; // web API reply body; file downloads excepted
         qint64 pictureBytes = kMaxPictureBytes;
     };
     static TransferBounds transferBounds();
@@ -99,7 +99,7 @@ public:
     // ---- generic senders ----
     void post(const QString& url, const MessageCatetory& category);
     void postText(const QString& url, const QString& body, const MessageCatetory& category);
-    void postJson(const QString& url, QJsonObject body, const MessageCatetory& category);
+    void postJson(const QString& url, const QJsonObject& body, const MessageCatetory& category);
     void postWithToken(const QString& url, const QString& token, const MessageCatetory& category);
     void postWithTokenBody(const QString& url, const QString& token, const QByteArray& body,
                            const MessageCatetory& category);
@@ -126,7 +126,7 @@ public:
     static QString toHexString(const QByteArray& bytes);
     static QByteArray toLatin1Bytes(const QString& text);
     static QString replyText(const QByteArray& bytes);
-    void writeLog(QString text);
+    void writeLog(const QString& text);
     void addPending(QNetworkReply* reply, const MessageCatetory& category);
     void removePending(QNetworkReply* reply);
     bool hasNoPending() const { return pendingReplies.empty(); }
@@ -211,7 +211,7 @@ public:
                                 const QString& nodeId, const QString& useType, const QString& ip);
     int postMachineGetIstribution(const QString& token, const QString& productId, const QString& gameId,
                                   const QString& nodeId, const QString& useType, const QString& ip);
-    int postMachineRemoveJumpTip(const QString& jumpQueue, QString userId, const QString& token,
+    int postMachineRemoveJumpTip(const QString& jumpQueue, const QString& userId, const QString& token,
                                  const QString& queryToken, const QString& productId, const QString& nodeId);
     int postMachineInfo(const QString& ip);
     int getMachineResetStatus(const QString& token);
@@ -359,7 +359,7 @@ private slots:
     void onIsNetWorkOnline(bool isonline);
     void onFileFinished();
     void onError(QNetworkReply::NetworkError errorCode);
-    void receiveSignal(qob::MessageCatetory category, QByteArray bytes);
+    void receiveSignal(qob::MessageCatetory category, const QByteArray& bytes);
     void onPictureFinished();
     void onPictureError(QNetworkReply::NetworkError errorCode);
     void updateDataReadProgress(qlonglong bytesRead, qlonglong totalBytes);

@@ -1,9 +1,9 @@
 // The cloud-desktop gateway chain: log in, list the VMs, log in to each, and
 // start the cloud-desktop client once per VM log-in.
 #include "net/HttpMgr.h"
+#include "platform/Logging.h"
 
 #include "GatewaySettings.h"
-#include "core/Logging.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -153,7 +153,7 @@ void HttpMgr::runGatewayStep(MessageCatetory category, const QByteArray& bytes, 
         const QJsonValue vms = toJsonObject(bytes).value(QStringLiteral("vms"));
         if (!vms.isArray())
             return;
-        for (const QJsonValue& element : vms.toArray()) {
+        for (const QJsonValue element : vms.toArray()) {
             if (element.isObject()) {
                 const QJsonObject vm = element.toObject();
                 for (const QString& key : kVmKeys)

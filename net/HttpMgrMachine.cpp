@@ -45,7 +45,7 @@ int HttpMgr::postMachineGetIstribution(const QString& token, const QString& prod
     return 0;
 }
 
-int HttpMgr::postMachineRemoveJumpTip(const QString& jumpQueue, QString userId, const QString& token,
+int HttpMgr::postMachineRemoveJumpTip(const QString& jumpQueue, const QString& userId, const QString& token,
                                       const QString& queryToken, const QString& productId,
                                       const QString& nodeId)
 {

@@ -1,6 +1,5 @@
 #include "net/RenewingAccess.h"
-
-#include "core/Logging.h"
+#include "platform/Logging.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>

@@ -7,7 +7,7 @@ namespace qob {
 
 QJsonArray listEntries(const QJsonValue& list)
 {
-    const QJsonArray all = list.toArray();
+    QJsonArray all = list.toArray();
     if (all.size() <= kMaxListEntries)
         return all;
     QJsonArray kept;

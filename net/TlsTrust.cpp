@@ -1,7 +1,7 @@
 #include "net/TlsTrust.h"
+#include "platform/Logging.h"
 
 #include "BuildSettings.h"
-#include "core/Logging.h"
 
 #include <QNetworkProxyFactory>
 #include <QSslCertificate>

@@ -1,8 +1,8 @@
 #include "net/WidgetPictureDownload.h"
 
-#include "core/Logging.h"
 #include "core/PictureFiles.h"
 #include "net/HttpMgr.h"
+#include "platform/Logging.h"
 
 #include <QDir>
 #include <QNetworkRequest>
@@ -117,7 +117,7 @@ QString WidgetPictureDownload::storeAnimated(const QByteArray& bytes)
 {
     auto file = createNewTempPictureFile(QStringLiteral(".gif"));
     if (!file) {
-        qDebug("open file fail");
+        qCDebug(lcPicture, "open file fail");
         return QDir::tempPath() + "/" + randomPictureName() + ".gif";
     }
     file->write(bytes);

@@ -22,7 +22,7 @@ struct PictureLimits
 {
     int idleTimeoutMs = 30000;
     int waitLimitMs = 30000;
-    qint64 maxBytes = 10 * 1024 * 1024;
+    qint64 maxBytes = qint64{10} * 1024 * 1024;
     int maxSide = 4096;
 };
 

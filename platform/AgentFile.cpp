@@ -6,7 +6,7 @@ namespace platform {
 
 QString agentFilePath()
 {
-    const QString configured = QStringLiteral(LUMORA_AGENT_FILE);
+    QString configured = QStringLiteral(LUMORA_AGENT_FILE);
     if (!configured.isEmpty())
         return configured;
     return QDir::tempPath() + QStringLiteral("/options.iex");

@@ -10,7 +10,7 @@ namespace platform {
 
 namespace {
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
-constexpr std::size_t kAltStackBytes = 64 * 1024;
+constexpr std::size_t kAltStackBytes = std::size_t{64} * 1024;
 alignas(16) char g_altStack[kAltStackBytes];
 volatile CrashWriter g_writer = nullptr;
 

@@ -14,7 +14,7 @@ QString desktopShortcutPath(const QString& folder, const QString& name)
         || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
         return QString();
     const QString home = QDir::cleanPath(QDir(folder).absolutePath());
-    const QString path = QDir::cleanPath(home + QLatin1Char('/') + name + QStringLiteral(".desktop"));
+    QString path = QDir::cleanPath(home + QLatin1Char('/') + name + QStringLiteral(".desktop"));
     if (QFileInfo(path).absolutePath() != home)
         return QString();
     return path;

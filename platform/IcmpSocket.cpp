@@ -59,8 +59,9 @@ quint16 IcmpSocket::claimIdentifier(quint16 wanted)
                                     static_cast<unsigned char>(wanted >> 8)};
     std::memcpy(&local.sin_port, bytes, 2);
     if (::bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+        // Any identifier then; what was bound is read below.
         local.sin_port = 0;
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        (void)::bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
     }
     sockaddr_in bound{};
     socklen_t length = sizeof bound;

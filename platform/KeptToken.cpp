@@ -41,7 +41,7 @@ void whenFinished(QKeychain::Job* job, QObject* context, Done done)
 
 // QtKeychain reports a dismissed prompt and an absent service alike; who owns
 // the service's name tells them apart.
-void classifyFailure(QObject* context, std::function<void(Stored)> done)
+void classifyFailure(QObject* context, const std::function<void(Stored)>& done)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface()) {
@@ -77,7 +77,7 @@ QString describe(Stored result)
     return QStringLiteral("not kept: no Secret Service answered");
 }
 
-void store(const QString& token, QObject* context, std::function<void(Stored)> done)
+void store(const QString& token, QObject* context, const std::function<void(Stored)>& done)
 {
     if (token.isEmpty()) {
         remove(context, [context, done](bool ok) {
@@ -103,7 +103,7 @@ void store(const QString& token, QObject* context, std::function<void(Stored)> d
     job->start();
 }
 
-void remove(QObject* context, std::function<void(bool)> done)
+void remove(QObject* context, const std::function<void(bool)>& done)
 {
     auto* job = makeJob<QKeychain::DeletePasswordJob>();
     whenFinished(job, context, [done](QKeychain::Job* finished) {
@@ -113,7 +113,7 @@ void remove(QObject* context, std::function<void(bool)> done)
     job->start();
 }
 
-void read(QObject* context, std::function<void(bool, const QString&)> done)
+void read(QObject* context, const std::function<void(bool, const QString&)>& done)
 {
     auto* job = makeJob<QKeychain::ReadPasswordJob>();
     whenFinished(job, context, [done](QKeychain::Job* finished) {

@@ -29,10 +29,10 @@ enum class Stored
 QString describe(Stored result);
 
 // An empty token removes the kept one (Kept: it is gone).
-void store(const QString& token, QObject* context = nullptr, std::function<void(Stored)> done = {});
-void remove(QObject* context = nullptr, std::function<void(bool ok)> done = {});
+void store(const QString& token, QObject* context = nullptr, const std::function<void(Stored)>& done = {});
+void remove(QObject* context = nullptr, const std::function<void(bool ok)>& done = {});
 // found is false, with an empty token, when nothing is kept or nothing answers.
-void read(QObject* context, std::function<void(bool found, const QString& token)> done);
+void read(QObject* context, const std::function<void(bool found, const QString& token)>& done);
 
 } // namespace keptToken
 } // namespace platform

@@ -1,12 +1,11 @@
 #include "platform/WebBrowser.h"
+#include "platform/Logging.h"
 
 #include <QDesktopServices>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QString>
 #include <QUrl>
-
-Q_LOGGING_CATEGORY(lcBrowser, "lumora.browser")
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include "core/AsynMgr.h"
 #include "core/EasyLog.h"
 #include "net/HttpMgr.h"
-#include "session/LinkLogging.h"
+#include "platform/Logging.h"
 
 #include <QTimer>
 #include <QWebSocket>

@@ -3,8 +3,8 @@
 #include "core/AsynMgr.h"
 #include "core/DataMgr.h"
 #include "net/HttpMgr.h"
+#include "platform/Logging.h"
 #include "platform/ProcessWatch.h"
-#include "session/LinkLogging.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,9 +5,9 @@
 #include "core/ProcessEnd.h"
 #include "framework/Backdrop.h"
 #include "net/HttpMgr.h"
+#include "platform/Logging.h"
 #include "ui_UpdateDialog.h"
 #include "update/PackageCheck.h"
-#include "update/UpdateLogging.h"
 #include "update/UpdateResources.h"
 
 #include <QApplication>

@@ -39,7 +39,7 @@ void UpdateboxDialog::initConnections()
         button->setCursor(Qt::PointingHandCursor);
 }
 
-void UpdateboxDialog::setVersionInfo(QString current, QString latest, const QString& content)
+void UpdateboxDialog::setVersionInfo(const QString& current, const QString& latest, const QString& content)
 {
     ui->label_1->setText(QStringLiteral("当前版本是%1").arg(current));
     ui->label_4->setText(QStringLiteral("最新版本是%1").arg(latest));

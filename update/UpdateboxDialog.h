@@ -17,7 +17,7 @@ public:
     explicit UpdateboxDialog(QWidget* parent = nullptr);
     ~UpdateboxDialog() override;
 
-    void setVersionInfo(QString current, QString latest, const QString& content);
+    void setVersionInfo(const QString& current, const QString& latest, const QString& content);
 
     Ui_UpdateboxDialog* ui = nullptr;
 

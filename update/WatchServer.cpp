@@ -1,8 +1,8 @@
 #include "update/WatchServer.h"
 
 #include "core/AsynMgr.h"
+#include "platform/Logging.h"
 #include "platform/ProcessWatch.h"
-#include "update/UpdateLogging.h"
 
 #include <QCoreApplication>
 #include <QFile>

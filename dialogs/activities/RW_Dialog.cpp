@@ -1,10 +1,10 @@
 #include "dialogs/activities/RW_Dialog.h"
 
 #include "core/AsynMgr.h"
-#include "core/Logging.h"
 #include "dialogs/activities/ActivitiesResources.h"
 #include "net/HttpMgr.h"
 #include "net/WidgetPictureDownload.h"
+#include "platform/Logging.h"
 #include "ui_RW_Dialog.h"
 
 #include <QDeadlineTimer>

@@ -3,7 +3,6 @@
 #include "ui_LoginUseDialog.h"
 
 #include "core/AsynMgr.h"
-#include "core/Logging.h"
 #include "core/PictureFiles.h"
 #include "core/WebAddress.h"
 #include "dialogs/notice/NoticeResources.h"
@@ -11,6 +10,7 @@
 #include "framework/FrameworkResources.h"
 #include "net/HttpMgr.h"
 #include "net/WidgetPictureDownload.h"
+#include "platform/Logging.h"
 
 #include <QFile>
 #include <QKeyEvent>

@@ -2,10 +2,10 @@
 
 #include "ui_BalanceListDialog.h"
 
-#include "core/Logging.h"
 #include "dialogs/records/BalanceListDialog.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ReplyLists.h"
+#include "platform/Logging.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

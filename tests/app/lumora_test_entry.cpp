@@ -18,9 +18,9 @@
 // scaling is on.
 #include "app/Entry.h"
 #include "mainwindow/Brevanta.h"
-#include "mainwindow/ProcessEnd.h"
 
 #include "core/AsynMgr.h"
+#include "core/ProcessEnd.h"
 #include "session/StreamClientProgram.h"
 #include "tests/support/PhoneSignIn.h"
 

@@ -321,8 +321,7 @@ void TestEntry::quitSignalLeavesTheSession()
         return;
     }
     QVERIFY(!billNo.isEmpty());
-    QVERIFY(fixture.marker());
-    QCOMPARE(fixture.service().requestsFor("/orvessa/bill/down_return").size(), 0);
+    QVERIFY(fixture.nothingSentTo("/orvessa/bill/down_return"));
 
     QCOMPARE(::kill(pid_t(client->processId()), signo), 0);
     // Not waitForFinished: the stand-in answers from this thread's event loop.

@@ -328,8 +328,7 @@ void TestAsynMgr::cancelQueueWithoutQueueSendsNothing()
 {
     s()->setQueueMachineId(QString());
     s()->cancelQueue("tk-q");
-    QTest::qWait(150);
-    QVERIFY(m_fixture.service().requests().isEmpty());
+    QVERIFY(m_fixture.nothingSent());
     QVERIFY(qob::HttpMgr::instance()->hasNoPending());
 }
 

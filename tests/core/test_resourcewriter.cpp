@@ -39,7 +39,7 @@ bool touch(const QString& path)
     return f.open(QIODevice::WriteOnly);
 }
 
-using Writer = bool (ResourceWriter::*)(std::string);
+using Writer = bool (ResourceWriter::*)(const std::string&);
 
 // Runs a test body with the current directory switched to a scratch folder.
 class CurrentDir

@@ -474,8 +474,7 @@ void TestBrevantaBilling::closingReplyKeepsTheBillClosed()
 
     // Nothing is left to leave.
     window->on_beforLogoutWI();
-    QVERIFY(fixture.marker());
-    QCOMPARE(count("/orvessa/bill/down_return"), 0);
+    QVERIFY(fixture.nothingSentTo("/orvessa/bill/down_return"));
 }
 
 void TestBrevantaBilling::clockOfEachBillingCase_data()
@@ -823,9 +822,8 @@ void TestBrevantaBilling::askToLeave()
     window->on_pushLogoutWI();
     fixture.service().clearRequests();
     window->on_beforLogoutWI();
-    QVERIFY(fixture.marker());
+    QVERIFY(fixture.nothingSentTo("/orvessa/bill/down_return"));
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/user/user/nowinfo"), 1, 30000);
-    QCOMPARE(fixture.service().requestsFor("/orvessa/bill/down_return").size(), 0);
 }
 
 void TestBrevantaBilling::leaveAndSummary_data()
@@ -998,7 +996,7 @@ void TestBrevantaBilling::tearDownTwice()
     QTRY_COMPARE_WITH_TIMEOUT(count("/orvessa/product/products"), 2, 30000);
     QCOMPARE(operating("2"), 1);
     QCOMPARE(requests("/orvessa/product/products").first().queryValue("token"), kLoginToken);
-    QCOMPARE(count("/orvessa/machine/cancel"), 0);
+    QVERIFY(fixture.nothingSentTo("/orvessa/machine/cancel"));
 }
 
 void TestBrevantaBilling::tearDownWhileQueued()

@@ -3,12 +3,12 @@
 // request of a second start, the overlay and game-table checks, network
 // changes and the floating button's hot key.
 #include "core/AsynMgr.h"
+#include "core/ProcessEnd.h"
 #include "dialogs/activities/Floating_activity.h"
 #include "framework/MessageYesNoVipDialog.h"
 #include "framework/checkbtn.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
-#include "mainwindow/ProcessEnd.h"
 #include "net/HttpMgr.h"
 #include "platform/Fonts.h"
 #include "platform/UserSettings.h"

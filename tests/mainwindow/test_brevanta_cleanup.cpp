@@ -235,11 +235,7 @@ void TestBrevantaCleanUp::noDumpNoUpload()
     const QString elsewhere = QDir::temp().filePath(QStringLiteral("earlier/") + kDump);
     QVERIFY(makeFile(elsewhere));
     Brevanta window;
-    // A marker request sent after the window was made: once it has arrived,
-    // an upload sent at construction would have arrived too.
-    qob::HttpMgr::instance()->getIndexNotice();
-    QTRY_VERIFY_WITH_TIMEOUT(!fixture.service().requestsFor("/orvessa/index/index/notice").isEmpty(), 30000);
-    QCOMPARE(fixture.service().requestsFor("/orvessa/file/save_win_log").size(), 0);
+    QVERIFY(fixture.nothingSentTo("/orvessa/file/save_win_log"));
     QVERIFY(QFile::exists(elsewhere));
     QDir(QDir::temp().filePath(QStringLiteral("earlier"))).removeRecursively();
 }

@@ -107,10 +107,6 @@ private:
         window->on_receiveUrlData(category, bytes);
     }
     QList<int> categoriesSentBy(const std::function<void()>& action);
-    bool nothingSentTo(const QByteArray& path)
-    {
-        return fixture.marker() && fixture.service().requestsFor(path).isEmpty();
-    }
 
     testsupport::ServiceFixture fixture;
     std::unique_ptr<ClockInWindow> window;
@@ -236,8 +232,7 @@ void TestBrevantaClockIn::signTodayReplies()
         QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(kTodayStatus).size(), 1, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(kSignInfo).size(), 1, 30000);
     } else {
-        QVERIFY(nothingSentTo(kTodayStatus));
-        QVERIFY(fixture.service().requestsFor(kSignInfo).isEmpty());
+        QVERIFY(fixture.nothingSentToAny({kTodayStatus, kSignInfo}));
     }
     QVERIFY(qob::AsynMgr::instance()->isLoggedIn());
 }

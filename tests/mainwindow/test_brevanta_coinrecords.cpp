@@ -237,8 +237,7 @@ void TestBrevantaCoinRecords::openingWithoutTokenKeepsContent()
     qob::AsynMgr::instance()->setSessionToken(QString());
     window->on_XiaoFei_record();
     QVERIFY(window->balanceListDialog->isVisible());
-    QVERIFY(fixture.marker());
-    QCOMPARE(fixture.service().requestsFor(kUseBill).size(), 0);
+    QVERIFY(fixture.nothingSentTo(kUseBill));
     // The module report still goes out, as nobody's.
     QCOMPARE(fixture.service().requestsFor(kSaveModule).size(), 1);
     QCOMPARE(fixture.service().requestsFor(kSaveModule).first().header("token"), QByteArray("0000"));

@@ -495,7 +495,7 @@ void TestBrevantaDispatch::failedBannerShowsTheMessageAndAddsNothing()
     QVERIFY(bannerRoundTrip());
     QVERIFY(driver.allHandled());
     QVERIFY(seen.contains("活动已结束"));
-    QVERIFY(fixture.service().requestsFor("/banners/1.png").isEmpty());
+    QVERIFY(fixture.nothingSentTo("/banners/1.png"));
 }
 
 void TestBrevantaDispatch::bannerReplyFillsTheCarousel()

@@ -248,10 +248,9 @@ void TestBrevantaGames::openingTheLibraryLoggedOutAsksToLogIn()
     qob::AsynMgr::instance()->setLoggedIn(false);
     window->ui.stackedWidget_3->setCurrentIndex(0);
     window->on_jumpgamelibrary();
-    settle();
+    QVERIFY(fixture.nothingSentTo("/orvessa/game_library/games"));
     QCOMPARE(window->phoneLoginShown, 1);
     QCOMPARE(window->ui.stackedWidget_3->currentIndex(), 0);
-    QVERIFY(sent("game_library/games").isEmpty());
 }
 
 void TestBrevantaGames::firstLevelChoiceReloadsTheSecondLevel()
@@ -291,9 +290,7 @@ void TestBrevantaGames::pressingTheCheckedMenuButtonSendsNothing()
             checked = button;
     QVERIFY(checked);
     QTest::mouseClick(checked, Qt::LeftButton);
-    settle();
-    QVERIFY(sent("game_library/games").isEmpty());
-    QVERIFY(sent("game_library/game_collect").isEmpty());
+    QVERIFY(fixture.nothingSentToAny({"/orvessa/game_library/games", "/orvessa/game_library/game_collect"}));
 }
 
 // The category column is 1 pixel wide: of the chosen tab only its left edge
@@ -907,8 +904,7 @@ void TestBrevantaGames::backFromDetailOnFavouritesReloadsThem()
     QVERIFY(!qob::AsynMgr::instance()->returnToGamePage());
     QVERIFY(qob::AsynMgr::instance()->isGameMode());
     QVERIFY(dispatched.wait(qob::MsgGameLibraryGameDetail));
-    settle();
-    QVERIFY(sent("game_library/game_collect").isEmpty());
+    QVERIFY(fixture.nothingSentTo("/orvessa/game_library/game_collect"));
 }
 
 void TestBrevantaGames::feedbackReply()

@@ -197,7 +197,7 @@ void TestBrevantaInvite::exchangeCode()
         QCOMPARE(box->ui->label_error_2->text(), error);
         QCOMPARE(box->ui->lineEdit_3->text(), code);
         QVERIFY(window->messages.isEmpty());
-        QVERIFY(sent(kRedeem).isEmpty());
+        QVERIFY(fixture.nothingSentTo(kRedeem));
         return;
     }
     QCOMPARE(box->ui->stackedWidget->currentIndex(), 16);
@@ -360,7 +360,7 @@ void TestBrevantaInvite::secondBindPressWithinThreeSecondsIsIgnored()
     QVERIFY2(clock.elapsed() >= 3000, qPrintable(QString::number(clock.elapsed())));
     QTest::mouseClick(bind, Qt::LeftButton);
     QVERIFY(window->bindInviteNotice->isVisible());
-    QVERIFY(sent(kBind).isEmpty());
+    QVERIFY(fixture.nothingSentTo(kBind));
 }
 
 void TestBrevantaInvite::pageAddresses_data()

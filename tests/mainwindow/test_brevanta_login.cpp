@@ -93,7 +93,6 @@ private:
     void signInByReplies();
     KeptRead readKept();
     // Proves no request reached path since the last settle, by a marker.
-    bool nothingSentTo(const QByteArray& path);
 
     testsupport::ServiceFixture fixture;
     std::unique_ptr<testsupport::MessageCapture> capture;
@@ -117,11 +116,6 @@ void TestBrevantaLogin::settle()
     fixture.service().clearRequests();
     QVERIFY(fixture.marker());
     fixture.service().clearRequests();
-}
-
-bool TestBrevantaLogin::nothingSentTo(const QByteArray& path)
-{
-    return fixture.marker() && fixture.service().requestsFor(path).isEmpty();
 }
 
 void TestBrevantaLogin::init()
@@ -335,7 +329,7 @@ void TestBrevantaLogin::fieldChecksShowTheirTextAndSendNothing()
         QCOMPARE(label->text(), text);
         QVERIFY(!label->isHidden());
     }
-    QVERIFY(nothingSentTo(path));
+    QVERIFY(fixture.nothingSentTo(path));
 }
 
 void TestBrevantaLogin::allZeroCodeIsSentAsFourZeros()
@@ -426,7 +420,7 @@ void TestBrevantaLogin::replyWithoutATokenSignsNobodyIn()
     QVERIFY(window->getToken().isEmpty());
     QVERIFY(!window->userInfoTimer);
     QVERIFY(!readKept().found);
-    QVERIFY(nothingSentTo("/orvessa/user/user/info"));
+    QVERIFY(fixture.nothingSentTo("/orvessa/user/user/info"));
 }
 
 void TestBrevantaLogin::bindingReplyWithoutATokenSignsNobodyIn_data()
@@ -460,7 +454,7 @@ void TestBrevantaLogin::bindingReplyWithoutATokenSignsNobodyIn()
     QVERIFY(dialog->isHidden());
     QCOMPARE(dialog->ui->stackedWidget->currentIndex(), 1);
     QVERIFY(!dialog->isCountingDown());
-    QVERIFY(nothingSentTo("/orvessa/user/user/info"));
+    QVERIFY(fixture.nothingSentTo("/orvessa/user/user/info"));
 }
 
 void TestBrevantaLogin::secondLogInReplyIsIgnored()
@@ -498,7 +492,7 @@ void TestBrevantaLogin::automaticLogInReplyAfterASignInChangesNothing()
     QCOMPARE(window->getToken(), kDemoToken);
     QCOMPARE(window->userInfoTimer, timer);
     QCOMPARE(readKept().token, kDemoToken);
-    QVERIFY(nothingSentTo("/orvessa/user/inviteCode"));
+    QVERIFY(fixture.nothingSentTo("/orvessa/user/inviteCode"));
 }
 
 void TestBrevantaLogin::phoneBindingTurnsToTheSuccessPage()

@@ -187,8 +187,7 @@ void TestBrevantaMonthSign::withoutCardOpensPurchaseView()
     emit window->signFloatIcon->show_fuchuang();
     QCOMPARE(window->ui.stackedWidget_4->currentIndex(), 6);
     QVERIFY(!window->signDialog);
-    QVERIFY(fixture.marker());
-    QCOMPARE(fixture.service().requestsFor(kPanel).size(), 0);
+    QVERIFY(fixture.nothingSentTo(kPanel));
 }
 
 void TestBrevantaMonthSign::openingAsksForThePanel()
@@ -206,8 +205,7 @@ void TestBrevantaMonthSign::openingAsksForThePanel()
     QVERIFY(fixture.settle());
     window->userInfo["token"] = QString();
     window->show_Qiandaoyueke();
-    QVERIFY(fixture.marker());
-    QCOMPARE(fixture.service().requestsFor(kPanel).size(), 0);
+    QVERIFY(fixture.nothingSentTo(kPanel));
     QVERIFY(window->signDialog->isHidden());
 }
 
@@ -341,8 +339,7 @@ void TestBrevantaMonthSign::panelWithoutDataKeepsValues()
         // The make-up button does nothing now.
         window->signDialog->ui->Bbuqian->click();
     }
-    QVERIFY(fixture.marker());
-    QCOMPARE(fixture.service().requestsFor(kSign).size(), 0);
+    QVERIFY(fixture.nothingSentTo(kSign));
     QVERIFY(!window->signBox || window->signBox->isHidden());
 }
 
@@ -384,10 +381,12 @@ void TestBrevantaMonthSign::makeUpPress()
     window->signDialog->ui->Bbuqian->click();
     const bool boxShown = window->signBox && window->signBox->isVisible();
     QCOMPARE(boxShown, confirmation);
-    QVERIFY(fixture.marker());
-    const auto signs = fixture.service().requestsFor(kSign);
-    QCOMPARE(signs.size(), sent.isEmpty() ? 0 : 1);
-    if (!sent.isEmpty()) {
+    if (sent.isEmpty()) {
+        QVERIFY(fixture.nothingSentTo(kSign));
+    } else {
+        QVERIFY(fixture.marker());
+        const auto signs = fixture.service().requestsFor(kSign);
+        QCOMPARE(signs.size(), 1);
         QCOMPARE(signs.first().verb, QByteArray("POST"));
         QCOMPARE(signs.first().queryValue("signDate"), QStringLiteral("2026-12-09"));
         QCOMPARE(signs.first().queryValue("signType"), QStringLiteral("4"));
@@ -546,8 +545,7 @@ void TestBrevantaMonthSign::rulesBox()
     window->signBox->ui->QdaoSM_X->click();
     QVERIFY(window->signBox->isHidden());
     QVERIFY(window->signDialog->isHidden());
-    QVERIFY(fixture.marker());
-    QCOMPARE(fixture.service().requestsFor(kPanel).size(), 0);
+    QVERIFY(fixture.nothingSentTo(kPanel));
 
     // The limit notice's "确认" on the same box only hides it.
     window->signBox->ui->stackedWidget->setCurrentIndex(27);

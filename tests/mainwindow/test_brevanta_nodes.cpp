@@ -489,9 +489,8 @@ void TestBrevantaNodes::namesReplyFailureEmptiesTheSelector()
 
     window->handleNetworkServerNameReply("not json");
     QCOMPARE(window->ui.comboBox->count(), 0);
-    QVERIFY(fixture.marker());
-    QVERIFY(fixture.service().requestsFor("/orvessa/machine/getNetWorkServer").isEmpty());
-    QVERIFY(fixture.service().requestsFor("/orvessa/game_library/game_node_id_info").isEmpty());
+    QVERIFY(fixture.nothingSentToAny(
+        {"/orvessa/machine/getNetWorkServer", "/orvessa/game_library/game_node_id_info"}));
 }
 
 void TestBrevantaNodes::oneLastNameServesBothSelectors()
@@ -512,9 +511,8 @@ void TestBrevantaNodes::oneLastNameServesBothSelectors()
     window->handleGameNodeNameReply(
         success(R"([{"nodeId":3,"name":"华北一区"},{"nodeId":4,"name":"西南一区"}])"));
     window->handleNetworkServerNameReply(success(R"([{"nodeId":3,"name":"华北一区"}])"));
-    QVERIFY(fixture.marker());
+    QVERIFY(fixture.nothingSentTo(game));
     QCOMPARE(fixture.service().requestsFor(desktop).size(), 1);
-    QCOMPARE(fixture.service().requestsFor(game).size(), 0);
 
     window->ui.comboBox_2->setCurrentIndex(1);
     QCOMPARE(window->lastSelectedNodeName, QStringLiteral("西南一区"));

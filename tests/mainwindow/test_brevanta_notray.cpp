@@ -5,11 +5,11 @@
 // second start brings it back. The run tells which desktop it is
 // (LUMORA_TEST_TRAY, LUMORA_TEST_WM).
 #include "core/AsynMgr.h"
+#include "core/ProcessEnd.h"
 #include "dialogs/activities/Floating_activity.h"
 #include "framework/MessageYesNoVipDialog.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
-#include "mainwindow/ProcessEnd.h"
 #include "platform/Fonts.h"
 #include "platform/UserSettings.h"
 #include "session/LoginDialog.h"

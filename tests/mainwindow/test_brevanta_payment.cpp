@@ -44,13 +44,13 @@ const QByteArray kVerification = "/orvessa/recharge/verification";
 const QByteArray kLogout = "/orvessa/user/logout";
 const QByteArray kCharge = "/orvessa/bill/operating";
 const QByteArray kTradePay = "/orvessa/wxpay/tradpay";
-const QByteArray kPayPaths[] = {"/orvessa/wxpay/tradpay",
-                                "/orvessa/alipay/tradpay",
-                                "/orvessa/wxpay/limitActivityPay",
-                                "/orvessa/alipay/limitActivityPay",
-                                "/orvessa/wxpay/signSeviceWxPay",
-                                "/orvessa/alipay/signSeviceAliPay",
-                                "/orvessa/recharge/checkUnderAgeMoney"};
+const QByteArrayList kPayPaths = {"/orvessa/wxpay/tradpay",
+                                  "/orvessa/alipay/tradpay",
+                                  "/orvessa/wxpay/limitActivityPay",
+                                  "/orvessa/alipay/limitActivityPay",
+                                  "/orvessa/wxpay/signSeviceWxPay",
+                                  "/orvessa/alipay/signSeviceAliPay",
+                                  "/orvessa/recharge/checkUnderAgeMoney"};
 const char* const kAgreement = "请先阅读并勾选Lumora充值协议!";
 
 // Popups answer at once and are recorded, so that a test reads what the
@@ -453,8 +453,7 @@ void TestBrevantaPayment::userErrorsSendNothing()
         window->ui.Confirmprepaid_3->click();
     }
     QCOMPARE(window->messages, message.isEmpty() ? QStringList() : QStringList{message});
-    QVERIFY(fixture.marker());
-    QCOMPARE(payRequests().size(), 0);
+    QVERIFY(fixture.nothingSentToAny(kPayPaths));
     QVERIFY(!balancePolling());
     QVERIFY(!orderPolling());
 }
@@ -494,13 +493,19 @@ void TestBrevantaPayment::topUpPaidAfterThreePolls()
     g_wxPayCode = g_aliPayCode = "stale://old";
     // A month-card press that sent nothing must not make this dialog show "30".
     qob::AsynMgr::instance()->setMonthCardPay(1);
+    if (minorsCheck)
+        service.hold(kUnderAge,
+                     Reply::success(QJsonObject{{"code", "200"}, {"msg", "允许充值"}, {"error", ""}}));
 
     window->ui.Confirmprepaid->click();
     const qob::MessageCatetory linkCategory =
         provider == "wechat" ? qob::MsgWxpayTradpay : qob::MsgAlipayTradpay;
     if (minorsCheck) {
-        QCOMPARE(service.requestsFor(path).size(), 0);
+        // The payment waits for the check's answer.
+        QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(kUnderAge), 1, 30000);
+        QVERIFY(fixture.nothingSentTo(path));
         QVERIFY(!balancePolling());
+        QVERIFY(service.release(kUnderAge));
         QVERIFY(waitReplies(qob::MsgRechargeCheckUnderAgeMoney));
         QCOMPARE(service.requestsFor(kUnderAge).first().queryValue("money"), QString("50"));
     }
@@ -647,8 +652,7 @@ void TestBrevantaPayment::minorsReply()
     if (paymentSent) {
         QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/wxpay/tradpay").size(), 1, 30000);
     } else {
-        QVERIFY(fixture.marker());
-        QCOMPARE(fixture.service().requestsFor("/orvessa/wxpay/tradpay").size(), 0);
+        QVERIFY(fixture.nothingSentTo("/orvessa/wxpay/tradpay"));
     }
     QCOMPARE(balancePolling(), paymentSent);
     QTEST(window->messages, "messages");
@@ -1180,9 +1184,8 @@ void TestBrevantaPayment::lateMinorsCheckOfAnEarlierPressSendsNothing()
 
     QVERIFY(service.release(kUnderAge));
     QVERIFY(waitReplies(qob::MsgRechargeCheckUnderAgeMoney));
-    QVERIFY(fixture.marker());
+    QVERIFY(fixture.nothingSentTo("/orvessa/wxpay/signSeviceWxPay"));
     QCOMPARE(service.requestsFor("/orvessa/wxpay/tradpay").size(), 1);
-    QCOMPARE(service.requestsFor("/orvessa/wxpay/signSeviceWxPay").size(), 0);
     QCOMPARE(window->wechatPayDialog.data(), shown);
     QVERIFY(shown->isVisible());
     QCOMPARE(wechatDialog()->ui->label_5->text(), QString("50.00"));
@@ -1573,8 +1576,7 @@ void TestBrevantaPayment::pressWaitsForItsPointsVerification()
 
     ui.Confirmprepaid->click();
     QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(kVerification), 1, 30000);
-    QVERIFY(fixture.marker());
-    QVERIFY(payRequests().isEmpty());
+    QVERIFY(fixture.nothingSentToAny(kPayPaths));
     QVERIFY(!window->wechatPayDialog);
     QVERIFY(!balancePolling());
     if (choiceChanged) {
@@ -1618,8 +1620,7 @@ void TestBrevantaPayment::refusedVerificationChargesNothing()
     QTRY_COMPARE_WITH_TIMEOUT(service.heldFor(kVerification), 1, 30000);
     QVERIFY(service.release(kVerification));
     QVERIFY(waitReplies(qob::MsgRechargeVerification));
-    QVERIFY(fixture.marker());
-    QVERIFY(payRequests().isEmpty());
+    QVERIFY(fixture.nothingSentToAny(kPayPaths));
     QVERIFY(!window->wechatPayDialog);
 
     ui.Confirmprepaid->click();

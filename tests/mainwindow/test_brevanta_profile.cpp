@@ -138,7 +138,6 @@ private slots:
 
 private:
     Ui_vip_rules_info* openProfile(int loginType, bool verified);
-    bool nothingSentTo(const QByteArray& path);
     int sentTo(const QByteArray& path);
 
     testsupport::ServiceFixture fixture;
@@ -206,11 +205,6 @@ void TestBrevantaProfile::cleanupTestCase()
             QVERIFY2(!content.contains(secret.toUtf8()), qPrintable(secret));
     }
     capture.reset();
-}
-
-bool TestBrevantaProfile::nothingSentTo(const QByteArray& path)
-{
-    return fixture.marker() && fixture.service().requestsFor(path).isEmpty();
 }
 
 int TestBrevantaProfile::sentTo(const QByteArray& path)
@@ -502,7 +496,7 @@ void TestBrevantaProfile::pageZeroSubmission()
         QCOMPARE(form->label_error_2->text(), error);
         QVERIFY(form->label_error->isVisible());
         QVERIFY(!form->label_error_2->isHidden());
-        QVERIFY(nothingSentTo(kPrefectInfo));
+        QVERIFY(fixture.nothingSentTo(kPrefectInfo));
         return;
     }
     QCOMPARE(sentTo(kPrefectInfo), 1);
@@ -567,7 +561,7 @@ void TestBrevantaProfile::pageTwoSubmission()
         QCOMPARE(form->label_error->text(), error);
         QVERIFY(form->label_error_2->isVisible());
         QVERIFY(!state->flagMap[kOnPrefectInfo]);
-        QVERIFY(nothingSentTo(kPrefectInfo));
+        QVERIFY(fixture.nothingSentTo(kPrefectInfo));
         return;
     }
     QVERIFY(state->flagMap[kOnPrefectInfo]);
@@ -687,7 +681,7 @@ void TestBrevantaProfile::closeButtonEmptiesTheInputs()
     QCOMPARE(form->stackedWidget->currentIndex(), 1);
     form->pushButton_21->click();
     QVERIFY(!window->profileDialog->isVisible());
-    QVERIFY(nothingSentTo(kPrefectInfo));
+    QVERIFY(fixture.nothingSentTo(kPrefectInfo));
 }
 
 void TestBrevantaProfile::profileDialogKeptOffTheDesktopEdge()

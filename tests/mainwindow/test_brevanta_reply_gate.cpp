@@ -167,7 +167,6 @@ private:
     // Until the service's reply of that category has been handed out (the
     // window's slot has returned by then), whether or not a handler took it.
     bool waitDelivered(qob::MessageCatetory category);
-    int requestsFor(const QByteArray& path) const { return fixture.service().requestsFor(path).size(); }
     QByteArray nextToken() { return "tok-login-" + QByteArray::number(++signIns); }
     // The owners of a sign-in that another one has followed, the current
     // user's being signed in.
@@ -274,11 +273,10 @@ void TestBrevantaReplyGate::expiredReplyOfTheGoneUserLeavesTheNewOneSignedIn()
     const BoxRecorder boxes;
     QVERIFY(service.release(kVerification));
     QVERIFY(waitDelivered(qob::MsgRechargeVerification));
-    QVERIFY(fixture.marker());
+    QVERIFY(fixture.nothingSentTo(kLogout));
     QVERIFY(qob::AsynMgr::instance()->isLoggedIn());
     QCOMPARE(window->getToken(), QString::fromLatin1(b));
     QCOMPARE(boxes.seen(), QStringList());
-    QCOMPARE(requestsFor(kLogout), 0);
 }
 
 void TestBrevantaReplyGate::connectReplyOfTheGoneUserStartsNothing_data()
@@ -321,9 +319,7 @@ void TestBrevantaReplyGate::connectReplyOfTheGoneUserStartsNothing()
     const BoxRecorder boxes;
     QVERIFY(service.release(path));
     QVERIFY(waitDelivered(category));
-    QVERIFY(fixture.marker());
-    QCOMPARE(requestsFor(kSufficient), 0);
-    QCOMPARE(requestsFor(kDistribution), 0);
+    QVERIFY(fixture.nothingSentToAny({kSufficient, kDistribution}));
     QCOMPARE(boxes.seen(), QStringList());
     QVERIFY(!window->localServer);
 }
@@ -372,9 +368,8 @@ void TestBrevantaReplyGate::deliverAndCompare(int category, const QByteArray& bo
     const BoxRecorder boxes;
     const DispatchedReplies dispatched(window.get());
     QVERIFY(!window->dispatchReply(category, body, sent));
-    QVERIFY(fixture.marker());
+    QVERIFY(fixture.nothingSent());
     QVERIFY(dispatched.isEmpty());
-    QCOMPARE(sentSince().size(), 0);
     QCOMPARE(boxes.seen(), QStringList());
     QCOMPARE(Snapshot::of(window.get()).differences(before), QStringList());
 }
@@ -488,8 +483,7 @@ void TestBrevantaReplyGate::lateChargeOfAnAttemptOverMakesNoBillCurrent()
     const Snapshot before = Snapshot::of(window.get());
     const BoxRecorder boxes;
     QVERIFY(window->dispatchReply(category, kSuccessBody, *sent));
-    QVERIFY(fixture.marker());
-    QCOMPARE(fixture.service().requestsFor("/orvessa/bill/operating").size(), 0);
+    QVERIFY(fixture.nothingSentTo("/orvessa/bill/operating"));
     QCOMPARE(boxes.seen(), QStringList());
     QCOMPARE(Snapshot::of(window.get()).differences(before), QStringList());
 }
@@ -559,10 +553,9 @@ void TestBrevantaReplyGate::leaveBeforeTheBillEndsWithItsAttempt()
     const BoxRecorder boxes;
     state->setBillNo("B-NEXT");
     QVERIFY(window->dispatchReply(qob::MsgBillBegin, kSuccessBody));
-    QVERIFY(fixture.marker());
+    QVERIFY(fixture.nothingSentTo("/orvessa/bill/down_return"));
     QCOMPARE(window->attempt->phase(), SessionAttempt::Phase::Billed);
     QVERIFY(state->isConnected());
-    QCOMPARE(requestsFor("/orvessa/bill/down_return"), 0);
     QCOMPARE(boxes.seen(), QStringList());
     window->on_pushLogoutWI();
     state->setBillNo(QString());
@@ -591,11 +584,10 @@ void TestBrevantaReplyGate::machineAnswerOutsideItsRequestStartsNothing()
     const QByteArray turn =
         R"({"status":"success","code":200,"data":{"needQueue":0,"queueNum":0,"machineId":8}})";
     QVERIFY(window->dispatchReply(qob::MsgMachineGetIstribution, turn));
-    QVERIFY(fixture.marker());
+    QVERIFY(fixture.nothingSent());
     QCOMPARE(state->queueMachineId(), QString("M-9"));
     QCOMPARE(window->attempt->phase(), SessionAttempt::Phase::Billed);
     state->setQueueMachineId(QString());
-    QVERIFY(sentSince().isEmpty());
     QCOMPARE(boxes.seen(), QStringList());
     window->on_pushLogoutWI();
     state->setBillNo(QString());

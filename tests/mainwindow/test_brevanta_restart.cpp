@@ -392,8 +392,7 @@ void TestBrevantaRestart::restartButtonDuringARestart()
     QCOMPARE(window->shown, QStringList{"message:" + kNotice});
     QVERIFY(window->floatingWindow->details()->isHidden());
     QVERIFY(!qob::AsynMgr::instance()->isClientClosing());
-    QVERIFY(marker());
-    QCOMPARE(count("/orvessa/bill/restart"), 0);
+    QVERIFY(fixture.nothingSentTo("/orvessa/bill/restart"));
     QCOMPARE(window->streamProcess->state(), QProcess::Running);
     QCOMPARE(launches(programLog).size(), 1);
 }
@@ -409,8 +408,7 @@ void TestBrevantaRestart::declinedRestartKeepsTheClientStopped()
     QVERIFY(!state->isRestarting());
     QVERIFY(state->isClientClosing());
     QVERIFY(!window->restartDialog);
-    QVERIFY(marker());
-    QCOMPARE(count("/orvessa/bill/restart"), 0);
+    QVERIFY(fixture.nothingSentTo("/orvessa/bill/restart"));
     QCOMPARE(launches(programLog).size(), 1);
 }
 
@@ -477,8 +475,7 @@ void TestBrevantaRestart::restartWithoutABillEndsAtOnce()
     QCOMPARE(window->shown, QStringList{"confirm:重启云电脑？"});
     QVERIFY(!qob::AsynMgr::instance()->isRestarting());
     QVERIFY(!window->restartDialog);
-    QVERIFY(marker());
-    QVERIFY(fixture.service().requestsFor("/orvessa/bill/restart").isEmpty());
+    QVERIFY(fixture.nothingSentTo("/orvessa/bill/restart"));
 }
 
 // ---- the poll ----

@@ -889,11 +889,9 @@ void TestBrevantaSessionRoad::signOut(const QString& how)
 
 void TestBrevantaSessionRoad::nothingStarted()
 {
-    QVERIFY(fixture.marker());
+    QVERIFY(fixture.nothingSentToAny({"/orvessa/machine/running_status", "/orvessa/index/save_module"}));
     QCOMPARE(machine.frames().size(), 0);
     QVERIFY(!window->machineLink.statusPoll().isActive());
-    QCOMPARE(fixture.service().requestsFor("/orvessa/machine/running_status").size(), 0);
-    QCOMPARE(fixture.service().requestsFor("/orvessa/index/save_module").size(), 0);
     QCOMPARE(window->streamProcess->state(), QProcess::NotRunning);
     QVERIFY(!QFile::exists(programLog));
     QVERIFY(!window->floatingWindow);

@@ -366,8 +366,7 @@ void TestBrevantaTasks::withoutTokenNothingIsAsked()
 
     window->on_RW_list();
     QVERIFY(window->taskBox->isVisible());
-    QVERIFY(fixture.marker());
-    QVERIFY(fixture.service().requestsFor(kList).isEmpty());
+    QVERIFY(fixture.nothingSentTo(kList));
     // The previous list's rows stay.
     QCOMPARE(rows().size(), 2);
 }

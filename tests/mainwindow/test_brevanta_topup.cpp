@@ -110,7 +110,6 @@ private slots:
 
 private:
     void settle();
-    bool nothingSentTo(const QByteArray& path);
     QList<int> categoriesSentBy(const std::function<void()>& action);
     moneyRadioButton* tierButton(int index);
 
@@ -130,11 +129,6 @@ void TestBrevantaTopUp::initTestCase()
 void TestBrevantaTopUp::settle()
 {
     QVERIFY(fixture.settle());
-}
-
-bool TestBrevantaTopUp::nothingSentTo(const QByteArray& path)
-{
-    return fixture.marker() && fixture.service().requestsFor(path).isEmpty();
 }
 
 QList<int> TestBrevantaTopUp::categoriesSentBy(const std::function<void()>& action)
@@ -268,10 +262,8 @@ void TestBrevantaTopUp::pageWithoutATokenAsksOnlyWhatNeedsNone()
     // The current user and the balance go out even so; the recharge requests do not.
     QCOMPARE(categoriesSentBy([&] { window->showTopUpPage(); }),
              QList<int>({qob::MsgUserNowinfo, qob::MsgUserBalance}));
-    QVERIFY(nothingSentTo("/orvessa/recharge/gift"));
-    for (const QByteArray& path :
-         {QByteArray("/orvessa/recharge/user_integral"), QByteArray("/orvessa/recharge/single_rechage")})
-        QVERIFY(fixture.service().requestsFor(path).isEmpty());
+    QVERIFY(fixture.nothingSentToAny(
+        {"/orvessa/recharge/gift", "/orvessa/recharge/user_integral", "/orvessa/recharge/single_rechage"}));
 }
 
 void TestBrevantaTopUp::offersFillTheTiers()
@@ -490,7 +482,7 @@ void TestBrevantaTopUp::pointsDeductionByAmount()
     window->timeoutslot();
     Ui_BrevantaClass& ui = window->ui;
     if (!verified) {
-        QVERIFY(nothingSentTo(kVerification));
+        QVERIFY(fixture.nothingSentTo(kVerification));
         QCOMPARE(window->userInfo.value("g_szChargMoneyDate"), QStringLiteral("0"));
         QCOMPARE(ui.stackedWidget->currentIndex(), 0);
         QVERIFY(!ui.stackedWidget->isHidden());

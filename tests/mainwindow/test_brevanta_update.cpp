@@ -190,7 +190,7 @@ private:
     void keepToken(const QString& token);
     // Once the kept token has been read after the window's own read, and a
     // marker request has arrived, every request of the version reply is in.
-    bool nothingSentTo(const QByteArray& path);
+    bool nothingSentTo(const QByteArrayList& paths);
 
     testsupport::ServiceFixture fixture;
     std::unique_ptr<Brevanta> window;
@@ -302,13 +302,13 @@ void TestBrevantaUpdate::keepToken(const QString& token)
     QTRY_VERIFY_WITH_TIMEOUT(kept, 60000);
 }
 
-bool TestBrevantaUpdate::nothingSentTo(const QByteArray& path)
+bool TestBrevantaUpdate::nothingSentTo(const QByteArrayList& paths)
 {
     bool read = false;
     platform::keptToken::read(this, [&](bool, const QString&) { read = true; });
     if (!QTest::qWaitFor([&] { return read; }, 60000))
         return false;
-    return fixture.marker() && fixture.service().requestsFor(path).isEmpty();
+    return fixture.nothingSentToAny(paths);
 }
 
 void TestBrevantaUpdate::updateAnnounced_data()
@@ -350,7 +350,7 @@ void TestBrevantaUpdate::updateAnnounced()
     QVERIFY(!fixture.service().requestsFor(downloadPath).first().hasHeader("token"));
     QVERIFY(!window->flagMap.value("zhemu"));
     // An announced update signs nobody in.
-    QVERIFY(nothingSentTo(kUserInfo));
+    QVERIFY(nothingSentTo({kUserInfo}));
     QVERIFY(g_endings.isEmpty());
 }
 
@@ -375,11 +375,10 @@ void TestBrevantaUpdate::noUpdateAndNoAutomaticLogIn()
     keepToken("kept-token-8841");
     answerer = std::make_unique<BoxAnswerer>();
     makeWindow(reply);
-    QVERIFY(nothingSentTo(kUserInfo));
+    QVERIFY(nothingSentTo({kUserInfo, "/download/Tavrix_Win.msi"}));
     QVERIFY(answerer->notices.isEmpty());
     QVERIFY(answerer->messages.filter(kFailed).isEmpty());
     QVERIFY(!window->updateDialog);
-    QVERIFY(fixture.service().requestsFor("/download/Tavrix_Win.msi").isEmpty());
     QVERIFY(!qob::AsynMgr::instance()->isLoggedIn());
 }
 
@@ -406,7 +405,7 @@ void TestBrevantaUpdate::withoutAKeptTokenNothingIsSent()
     // A reply that is no JSON counts as a current client.
     makeWindow("not json");
     QCOMPARE(window->userInfo.value("V_1"), QStringLiteral("155"));
-    QVERIFY(nothingSentTo(kUserInfo));
+    QVERIFY(nothingSentTo({kUserInfo}));
     QVERIFY(window->userInfo.value("token").isEmpty());
     QCOMPARE(qob::AsynMgr::instance()->sessionToken(), QStringLiteral("0000"));
 }
@@ -443,7 +442,7 @@ void TestBrevantaUpdate::escapeOnTheNoticeEndsTheProgram()
     QVERIFY(qob::AsynMgr::instance()->isQuitting());
     QTRY_COMPARE_WITH_TIMEOUT(g_endings, QList<int>{0}, 30000);
     QVERIFY(!window->updateDialog);
-    QVERIFY(fixture.service().requestsFor("/download/Tavrix_Win.msi").isEmpty());
+    QVERIFY(fixture.nothingSentTo("/download/Tavrix_Win.msi"));
 }
 
 void TestBrevantaUpdate::manualCheckOfACurrentClient()
@@ -676,14 +675,15 @@ void TestBrevantaUpdate::downloadRoad()
             QVERIFY2(!message.contains(kFailed), qPrintable(message));
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(answerer->messages.filter(kFailed).size() == 1, 30000);
-        QVERIFY(fixture.marker());
+        if (address.contains("%") || address == "http")
+            QVERIFY(fixture.nothingSentTo(path));
+        else
+            QVERIFY(fixture.marker());
         QVERIFY(!QFile::exists(marker));
         QVERIFY(g_endings.isEmpty());
         QVERIFY(!qob::AsynMgr::instance()->isQuitting());
         QVERIFY(window->isVisible());
         QVERIFY(window->updateDialog->isHidden());
-        if (address.contains("%") || address == "http")
-            QVERIFY(fixture.service().requestsFor(path).isEmpty());
         // A refused patch takes its tools along, and nothing of the package stays.
         QVERIFY(window->updateDialog->toolsFolder().isEmpty());
         QVERIFY(!QFile::exists(qob::UpdateDialog::packagePath(patch ? 0 : 1)));

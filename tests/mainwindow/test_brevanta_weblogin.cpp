@@ -92,7 +92,6 @@ private slots:
 
 private:
     void settle();
-    bool nothingSentTo(const QByteArray& path);
     Attempt attempt(bool qq) const;
     // The main window as the page reply of a road leaves it, the phone
     // log-in dialog open before.
@@ -119,11 +118,6 @@ void TestBrevantaWebLogin::settle()
     fixture.service().clearRequests();
     QVERIFY(fixture.marker());
     fixture.service().clearRequests();
-}
-
-bool TestBrevantaWebLogin::nothingSentTo(const QByteArray& path)
-{
-    return fixture.marker() && fixture.service().requestsFor(path).isEmpty();
 }
 
 void TestBrevantaWebLogin::init()
@@ -257,7 +251,7 @@ void TestBrevantaWebLogin::buttonOpensThePageAndPollsWithItsKey()
     QCOMPARE(poll.queryValue("loginAccess"), QStringLiteral("key after"));
     QVERIFY(!poll.hasHeader("token"));
     // The stand-in's answer, status -1, lets the attempt go on.
-    QVERIFY(nothingSentTo("/nothing"));
+    QVERIFY(fixture.marker());
     QVERIFY(a.window->isVisible());
     QVERIFY(window->flagMap.value("zhemu"));
 }
@@ -340,7 +334,7 @@ void TestBrevantaWebLogin::stateReplies()
         QCOMPARE(dialog->ui->stackedWidget->currentIndex(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(kCaptcha).size(), 1, 30000);
     } else {
-        QVERIFY(nothingSentTo(kCaptcha));
+        QVERIFY(fixture.nothingSentTo(kCaptcha));
     }
     if (!error.isEmpty()) {
         QCOMPARE(dialog->ui->label_error->text(), error);
@@ -378,7 +372,7 @@ void TestBrevantaWebLogin::scannedThenSignedInWithTheCompletion()
     // Not scanned yet.
     tick();
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(kInfo).size(), 1, 30000);
-    QVERIFY(nothingSentTo("/nothing"));
+    QVERIFY(fixture.marker());
     auto* state = qob::AsynMgr::instance();
     QVERIFY(!state->isLoggedIn());
     QVERIFY(shown->isVisible());
@@ -434,7 +428,7 @@ void TestBrevantaWebLogin::confirmationWhileSignedInKeepsTheUser()
     QCOMPARE(window->getToken(), QStringLiteral("earlier-user"));
     QCOMPARE(window->phoneLoginDialog.data(), dialog);
     QVERIFY(!window->userInfoTimer);
-    QVERIFY(nothingSentTo("/orvessa/user/inviteCode"));
+    QVERIFY(fixture.nothingSentTo("/orvessa/user/inviteCode"));
 }
 
 void TestBrevantaWebLogin::confirmationWithoutATokenSendsNothing()
@@ -449,7 +443,7 @@ void TestBrevantaWebLogin::confirmationWithoutATokenSendsNothing()
     QVERIFY(!window->phoneLoginDialog);
     QVERIFY(!window->userInfoTimer);
     QVERIFY(window->ui.pushButton_2->isHidden());
-    QVERIFY(nothingSentTo("/orvessa/user/inviteCode"));
+    QVERIFY(fixture.nothingSentTo("/orvessa/user/inviteCode"));
 }
 
 void TestBrevantaWebLogin::windowButtons_data()

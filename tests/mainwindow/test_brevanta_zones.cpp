@@ -535,8 +535,7 @@ void TestBrevantaZones::deploymentDetailResetsTheBillingModel()
     QVERIFY(!window->ui.radioButton_9->isChecked());
     QCOMPARE(window->ui.stackedWidget_7->currentIndex(), 1);
     // The programmatic check asks the service nothing.
-    QVERIFY(fixture.marker());
-    QVERIFY(fixture.service().requestsFor("/orvessa/product/update_bill_model").isEmpty());
+    QVERIFY(fixture.nothingSentTo("/orvessa/product/update_bill_model"));
 }
 
 void TestBrevantaZones::hardwareValuesShowWhole()

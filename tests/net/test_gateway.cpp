@@ -280,8 +280,8 @@ void TestGateway::transportErrorStopsChain()
     QTRY_COMPARE(errors.count(), 1);
     QCOMPARE(errors.at(0).at(0).value<qob::MessageCatetory>(), qob::MsgGatewayDesktopGetVmList);
     QTRY_VERIFY(chainSettled());
-    QCOMPARE(gateway().requestsFor(kLoginVm).size(), 0);
     QCOMPARE(handled.count(), 0);
+    QVERIFY(m_fixture.nothingSentTo(kLoginVm));
 }
 
 using Builder = std::function<int(HttpMgr*)>;

@@ -168,9 +168,8 @@ void TestPictures::refusedWithoutAddressOrBinding()
     CDatabind bind;
     QCOMPARE(HttpMgr::instance()->downloadPicture(m_fixture.service().origin() + "/pic", nullptr), 1);
     QCOMPARE(HttpMgr::instance()->downloadPicture(QString(), &bind), 1);
-    QTest::qWait(100);
-    QVERIFY(m_fixture.service().requests().isEmpty());
     QVERIFY(HttpMgr::instance()->hasNoPending());
+    QVERIFY(m_fixture.nothingSent());
 }
 
 void TestPictures::unboundBindingIsHarmless()

@@ -258,7 +258,7 @@ void TestTransport::untrustedCertificateIsAnError()
     QTest::qWait(50);
     QCOMPARE(errors.count(), 1);
     QCOMPARE(replies.count(), 0);
-    QVERIFY(stranger.requests().isEmpty());
+    QVERIFY(m_fixture.nothingSentTo(stranger));
     QVERIFY(m_http->hasNoPending());
 }
 
@@ -560,9 +560,8 @@ void TestTransport::webApiRedirects()
     else
         m_http->getWithToken(url("/hop1"), "tk", qob::MsgUserInfoAutoLogin);
     QTRY_COMPARE_WITH_TIMEOUT(replies.count() + errors.count(), 1, 30000);
-    roundTripMarker();
+    QVERIFY(m_fixture.nothingSentTo(other));
     QCOMPARE(replies.count() + errors.count(), 2); // that one, then the marker
-    QCOMPARE(other.requests().size(), 0);
     if (completes) {
         QCOMPARE(errors.count(), 0);
         QCOMPARE(replies.first().at(0).value<MessageCatetory>(), qob::MsgUserInfoAutoLogin);
@@ -580,7 +579,7 @@ void TestTransport::webApiRedirects()
         QCOMPARE(replies.count(), 1); // the marker's
         QCOMPARE(errors.first().at(0).value<MessageCatetory>(), qob::MsgUserInfoAutoLogin);
         QVERIFY(!errors.first().at(1).toString().isEmpty());
-        QCOMPARE(service.requestsFor("/final").size(), 0);
+        QVERIFY(m_fixture.nothingSentTo("/final"));
     }
     for (int hop = 1; hop <= qMin(hops, HttpMgr::kMaxRedirects + 1); ++hop)
         QCOMPARE(service.requestsFor("/hop" + QByteArray::number(hop)).size(), 1);

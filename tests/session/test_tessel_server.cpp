@@ -354,8 +354,7 @@ void TestTesselServer::statusConnectedWhileConnectedSendsNothing()
     // been handled, so has the status.
     StreamClientRun run(&server, "connect", "41");
     QTRY_COMPARE(qob::DataMgr::instance()->latency(), 41);
-    roundTripMarker();
-    QCOMPARE(m_fixture.service().requestsFor("/orvessa/bill/begin").size(), 0);
+    QVERIFY(m_fixture.nothingSentTo("/orvessa/bill/begin"));
 }
 
 void TestTesselServer::statusHandling_data()
@@ -529,10 +528,9 @@ void TestTesselServer::strangerLeavesTheLinkAlone()
     QTRY_COMPARE(listener->findChildren<QTcpSocket*>(), QList<QTcpSocket*>{programSide});
     if (stranger == "this process")
         QTRY_COMPARE(bare.state(), QAbstractSocket::UnconnectedState);
-    roundTripMarker();
+    QVERIFY(m_fixture.nothingSentTo("/orvessa/bill/begin"));
     QCoreApplication::processEvents();
     QCOMPARE(failed.count(), 0);
-    QCOMPARE(m_fixture.service().requestsFor("/orvessa/bill/begin").size(), 0);
     QCOMPARE(programClosed.count(), 0);
     // The program's link carries the picture settings as before.
     server.sendQuality1();

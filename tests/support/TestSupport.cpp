@@ -275,9 +275,33 @@ PendingPort::~PendingPort()
 
 } // namespace testsupport
 
+namespace {
+
+const QByteArray kMarkerPath = "/orvessa/machine/cancel";
+
+bool isMarker(const standin::Request& request)
+{
+    return request.path == kMarkerPath && request.header("token") == "marker";
+}
+
+// Says what was sent where a test expected nothing, for the failure's reader.
+bool noneBut(const QList<standin::Request>& requests, const QByteArrayList& paths)
+{
+    QByteArrayList sent;
+    for (const standin::Request& request : requests)
+        if (!isMarker(request) && (paths.isEmpty() || paths.contains(request.path)))
+            sent << request.verb + ' ' + request.path;
+    if (sent.isEmpty())
+        return true;
+    qWarning("sent although nothing was expected: %s", sent.join(", ").constData());
+    return false;
+}
+
+} // namespace
+
 bool testsupport::ServiceFixture::marker()
 {
-    const QByteArray path = "/orvessa/machine/cancel";
+    const QByteArray& path = kMarkerPath;
     const int before = m_service->requestsFor(path).size();
     qob::HttpMgr::instance()->postMachineCancel(QStringLiteral("marker"), QStringLiteral("0"),
                                                 QStringLiteral("0"));
@@ -308,6 +332,34 @@ testsupport::ServiceFixture::~ServiceFixture()
     // A kept link the service closed is still being ended by the client's
     // network thread, which must not run on while the application goes.
     http->closeLinks();
+}
+
+bool testsupport::ServiceFixture::nothingSentTo(const QByteArray& path)
+{
+    return nothingSentToAny({path});
+}
+
+bool testsupport::ServiceFixture::nothingSentToAny(const QByteArrayList& paths)
+{
+    if (!marker()) {
+        qWarning("the marker request did not come back");
+        return false;
+    }
+    return noneBut(m_service->requests(), paths);
+}
+
+bool testsupport::ServiceFixture::nothingSent()
+{
+    return nothingSentToAny({});
+}
+
+bool testsupport::ServiceFixture::nothingSentTo(const standin::StandIn& other)
+{
+    if (!marker()) {
+        qWarning("the marker request did not come back");
+        return false;
+    }
+    return noneBut(other.requests(), {});
 }
 
 bool testsupport::ServiceFixture::settle()

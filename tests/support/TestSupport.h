@@ -40,6 +40,17 @@ public:
     bool marker();
     // The marker, then the request log emptied.
     bool settle();
+    // Whether a request for the path, or for any of the paths, arrived
+    // before a marker sent now: the stand-in records a request only when its
+    // reply is made, on this thread, so a log read without the marker says
+    // nothing. The marker's own request is not counted.
+    bool nothingSentTo(const QByteArray& path);
+    bool nothingSentToAny(const QByteArrayList& paths);
+    // The same for every path.
+    bool nothingSent();
+    // For another stand-in, which the marker does not reach: once every
+    // reply before the marker's is in, its requests have arrived too.
+    bool nothingSentTo(const standin::StandIn& other);
 
 private:
     std::unique_ptr<standin::StandIn> m_service;

@@ -288,9 +288,9 @@ int main(int argc, char** argv)
     bool pidOk = false;
     const qint64 pid = arguments[1].toLongLong(&pidOk);
     const QString folder = QDir::cleanPath(arguments[2]);
-    const QString archive = arguments[3];
-    const QString client = arguments[4];
-    const QString sevenZip = arguments[5];
+    const QString& archive = arguments[3];
+    const QString& client = arguments[4];
+    const QString& sevenZip = arguments[5];
     if (!QFileInfo(folder).isAbsolute() || !QFileInfo(folder).isDir() || client.isEmpty()
         || client.contains(QLatin1Char('/')) || client == QLatin1String("..")
         || client == QLatin1String(".")) {

@@ -179,10 +179,15 @@ void TestActivityPictures::pictureRule()
     }
     QTRY_VERIFY_WITH_TIMEOUT(downloadsDone(*owner), 20000);
 
-    QVERIFY(m_stranger.requests().isEmpty());
-    for (const standin::Request& sent : m_fixture.service().requests())
-        QVERIFY(!sent.hasHeader("token"));
-    QCOMPARE(m_fixture.service().requests().size(), where == "service" ? 1 : 0);
+    QVERIFY(m_fixture.nothingSentTo(m_stranger));
+    if (where == "service") {
+        const QList<standin::Request> sent = m_fixture.service().requests();
+        QCOMPARE(sent.size(), 2); // the picture's and the marker's
+        QCOMPARE(sent.first().path, QByteArray("/pic"));
+        QVERIFY(!sent.first().hasHeader("token"));
+    } else {
+        QVERIFY(m_fixture.nothingSent());
+    }
 
     if (suffix.isEmpty()) {
         QCOMPARE(shown(), before);

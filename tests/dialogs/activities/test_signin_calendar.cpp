@@ -304,7 +304,7 @@ void TestSignInCalendar::closeOnlyHides()
     calendar->ui->pushButton_4->click();
     QVERIFY(calendar);
     QVERIFY(!calendar->isVisible());
-    QVERIFY(fixture.service().requests().isEmpty());
+    QVERIFY(fixture.nothingSent());
     delete calendar;
 }
 

@@ -70,10 +70,7 @@ void TestLoginDialogs::init()
     qob::AsynMgr::instance()->setThirdPartyLoginPending(false);
     dialog = std::make_unique<LoginPhoneDialog>();
     // Requests a previous case left under way land before the marker.
-    fixture.service().clearRequests();
-    qob::HttpMgr::instance()->getIndexNotice();
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor("/orvessa/index/index/notice").size(), 1, 30000);
-    fixture.service().clearRequests();
+    QVERIFY(fixture.settle());
 }
 
 void TestLoginDialogs::cleanup()
@@ -189,15 +186,11 @@ void TestLoginDialogs::releasingACaptchaPictureAsksForOneNewCaptcha()
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     auto* label = dialog->findChild<QLabel*>(picture);
     QTest::mousePress(label, Qt::LeftButton);
-    // A press alone asks for nothing; a marker request proves the quiet.
-    fixture.service().clearRequests();
-    qob::HttpMgr::instance()->getIndexNotice();
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requests().size(), 1, 30000);
-    QCOMPARE(fixture.service().requestsFor(kCaptcha).size(), 0);
+    // A press alone asks for nothing.
+    QVERIFY(fixture.nothingSentTo(kCaptcha));
     QTest::mouseRelease(label, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(kCaptcha).size(), 1, 30000);
-    qob::HttpMgr::instance()->getIndexNotice();
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requests().size(), 3, 30000);
+    QVERIFY(fixture.marker());
     QCOMPARE(fixture.service().requestsFor(kCaptcha).size(), 1);
 }
 
@@ -218,7 +211,7 @@ void TestLoginDialogs::smsCountdownRunsSixtyOneTicksThenAsksForACaptcha()
     QCOMPARE(shown.first(), QStringLiteral("59S"));
     QCOMPARE(shown.last(), QStringLiteral("0S"));
     QVERIFY(dialog->isCountingDown());
-    QCOMPARE(fixture.service().requestsFor(kCaptcha).size(), 0);
+    QVERIFY(fixture.nothingSentTo(kCaptcha));
     dialog->on_update_timer(); // the 61st second
     QVERIFY(!dialog->isCountingDown());
     for (QPushButton* button : {dialog->ui->btnCode, dialog->ui->btnCode_5}) {
@@ -253,9 +246,7 @@ void TestLoginDialogs::secondSmsCountdownStartsAfreshAndACallWhileRunningChanges
 void TestLoginDialogs::clickWhileCountingDownAsksForACaptcha()
 {
     emit dialog->clicked();
-    qob::HttpMgr::instance()->getIndexNotice();
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requests().size(), 1, 30000);
-    QCOMPARE(fixture.service().requestsFor(kCaptcha).size(), 0);
+    QVERIFY(fixture.nothingSentTo(kCaptcha));
     dialog->startSmsCountdown();
     emit dialog->clicked();
     QTRY_COMPARE_WITH_TIMEOUT(fixture.service().requestsFor(kCaptcha).size(), 1, 30000);

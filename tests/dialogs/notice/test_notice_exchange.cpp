@@ -115,7 +115,8 @@ void TestNoticeExchange::exchangeSendsTypedCode()
     QCOMPARE(info.queryValue("exchangeCode"), code);
     QCOMPARE(info.header("token"), sentToken);
     QTRY_COMPARE(categoriesOf(replies), QList<int>({int(qob::MsgIndexExchangeRewardInfo)}));
-    QVERIFY(fixture.service().requestsFor(RedeemPath).isEmpty());
+    QVERIFY(fixture.nothingSentTo(RedeemPath));
+    replies.clear(); // the marker's
 
     // The confirmation page redeems the code still in the box.
     showPage(dialog, 16);
@@ -127,8 +128,7 @@ void TestNoticeExchange::exchangeSendsTypedCode()
     QCOMPARE(redeem.queryValue("exchangeCode"), code);
     QCOMPARE(redeem.header("token"), sentToken);
     QVERIFY(redeem.body.isEmpty());
-    QTRY_COMPARE(categoriesOf(replies),
-                 QList<int>({int(qob::MsgIndexExchangeRewardInfo), int(qob::MsgIndexExchangeReward)}));
+    QTRY_COMPARE(categoriesOf(replies), QList<int>({int(qob::MsgIndexExchangeReward)}));
     QCOMPARE(fixture.service().requestsFor(InfoPath).size(), 1);
     // Neither step closes the dialog: the main window decides on the replies.
     QVERIFY(dialog.isVisible());
@@ -146,7 +146,7 @@ void TestNoticeExchange::closeIconSendsNothing()
     QCOMPARE(finished.first().first().toInt(), 0);
     QVERIFY(!dialog.isVisible());
     QVERIFY(qob::HttpMgr::instance()->hasNoPending());
-    QVERIFY(fixture.service().requests().isEmpty());
+    QVERIFY(fixture.nothingSent());
 }
 
 void TestNoticeExchange::captchaAsksWithoutToken()

@@ -209,7 +209,7 @@ void TestNoticeTimers::doneCountdownRelinksAndCloses()
 
     if (relinks == 0) {
         QVERIFY(qob::HttpMgr::instance()->hasNoPending());
-        QVERIFY(fixture.service().requestsFor(RelinkPath).isEmpty());
+        QVERIFY(fixture.nothingSentTo(RelinkPath));
         return;
     }
     QTRY_COMPARE(fixture.service().requestsFor(RelinkPath).size(), relinks);
@@ -364,7 +364,7 @@ void TestNoticeTimers::suspendEmitsSignal()
     // The main window hides it; the dialog itself stays as it is.
     QVERIFY(dialog.isVisible());
     QCOMPARE(pageOf(dialog), 6);
-    QVERIFY(fixture.service().requestsFor(CancelPath).isEmpty());
+    QVERIFY(fixture.nothingSentTo(CancelPath));
 }
 
 QTEST_MAIN(TestNoticeTimers)

@@ -1,5 +1,4 @@
-#include "core/Logging.h"
-
+#include "platform/Logging.h"
 #include <QtTest>
 
 class LoggingTest : public QObject

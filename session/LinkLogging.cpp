@@ -1,4 +1,0 @@
-#include "session/LinkLogging.h"
-
-Q_LOGGING_CATEGORY(lcLink, "lumora.link")
-Q_LOGGING_CATEGORY(lcPush, "lumora.push")

@@ -1,3 +1,0 @@
-#include "update/UpdateLogging.h"
-
-Q_LOGGING_CATEGORY(lcUpdate, "lumora.update")
