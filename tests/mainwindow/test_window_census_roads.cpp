@@ -7,10 +7,10 @@
 // shows; while it is hidden to the tray the tray icon is there.
 #include "core/AsynMgr.h"
 #include "core/MyGlobalShortCut.h"
+#include "core/ProcessEnd.h"
 #include "framework/MessageYesNoVipDialog.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/Brevanta.h"
-#include "mainwindow/ProcessEnd.h"
 #include "platform/Fonts.h"
 #include "platform/UserSettings.h"
 #include "platform/WindowManager.h"
@@ -60,7 +60,10 @@ class Backdrop : public QWidget
 public:
     Backdrop()
     {
-        setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
+        // Never focused: the away box's modality blocks it too, and a focus the
+        // manager hands it after an iconify Qt passes on as a request to
+        // activate the box, which deiconifies the window under test.
+        setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint | Qt::WindowDoesNotAcceptFocus);
         setGeometry(QGuiApplication::primaryScreen()->geometry());
     }
 
