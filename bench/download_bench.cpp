@@ -170,7 +170,7 @@ int main(int argc, char** argv)
                 g_measure.enter(Measure::Ended);
         });
         QObject::connect(http, &qob::HttpMgr::errorMessage, &window,
-                         [](qob::MessageCatetory category, QString text) {
+                         [](qob::MessageCatetory category, const QString& text) {
                              if (category != qob::MsgFileDownload)
                                  return;
                              std::fprintf(stderr, "download failed: %s\n", qPrintable(text));

@@ -28,6 +28,8 @@ std::vector<Message> sessionMix()
 {
     const QByteArray token = "8d0f6c1e-3b7a-4c59-9e21-5a0c7f3d2b64";
     std::vector<Message> mix;
+    mix.reserve(20);
+
     for (int i = 0; i < 20; ++i)
         mix.push_back({TesselFrameType::Latency, "{\"Delay\":" + QByteArray::number(12 + i) + '}'});
     for (int i = 0; i < 4; ++i)

@@ -153,7 +153,7 @@ int main(int argc, char** argv)
                  qob::storeDownloadedPictureLater(bytes, &app, std::move(done));
              }},
             {"on GUI thread ",
-             [&bytes](std::function<void(const QString&)> done) {
+             [&bytes](const std::function<void(const QString&)>& done) {
                  done(qob::storeDownloadedPicture(bytes));
              }},
         };

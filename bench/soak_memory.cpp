@@ -67,17 +67,20 @@ public:
         , m_warmUp(warmUp)
     {
         auto* http = qob::HttpMgr::instance();
-        connect(http, &qob::HttpMgr::handleMessage, this, [this, http](qob::MessageCatetory, QByteArray) {
-            finished(http->deliveringRequest(), false);
+        connect(http, &qob::HttpMgr::handleMessage, this,
+                [this, http](qob::MessageCatetory, const QByteArray&) {
+                    finished(http->deliveringRequest(), false);
+                });
+        connect(http, &qob::HttpMgr::errorMessage, this, [this, http](qob::MessageCatetory, const QString&) {
+            finished(http->deliveringRequest(), true);
         });
-        connect(http, &qob::HttpMgr::errorMessage, this,
-                [this, http](qob::MessageCatetory, QString) { finished(http->deliveringRequest(), true); });
-        connect(http, &qob::HttpMgr::pictureErrorMessage, this, [this](QObjectUserData* binding, QString) {
-            // Compared only: the window has released it already.
-            const int tag = m_pictures.key(binding, 0);
-            if (tag != 0 && m_pictures.remove(tag))
-                done(true);
-        });
+        connect(http, &qob::HttpMgr::pictureErrorMessage, this,
+                [this](QObjectUserData* binding, const QString&) {
+                    // Compared only: the window has released it already.
+                    const int tag = m_pictures.key(binding, 0);
+                    if (tag != 0 && m_pictures.remove(tag))
+                        done(true);
+                });
     }
 
     void start()
@@ -128,7 +131,7 @@ private:
 
     // Once what the last requests set off has been answered, and a moment
     // for the replies' leftovers to be released.
-    void settle(std::function<void()> then)
+    void settle(const std::function<void()>& then)
     {
         auto* poll = new QTimer(this);
         connect(poll, &QTimer::timeout, this, [poll, then] {

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 using qob::WidgetPictureDownload;
 
@@ -44,7 +45,7 @@ BannaControl::~BannaControl()
     delete ui;
 }
 
-void BannaControl::addImage(QString imageUrl, QString link)
+void BannaControl::addImage(const QString& imageUrl, QString link)
 {
     const QUrl url = QUrl::fromUserInput(imageUrl);
     if (!qob::isWebAddress(url)) {
@@ -54,7 +55,7 @@ void BannaControl::addImage(QString imageUrl, QString link)
     if (!network)
         network = std::make_unique<QNetworkAccessManager>();
     QNetworkReply* reply = WidgetPictureDownload::get(network.get(), url);
-    pending.append({reply, link, false, QString(), ++lastTicket});
+    pending.append({reply, std::move(link), false, QString(), ++lastTicket});
     connect(reply, &QNetworkReply::finished, this, [this, reply] { replyFinished(reply); });
     // Bytes that keep trickling reset the transfer's own idle bound; the
     // banners after this one wait for it no longer than this.

@@ -46,7 +46,7 @@ public:
     // banner joins the carousel when its picture is in and every banner added
     // before it has joined or failed; a picture that has not come within the
     // bound fails.
-    void addImage(QString imageUrl, QString link);
+    void addImage(const QString& imageUrl, QString link);
     // Banners whose turn to join has not come yet.
     int picturesPending() const { return pending.size(); }
 

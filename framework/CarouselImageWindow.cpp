@@ -8,6 +8,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 constexpr int kChangeMs = 4000;
@@ -34,10 +35,10 @@ CarouselImageWindow::CarouselImageWindow(QWidget* parent)
 
 void CarouselImageWindow::setImageList(QList<QString> list)
 {
-    images = list;
+    images = std::move(list);
 }
 
-void CarouselImageWindow::addImage(QString path)
+void CarouselImageWindow::addImage(const QString& path)
 {
     images.append(path);
 }

@@ -21,7 +21,7 @@ public:
     explicit CarouselImageWindow(QWidget* parent = nullptr);
 
     void setImageList(QList<QString> list);
-    void addImage(QString path);
+    void addImage(const QString& path);
     void setExpectedCount(int count);
     void startPlay();
 

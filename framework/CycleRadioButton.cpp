@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <utility>
 
 namespace {
 
@@ -63,8 +64,9 @@ QLabel* CycleRadioButton::addLabel(const char* name, const QRect& geometry, int 
     return label;
 }
 
-void CycleRadioButton::setCard(int activityStatus, int cardType, QString actualPrice, QString linePrice,
-                               QString consumptionUnit, QString bargainDuration)
+void CycleRadioButton::setCard(int activityStatus, int cardType, QString actualPrice,
+                               const QString& linePrice, const QString& consumptionUnit,
+                               const QString& bargainDuration)
 {
     setDisabled(false);
     currencyLabel->setStyleSheet(kRedPrice);
@@ -94,7 +96,7 @@ void CycleRadioButton::setCard(int activityStatus, int cardType, QString actualP
     else
         hideStamp();
 
-    this->actualPrice = actualPrice;
+    this->actualPrice = std::move(actualPrice);
     linePriceText = kYen + linePrice;
     hoursText = bargainDuration + QStringLiteral("小时");
     rateText = consumptionUnit + QStringLiteral("元/小时");

@@ -14,8 +14,8 @@ class CycleRadioButton : public QRadioButton
 public:
     explicit CycleRadioButton(QWidget* parent = nullptr);
 
-    void setCard(int activityStatus, int cardType, QString actualPrice, QString linePrice,
-                 QString consumptionUnit, QString bargainDuration);
+    void setCard(int activityStatus, int cardType, QString actualPrice, const QString& linePrice,
+                 const QString& consumptionUnit, const QString& bargainDuration);
     QString cardId() const { return actualPrice; }
     QString actualPriceText() const { return actualPrice; }
     int reservedValue() const { return 0; }

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <utility>
 
 namespace {
 const QString kHighlightPicture = QStringLiteral(":/ui/2654.png");
@@ -49,34 +50,34 @@ GameButton::GameButton(QWidget* parent)
 
 void GameButton::setProductId(QString productId)
 {
-    m_productId = productId;
+    m_productId = std::move(productId);
 }
 
 void GameButton::setGameId(QString gameId)
 {
-    m_gameId = gameId;
+    m_gameId = std::move(gameId);
 }
 
 void GameButton::setGameName(QString name)
 {
-    gameName = name;
+    gameName = std::move(name);
 }
 
 void GameButton::setImageUrl(QString url)
 {
-    imageUrl = url;
+    imageUrl = std::move(url);
 }
 
-void GameButton::setVideoUrl(QString) {}
+void GameButton::setVideoUrl(const QString&) {}
 
 void GameButton::setStatusText(QString statusText)
 {
-    m_statusText = statusText;
+    m_statusText = std::move(statusText);
 }
 
 void GameButton::setTag(QString tag)
 {
-    m_tag = tag;
+    m_tag = std::move(tag);
 }
 
 void GameButton::setSelected(bool value)
@@ -95,9 +96,9 @@ bool GameButton::isUrlEmpty2() const
     return tag0Path.isEmpty();
 }
 
-void GameButton::setCoverUrl(QString coverUrl, QString caption, QString)
+void GameButton::setCoverUrl(const QString& coverUrl, QString caption, const QString&)
 {
-    coverCaption = caption;
+    coverCaption = std::move(caption);
     QNetworkReply* reply =
         qob::WidgetPictureDownload::start(this, coverUrl, this, &GameButton::replyFinished);
     if (!reply) {

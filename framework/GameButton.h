@@ -21,7 +21,7 @@ public:
     void setGameId(QString gameId);
     void setGameName(QString gameName);
     void setImageUrl(QString imageUrl);
-    void setVideoUrl(QString videoUrl);
+    void setVideoUrl(const QString& videoUrl);
     void setStatusText(QString statusText);
     void setTag(QString tag);
 
@@ -36,7 +36,7 @@ public:
     bool isUrlEmpty() const;
     bool isUrlEmpty2() const;
 
-    void setCoverUrl(QString coverUrl, QString caption, QString productId);
+    void setCoverUrl(const QString& coverUrl, QString caption, const QString& productId);
 
     void showDeleteButton();
     void hideDeleteButton();

@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <utility>
 
 GameButtontwo::GameButtontwo(QWidget* parent)
     : QPushButton(parent)
@@ -14,9 +15,9 @@ GameButtontwo::GameButtontwo(QWidget* parent)
     setFixedSize(110, 140);
 }
 
-void GameButtontwo::setImageUrl(QString url, QString caption, QString)
+void GameButtontwo::setImageUrl(const QString& url, QString caption, const QString&)
 {
-    m_caption = caption;
+    m_caption = std::move(caption);
     qob::WidgetPictureDownload::start(this, url, this, &GameButtontwo::replyFinished);
 }
 
@@ -34,17 +35,17 @@ void GameButtontwo::replyFinished(QNetworkReply* reply)
 
 void GameButtontwo::setProductId(QString id)
 {
-    m_productId = id;
+    m_productId = std::move(id);
 }
 
 void GameButtontwo::setExtraText1(QString text)
 {
-    m_extraText1 = text;
+    m_extraText1 = std::move(text);
 }
 
 void GameButtontwo::setExtraText2(QString text)
 {
-    m_extraText2 = text;
+    m_extraText2 = std::move(text);
 }
 
 void GameButtontwo::setSelected(bool value)

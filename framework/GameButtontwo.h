@@ -16,7 +16,7 @@ public:
     explicit GameButtontwo(QWidget* parent = nullptr);
 
     // Keeps the caption and downloads the picture; the third argument is unused.
-    void setImageUrl(QString url, QString caption, QString extra);
+    void setImageUrl(const QString& url, QString caption, const QString& extra);
 
     void setProductId(QString id);
     QString productId() const { return m_productId; }

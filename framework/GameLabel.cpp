@@ -24,12 +24,12 @@ GameLabel::GameLabel(QWidget* parent)
     setMaximumSize(660, 350);
 }
 
-void GameLabel::setImageUrl(QString url)
+void GameLabel::setImageUrl(const QString& url)
 {
     qob::WidgetPictureDownload::start(this, url, this, &GameLabel::replyFinished);
 }
 
-void GameLabel::setGifUrl(QString url)
+void GameLabel::setGifUrl(const QString& url)
 {
     qob::WidgetPictureDownload::start(this, url, this, &GameLabel::replyMoverFinished);
 }

@@ -16,8 +16,8 @@ class GameLabel : public QLabel, public CPictureUpdata
 public:
     explicit GameLabel(QWidget* parent = nullptr);
 
-    void setImageUrl(QString url);
-    void setGifUrl(QString url);
+    void setImageUrl(const QString& url);
+    void setGifUrl(const QString& url);
 
     void updatePicture(QString filePath, int tag) override;
 

@@ -6,13 +6,14 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <utility>
 
-Lackofbalance::Lackofbalance(QString text, QWidget* parent)
+Lackofbalance::Lackofbalance(const QString& text, QWidget* parent)
     : Lackofbalance(text, 10000, parent)
 {
 }
 
-Lackofbalance::Lackofbalance(QString text, int msec, QWidget* parent)
+Lackofbalance::Lackofbalance(const QString& text, int msec, QWidget* parent)
     : QDialog(parent)
 {
     ensureFrameworkResources();

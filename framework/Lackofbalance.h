@@ -12,8 +12,8 @@ class Lackofbalance : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Lackofbalance(QString text, QWidget* parent = nullptr);
-    Lackofbalance(QString text, int msec, QWidget* parent = nullptr);
+    explicit Lackofbalance(const QString& text, QWidget* parent = nullptr);
+    Lackofbalance(const QString& text, int msec, QWidget* parent = nullptr);
     ~Lackofbalance() override;
 
     void restartCloseTimer();

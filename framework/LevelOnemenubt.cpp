@@ -4,6 +4,7 @@
 #include "framework/FrameworkResources.h"
 
 #include <QPainter>
+#include <utility>
 
 LevelOnemenubt::LevelOnemenubt(QWidget* parent)
     : QRadioButton(parent)
@@ -15,8 +16,8 @@ LevelOnemenubt::LevelOnemenubt(QWidget* parent)
 
 void LevelOnemenubt::setTexts(QString menuId, QString menuText)
 {
-    this->menuId = menuId;
-    this->menuText = menuText;
+    this->menuId = std::move(menuId);
+    this->menuText = std::move(menuText);
     update();
 }
 

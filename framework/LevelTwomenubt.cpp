@@ -4,6 +4,7 @@
 #include "framework/FrameworkResources.h"
 
 #include <QPainter>
+#include <utility>
 
 LevelTwomenubt::LevelTwomenubt(QWidget* parent)
     : QRadioButton(parent)
@@ -15,8 +16,8 @@ LevelTwomenubt::LevelTwomenubt(QWidget* parent)
 
 void LevelTwomenubt::setTexts(QString menuId, QString menuText)
 {
-    this->menuId = menuId;
-    this->menuText = menuText;
+    this->menuId = std::move(menuId);
+    this->menuText = std::move(menuText);
     update();
 }
 

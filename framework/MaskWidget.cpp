@@ -34,13 +34,13 @@ void MaskWidget::setMainWidget(QWidget* widget)
         mainWidget = widget;
 }
 
-void MaskWidget::setDialogNames(QStringList names)
+void MaskWidget::setDialogNames(const QStringList& names)
 {
     if (dialogNames != names)
         dialogNames = names;
 }
 
-void MaskWidget::setBgColor(QColor bgColor)
+void MaskWidget::setBgColor(const QColor& bgColor)
 {
     QPalette pal = palette();
     pal.setBrush(QPalette::Window, QBrush(bgColor));

@@ -28,8 +28,8 @@ public:
 
 public slots:
     void setMainWidget(QWidget* mainWidget);
-    void setDialogNames(QStringList dialogNames);
-    void setBgColor(QColor bgColor);
+    void setDialogNames(const QStringList& dialogNames);
+    void setBgColor(const QColor& bgColor);
     void setOpacity(double opacity);
 
 protected:

@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPixmap>
+#include <utility>
 
 QString framelessMarginsText(const QMargins& margins, const QRect& contents)
 {
@@ -70,42 +71,42 @@ void MessageDialog::on_btnMenu_Close_clicked()
     close();
 }
 
-void MessageDialog::showYesNo(QString, QString content, QString okText)
+void MessageDialog::showYesNo(const QString&, const QString& content, const QString& okText)
 {
     ui->stackedWidget->setCurrentIndex(0);
     ui->label_yesno_content->setText(content);
     ui->pushButton_ok2->setText(okText);
 }
 
-void MessageDialog::showYesNoText(QString, QString content)
+void MessageDialog::showYesNoText(const QString&, const QString& content)
 {
     ui->stackedWidget->setCurrentIndex(0);
     ui->label_yesno_content->setText(content);
 }
 
-void MessageDialog::setYesNoText(QString title, QString content)
+void MessageDialog::setYesNoText(const QString& title, const QString& content)
 {
     showYesNoText(title, content);
 }
 
-void MessageDialog::showConnecting(QString content)
+void MessageDialog::showConnecting(const QString& content)
 {
     ui->stackedWidget->setCurrentIndex(1);
     ui->label_content->setText(content);
 }
 
-void MessageDialog::setConnectingText(QString content)
+void MessageDialog::setConnectingText(const QString& content)
 {
     showConnecting(content);
 }
 
-void MessageDialog::showYes(QString, QString content)
+void MessageDialog::showYes(const QString&, const QString& content)
 {
     ui->stackedWidget->setCurrentIndex(2);
     ui->label_yes_content->setText(content);
 }
 
-void MessageDialog::showPicture(QString picturePath, QString title, QString content)
+void MessageDialog::showPicture(const QString& picturePath, const QString& title, const QString& content)
 {
     ui->stackedWidget->setCurrentIndex(3);
     ui->logo->setText(QString());
@@ -114,13 +115,13 @@ void MessageDialog::showPicture(QString picturePath, QString title, QString cont
     ui->label_pic_content->setText(content);
 }
 
-void MessageDialog::showNo(QString, QString content)
+void MessageDialog::showNo(const QString&, const QString& content)
 {
     ui->stackedWidget->setCurrentIndex(4);
     ui->label_no_content->setText(content);
 }
 
-void MessageDialog::showBlank(QString, QString)
+void MessageDialog::showBlank(const QString&, const QString&)
 {
     ui->stackedWidget->setCurrentIndex(5);
     ui->stackedWidget->setStyleSheet(QString());
@@ -136,7 +137,7 @@ void MessageDialog::setOkVisible(bool visible)
     ui->horizontalLayout->invalidate();
 }
 
-void MessageDialog::setAllContents(QString text)
+void MessageDialog::setAllContents(const QString& text)
 {
     for (QLabel* label : {ui->label_content, ui->label_yesno_content, ui->label_yes_content,
                           ui->label_pic_content, ui->label_no_content})

@@ -16,18 +16,18 @@ public:
     explicit MessageDialog(QWidget* parent = nullptr);
     ~MessageDialog() override;
 
-    void showYesNo(QString title, QString content, QString okText);
-    void showYesNoText(QString title, QString content);
-    void setYesNoText(QString title, QString content);
-    void showConnecting(QString content);
-    void setConnectingText(QString content);
-    void showYes(QString title, QString content);
-    void showPicture(QString picturePath, QString title, QString content);
-    void showNo(QString title, QString content);
-    void showBlank(QString title, QString content);
+    void showYesNo(const QString& title, const QString& content, const QString& okText);
+    void showYesNoText(const QString& title, const QString& content);
+    void setYesNoText(const QString& title, const QString& content);
+    void showConnecting(const QString& content);
+    void setConnectingText(const QString& content);
+    void showYes(const QString& title, const QString& content);
+    void showPicture(const QString& picturePath, const QString& title, const QString& content);
+    void showNo(const QString& title, const QString& content);
+    void showBlank(const QString& title, const QString& content);
 
     void setOkVisible(bool visible);
-    void setAllContents(QString text);
+    void setAllContents(const QString& text);
     QString marginsText() const;
 
     Ui_MessageDialog* form() const { return ui; }

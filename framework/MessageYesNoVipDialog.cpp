@@ -29,7 +29,7 @@ MessageYesNoVipDialog::~MessageYesNoVipDialog()
     delete ui;
 }
 
-void MessageYesNoVipDialog::setContent(int kind, QString text1, QString text2)
+void MessageYesNoVipDialog::setContent(int kind, const QString& text1, const QString& text2)
 {
     Q_UNUSED(kind)
     Q_UNUSED(text1)

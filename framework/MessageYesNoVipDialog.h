@@ -18,7 +18,7 @@ public:
     ~MessageYesNoVipDialog() override;
 
     // The dialog has no place for a notice: the call is accepted and changes nothing.
-    void setContent(int kind, QString text1, QString text2);
+    void setContent(int kind, const QString& text1, const QString& text2);
     QString marginsText() const;
 
     Ui_MessageYesNoVipDialog* ui;

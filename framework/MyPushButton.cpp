@@ -4,6 +4,7 @@
 #include "framework/SparePainting.h"
 
 #include <QMouseEvent>
+#include <utility>
 
 MyPushButton::MyPushButton(QWidget* parent)
     : QPushButton(parent)
@@ -13,9 +14,9 @@ MyPushButton::MyPushButton(QWidget* parent)
 
 MyPushButton::MyPushButton(QString normal, QString press, QString hover)
     : QPushButton(nullptr)
-    , normalImage(normal)
-    , pressImage(press)
-    , hoverImage(hover)
+    , normalImage(std::move(normal))
+    , pressImage(std::move(press))
+    , hoverImage(std::move(hover))
 {
     ensureFrameworkResources();
     showPicture(normalImage);

@@ -3,6 +3,7 @@
 #include "framework/FrameworkResources.h"
 
 #include <QPainter>
+#include <utility>
 
 SZRadioButton::SZRadioButton(QWidget* parent)
     : QRadioButton(parent)
@@ -13,7 +14,7 @@ SZRadioButton::SZRadioButton(QWidget* parent)
 
 void SZRadioButton::setText(QString text)
 {
-    caption = text;
+    caption = std::move(text);
     update();
 }
 

@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <QtMath>
+#include <utility>
 
 ScrollText::ScrollText(QWidget* parent)
     : QWidget(parent)
@@ -35,7 +36,7 @@ QLabel* ScrollText::makeLabel(const char* name)
 
 void ScrollText::setTexts(QStringList texts)
 {
-    lines = texts;
+    lines = std::move(texts);
     updateGeometry();
 }
 
@@ -59,7 +60,7 @@ void ScrollText::showLine(QLabel* label, const QString& line)
 
 void ScrollText::setCurrentText(QString text)
 {
-    currentText = text;
+    currentText = std::move(text);
 }
 
 void ScrollText::scrollPre()

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTimer>
+#include <utility>
 
 TextTicker::TextTicker(QWidget* parent)
     : QLabel(parent)
@@ -17,11 +18,11 @@ TextTicker::TextTicker(QWidget* parent)
 
 void TextTicker::setTickerText(QString text)
 {
-    currentText = text;
+    currentText = std::move(text);
 }
 
 // An empty list leaves nothing to show.
-void TextTicker::setTexts(QStringList list)
+void TextTicker::setTexts(const QStringList& list)
 {
     texts.clear();
     currentText = list.value(0);

@@ -14,7 +14,7 @@ public:
     explicit TextTicker(QWidget* parent = nullptr);
 
     void setTickerText(QString text);
-    void setTexts(QStringList list);
+    void setTexts(const QStringList& list);
 
     // One step of the 200 ms timer.
     void advance();

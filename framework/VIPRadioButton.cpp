@@ -4,6 +4,7 @@
 #include "framework/TopUpSelection.h"
 
 #include <QPainter>
+#include <utility>
 
 namespace {
 
@@ -31,10 +32,10 @@ void VIPRadioButton::setData(int kind, int firstCharge, QString amountText, QStr
 {
     this->kind = kind;
     this->firstCharge = firstCharge;
-    this->amountText = amountText;
-    this->levelText = levelText;
-    this->extraText = extraText;
-    this->offerAmount = offerAmount;
+    this->amountText = std::move(amountText);
+    this->levelText = std::move(levelText);
+    this->extraText = std::move(extraText);
+    this->offerAmount = std::move(offerAmount);
     update();
 }
 

@@ -33,12 +33,12 @@ bool exitbottn::applyImages(const QString& normal, const QString& pressed, bool 
     return true;
 }
 
-void exitbottn::setImages(QString normalImage, QString pressedImage)
+void exitbottn::setImages(const QString& normalImage, const QString& pressedImage)
 {
     applyImages(normalImage, pressedImage, true);
 }
 
-void exitbottn::setImagesKeepSize(QString normalImage, QString pressedImage)
+void exitbottn::setImagesKeepSize(const QString& normalImage, const QString& pressedImage)
 {
     applyImages(normalImage, pressedImage, false);
 }

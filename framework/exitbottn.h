@@ -13,8 +13,8 @@ public:
 
     // Takes the normal picture's size; leaves everything as it was when the
     // picture does not load.
-    void setImages(QString normalImage, QString pressedImage);
-    void setImagesKeepSize(QString normalImage, QString pressedImage);
+    void setImages(const QString& normalImage, const QString& pressedImage);
+    void setImagesKeepSize(const QString& normalImage, const QString& pressedImage);
     void setPressedLook();
     void clearPressedLook();
     bool isPressedLook() const { return pressedLook; }

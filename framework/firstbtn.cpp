@@ -3,6 +3,7 @@
 #include "framework/FrameworkResources.h"
 
 #include <QPainter>
+#include <utility>
 
 firstbtn::firstbtn(QWidget* parent)
     : QPushButton(parent)
@@ -12,8 +13,8 @@ firstbtn::firstbtn(QWidget* parent)
 
 void firstbtn::setImages(QString normal, QString alternateName)
 {
-    normalImage = normal;
-    alternateImage = alternateName;
+    normalImage = std::move(normal);
+    alternateImage = std::move(alternateName);
 }
 
 void firstbtn::mousePressEvent(QMouseEvent* event)

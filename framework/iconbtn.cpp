@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <utility>
 
 iconbtn::iconbtn(QWidget* parent)
     : QPushButton(parent)
@@ -17,7 +18,7 @@ iconbtn::iconbtn(QWidget* parent)
 
 void iconbtn::setIconImage(QString path)
 {
-    iconPath = path;
+    iconPath = std::move(path);
     iconLabel->setStyleSheet(QStringLiteral("border-image:url(%1);border-radius: 16px;").arg(iconPath));
     update();
 }
@@ -42,7 +43,9 @@ bool iconbtn::event(QEvent* e)
         emit hide_Delete();
         return true;
     default:
-        return QWidget::event(e);
+        // The plain widget's handling, not the push button's: it never shows
+        // a pressed state and is clicked at the press.
+        return QWidget::event(e); // NOLINT(bugprone-parent-virtual-call)
     }
 }
 

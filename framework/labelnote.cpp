@@ -5,6 +5,7 @@
 
 #include <QTimer>
 #include <QUrl>
+#include <utility>
 
 namespace {
 int g_rotation = 0;
@@ -18,7 +19,7 @@ labelnote::labelnote(QWidget* parent)
     noteTimer->start(2000);
 }
 
-void labelnote::addText(QString text)
+void labelnote::addText(const QString& text)
 {
     texts.append(text);
 }
@@ -32,7 +33,7 @@ void labelnote::restart()
 
 void labelnote::setStoredText(QString text)
 {
-    storedText = text;
+    storedText = std::move(text);
 }
 
 int labelnote::rotationPosition()

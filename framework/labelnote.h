@@ -15,7 +15,7 @@ class labelnote : public QLabel
 public:
     explicit labelnote(QWidget* parent = nullptr);
 
-    void addText(QString text);
+    void addText(const QString& text);
     void restart();
     void setStoredText(QString text);
 

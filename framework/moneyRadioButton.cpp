@@ -4,6 +4,7 @@
 #include "framework/TopUpSelection.h"
 
 #include <QPainter>
+#include <utility>
 
 namespace {
 
@@ -35,10 +36,10 @@ void moneyRadioButton::setPriceInfo(int giftMoney, int worth, QString rechargeMo
 {
     this->giftMoney = giftMoney;
     this->worth = worth;
-    this->rechargeMoney = rechargeMoney;
-    this->activityType = activityType;
-    this->vipLevel = vipLevel;
-    this->actualPayMoney = actualPayMoney;
+    this->rechargeMoney = std::move(rechargeMoney);
+    this->activityType = std::move(activityType);
+    this->vipLevel = std::move(vipLevel);
+    this->actualPayMoney = std::move(actualPayMoney);
     update();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QEasingCurve>
 #include <QPropertyAnimation>
+#include <utility>
 
 mpushButton::mpushButton(QWidget* parent)
     : QPushButton(parent)
@@ -15,9 +16,9 @@ mpushButton::mpushButton(QWidget* parent)
 
 void mpushButton::setData(QString normal, QString captionText, QString hover)
 {
-    normalImage = normal;
-    caption = captionText;
-    hoverImage = hover;
+    normalImage = std::move(normal);
+    caption = std::move(captionText);
+    hoverImage = std::move(hover);
     update();
 }
 

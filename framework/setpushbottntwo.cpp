@@ -1,5 +1,7 @@
 #include "framework/setpushbottntwo.h"
 
+#include <utility>
+
 #include "framework/FrameworkResources.h"
 #include "framework/SparePainting.h"
 
@@ -12,9 +14,9 @@ setpushbottntwo::setpushbottntwo(QWidget* parent)
 
 void setpushbottntwo::setData(QString normal, QString pressed, QString captionText)
 {
-    normalImage = normal;
-    pressedImage = pressed;
-    caption = captionText;
+    normalImage = std::move(normal);
+    pressedImage = std::move(pressed);
+    caption = std::move(captionText);
 }
 
 void setpushbottntwo::mousePressEvent(QMouseEvent* event)

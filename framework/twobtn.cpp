@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QMouseEvent>
+#include <utility>
 
 twobtn::twobtn(QWidget* parent)
     : QPushButton(parent)
@@ -15,8 +16,8 @@ twobtn::twobtn(QWidget* parent)
 
 void twobtn::setImages(QString normal, QString press)
 {
-    normalImage = normal;
-    pressImage = press;
+    normalImage = std::move(normal);
+    pressImage = std::move(press);
     if (!applyButtonPicture(this, normalImage))
         qCDebug(lcPicture) << "加载图片失败";
 }

@@ -3,6 +3,7 @@
 #include "framework/FrameworkResources.h"
 
 #include <QPainter>
+#include <utility>
 
 vipbtn::vipbtn(QWidget* parent)
     : QPushButton(parent)
@@ -13,7 +14,7 @@ vipbtn::vipbtn(QWidget* parent)
 
 void vipbtn::setBadgeText(QString text)
 {
-    badgeText = text;
+    badgeText = std::move(text);
 }
 
 void vipbtn::paintEvent(QPaintEvent*)

@@ -4,6 +4,7 @@
 
 #include <QBitmap>
 #include <QPainter>
+#include <utility>
 
 vipcontrols::vipcontrols(QWidget* parent)
     : QWidget(parent)
@@ -13,17 +14,17 @@ vipcontrols::vipcontrols(QWidget* parent)
 
 void vipcontrols::setImagePath(QString path)
 {
-    imagePath = path;
+    imagePath = std::move(path);
     repaint();
 }
 
 void vipcontrols::setText(QString text)
 {
-    caption = text;
+    caption = std::move(text);
     repaint();
 }
 
-QPixmap vipcontrols::roundedPixmap(QPixmap source, int radius)
+QPixmap vipcontrols::roundedPixmap(const QPixmap& source, int radius)
 {
     if (source.isNull())
         return QPixmap();

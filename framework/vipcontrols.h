@@ -14,7 +14,7 @@ public:
     void setImagePath(QString path);
     void setText(QString text);
     // A round copy of the source, 2 x radius on a side.
-    static QPixmap roundedPixmap(QPixmap source, int radius);
+    static QPixmap roundedPixmap(const QPixmap& source, int radius);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

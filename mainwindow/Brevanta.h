@@ -32,6 +32,7 @@
 #include <memory>
 
 #include <optional>
+#include <utility>
 
 class BalanceListDialog;
 namespace platform {
@@ -166,7 +167,7 @@ public:
     // The VIP rules dialog, hidden, a child of the window; made on the first
     // call and sized as if it had lived through every DPI change before it.
     viprules* vipRules();
-    void setActivityLink(QString link) { currentActivityLink = link; }
+    void setActivityLink(QString link) { currentActivityLink = std::move(link); }
 
     // Which of the kept dialogs below are shown; before them, for they
     // report to it.
@@ -220,7 +221,7 @@ private:
 
     // ---- BrevantaDispatch.cpp ----
 public:
-    void savePicture(QByteArray bytes, CDatabind* binding);
+    void savePicture(const QByteArray& bytes, CDatabind* binding);
     void handleReplyCode(int code, const QString& message);
 
     // A failed reply's code and message go to handleReplyCode; true when the
@@ -608,10 +609,10 @@ public slots:
     // ---- BrevantaGames.cpp ----
 public:
     void buildPendingGameTiles();
-    void buildGameList(GameButtonInfo record);
+    void buildGameList(const GameButtonInfo& record);
     void buildFirstDirectoryMenu(QString id, QString name);
-    void buildGameMenu(QString id, QString name);
-    void buildMyGameMenu(QString id, QString name);
+    void buildGameMenu(const QString& id, const QString& name);
+    void buildMyGameMenu(const QString& id, const QString& name);
     void updateGameListHeight();
 
     // Every tile deleted, the grid's rows and the records emptied.
@@ -663,11 +664,11 @@ private:
 
     // ---- BrevantaGameDetail.cpp ----
 public:
-    void addGameDetailHeading(QString text, int pixelSize);
-    void addGameDetailLine(QString text);
+    void addGameDetailHeading(const QString& text, int pixelSize);
+    void addGameDetailLine(const QString& text);
 
     // 1 .bmp, 2 .png, 3 .jpg, 4 .jpeg, 5 .gif, 0 none: the first suffix found.
-    static int pictureKind(QString text);
+    static int pictureKind(const QString& text);
 
     // The detail's lines and video view deleted, then its layout.
     void clearGameDetail();
@@ -807,9 +808,9 @@ private slots:
 
     // ---- BrevantaMachineLink.cpp ----
 public:
-    void connectPathSocket(QByteArray startMessage);
-    void sendUserTokenToMachine(QByteArray body);
-    void sendTokenToMachine(QString text);
+    void connectPathSocket(const QByteArray& startMessage);
+    void sendUserTokenToMachine(const QByteArray& body);
+    void sendTokenToMachine(const QString& text);
     void sendHeartbeat();
 
     // The connections, the heartbeat and the running-status poll; its
@@ -1269,10 +1270,10 @@ private:
 
     // ---- BrevantaUpdate.cpp ----
 public:
-    void showUpdateBox(QString current, QString latest, const QString& content);
+    void showUpdateBox(const QString& current, const QString& latest, const QString& content);
     void showVersionCheckResult();
-    void showUpdateBoxManual(QString current, QString latest, const QString& content);
-    void showUpdateBoxTimed(QString current, QString latest, const QString& content);
+    void showUpdateBoxManual(const QString& current, const QString& latest, const QString& content);
+    void showUpdateBoxTimed(const QString& current, const QString& latest, const QString& content);
 
     // The automatic log-in, tried only with a token kept from an earlier run.
     void logInWithKeptToken();
@@ -1350,9 +1351,11 @@ public slots:
     void handleOneButtonReadReply(const QByteArray& bytes);
     void handleUnreadCountReply(const QByteArray& bytes);
     void on_informs_mail();
-    void get_MailNotices(QString noticeId, QString title, QString createTime, QString content, int readFlag);
-    void get_MailActivitys(QString noticeId, QString pictureUrl, QString summary, QString link);
-    void get_MailNotices2(QString title, QString content);
+    void get_MailNotices(QString noticeId, const QString& title, const QString& createTime,
+                         const QString& content, int readFlag);
+    void get_MailActivitys(const QString& noticeId, const QString& pictureUrl, const QString& summary,
+                           QString link);
+    void get_MailNotices2(const QString& title, const QString& content);
     void get_MailNoticeDetail();
     void get_MailActivitys2();
 
@@ -1374,7 +1377,7 @@ public slots:
     void show_on_viprulesbt2();
     void on_Integral_description();
     void handlePrefectInfoReply(const QByteArray& bytes);
-    void handleUserInformationReply(QByteArray bytes);
+    void handleUserInformationReply(const QByteArray& bytes);
     void on_vip_close2();
     void on_push_viprulesInfobt();
     void on_push_viprulesInfobt2();
@@ -1485,8 +1488,8 @@ public slots:
 
     // ---- BrevantaTasks.cpp ----
 public:
-    void buildTaskRows(QString name, int reward, int progress, int target, int taskType, int taskStatus,
-                       QString picture);
+    void buildTaskRows(const QString& name, int reward, int progress, int target, int taskType,
+                       int taskStatus, const QString& picture);
 
     Kept<LoginUseDialog> taskNoticeDialog{&keptDialogs};
     // The box of the daily tasks, their reward and the game wish. The tasks

@@ -243,7 +243,7 @@ void Brevanta::on_receiveUrlData(qob::MessageCatetory category, const QByteArray
     dispatchReply(int(category), bytes);
 }
 
-void Brevanta::savePicture(QByteArray bytes, CDatabind* binding)
+void Brevanta::savePicture(const QByteArray& bytes, CDatabind* binding)
 {
     // Stored on a worker; the binding on the reply goes with the reply, so a
     // copy of it waits for the file.
@@ -419,7 +419,7 @@ void Brevanta::handleBannerReply(const QByteArray& bytes)
         return;
     if (!reply.data.isArray())
         return;
-    for (const QJsonValue& element : qob::listEntries(reply.data)) {
+    for (const QJsonValue element : qob::listEntries(reply.data)) {
         const QJsonObject banner = element.toObject();
         ui.widget_26->addImage(records::text(banner, QStringLiteral("bannerUrl")),
                                records::text(banner, QStringLiteral("materialUrl")));

@@ -48,7 +48,7 @@ int decimalOrZero(const QString& text)
 
 } // namespace
 
-int Brevanta::pictureKind(QString text)
+int Brevanta::pictureKind(const QString& text)
 {
     const char* const suffixes[] = {".bmp", ".png", ".jpg", ".jpeg", ".gif"};
     for (int kind = 0; kind < 5; ++kind)
@@ -113,7 +113,7 @@ QLabel* textLine(const QString& text, int pixelSize)
 
 } // namespace
 
-void Brevanta::addGameDetailHeading(QString text, int pixelSize)
+void Brevanta::addGameDetailHeading(const QString& text, int pixelSize)
 {
     if (!gameDetailLayout)
         gameDetailLayout = new QVBoxLayout(ui.widget_video);
@@ -124,7 +124,7 @@ void Brevanta::addGameDetailHeading(QString text, int pixelSize)
     gameDetailLayout->addWidget(textLine(text, pixelSize));
 }
 
-void Brevanta::addGameDetailLine(QString text)
+void Brevanta::addGameDetailLine(const QString& text)
 {
     if (!gameDetailLayout)
         gameDetailLayout = new QVBoxLayout(ui.widget_video);

@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -46,7 +47,7 @@ void Brevanta::handleFirstDirectoryReply(const QByteArray& bytes)
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (passOnFailure(reply))
         return;
-    for (const QJsonValue& element : qob::listEntries(reply.data)) {
+    for (const QJsonValue element : qob::listEntries(reply.data)) {
         const QJsonObject directory = element.toObject();
         buildFirstDirectoryMenu(records::numberText(directory, QStringLiteral("id")),
                                 records::text(directory, QStringLiteral("directoryName")));
@@ -64,7 +65,7 @@ void Brevanta::handleFirstDirectoryReply(const QByteArray& bytes)
 void Brevanta::buildFirstDirectoryMenu(QString id, QString name)
 {
     auto* button = new LevelOnemenubt();
-    button->setTexts(id, name);
+    button->setTexts(std::move(id), std::move(name));
     if (!directoryMenuLayout)
         directoryMenuLayout = new QVBoxLayout(ui.widget_6);
     if (!firstDirectoryBuilt) {
@@ -130,12 +131,12 @@ LevelTwomenubt* makeSecondLevelTab(Brevanta& window, const QString& id, const QS
 
 } // namespace
 
-void Brevanta::buildGameMenu(QString id, QString name)
+void Brevanta::buildGameMenu(const QString& id, const QString& name)
 {
     connect(makeSecondLevelTab(*this, id, name), &QAbstractButton::toggled, this, &Brevanta::on_game_menu);
 }
 
-void Brevanta::buildMyGameMenu(QString id, QString name)
+void Brevanta::buildMyGameMenu(const QString& id, const QString& name)
 {
     connect(makeSecondLevelTab(*this, id, name), &QAbstractButton::toggled, this, &Brevanta::on_my_game_menu);
 }
@@ -308,7 +309,7 @@ void Brevanta::handleGamesPageReply(const QByteArray& bytes)
     appendGames(*this, reply.data);
 }
 
-void Brevanta::buildGameList(GameButtonInfo record)
+void Brevanta::buildGameList(const GameButtonInfo& record)
 {
     const int row = shownGames.size() / kTilesPerRow;
     if (!gameGridLayout)

@@ -30,7 +30,7 @@ void Brevanta::sendMachineMessage(quint16 type, const QByteArray& body)
         machineLink.send(QHostAddress(machineAddress), quint16(servicePort), type, body);
 }
 
-void Brevanta::connectPathSocket(QByteArray startMessage)
+void Brevanta::connectPathSocket(const QByteArray& startMessage)
 {
     sendMachineMessage(quint16(TesselFrameType::StartMessage), startMessage);
     if (attempt)
@@ -38,12 +38,12 @@ void Brevanta::connectPathSocket(QByteArray startMessage)
     machineLink.startStatusPoll();
 }
 
-void Brevanta::sendUserTokenToMachine(QByteArray body)
+void Brevanta::sendUserTokenToMachine(const QByteArray& body)
 {
     sendMachineMessage(quint16(TesselFrameType::UserToken), body);
 }
 
-void Brevanta::sendTokenToMachine(QString text)
+void Brevanta::sendTokenToMachine(const QString& text)
 {
     sendMachineMessage(quint16(TesselFrameType::LoginToken), text.toLocal8Bit());
 }

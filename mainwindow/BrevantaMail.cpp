@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -106,7 +107,7 @@ void Brevanta::handleNoticesReply(const QByteArray& bytes)
         return;
     const QJsonObject data = reply.data.toObject();
     noticePageCount = records::number(data, QStringLiteral("pages"));
-    for (const QJsonValue& element : qob::listEntries(data.value(QLatin1String("list")))) {
+    for (const QJsonValue element : qob::listEntries(data.value(QLatin1String("list")))) {
         const QJsonObject notice = element.toObject();
         get_MailNotices(QString::number(records::number(notice, QStringLiteral("noticeId"))),
                         records::text(notice, QStringLiteral("title")),
@@ -123,14 +124,14 @@ void Brevanta::handleNoticesReply(const QByteArray& bytes)
         scrollListsToTop(mailBox);
 }
 
-void Brevanta::get_MailNotices(QString noticeId, QString title, QString createTime, QString content,
-                               int readFlag)
+void Brevanta::get_MailNotices(QString noticeId, const QString& title, const QString& createTime,
+                               const QString& content, int readFlag)
 {
     // Rows live in the box; a reply before the box exists has nowhere to go.
     if (!mailBox)
         return;
     auto* row = new mailbtui;
-    row->setNotice(noticeId, title, createTime, content, readFlag);
+    row->setNotice(std::move(noticeId), title, createTime, content, readFlag);
     if (!noticeListLayout)
         noticeListLayout = new QVBoxLayout(mailBox->ui->widget_4);
     noticeListLayout->addWidget(row);
@@ -157,7 +158,7 @@ void Brevanta::handleNoticeDetailReply(const QByteArray& bytes)
     http->getIndexUnreadCount(sessionToken());
 }
 
-void Brevanta::get_MailNotices2(QString title, QString content)
+void Brevanta::get_MailNotices2(const QString& title, const QString& content)
 {
     if (!mailBox)
         return;
@@ -174,7 +175,7 @@ void Brevanta::handleActivitiesReply(const QByteArray& bytes)
     if (!opened(this, "activities", bytes, reply))
         return;
     const QJsonObject data = reply.data.toObject();
-    for (const QJsonValue& element : qob::listEntries(data.value(QLatin1String("list")))) {
+    for (const QJsonValue element : qob::listEntries(data.value(QLatin1String("list")))) {
         const QJsonObject activity = element.toObject();
         QString picture = records::text(activity, QStringLiteral("floatingWindowUrl"));
         if (picture.isEmpty())
@@ -186,14 +187,15 @@ void Brevanta::handleActivitiesReply(const QByteArray& bytes)
     qob::HttpMgr::instance()->getIndexUnreadCount(sessionToken());
 }
 
-void Brevanta::get_MailActivitys(QString noticeId, QString pictureUrl, QString summary, QString link)
+void Brevanta::get_MailActivitys(const QString& noticeId, const QString& pictureUrl, const QString& summary,
+                                 QString link)
 {
     // The parameter holds the activity's code.
     const QString& code = noticeId;
     if (code == QLatin1String("activityRegister") || !mailBox)
         return;
     auto* row = new mailbtui;
-    row->setActivity(code, pictureUrl, summary, link);
+    row->setActivity(code, pictureUrl, summary, std::move(link));
     if (!activityListLayout)
         activityListLayout = new QVBoxLayout(mailBox->ui->widget_6);
     activityListLayout->addWidget(row);

@@ -70,7 +70,7 @@ void Brevanta::fillNodeNames(QComboBox* selector, const QByteArray& bytes)
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (passOnFailure(reply))
         return;
-    for (const QJsonValue& element : qob::listEntries(reply.data)) {
+    for (const QJsonValue element : qob::listEntries(reply.data)) {
         const QJsonObject node = element.toObject();
         selector->addItem(records::text(node, QStringLiteral("name")),
                           records::number(node, QStringLiteral("nodeId")));

@@ -40,7 +40,7 @@ void Brevanta::handlePopupWindowActivityReply(const QByteArray& bytes)
     const QJsonValue data = qob::HttpMgr::toJsonObject(bytes).value(QStringLiteral("data"));
     if (!data.isArray())
         return;
-    for (const QJsonValue& value : qob::listEntries(data)) {
+    for (const QJsonValue value : qob::listEntries(data)) {
         const QJsonObject entry = value.toObject();
         const QString uniqueCode = records::text(entry, QStringLiteral("uniqueCode"));
         const QString picture = records::text(entry, QStringLiteral("imgUrl"));

@@ -61,7 +61,7 @@ void Brevanta::handleProductDetailReply(const QByteArray& bytes)
                    {"banner2List", &qob::StatusMgr::setImage5},
                    {"banner3List", &qob::StatusMgr::setImage6}};
     for (const auto& banner : banners)
-        for (const QJsonValue& entry : qob::listEntries(data.value(QLatin1String(banner.list))))
+        for (const QJsonValue entry : qob::listEntries(data.value(QLatin1String(banner.list))))
             (holder->*banner.setImage)(records::text(entry.toObject(), QStringLiteral("bannerUrl")));
 }
 

@@ -40,7 +40,7 @@ void Brevanta::show_on_vipinit()
     accountInfoDialog->show();
 }
 
-void Brevanta::handleUserInformationReply(QByteArray bytes)
+void Brevanta::handleUserInformationReply(const QByteArray& bytes)
 {
     const qob::ReplyEnvelope reply = qob::readEnvelope(bytes);
     if (passOnFailure(reply))

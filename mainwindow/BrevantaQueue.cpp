@@ -46,7 +46,7 @@ QString Brevanta::storeAssignment(const QJsonObject& data)
     startPort = QString::number(records::number(data, QStringLiteral("port")) - 8);
     servicePort = records::number(data, QStringLiteral("servicePort"));
     state->setMachineAuthToken(machineToken);
-    const QString gamePath = records::text(data, QStringLiteral("gamePath"));
+    QString gamePath = records::text(data, QStringLiteral("gamePath"));
     machineStartMessage =
         buildStartMessage(gamePath, userInfo.value(QStringLiteral("phone")), state->sessionToken());
     machineId = QString::number(records::number(data, QStringLiteral("machineId")));

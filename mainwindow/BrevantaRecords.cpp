@@ -101,7 +101,7 @@ void fillProduct(ProductInfo& product, const QJsonObject& data)
 QList<GameButtonInfo> gamesFrom(const QJsonObject& data)
 {
     QList<GameButtonInfo> games;
-    for (const QJsonValue& element : qob::listEntries(data.value(QStringLiteral("list"))))
+    for (const QJsonValue element : qob::listEntries(data.value(QStringLiteral("list"))))
         games << gameFrom(element.toObject());
     return games;
 }
@@ -109,7 +109,7 @@ QList<GameButtonInfo> gamesFrom(const QJsonObject& data)
 QList<DeployInfo> deploysFrom(const QJsonObject& data)
 {
     QList<DeployInfo> deploys;
-    for (const QJsonValue& element : qob::listEntries(data.value(QStringLiteral("deployList"))))
+    for (const QJsonValue element : qob::listEntries(data.value(QStringLiteral("deployList"))))
         deploys << deployFrom(element.toObject());
     return deploys;
 }
@@ -117,7 +117,7 @@ QList<DeployInfo> deploysFrom(const QJsonObject& data)
 QList<NodeInfo> nodesFrom(const QJsonValue& data)
 {
     QList<NodeInfo> nodes;
-    for (const QJsonValue& element : qob::listEntries(data))
+    for (const QJsonValue element : qob::listEntries(data))
         nodes << nodeFrom(element.toObject());
     return nodes;
 }

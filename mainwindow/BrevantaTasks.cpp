@@ -17,6 +17,7 @@
 #include <QDebug>
 #include <QGridLayout>
 #include <QJsonArray>
+#include <utility>
 
 namespace {
 
@@ -74,7 +75,7 @@ void Brevanta::handleYundouTaskListReply(const QByteArray& bytes)
     const QJsonValue list = data.value(QStringLiteral("cloudYundouTaskVoList"));
     if (!list.isArray())
         return;
-    for (const QJsonValue& value : qob::listEntries(list)) {
+    for (const QJsonValue value : qob::listEntries(list)) {
         const QJsonObject task = value.toObject();
         const bool byOnlineTime = records::number(task, QStringLiteral("isSeeDuration")) == 1;
         const int progress = records::number(task, byOnlineTime ? QStringLiteral("duration")
@@ -89,8 +90,8 @@ void Brevanta::handleYundouTaskListReply(const QByteArray& bytes)
     }
 }
 
-void Brevanta::buildTaskRows(QString name, int reward, int progress, int target, int taskType, int taskStatus,
-                             QString picture)
+void Brevanta::buildTaskRows(const QString& name, int reward, int progress, int target, int taskType,
+                             int taskStatus, const QString& picture)
 {
     QWidget* host = taskBox->ui->widget_81;
     if (!taskGrid)

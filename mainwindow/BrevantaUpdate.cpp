@@ -96,7 +96,7 @@ void Brevanta::openUpdateDialog()
     updateDialog->startDownload(userInfo.value(QStringLiteral("downloadUrl")));
 }
 
-void Brevanta::showUpdateBox(QString current, QString latest, const QString& content)
+void Brevanta::showUpdateBox(const QString& current, const QString& latest, const QString& content)
 {
     auto box = std::make_unique<qob::UpdateboxDialog>(this);
     flagMap[QStringLiteral("zhemu")] = true;
@@ -172,7 +172,7 @@ void Brevanta::showVersionCheckResult()
         showMessageDialog(QString(), QStringLiteral("您当前已是最新版本"), QString());
 }
 
-void Brevanta::showUpdateBoxManual(QString current, QString latest, const QString& content)
+void Brevanta::showUpdateBoxManual(const QString& current, const QString& latest, const QString& content)
 {
     auto box = std::make_unique<qob::UpdateboxDialog>(this);
     box->setVersionInfo(current, latest, content);
@@ -182,7 +182,7 @@ void Brevanta::showUpdateBoxManual(QString current, QString latest, const QStrin
     updateDialog->show();
 }
 
-void Brevanta::showUpdateBoxTimed(QString current, QString latest, const QString& content)
+void Brevanta::showUpdateBoxTimed(const QString& current, const QString& latest, const QString& content)
 {
     auto box = std::make_unique<qob::UpdateboxDialog>(this);
     box->setVersionInfo(current, latest, content);

@@ -54,6 +54,8 @@ public:
         return *this;
     }
     Kept& operator=(std::nullptr_t) { return *this = static_cast<T*>(nullptr); }
+    // Safe on itself: the pointer's assignment returns early when nothing changes.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     Kept& operator=(const Kept& other) { return *this = other.data(); }
 
     T* data() const { return m_pointer.data(); }

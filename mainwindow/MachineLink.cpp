@@ -72,7 +72,7 @@ QByteArray MachineLink::takeHeartbeatAnswer()
 {
     if (!m_heartbeat)
         return {};
-    const QByteArray answer = m_heartbeat->read(maxAnswer);
+    QByteArray answer = m_heartbeat->read(maxAnswer);
     // Detached first: nothing the goodbye emits reaches this link.
     m_heartbeat->disconnect(this);
     m_heartbeat->disconnectFromHost();

@@ -115,7 +115,7 @@ void DataReceive::sendToken()
         m_socket->sendTextMessage(m_message);
 }
 
-void DataReceive::onTextReceived(QString msg)
+void DataReceive::onTextReceived(const QString& msg)
 {
     m_silenceCount = 0;
     qCDebug(lcPush).noquote() << QStringLiteral("----------------data-----------------");

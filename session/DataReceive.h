@@ -52,7 +52,7 @@ public slots:
 
 private slots:
     void onConnected();
-    void onTextReceived(QString msg);
+    void onTextReceived(const QString& msg);
     void onDisConnected();
 
 private:

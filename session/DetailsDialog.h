@@ -22,10 +22,10 @@ public:
     explicit DetailsDialog(QWidget* parent = nullptr);
     ~DetailsDialog() override;
 
-    void startPayPerUseClock(QString cost);
-    void startFreeTimeClock(QString cost, int freeMinutes);
-    void startPackageClock(QString cost, int packageMinutes);
-    void startPeriodCardClock(QString cost, int cardMinutes);
+    void startPayPerUseClock(const QString& cost);
+    void startFreeTimeClock(const QString& cost, int freeMinutes);
+    void startPackageClock(const QString& cost, int packageMinutes);
+    void startPeriodCardClock(const QString& cost, int cardMinutes);
     void setBalance();
     void setRemainingMinutes(int minutes);
     void refresh();

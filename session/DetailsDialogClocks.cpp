@@ -39,24 +39,24 @@ void DetailsDialog::showMoneyLabels()
     setBalance();
 }
 
-void DetailsDialog::startPayPerUseClock(QString cost)
+void DetailsDialog::startPayPerUseClock(const QString& cost)
 {
     startClock(m_payClock, cost);
 }
 
-void DetailsDialog::startFreeTimeClock(QString cost, int freeMinutes)
+void DetailsDialog::startFreeTimeClock(const QString& cost, int freeMinutes)
 {
     m_freeMinutes = freeMinutes;
     startClock(m_freeClock, cost);
 }
 
-void DetailsDialog::startPackageClock(QString cost, int packageMinutes)
+void DetailsDialog::startPackageClock(const QString& cost, int packageMinutes)
 {
     m_packageMinutes = packageMinutes;
     startClock(m_packageClock, cost);
 }
 
-void DetailsDialog::startPeriodCardClock(QString cost, int cardMinutes)
+void DetailsDialog::startPeriodCardClock(const QString& cost, int cardMinutes)
 {
     m_freeMinutes = cardMinutes;
     startClock(m_cardClock, cost);

@@ -12,7 +12,7 @@ QString streamClientProgram()
 {
     if (!g_override.isEmpty())
         return g_override;
-    const QString setting = QStringLiteral(LUMORA_STREAM_CLIENT);
+    QString setting = QStringLiteral(LUMORA_STREAM_CLIENT);
     if (!setting.isEmpty())
         return setting;
     return QCoreApplication::applicationDirPath() + QStringLiteral("/qelvo/qelvo");

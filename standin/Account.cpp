@@ -30,7 +30,7 @@ QJsonObject pageOf(const QJsonArray& rows, const Request& request,
 
 QJsonObject zoneOf(int productId)
 {
-    for (const QJsonValue& zone : products())
+    for (const QJsonValue zone : products())
         if (zone.toObject().value("id").toInt() == productId)
             return zone.toObject();
     return QJsonObject();
@@ -41,7 +41,7 @@ double tierGift(double money, const QString& activityType)
 {
     if (activityType.isEmpty())
         return 0;
-    for (const QJsonValue& tier : rechargeTiers().value("list").toArray())
+    for (const QJsonValue tier : rechargeTiers().value("list").toArray())
         if (tier.toObject().value("rechargeMoney").toDouble() == money)
             return tier.toObject().value("giftMoney").toDouble();
     return 0;
@@ -51,7 +51,7 @@ double tierPaid(double money, const QString& activityType)
 {
     if (activityType.isEmpty())
         return money;
-    for (const QJsonValue& tier : rechargeTiers().value("list").toArray())
+    for (const QJsonValue tier : rechargeTiers().value("list").toArray())
         if (tier.toObject().value("rechargeMoney").toDouble() == money)
             return tier.toObject().value("actualPayMoney").toDouble();
     return money;
@@ -309,7 +309,7 @@ Reply Account::makeOrder(const Request& request, const QByteArray& path)
     }
     if (path.endsWith("/limitActivityPay")) {
         const int cardType = request.queryValue(QStringLiteral("cardType")).toInt();
-        for (const QJsonValue& card : cycleCards()) {
+        for (const QJsonValue card : cycleCards()) {
             if (card.toObject().value("cardType").toInt() != cardType)
                 continue;
             static const char* const names[] = {"", "", "周卡", "月卡", "季卡"};

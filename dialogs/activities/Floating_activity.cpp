@@ -26,7 +26,7 @@ Floating_activity::Floating_activity(QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void Floating_activity::setImageUrl(QString url)
+void Floating_activity::setImageUrl(const QString& url)
 {
     WidgetPictureDownload::start(this, url, this, &Floating_activity::replyFinished);
 }

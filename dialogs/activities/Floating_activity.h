@@ -18,7 +18,7 @@ public:
 
     // Downloads the picture and shows it once stored; a failed download
     // leaves the icon as it was.
-    void setImageUrl(QString url);
+    void setImageUrl(const QString& url);
 
 signals:
     void show_fuchuang();

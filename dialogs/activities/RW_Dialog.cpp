@@ -32,8 +32,8 @@ RW_Dialog::~RW_Dialog()
     delete ui;
 }
 
-void RW_Dialog::setTask(QString name, int reward, int done, int target, int taskType, int taskStatus,
-                        QString pictureUrl)
+void RW_Dialog::setTask(const QString& name, int reward, int done, int target, int taskType, int taskStatus,
+                        const QString& pictureUrl)
 {
     ui->RW_wenan->setText(name);
     ui->RW_yundou->setText(QString::number(reward));

@@ -16,8 +16,8 @@ public:
     explicit RW_Dialog(QWidget* parent = nullptr);
     ~RW_Dialog() override;
 
-    void setTask(QString name, int reward, int done, int target, int taskType, int taskStatus,
-                 QString pictureUrl);
+    void setTask(const QString& name, int reward, int done, int target, int taskType, int taskStatus,
+                 const QString& pictureUrl);
 
     // One claim at a time over all rows: the session store holds one reward,
     // so a second claim before the first reply would show the wrong amount.

@@ -107,7 +107,7 @@ void SignInDialog::markDaySigned(int day)
 }
 
 void SignInDialog::setRewardInfo(int signStatus, int continuousDays, int receiveCost, double lastCost,
-                                 QString signRole)
+                                 const QString& signRole)
 {
     Q_UNUSED(signStatus)
     ui->label_3->setText(QStringLiteral("%1").arg(continuousDays));

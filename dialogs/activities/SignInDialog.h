@@ -29,7 +29,7 @@ public:
     // A day whose cell would fall outside the grid is skipped.
     void markDaySigned(int day);
     void setRewardInfo(int signStatus, int continuousDays, int receiveCost, double lastCost,
-                       QString signRole);
+                       const QString& signRole);
     // The month on screen: a signed-days reply marks only days of this month.
     int year() const { return m_year; }
     int month() const { return m_month; }

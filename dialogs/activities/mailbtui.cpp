@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPixmap>
+#include <utility>
 
 using qob::WidgetPictureDownload;
 
@@ -37,10 +38,11 @@ mailbtui::~mailbtui()
     delete ui;
 }
 
-void mailbtui::setNotice(QString noticeId, QString title, QString createTime, QString content, int readFlag)
+void mailbtui::setNotice(QString noticeId, const QString& title, const QString& createTime,
+                         const QString& content, int readFlag)
 {
     ui->label->setStyleSheet(readFlag != 0 ? kRead : kUnread);
-    m_noticeId = noticeId;
+    m_noticeId = std::move(noticeId);
     ui->label_3->setText(createTime);
     // The title keeps to its own room, at most its label's width and clear of
     // the date; the whole of a shortened one shows over the row.
@@ -57,12 +59,13 @@ void mailbtui::setNotice(QString noticeId, QString title, QString createTime, QS
     ui->label_4->setText(kLines.arg(content));
 }
 
-void mailbtui::setActivity(QString uniqueCode, QString pictureUrl, QString summary, QString activityUrl)
+void mailbtui::setActivity(QString uniqueCode, const QString& pictureUrl, const QString& summary,
+                           QString activityUrl)
 {
     ui->label_5->setText(kLines.arg(summary));
     ui->stackedWidget->setCurrentIndex(1);
-    m_activityUrl = activityUrl;
-    m_uniqueCode = uniqueCode;
+    m_activityUrl = std::move(activityUrl);
+    m_uniqueCode = std::move(uniqueCode);
     if (!m_pictureShown)
         WidgetPictureDownload::start(this, pictureUrl, this, &mailbtui::replyFinished);
 }

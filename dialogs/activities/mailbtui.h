@@ -19,8 +19,10 @@ public:
     explicit mailbtui(QWidget* parent = nullptr);
     ~mailbtui() override;
 
-    void setNotice(QString noticeId, QString title, QString createTime, QString content, int readFlag);
-    void setActivity(QString uniqueCode, QString pictureUrl, QString summary, QString activityUrl);
+    void setNotice(QString noticeId, const QString& title, const QString& createTime, const QString& content,
+                   int readFlag);
+    void setActivity(QString uniqueCode, const QString& pictureUrl, const QString& summary,
+                     QString activityUrl);
 
     QString noticeId() const { return m_noticeId; }
     QString activityUrl() const { return m_activityUrl; }

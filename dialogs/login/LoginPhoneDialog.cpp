@@ -250,7 +250,7 @@ void LoginPhoneDialog::on_jump_weixin_success() {}
 
 void LoginPhoneDialog::on_jump_qq_success() {}
 
-void LoginPhoneDialog::show_loginphone_messagebox_for_yes(QString content)
+void LoginPhoneDialog::show_loginphone_messagebox_for_yes(const QString& content)
 {
     for (QLabel* label : {ui->label_error, ui->label_error_2}) {
         label->setText(content);

@@ -50,7 +50,7 @@ public slots:
     void on_jump_bind_success();
     void on_jump_weixin_success();
     void on_jump_qq_success();
-    void show_loginphone_messagebox_for_yes(QString content);
+    void show_loginphone_messagebox_for_yes(const QString& content);
     void onClicked();
 
 protected:

@@ -26,6 +26,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
+#include <utility>
 
 namespace {
 
@@ -152,14 +153,14 @@ void LoginUseDialog::placeTitleBar()
 
 // ---- page operations ----
 
-void LoginUseDialog::showCostPage(QString amount, QString duration)
+void LoginUseDialog::showCostPage(const QString& amount, const QString& duration)
 {
     ui->stackedWidget->setCurrentIndex(0);
     ui->label_12->setText(amount + QStringLiteral("云币"));
     ui->label_14->setText(duration);
 }
 
-void LoginUseDialog::setGameReminder(QString area, QString billing)
+void LoginUseDialog::setGameReminder(const QString& area, const QString& billing)
 {
     const bool game = qob::AsynMgr::instance()->isGameMode();
     ui->mian_label_3->setText(game ? QStringLiteral("游戏提醒") : QStringLiteral("上机提醒"));
@@ -169,7 +170,7 @@ void LoginUseDialog::setGameReminder(QString area, QString billing)
     ui->label_18->setText(billing);
 }
 
-void LoginUseDialog::showGoOnlinePage(QString area, QString price, QString hours)
+void LoginUseDialog::showGoOnlinePage(const QString& area, const QString& price, const QString& hours)
 {
     ui->stackedWidget->setCurrentIndex(2);
     ui->label_6->setText(area);
@@ -177,13 +178,13 @@ void LoginUseDialog::showGoOnlinePage(QString area, QString price, QString hours
     ui->label_10->setText(hours);
 }
 
-void LoginUseDialog::showMessagePage(QString text)
+void LoginUseDialog::showMessagePage(const QString& text)
 {
     ui->stackedWidget->setCurrentIndex(3);
     ui->label_19->setText(text);
 }
 
-void LoginUseDialog::showMessagePageWithButton(QString text, QString caption)
+void LoginUseDialog::showMessagePageWithButton(const QString& text, const QString& caption)
 {
     showMessagePage(text);
     ui->pushButton_6->setText(caption);
@@ -195,7 +196,7 @@ void LoginUseDialog::showRestartPage()
     startRestartProgress();
 }
 
-void LoginUseDialog::showQueuePage(QString position)
+void LoginUseDialog::showQueuePage(const QString& position)
 {
     ui->stackedWidget->setCurrentIndex(6);
     ui->label_26->setText(position);
@@ -212,7 +213,7 @@ void LoginUseDialog::showBillingModePage()
     ui->stackedWidget->setCurrentIndex(8);
 }
 
-void LoginUseDialog::setGameReminderMinutes(QString area, QString minutes)
+void LoginUseDialog::setGameReminderMinutes(const QString& area, const QString& minutes)
 {
     const bool game = qob::AsynMgr::instance()->isGameMode();
     ui->mian_label_7->setText(game ? QStringLiteral("游戏提醒") : QStringLiteral("上机提醒"));
@@ -239,7 +240,7 @@ void LoginUseDialog::setExitTexts(int seconds, int minutes, int hours)
 
 void LoginUseDialog::setScrollTexts(QStringList lines)
 {
-    ui->widget_52->setTexts(lines);
+    ui->widget_52->setTexts(std::move(lines));
 }
 
 // ---- timers ----
@@ -447,7 +448,7 @@ QString LoginUseDialog::randomString(int length)
     return out;
 }
 
-void LoginUseDialog::loadImage(QString url)
+void LoginUseDialog::loadImage(const QString& url)
 {
     // Whatever is still on its way belongs to an older activity.
     latestPictureReply = nullptr;

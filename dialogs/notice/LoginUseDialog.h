@@ -27,16 +27,16 @@ public:
     QString activityUrl() const { return activityLink; }
     void setActivityUrl(const QString& url) { activityLink = url; }
 
-    void showCostPage(QString amount, QString duration);
-    void setGameReminder(QString area, QString billing);
-    void showGoOnlinePage(QString area, QString price, QString hours);
-    void showMessagePage(QString text);
-    void showMessagePageWithButton(QString text, QString caption);
+    void showCostPage(const QString& amount, const QString& duration);
+    void setGameReminder(const QString& area, const QString& billing);
+    void showGoOnlinePage(const QString& area, const QString& price, const QString& hours);
+    void showMessagePage(const QString& text);
+    void showMessagePageWithButton(const QString& text, const QString& caption);
     void showRestartPage();
-    void showQueuePage(QString position);
+    void showQueuePage(const QString& position);
     void showQueueReadyPage();
     void showBillingModePage();
-    void setGameReminderMinutes(QString area, QString minutes);
+    void setGameReminderMinutes(const QString& area, const QString& minutes);
     void showResumePackagePage();
     void setExitTexts(int seconds, int minutes, int hours);
     void setScrollTexts(QStringList lines);
@@ -45,7 +45,7 @@ public:
     // Fetches the activity picture for stack index 21 and shows it on
     // pushButton_30 once stored. Only http and https addresses are fetched;
     // a later call supersedes an earlier one still under way.
-    void loadImage(QString url);
+    void loadImage(const QString& url);
     // A transfer that moves no byte for this long ends; 30 s unless a test shortens it.
     // `length` letters and digits from the process-wide generator.
     static QString randomString(int length);

@@ -21,7 +21,7 @@ QString payAmountText()
 
 QString takePayAmountText()
 {
-    const QString amount = payAmountText();
+    QString amount = payAmountText();
     qob::AsynMgr::instance()->setMonthCardPay(0);
     return amount;
 }

@@ -154,7 +154,7 @@ void BalanceListDialog::hideNoData()
         m_noDataLabel->hide();
 }
 
-void BalanceListDialog::addSelectType(QString name)
+void BalanceListDialog::addSelectType(const QString& name)
 {
     Q_UNUSED(name)
 }

@@ -29,15 +29,15 @@ public:
     void resetPagers();
     void showNoData();
     void hideNoData();
-    void addSelectType(QString name);
+    void addSelectType(const QString& name);
 
     // One record into row `row` (0 to 9; other rows write no cell), and the
     // reply's page figures into the pager.
-    void fillUseBillPage(int row, QString orderNo, QString productName, int money, QString type,
+    void fillUseBillPage(int row, const QString& orderNo, QString productName, int money, QString type,
                          QString consumeTime, QString endTime, int pages, int pageNum);
     void fillRechargePage(int row, double amount, int useIntegral, double actualPayAmount,
                           int actualArrivalCurrency, QString rechargeWayString, QString statusString,
-                          QString arrivalTimeString, int pages, int pageNum);
+                          const QString& arrivalTimeString, int pages, int pageNum);
     void fillCyclePurchasePage(int row, QString cardType, QString exchangeCode, double payPrice,
                                int bargainDuration, QString payTime, QString endTime, int pages, int pageNum);
     void fillCycleUsePage(int row, QString productName, QString cardType, int billDuration,

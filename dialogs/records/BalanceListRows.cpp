@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -59,7 +60,7 @@ void BalanceListDialog::applyPageFigures(ButtonTable& buttons, int pages, int pa
         bar->setGeometry(place.x, 600, place.width, 30);
 }
 
-void BalanceListDialog::fillUseBillPage(int row, QString orderNo, QString productName, int money,
+void BalanceListDialog::fillUseBillPage(int row, const QString& orderNo, QString productName, int money,
                                         QString type, QString consumeTime, QString endTime, int pages,
                                         int pageNum)
 {
@@ -69,12 +70,13 @@ void BalanceListDialog::fillUseBillPage(int row, QString orderNo, QString produc
     // Long order numbers wrap at the space.
     const QString order = QStringLiteral("%1 %2").arg(orderNo.left(OrderNoHead), orderNo.mid(OrderNoHead));
     writeRow(ui->widget_2, UseBillStems, "", row + 1,
-             {order, productName, type, QString::number(money), consumeTime, endTime});
+             {order, std::move(productName), std::move(type), QString::number(money), std::move(consumeTime),
+              std::move(endTime)});
 }
 
 void BalanceListDialog::fillRechargePage(int row, double amount, int useIntegral, double actualPayAmount,
                                          int actualArrivalCurrency, QString rechargeWayString,
-                                         QString statusString, QString arrivalTimeString, int pages,
+                                         QString statusString, const QString& arrivalTimeString, int pages,
                                          int pageNum)
 {
     applyPageFigures(m_rechargeButtons, pages, pageNum);
@@ -83,7 +85,8 @@ void BalanceListDialog::fillRechargePage(int row, double amount, int useIntegral
     const QString arrival = arrivalTimeString.isEmpty() ? QStringLiteral("/") : arrivalTimeString;
     writeRow(ui->widget, RechargeStems, "", row + 1,
              {formatAmount(amount), QString::number(useIntegral), formatAmount(actualPayAmount),
-              QString::number(actualArrivalCurrency), rechargeWayString, statusString, arrival});
+              QString::number(actualArrivalCurrency), std::move(rechargeWayString), std::move(statusString),
+              arrival});
 }
 
 void BalanceListDialog::fillCyclePurchasePage(int row, QString cardType, QString exchangeCode,
@@ -93,9 +96,9 @@ void BalanceListDialog::fillCyclePurchasePage(int row, QString cardType, QString
     applyPageFigures(m_cardPurchaseButtons, pages, pageNum);
     if (row < 0 || row >= RowCount)
         return;
-    writeRow(
-        ui->widget_9, CardStems, "_2", row + 1,
-        {cardType, exchangeCode, formatAmount(payPrice), QString::number(bargainDuration), payTime, endTime});
+    writeRow(ui->widget_9, CardStems, "_2", row + 1,
+             {std::move(cardType), std::move(exchangeCode), formatAmount(payPrice),
+              QString::number(bargainDuration), std::move(payTime), std::move(endTime)});
 }
 
 void BalanceListDialog::fillCycleUsePage(int row, QString productName, QString cardType, int billDuration,
@@ -106,8 +109,8 @@ void BalanceListDialog::fillCycleUsePage(int row, QString productName, QString c
     if (row < 0 || row >= RowCount)
         return;
     writeRow(ui->widget_8, CardStems, "_3", row + 1,
-             {productName, cardType, QString::number(billDuration), QString::number(remainDuration),
-              billBeginTime, billEndTime});
+             {std::move(productName), std::move(cardType), QString::number(billDuration),
+              QString::number(remainDuration), std::move(billBeginTime), std::move(billEndTime)});
 }
 
 void BalanceListDialog::padRecordCells()

@@ -37,8 +37,8 @@ viprules::~viprules()
     delete ui;
 }
 
-void viprules::setLevelRow(int index, QString level, QString discount, QString draws, QString points,
-                           QString reward)
+void viprules::setLevelRow(int index, const QString& level, const QString& discount, const QString& draws,
+                           const QString& points, const QString& reward)
 {
     struct Row
     {
@@ -72,7 +72,7 @@ void viprules::setLevelRow(int index, QString level, QString discount, QString d
     row.reward->setText(reward.isEmpty() ? kNone : reward);
 }
 
-void viprules::setOneOffTier(int index, QString amount)
+void viprules::setOneOffTier(int index, const QString& amount)
 {
     QLabel* label = nullptr;
     switch (index) {

@@ -18,10 +18,10 @@ public:
     ~viprules() override;
 
     // Row of level index + 1 (index 0 to 11); "0" and an empty reward show "无".
-    void setLevelRow(int index, QString level, QString discount, QString draws, QString points,
-                     QString reward);
+    void setLevelRow(int index, const QString& level, const QString& discount, const QString& draws,
+                     const QString& points, const QString& reward);
     // Amount of the V1, V3, V5 or V9 tier (index 0, 2, 4 or 8), followed by "元".
-    void setOneOffTier(int index, QString amount);
+    void setOneOffTier(int index, const QString& amount);
 
     Ui_vip_rules* ui;
 

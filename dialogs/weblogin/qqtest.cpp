@@ -3,7 +3,7 @@
 #include "dialogs/weblogin/WebLoginResources.h"
 #include "dialogs/weblogin/WebLoginWindow.h"
 
-qqtest::qqtest(QString url, QWidget* parent)
+qqtest::qqtest(const QString& url, QWidget* parent)
     : CFramelessWindow(parent)
 {
     ensureWebLoginResources();

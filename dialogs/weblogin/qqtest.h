@@ -14,7 +14,7 @@ class qqtest : public CFramelessWindow
     Q_OBJECT
 public:
     // url: the log-in page, loaded once at construction.
-    explicit qqtest(QString url, QWidget* parent = nullptr);
+    explicit qqtest(const QString& url, QWidget* parent = nullptr);
     ~qqtest() override;
 
     Ui_qqtestClass ui;

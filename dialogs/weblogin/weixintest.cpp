@@ -3,7 +3,7 @@
 #include "dialogs/weblogin/WebLoginResources.h"
 #include "dialogs/weblogin/WebLoginWindow.h"
 
-weixintest::weixintest(QString url, QWidget* parent)
+weixintest::weixintest(const QString& url, QWidget* parent)
     : CFramelessWindow(parent)
 {
     ensureWebLoginResources();

@@ -14,7 +14,7 @@ class weixintest : public CFramelessWindow
     Q_OBJECT
 public:
     // url: the log-in page, loaded once at construction.
-    explicit weixintest(QString url, QWidget* parent = nullptr);
+    explicit weixintest(const QString& url, QWidget* parent = nullptr);
     ~weixintest() override;
 
     Ui_weixintestClass ui;

@@ -134,10 +134,10 @@ void TestPictureStore::hostilePictures_data()
         << encode(QImage(8, 4097, QImage::Format_RGB32), "PNG") << false << false << false;
     // Bytes after a picture's end are no part of it; the bound counts them.
     QByteArray padded = encode(ramps(64, QImage::Format_RGB32), "PNG");
-    padded.append(QByteArray(qob::kMaxPictureBytes + 1 - padded.size(), '\0'));
+    padded.append(QByteArray(int(qob::kMaxPictureBytes + 1 - padded.size()), '\0'));
     QTest::newRow("10 MB and one byte") << padded << false << false << false;
     QByteArray full = encode(ramps(64, QImage::Format_RGB32), "PNG");
-    full.append(QByteArray(qob::kMaxPictureBytes - full.size(), '\0'));
+    full.append(QByteArray(int(qob::kMaxPictureBytes - full.size()), '\0'));
     QTest::newRow("10 MB") << full << true << true << true;
     QTest::newRow("1600 a side, 8 bits a channel")
         << encode(ramps(1600, QImage::Format_RGB32), "PNG") << true << true << true;

@@ -59,6 +59,8 @@ void TestThreadPool::concurrentFirstUsesShareOnePool()
         std::atomic<int> ready{0};
         std::atomic<bool> go{false};
         std::vector<std::future<ThreadPool*>> results;
+        results.reserve(4);
+
         for (int i = 0; i < 4; ++i)
             results.push_back(std::async(std::launch::async, [&] {
                 ++ready;

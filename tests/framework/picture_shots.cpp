@@ -31,7 +31,7 @@ static QByteArray encode(const QImage& image, const char* format)
 }
 
 // A game cover: a gradient, a simple emblem and the game's first character.
-static QImage cover(QColor from, QColor to, const QString& glyph)
+static QImage cover(const QColor& from, const QColor& to, const QString& glyph)
 {
     QImage image(140, 140, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
@@ -55,7 +55,7 @@ static QImage cover(QColor from, QColor to, const QString& glyph)
 }
 
 // A banner of the home page: dark scene, a headline and a call to action.
-static QImage banner(QColor tint, const QString& title, const QString& line, const QString& action)
+static QImage banner(const QColor& tint, const QString& title, const QString& line, const QString& action)
 {
     QImage image(960, 320, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace testsupport;
 
@@ -42,8 +43,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     prepareShotTool(argc, argv);
     QTemporaryDir dir;
-    auto cover = [&](const QString& name, QColor colour, QSize size) {
-        const QString path = dir.filePath(name + ".png");
+    auto cover = [&](const QString& name, const QColor& colour, QSize size) {
+        QString path = dir.filePath(name + ".png");
         QFile file(path);
         file.open(QIODevice::WriteOnly);
         file.write(encodedPicture("PNG", size, colour));

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -39,13 +40,13 @@ int execAndClick(QDialog& box, const QString& buttonName)
 
 // Relative luminance and contrast ratio as the web's accessibility rules
 // define them: 1 for equal colours, 21 for black on white.
-double luminance(QColor c)
+double luminance(const QColor& c)
 {
     auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
-double contrast(QColor a, QColor b)
+double contrast(const QColor& a, const QColor& b)
 {
     const double la = luminance(a);
     const double lb = luminance(b);

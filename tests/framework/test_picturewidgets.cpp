@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <utility>
 
 using namespace testsupport;
 using qob::WidgetPictureDownload;
@@ -68,7 +69,7 @@ void sendEnterLeave(QWidget& widget, QEvent::Type type)
     QCoreApplication::sendEvent(&widget, &event);
 }
 
-bool containsColour(const QImage& image, QColor colour)
+bool containsColour(const QImage& image, const QColor& colour)
 {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -410,7 +411,7 @@ void TestPictureWidgets::captionFollowsHighlight()
 
     GameButton tile;
     tile.setText("星际远征");
-    auto shows = [&tile](QColor colour) { return containsColour(painted(tile), colour); };
+    auto shows = [&tile](const QColor& colour) { return containsColour(painted(tile), colour); };
     QVERIFY(shows(plain) && !shows(lit));
     sendEnterLeave(tile, QEvent::Enter);
     QVERIFY(shows(lit) && !shows(plain));

@@ -20,12 +20,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <utility>
 
 using namespace testsupport;
 
 namespace {
 
-int countColour(const QImage& image, QColor colour)
+int countColour(const QImage& image, const QColor& colour)
 {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -71,7 +72,7 @@ private slots:
     void twoPictureButtonWithoutPictures();
 
 private:
-    QString picture(const QString& name, QColor colour, QSize size = QSize(40, 30));
+    QString picture(const QString& name, const QColor& colour, QSize size = QSize(40, 30));
     QTemporaryDir m_dir;
 };
 
@@ -81,9 +82,9 @@ void TestSpareButtons::initTestCase()
     QVERIFY(m_dir.isValid());
 }
 
-QString TestSpareButtons::picture(const QString& name, QColor colour, QSize size)
+QString TestSpareButtons::picture(const QString& name, const QColor& colour, QSize size)
 {
-    const QString path = m_dir.filePath(name + ".png");
+    QString path = m_dir.filePath(name + ".png");
     QFile file(path);
     if (!file.exists() && file.open(QIODevice::WriteOnly))
         file.write(encodedPicture("PNG", size, colour));

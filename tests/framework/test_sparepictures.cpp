@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <utility>
 
 using namespace testsupport;
 
@@ -89,7 +90,7 @@ private slots:
     void scrollViewWithoutEntries();
 
 private:
-    QString picture(const QString& name, QColor colour, QSize size = QSize(40, 30));
+    QString picture(const QString& name, const QColor& colour, QSize size = QSize(40, 30));
 
     ServiceFixture m_fixture;
     QTemporaryDir m_dir;
@@ -102,9 +103,9 @@ void TestSparePictures::initTestCase()
     QVERIFY(m_dir.isValid());
 }
 
-QString TestSparePictures::picture(const QString& name, QColor colour, QSize size)
+QString TestSparePictures::picture(const QString& name, const QColor& colour, QSize size)
 {
-    const QString path = m_dir.filePath(name + ".png");
+    QString path = m_dir.filePath(name + ".png");
     QFile file(path);
     if (!file.exists()) {
         file.open(QIODevice::WriteOnly);

@@ -48,14 +48,14 @@ QImage grabScreen(const QRect& area)
         .convertToFormat(QImage::Format_RGB32);
 }
 
-bool near(QColor a, QColor b, int slack)
+bool near(const QColor& a, const QColor& b, int slack)
 {
     return qAbs(a.red() - b.red()) <= slack && qAbs(a.green() - b.green()) <= slack
            && qAbs(a.blue() - b.blue()) <= slack;
 }
 
 // The share of the area's pixels within `slack` of `colour`.
-double shareNear(const QImage& image, const QRect& area, QColor colour, int slack = 3)
+double shareNear(const QImage& image, const QRect& area, const QColor& colour, int slack = 3)
 {
     int matching = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -65,7 +65,7 @@ double shareNear(const QImage& image, const QRect& area, QColor colour, int slac
 }
 
 // A colour at `alpha` over the backdrop, as a compositing manager blends it.
-QColor over(QColor colour, double alpha)
+QColor over(const QColor& colour, double alpha)
 {
     auto mix = [alpha](int top, int under) { return qRound(alpha * top + (1 - alpha) * under); };
     return QColor(mix(colour.red(), kBackdrop.red()), mix(colour.green(), kBackdrop.green()),

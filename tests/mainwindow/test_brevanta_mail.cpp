@@ -368,7 +368,7 @@ void TestBrevantaMail::activityRows()
     QFETCH(QByteArrayList, pictures);
     const QString origin = fixture.service().origin();
     QJsonArray withOrigin;
-    for (const QJsonValue& value : list) {
+    for (const QJsonValue value : list) {
         QJsonObject entry = value.toObject();
         for (const char* key : {"floatingWindowUrl", "imgUrl"})
             entry.insert(key, entry.value(key).toString().replace("@", origin));

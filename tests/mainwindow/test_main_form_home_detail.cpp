@@ -538,7 +538,7 @@ void TestMainFormHomeDetail::styleSheets_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("declarations");
 
-    const auto row = [](const char* name, QStringList declarations) {
+    const auto row = [](const char* name, const QStringList& declarations) {
         QTest::newRow(name) << QString::fromLatin1(name) << declarations;
     };
     const QString cardText = QStringLiteral("font: 00 17px \"微软雅黑\"");
@@ -622,7 +622,7 @@ void TestMainFormHomeDetail::widgetFonts_data()
     QTest::addColumn<int>("weight"); // -1: what bold implies
 
     const QString yahei = QStringLiteral("微软雅黑");
-    const auto row = [](const char* name, QString family, int pointSize, bool bold, int weight) {
+    const auto row = [](const char* name, const QString& family, int pointSize, bool bold, int weight) {
         QTest::newRow(name) << QString::fromLatin1(name) << family << pointSize << bold << weight;
     };
     row("VIP_label", yahei, 11, true, 75);

@@ -326,7 +326,7 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
     auto reject = [](QWidget* shown) { static_cast<QDialog*>(shown)->reject(); };
     std::map<QString, Road> all;
     // A box the window runs in a loop of its own, looked at from inside it.
-    auto modalBox = [reject](bool needsUser, std::function<void()> show) {
+    auto modalBox = [reject](bool needsUser, const std::function<void()>& show) {
         return Road(
             needsUser,
             [show] {

@@ -181,7 +181,7 @@ void TestGateway::chainLogsIntoEveryVm()
         const QStringList fields = line.split('\t');
         QCOMPARE(fields.size(), 2); // the folder and exactly one argument
         QCOMPARE(fields[0], folder);
-        const QString address = fields[1];
+        const QString& address = fields[1];
         QVERIFY2(address.startsWith("hwcloud://localhost/useGw=1&loginTicket="), qPrintable(address));
         const QUrlQuery q = addressQuery(address);
         QCOMPARE(q.queryItems().size(), 9);
@@ -293,7 +293,7 @@ void TestGateway::builders_data()
     QTest::addColumn<QByteArray>("path"); // empty: refused
     QTest::addColumn<QJsonObject>("body");
 
-    auto row = [](const char* name, Builder b, const QByteArray& path, const QJsonObject& body) {
+    auto row = [](const char* name, const Builder& b, const QByteArray& path, const QJsonObject& body) {
         QTest::newRow(name) << b << path << body;
     };
     row("log-in", [](HttpMgr* h) { return h->postGatewayAuthLogin("u", "p"); }, kLogin,

@@ -83,7 +83,7 @@ QByteArray TestRenewingAccess::fetch(RenewingAccess& access, const char* path)
     QSignalSpy finished(reply, &QNetworkReply::finished);
     if (!reply->isFinished() && !finished.wait(30000))
         return QByteArray("(no end)");
-    const QByteArray body =
+    QByteArray body =
         reply->error() == QNetworkReply::NoError ? reply->readAll() : reply->errorString().toUtf8();
     delete reply;
     return body;

@@ -58,7 +58,8 @@ void TestReplyLists::boundedText_data()
         << list(kMaxListEntries, withSeparatorsInStrings);
     const auto nested = [](int) { return list(kMaxListEntries + 3, number); };
     QTest::newRow("lists in lists") << list(kMaxListEntries + 2, nested)
-                                    << list(kMaxListEntries, [&full](int) { return full; });
+                                    << list(kMaxListEntries,
+                                            [&full](int) -> const QByteArray& { return full; });
     QTest::newRow("empty lists and objects")
         << QByteArray(R"({"a":[],"b":{},"c":[[]]})") << QByteArray(R"({"a":[],"b":{},"c":[[]]})");
     const QByteArray unbalanced = "{\"data\":" + list(kMaxListEntries + 5, number);

@@ -130,7 +130,7 @@ void TestSentOnce::changingRequestReachesServiceOnce_data()
     QTest::addColumn<Call>("call");
     QTest::addColumn<QByteArray>("path");
     QTest::addColumn<int>("category");
-    rows([](const char* name, Call call, const char* path, int category) {
+    rows([](const char* name, const Call& call, const char* path, int category) {
         QTest::newRow(name) << call << QByteArray(path) << category;
     });
 }
@@ -164,8 +164,8 @@ void TestSentOnce::changingRequestReachesServiceOnce()
 void TestSentOnce::everyChangingPathIsCovered()
 {
     QSet<QString> tested;
-    rows([&](const char*, Call, const char* path, int) { tested.insert(QString::fromLatin1(path)); });
-    const QStringList marked = qob::changingRequestPaths();
+    rows([&](const char*, const Call&, const char* path, int) { tested.insert(QString::fromLatin1(path)); });
+    const QStringList& marked = qob::changingRequestPaths();
     QCOMPARE(QSet<QString>(marked.begin(), marked.end()), tested);
 }
 

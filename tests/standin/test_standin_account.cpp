@@ -90,24 +90,21 @@ void TestStandInAccount::recordsAddUp()
     const auto check = [&] {
         qint64 in = 0;
         double paid = 0;
-        for (const QJsonValue& row :
+        for (const QJsonValue row :
              data("GET", "recharge/recharge_record?page=1&pageSize=50").value("list").toArray()) {
             in += qint64(row.toObject().value("actualArrivalCurrency").toDouble());
             paid += row.toObject().value("actualPayAmount").toDouble();
         }
         qint64 out = 0;
         qint64 used = 0;
-        for (const QJsonValue& row :
-             data("GET", "bill/use_bill?page=1&pageSize=50").value("list").toArray()) {
+        for (const QJsonValue row : data("GET", "bill/use_bill?page=1&pageSize=50").value("list").toArray()) {
             out += qint64(row.toObject().value("money").toDouble());
             used += seconds(row.toObject(), "consumeTime", "endTime");
         }
-        for (const QJsonValue& row :
-             data("GET", "bill/bill_flows?page=1&pageSize=50").value("list").toArray())
+        for (const QJsonValue row : data("GET", "bill/bill_flows?page=1&pageSize=50").value("list").toArray())
             used += row.toObject().value("billDuration").toInt() * 60;
         qint64 moved = 0;
-        for (const QJsonValue& row :
-             data("GET", "balance/list?pageNum=1&pageSize=50").value("list").toArray())
+        for (const QJsonValue row : data("GET", "balance/list?pageNum=1&pageSize=50").value("list").toArray())
             moved += qint64(row.toObject().value("amount").toDouble());
         QCOMPARE(balance(), in - out);
         QCOMPARE(moved, in - out);
@@ -449,7 +446,7 @@ void TestStandInAccount::lastConfigurationIsAZone()
 {
     const QJsonObject last = data("GET", "product/last_product");
     bool found = false;
-    for (const QJsonValue& zone : data("POST", "product/products").value("list").toArray())
+    for (const QJsonValue zone : data("POST", "product/products").value("list").toArray())
         found |= zone.toObject().value("id").toInt() == last.value("id").toInt()
                  && zone.toObject().value("name").toString() == last.value("productName").toString();
     QVERIFY2(found, qPrintable(last.value("productName").toString()));

@@ -124,9 +124,9 @@ void TestStandInSite::pagesTheClientOpens()
 void TestStandInSite::linksInTheDataStayHere()
 {
     QStringList links;
-    for (const QJsonValue& banner : data("index/index/banner").toArray())
+    for (const QJsonValue banner : data("index/index/banner").toArray())
         links << banner.toObject().value("materialUrl").toString();
-    for (const QJsonValue& activity :
+    for (const QJsonValue activity :
          data("index/activitys?page=1&pageSize=10").toObject().value("list").toArray())
         links << activity.toObject().value("activityUrl").toString();
     links << data("product/detail?productId=32").toObject().value("pageUrl").toString();
@@ -142,7 +142,7 @@ void TestStandInSite::linksInTheDataStayHere()
 void TestStandInSite::bannersDiffer()
 {
     QList<QByteArray> seen;
-    for (const QJsonValue& banner : data("index/index/banner").toArray()) {
+    for (const QJsonValue banner : data("index/index/banner").toArray()) {
         const QString address = banner.toObject().value("bannerUrl").toString();
         QVERIFY2(address.startsWith(service.origin() + "/"), qPrintable(address));
         const Answer picture = get(address);

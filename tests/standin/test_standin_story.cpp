@@ -162,7 +162,7 @@ void TestStandInStory::monthCardGivesItsCoinsAsTheCards()
     QCOMPARE(newest.value("type").toInt(), 3);
     QCOMPARE(newest.value("amount").toDouble(), 600.0);
     qint64 moved = 0;
-    for (const QJsonValue& row : movements())
+    for (const QJsonValue row : movements())
         moved += qint64(row.toObject().value("amount").toDouble());
     QCOMPARE(moved, balance());
     // The card's sign-in is open from now on.
@@ -197,7 +197,7 @@ void TestStandInStory::vipDiscountIsTheLevels()
     QCOMPARE(upgrade.value("discount").toDouble(), discount);
     QCOMPARE(data("GET", "user/user/info").toObject().value("vipLevel").toInt(), level);
     // The same as the rules' table says for the level.
-    for (const QJsonValue& row : data("GET", "user/get_viprules").toArray())
+    for (const QJsonValue row : data("GET", "user/get_viprules").toArray())
         if (row.toObject().value("vip").toInt() == level)
             QCOMPARE(row.toObject().value("discount").toDouble(), discount);
 }
@@ -268,7 +268,7 @@ void TestStandInStory::queueingZoneMakesTheMachineWait()
     QFETCH(bool, queues);
     const QString zoneId = QString::number(zone);
     // What the node list says of the zone is what its machine request meets.
-    for (const QJsonValue& node : data("POST", "machine/getNetWorkServer?productId=" + zoneId).toArray()) {
+    for (const QJsonValue node : data("POST", "machine/getNetWorkServer?productId=" + zoneId).toArray()) {
         QCOMPARE(node.toObject().value("isQueue").toBool(), queues);
         QCOMPARE(node.toObject().value("queueNumber").toInt() > 0, queues);
     }
@@ -301,9 +301,9 @@ void TestStandInStory::queueingZoneMakesTheMachineWait()
 void TestStandInStory::cancelledQueueStartsAgain()
 {
     // The game of the premium zone says so as well.
-    for (const QJsonValue& node : data("GET", "game_library/game_node_id_info?gameId=11").toArray())
+    for (const QJsonValue node : data("GET", "game_library/game_node_id_info?gameId=11").toArray())
         QVERIFY(node.toObject().value("isQueue").toBool());
-    for (const QJsonValue& node : data("GET", "game_library/game_node_id_info?gameId=10").toArray())
+    for (const QJsonValue node : data("GET", "game_library/game_node_id_info?gameId=10").toArray())
         QVERIFY(!node.toObject().value("isQueue").toBool());
     const QString ask1 = "machine/distribution?productId=33&gameId=11&nodeId=1&useType=0&ip=127.0.0.1";
     QCOMPARE(data("POST", ask1).toObject().value("needQueue").toInt(), 1);
@@ -335,7 +335,7 @@ void TestStandInStory::gameSearchKeepsWhatItNames()
     const QString query = "game_library/games?gameName=" + QString::fromLatin1(QUrl::toPercentEncoding(name))
                           + "&firstDirectoryId=&secondDirectoryId=&shelfArea=";
     QStringList names;
-    for (const QJsonValue& game : data("GET", query).toObject().value("list").toArray())
+    for (const QJsonValue game : data("GET", query).toObject().value("list").toArray())
         names << game.toObject().value("gameName").toString();
     QCOMPARE(names, found);
 }

@@ -12,12 +12,12 @@ void addBuilderColumns()
     QTest::addColumn<Expected>("expected");
 }
 
-void sent(const char* name, BuilderCall call, Expected expected)
+void sent(const char* name, const BuilderCall& call, const Expected& expected)
 {
     QTest::newRow(name) << call << 0 << expected;
 }
 
-void refused(const char* name, BuilderCall call)
+void refused(const char* name, const BuilderCall& call)
 {
     QTest::newRow(name) << call << 1 << Expected();
 }

@@ -29,9 +29,9 @@ struct Expected
 // Declares the columns "call", "result" and "expected".
 void addBuilderColumns();
 // A row whose call is handed on (result 0) and must arrive as expected.
-void sent(const char* name, BuilderCall call, Expected expected);
+void sent(const char* name, const BuilderCall& call, const Expected& expected);
 // A row whose call must be refused (result 1) and send nothing.
-void refused(const char* name, BuilderCall call);
+void refused(const char* name, const BuilderCall& call);
 
 // Runs the current row: calls the builder, then checks the request that the
 // stand-in received and the category of the reply. A refused call is proved

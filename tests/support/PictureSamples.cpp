@@ -14,7 +14,7 @@ QByteArray encodedImage(const QImage& image, const char* format)
     return bytes;
 }
 
-QByteArray encodedPicture(const char* format, QSize size, QColor colour)
+QByteArray encodedPicture(const char* format, QSize size, const QColor& colour)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
@@ -72,7 +72,7 @@ QColor middleColour(const QString& path)
     return image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
-bool nearColour(QColor a, QColor b)
+bool nearColour(const QColor& a, const QColor& b)
 {
     return qAbs(a.red() - b.red()) <= 8 && qAbs(a.green() - b.green()) <= 8 && qAbs(a.blue() - b.blue()) <= 8;
 }

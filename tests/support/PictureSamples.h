@@ -9,7 +9,7 @@
 namespace testsupport {
 
 // A picture of one colour, encoded as "PNG" or "JPG".
-QByteArray encodedPicture(const char* format, QSize size, QColor colour);
+QByteArray encodedPicture(const char* format, QSize size, const QColor& colour);
 
 // The picture encoded in `format`, as a download would bring it.
 QByteArray encodedImage(const QImage& image, const char* format);
@@ -26,7 +26,7 @@ QByteArray craftedGif(QSize screen, QSize frame = QSize(1, 1));
 QColor middleColour(const QString& path);
 
 // Whether two colours are within a JPEG's rounding of each other.
-bool nearColour(QColor a, QColor b);
+bool nearColour(const QColor& a, const QColor& b);
 
 // Whether a stored picture, stretched over the original's size, shows the
 // original's colours on a grid of 9 x 9 points.

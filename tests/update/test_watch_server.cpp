@@ -372,6 +372,8 @@ void TestWatchServer::watchersLookingAtOnceStartOneCompanion()
     std::atomic<int> starts{0};
     std::vector<std::thread> threads;
     CheckThread* check = watcher->checkThread;
+    threads.reserve(lookers);
+
     for (int i = 0; i < lookers; ++i) {
         threads.emplace_back([&] {
             ++ready;

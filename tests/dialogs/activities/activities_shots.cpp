@@ -45,7 +45,7 @@ protected:
 };
 
 // A small poster as the service would send for a task or an activity.
-QByteArray poster(QSize size, QColor from, QColor to, const QString& mark)
+QByteArray poster(QSize size, const QColor& from, const QColor& to, const QString& mark)
 {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QtTest>
+#include <utility>
 
 namespace {
 
@@ -40,22 +41,22 @@ int countPixels(const QImage& image, const QRect& area, const std::function<bool
     return n;
 }
 
-bool isGold(QColor c)
+bool isGold(const QColor& c)
 {
     return c.red() > 180 && c.green() > 130 && c.blue() < 120 && c.red() > c.blue() + 100;
 }
 
-bool isLightText(QColor c)
+bool isLightText(const QColor& c)
 {
     return c.red() > 170 && c.green() > 170 && c.blue() > 150;
 }
 
-bool isOrange(QColor c)
+bool isOrange(const QColor& c)
 {
     return c.red() > 200 && c.green() > 110 && c.green() < 210 && c.blue() < 90;
 }
 
-bool near(QColor a, QColor b, int tolerance)
+bool near(const QColor& a, const QColor& b, int tolerance)
 {
     return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
            && qAbs(a.blue() - b.blue()) <= tolerance;
@@ -323,7 +324,7 @@ void TestNoticeScreens::laterPage()
     QVERIFY2(near(seen, colour, 10), qPrintable(seen.name()));
     // The text is drawn (the Chinese font was found) and stands out of its ground.
     const int drawn =
-        countPixels(image, rectIn(dialog, text), [colour](QColor c) { return !near(c, colour, 60); });
+        countPixels(image, rectIn(dialog, text), [colour](const QColor& c) { return !near(c, colour, 60); });
     QVERIFY2(drawn > 20, qPrintable(textLabel));
     QVERIFY2(countPixels(image, rectIn(dialog, accented), accentTest(accent)) > 40, qPrintable(accentWidget));
 }
