@@ -51,7 +51,7 @@
 void Brevanta::paintEvent(QPaintEvent*)
 {
     if (background.isNull())
-        background = QPixmap(QStringLiteral(":/ui/bg_body.png"));
+        background = QPixmap::fromImage(backgroundDecode.result());
     QPainter painter(this);
     painter.drawPixmap(rect(), background);
     // After this frame is flushed, not within it.
