@@ -1,4 +1,5 @@
 #include "framework/HiddenPagesPolish.h"
+#include "framework/PixmapWarmup.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -44,7 +45,26 @@ void HiddenPagesPolish::settle()
     if (!std::exchange(collecting, false))
         return;
     qApp->removeEventFilter(this);
+    // The pictures of what is polished now, decoded side by side on workers
+    // rather than one after another on the GUI thread.
+    QStringList pictures;
+    forEachShownHeld(window, [&pictures](QWidget* widget) {
+        for (const QString& path : pixmapwarmup::picturesOf(widget->styleSheet()))
+            if (!pictures.contains(path))
+                pictures << path;
+    });
+    pixmapwarmup::warm(pictures);
     sort(window);
+}
+
+template <typename Visit>
+void HiddenPagesPolish::forEachShownHeld(QWidget* widget, Visit visit)
+{
+    if (onHiddenPage(widget))
+        return;
+    if (held.contains(widget))
+        visit(widget);
+    forEachChild(widget, [this, &visit](QWidget* child) { forEachShownHeld(child, visit); });
 }
 
 // In the order Qt polishes them, each widget before its children.

@@ -27,6 +27,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    template <typename Visit>
+    void forEachShownHeld(QWidget* widget, Visit visit);
     void sort(QWidget* widget);
     void watch(QWidget* widget);
     bool hidden(const QWidget* widget) const;

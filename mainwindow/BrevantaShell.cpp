@@ -12,6 +12,7 @@
 #include "framework/HiddenPagesPolish.h"
 #include "framework/MaskWidget.h"
 #include "framework/MessageYesNoVipDialog.h"
+#include "framework/PixmapWarmup.h"
 #include "framework/mylineedit.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/MainWindowResources.h"
@@ -65,23 +66,6 @@ private:
     QPointer<QMovie> movie;
 };
 
-// As QPixmap keeps it, so that taking it on the GUI thread converts nothing.
-QImage decodeBackground()
-{
-    QImage image(QStringLiteral(":/ui/bg_body.png"));
-    if (!image.hasAlphaChannel())
-        return image;
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(line[x]) != 255)
-                return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        }
-    }
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
 } // namespace
 
 Brevanta::Brevanta(QWidget* parent)
@@ -97,7 +81,7 @@ Brevanta::Brevanta(QWidget* parent)
     // The application's sheet before the widgets exist: set afterwards, it
     // restyles every widget of every page, shown or not.
     loadStyleSheet();
-    backgroundDecode = QtConcurrent::run(decodeBackground);
+    backgroundDecode = QtConcurrent::run(pixmapwarmup::decode, QStringLiteral(":/ui/bg_body.png"));
     // The VIP rules dialog is made on first use (vipRules()): hidden until
     // then, it would only cost start-up time and memory.
     // Widgets on pages the first frame does not show are polished, and the
