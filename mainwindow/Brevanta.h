@@ -13,6 +13,8 @@
 #include "net/MessageCatetory.h"
 
 #include <QByteArray>
+#include <QFuture>
+#include <QImage>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -212,6 +214,8 @@ protected:
     // Decoded once: Qt's picture cache gives way to the pictures the pages
     // show, and a reply that repaints then decoded 4 MB again each time.
     QPixmap background;
+    // Decoded on a worker from construction on, not within the first paint.
+    QFuture<QImage> backgroundDecode;
 
 private:
     VipRulesFill pendingVipRules;

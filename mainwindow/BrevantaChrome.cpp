@@ -50,8 +50,11 @@
 
 void Brevanta::paintEvent(QPaintEvent*)
 {
-    if (background.isNull())
-        background = QPixmap(QStringLiteral(":/ui/bg_body.png"));
+    if (background.isNull()) {
+        const QImage decoded = backgroundDecode.result();
+        background =
+            decoded.isNull() ? QPixmap(QStringLiteral(":/ui/bg_body.png")) : QPixmap::fromImage(decoded);
+    }
     QPainter painter(this);
     painter.drawPixmap(rect(), background);
     // After this frame is flushed, not within it.

@@ -9,8 +9,10 @@
 #include "dialogs/notice/LoginUseDialog.h"
 #include "dialogs/vip/viprules.h"
 #include "dialogs/vip/viprulesInfo.h"
+#include "framework/HiddenPagesPolish.h"
 #include "framework/MaskWidget.h"
 #include "framework/MessageYesNoVipDialog.h"
+#include "framework/PixmapWarmup.h"
 #include "framework/mylineedit.h"
 #include "framework/zhemuwidget.h"
 #include "mainwindow/MainWindowResources.h"
@@ -28,6 +30,7 @@
 #include <QRegExpValidator>
 #include <QScreen>
 #include <QTimer>
+#include <QtConcurrent>
 
 #include <utility>
 
@@ -78,9 +81,14 @@ Brevanta::Brevanta(QWidget* parent)
     // The application's sheet before the widgets exist: set afterwards, it
     // restyles every widget of every page, shown or not.
     loadStyleSheet();
+    backgroundDecode = QtConcurrent::run(pixmapwarmup::decode, QStringLiteral(":/ui/bg_body.png"));
     // The VIP rules dialog is made on first use (vipRules()): hidden until
     // then, it would only cost start-up time and memory.
+    // Widgets on pages the first frame does not show are polished, and the
+    // pictures their sheets name decoded, when their page first shows.
+    auto* pagePolish = new HiddenPagesPolish(this);
     ui.setupUi(this);
+    pagePolish->settle();
     // The forms connect nothing by name: the title bar's two handlers first.
     connect(ui.btnMenu_Min, &QAbstractButton::clicked, this, &Brevanta::on_btnMenu_Min_clicked);
     connect(ui.btnMenu_Close, &QAbstractButton::clicked, this, &Brevanta::on_btnMenu_Close_clicked);
