@@ -68,8 +68,9 @@ private slots:
         QTest::addColumn<QStringList>("pictures");
         QTest::newRow("none") << QStringLiteral("color:#fff;") << QStringList{};
         QTest::newRow("states, one repeated")
-            << QStringLiteral("QPushButton{border-image:url(:/ui/a_n.png);}QPushButton:hover{border-image: url( "
-                              ":/ui/a_p.png );}QPushButton:pressed{border-image:url(:/ui/a_p.png)}")
+            << QStringLiteral(
+                   "QPushButton{border-image:url(:/ui/a_n.png);}QPushButton:hover{border-image: url( "
+                   ":/ui/a_p.png );}QPushButton:pressed{border-image:url(:/ui/a_p.png)}")
             << QStringList{QStringLiteral(":/ui/a_n.png"), QStringLiteral(":/ui/a_p.png")};
         QTest::newRow("quoted, spaces in the name")
             << QStringLiteral("image:url(\":/ui/icon_home_free .png\");background-image:url(':/ui/b.png')")
