@@ -16,8 +16,9 @@ namespace {
 QString serverWmState(QWidget* window)
 {
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->windowHandle()->winId()),
-                                          QStringLiteral("_NET_WM_STATE")});
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(window->windowHandle()->winId()),
+                 QStringLiteral("_NET_WM_STATE")});
     if (!xprop.waitForFinished(30000))
         return QStringLiteral("xprop hung");
     return QString::fromLocal8Bit(xprop.readAllStandardOutput()).trimmed();
@@ -57,7 +58,8 @@ private slots:
         using Make = std::function<QWidget*(QWidget*)>;
         // As the forms make them: a dialog with its parent, tool windows, a
         // frameless window of its own.
-        QTest::newRow("dialog of the main window") << Make([](QWidget* main) { return new QDialog(main); }) << false;
+        QTest::newRow("dialog of the main window")
+            << Make([](QWidget* main) { return new QDialog(main); }) << false;
         QTest::newRow("dialog without a parent") << Make([](QWidget*) { return new QDialog; }) << false;
         QTest::newRow("frameless tool") << Make([](QWidget*) {
             auto* tool = new QWidget;
