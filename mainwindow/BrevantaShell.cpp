@@ -1,5 +1,6 @@
 #include "mainwindow/Brevanta.h"
 #include "platform/UserSettings.h"
+#include "platform/WindowManager.h"
 #include "session/TesselServer.h"
 #include "ui_Brevanta.h"
 
@@ -73,6 +74,8 @@ Brevanta::Brevanta(QWidget* parent)
     , ui(*new Ui_BrevantaClass)
 {
     ensureMainWindowResources();
+    // Every dialog and panel belongs to this window: one taskbar entry, its own.
+    platform::keepOffTaskbarAllBut(this);
     setResizeable(false);
     // The flags before the form: set on a window full of widgets, they would
     // restyle every widget of every page once more.

@@ -6,7 +6,9 @@
 // grab of the screen:
 // - its panel shows as the window paints it: nothing behind shows through;
 // - outside its panel the backdrop shows: no grey or black block around it;
-// - its panel holds rendered text, not a blank plate.
+// - its panel holds rendered text, not a blank plate;
+// - under a manager, no window but the main one has a taskbar entry of its
+//   own: each carries the skip-taskbar state, as the X server holds it.
 #include "core/AsynMgr.h"
 #include "dialogs/activities/Floating_activity.h"
 #include "dialogs/activities/Qiandao.h"
@@ -64,8 +66,10 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPainter>
+#include <QProcess>
 #include <QScreen>
 #include <QSet>
+#include <QWindow>
 #include <QtTest>
 
 #include <algorithm>
@@ -92,6 +96,17 @@ QImage grabScreen(const QRect& area)
         ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
+}
+
+// The window's state as the X server holds it (_NET_WM_STATE, the manager's).
+QString serverWmState(QWindow* window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(window->winId()), QStringLiteral("_NET_WM_STATE")});
+    if (!xprop.waitForFinished(30000))
+        return QStringLiteral("xprop hung");
+    return QString::fromLocal8Bit(xprop.readAllStandardOutput()).trimmed();
 }
 
 // What the window paints, its children included, over nothing.
@@ -240,6 +255,9 @@ private:
     // Why the window does not show as it paints, or empty when it does.
     QString look(QWidget* shown, const Road& road, const QString& name);
     bool backdropShowsWhere(const QRect& area);
+    // Which of the client's windows on the screen have a taskbar entry they
+    // should not have, or lack the main window's; empty: none.
+    QString taskbarFaults(QWidget* shown);
 
     bool managed = false;
     bool composited = false;
@@ -731,6 +749,40 @@ std::map<QString, TestWindowCensus::Road> TestWindowCensus::roads()
     return all;
 }
 
+QString TestWindowCensus::taskbarFaults(QWidget* shown)
+{
+    if (!managed)
+        return QString();
+    // Pop-ups and tool tips are no manager's: they have no entry.
+    const auto managedByIt = [](QWidget* top) {
+        return top->windowType() != Qt::Popup && top->windowType() != Qt::ToolTip;
+    };
+    QStringList faults;
+    bool shownLooked = false;
+    const auto wmStates = [&] {
+        faults.clear();
+        shownLooked = !managedByIt(shown);
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            QWindow* window = top->windowHandle();
+            if (top == backdrop.get() || !top->isVisible() || !window || !managedByIt(top))
+                continue;
+            shownLooked |= top == shown;
+            const QString state = serverWmState(window);
+            const bool skips = state.contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR"));
+            if (skips == (top == client.get()))
+                faults << QStringLiteral("%1 (%2): %3")
+                              .arg(top->metaObject()->className(), top->windowTitle(), state);
+        }
+        return faults.isEmpty() && shownLooked;
+    };
+    // The manager takes a request made once the window shows in its own time.
+    if (QTest::qWaitFor(wmStates, 30000))
+        return QString();
+    if (!shownLooked)
+        return QStringLiteral("the window is not among the visible top-level windows");
+    return QStringLiteral("taskbar entries: ") + faults.join(QStringLiteral("; "));
+}
+
 bool TestWindowCensus::moveClear(QWidget* shown)
 {
     QPoint clear(client->frameGeometry().right() + 40, 20);
@@ -858,6 +910,8 @@ void TestWindowCensus::window()
         QString why;
         driver.onNextModal([&](QWidget* box) {
             why = look(box, road, name);
+            if (why.isEmpty())
+                why = taskbarFaults(box);
             // Closed whatever the look found: a box left open holds the run.
             road.close(box);
         });
@@ -876,8 +930,10 @@ void TestWindowCensus::window()
             connect(qApp, &QGuiApplication::applicationStateChanged, this,
                     [&](Qt::ApplicationState state) { deactivated |= state != Qt::ApplicationActive; });
         QWidget* opened = road.open();
-        const QString why =
+        QString why =
             opened && opened->isVisible() ? look(opened->window(), road, name) : QStringLiteral("not shown");
+        if (why.isEmpty())
+            why = taskbarFaults(opened->window());
         disconnect(watch);
         if (opened) {
             // Some delete themselves once closed.

@@ -151,7 +151,8 @@ void TestWindowCensusRoads::initTestCase()
     QVERIFY2(realpointer::unavailableReason().isEmpty(), qPrintable(realpointer::unavailableReason()));
     backdrop = std::make_unique<Backdrop>();
     backdrop->show();
-    QVERIFY(QTest::qWaitForWindowExposed(backdrop.get()));
+    // A loaded machine may take longer than the 5 s default.
+    QVERIFY(QTest::qWaitForWindowExposed(backdrop.get(), 30000));
 }
 
 void TestWindowCensusRoads::init()
