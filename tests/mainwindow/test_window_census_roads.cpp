@@ -223,8 +223,16 @@ void TestWindowCensusRoads::takeOff(const QString& road)
     } else if (road == QLatin1String("away box minimise")) {
         client->hangUpDialog->ui->pushButton->click();
     } else if (road == QLatin1String("iconified by the manager")) {
-        QVERIFY(xdotool({QStringLiteral("windowminimize"), winId(client.get())}));
-        QTRY_VERIFY_WITH_TIMEOUT(client->isMinimized(), 30000);
+        // On a loaded machine openbox now and then leaves the window as it
+        // was, the away box still its active window, and the client never
+        // hears of an iconify: asked again, as a user would click again. The
+        // road under test is the way back.
+        bool minimised = false;
+        for (int attempt = 0; attempt < 3 && !minimised; ++attempt) {
+            QVERIFY(xdotool({QStringLiteral("windowminimize"), winId(client.get())}));
+            minimised = QTest::qWaitFor([this] { return client->isMinimized(); }, 10000);
+        }
+        QVERIFY(minimised);
     } else if (road == QLatin1String("minimised, restored, closed")) {
         client->ui.btnMenu_Min->click();
         QTRY_COMPARE_WITH_TIMEOUT(serverState(client.get()), QStringLiteral("Iconic"), 30000);

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+Q_DECLARE_METATYPE(std::function<QWidget*(QWidget*)>)
+
 namespace {
 
 QString serverWmState(QWidget* window)
@@ -112,8 +114,6 @@ private:
     bool managed = false;
     std::unique_ptr<QWidget> mainWindow;
 };
-
-Q_DECLARE_METATYPE(std::function<QWidget*(QWidget*)>)
 
 QTEST_MAIN(TestWindowManager)
 #include "test_windowmanager.moc"
