@@ -44,14 +44,26 @@ wm_pid=""
 tray_pid=""
 compositor_pid=""
 test_pid=""
+# Ends a process of ours: asked first, then killed, so that one that ignores
+# the ask (fluxbox, now and then, once its server is gone) holds nothing up.
+end_process() {
+    local pid="$1" i
+    [ -n "$pid" ] || return 0
+    kill "$pid" 2>/dev/null || return 0
+    for i in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return 0
+}
 cleanup() {
     [ -n "$test_pid" ] && kill "$test_pid" 2>/dev/null
-    [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null
-    [ -n "$compositor_pid" ] && kill "$compositor_pid" 2>/dev/null
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    [ -n "$wm_pid" ] && wait "$wm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
+    end_process "$tray_pid"
+    end_process "$compositor_pid"
+    end_process "$wm_pid"
+    end_process "$xvfb_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
