@@ -67,23 +67,26 @@ set +e
 run_ctest -j"$(nproc)" "$@"
 status=$?
 if [ "$status" -ne 0 ] && [ "$SANITIZE" -eq 1 ]; then
-    # Such a test runs once more, alone; any other failure stands.
-    retry=()
-    while read -r failed; do
-        name=${failed#*:}
-        if ! tracer_crash_only "$name"; then
-            retry=()
-            break
-        fi
-        retry+=("$name")
-    done < Testing/Temporary/LastTestsFailed.log
-    if [ "${#retry[@]}" -gt 0 ]; then
+    # Such a test runs again, alone, up to twice (the tracer dies at about
+    # one exit in two of some tests here); any other failure stands.
+    for round in 1 2; do
+        retry=()
+        while read -r failed; do
+            name=${failed#*:}
+            if ! tracer_crash_only "$name"; then
+                retry=()
+                break
+            fi
+            retry+=("$name")
+        done < Testing/Temporary/LastTestsFailed.log
+        [ "${#retry[@]}" -gt 0 ] || break
         echo
-        echo "---- LeakSanitizer's tracer died at the exit of: ${retry[*]}; once more ----"
+        echo "---- LeakSanitizer's tracer died at the exit of: ${retry[*]}; again ($round of 2) ----"
         pattern=$(IFS='|'; echo "^(${retry[*]})\$")
         run_ctest -R "$pattern"
         status=$?
-    fi
+        [ "$status" -ne 0 ] || break
+    done
 fi
 set -e
 if [ "$status" -ne 0 ]; then
