@@ -1,5 +1,7 @@
 #include "platform/HotKeyGrab.h"
 
+#include "platform/XcbConnection.h"
+
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QHash>
@@ -181,24 +183,12 @@ private:
         triedOpen = true;
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             return false;
-        int screen = 0;
-        xcb_connection_t* c = xcb_connect(nullptr, &screen);
-        if (!c || xcb_connection_has_error(c)) {
-            if (c)
-                xcb_disconnect(c);
+        const OwnXcbConnection own = connectOwnXcb();
+        if (!own.conn)
             return false;
-        }
-        const xcb_setup_t* setup = xcb_get_setup(c);
-        xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
-        for (int i = 0; i < screen && it.rem; ++i)
-            xcb_screen_next(&it);
-        if (!it.rem) {
-            xcb_disconnect(c);
-            return false;
-        }
-        conn = c;
-        root = it.data->root;
-        loadKeymap(setup);
+        conn = own.conn;
+        root = own.root;
+        loadKeymap(xcb_get_setup(conn));
         notifier = new QSocketNotifier(xcb_get_file_descriptor(conn), QSocketNotifier::Read);
         QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this] { drain(); });
         return true;

@@ -1,5 +1,7 @@
 #include "platform/WindowManager.h"
 
+#include "platform/XcbConnection.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -65,14 +67,7 @@ public:
         std::free(attributes);
         if (!unmapped)
             return;
-        auto state = xcb_get_property_reply(
-            conn, xcb_get_property(conn, 0, window, netWmState, XCB_ATOM_ATOM, 0, 64), nullptr);
-        std::vector<xcb_atom_t> atoms;
-        if (state && state->format == 32) {
-            const auto* held = static_cast<const xcb_atom_t*>(xcb_get_property_value(state));
-            atoms.assign(held, held + xcb_get_property_value_length(state) / 4);
-        }
-        std::free(state);
+        std::vector<xcb_atom_t> atoms = heldStates(window);
         for (xcb_atom_t wanted : {skipTaskbar, skipPager})
             if (std::find(atoms.begin(), atoms.end(), wanted) == atoms.end())
                 atoms.push_back(wanted);
@@ -89,16 +84,8 @@ public:
     {
         if (!open())
             return;
-        auto state = xcb_get_property_reply(
-            conn, xcb_get_property(conn, 0, window, netWmState, XCB_ATOM_ATOM, 0, 64), nullptr);
-        bool skipping = false;
-        if (state && state->format == 32) {
-            const auto* held = static_cast<const xcb_atom_t*>(xcb_get_property_value(state));
-            const auto* end = held + xcb_get_property_value_length(state) / 4;
-            skipping = std::find(held, end, skipTaskbar) != end;
-        }
-        std::free(state);
-        if (skipping)
+        const std::vector<xcb_atom_t> atoms = heldStates(window);
+        if (std::find(atoms.begin(), atoms.end(), skipTaskbar) != atoms.end())
             return;
         xcb_client_message_event_t message = {};
         message.response_type = XCB_CLIENT_MESSAGE;
@@ -124,21 +111,11 @@ private:
         if (triedOpen)
             return false;
         triedOpen = true;
-        int screenNumber = 0;
-        xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
-        if (xcb_connection_has_error(c)) {
-            xcb_disconnect(c);
+        const OwnXcbConnection own = connectOwnXcb();
+        if (!own.conn)
             return false;
-        }
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-        for (int i = 0; i < screenNumber && screens.rem; ++i)
-            xcb_screen_next(&screens);
-        if (!screens.rem) {
-            xcb_disconnect(c);
-            return false;
-        }
-        root = screens.data->root;
-        conn = c;
+        conn = own.conn;
+        root = own.root;
         netWmState = atom("_NET_WM_STATE");
         skipTaskbar = atom("_NET_WM_STATE_SKIP_TASKBAR");
         skipPager = atom("_NET_WM_STATE_SKIP_PAGER");
@@ -148,6 +125,20 @@ private:
             return false;
         }
         return true;
+    }
+
+    // The states the window's _NET_WM_STATE holds now.
+    std::vector<xcb_atom_t> heldStates(xcb_window_t window)
+    {
+        auto state = xcb_get_property_reply(
+            conn, xcb_get_property(conn, 0, window, netWmState, XCB_ATOM_ATOM, 0, 64), nullptr);
+        std::vector<xcb_atom_t> atoms;
+        if (state && state->format == 32) {
+            const auto* held = static_cast<const xcb_atom_t*>(xcb_get_property_value(state));
+            atoms.assign(held, held + xcb_get_property_value_length(state) / 4);
+        }
+        std::free(state);
+        return atoms;
     }
 
     xcb_atom_t atom(const char* name)
