@@ -76,6 +76,8 @@ Brevanta::Brevanta(QWidget* parent)
     ensureMainWindowResources();
     // Every dialog and panel belongs to this window: one taskbar entry, its own.
     platform::keepOffTaskbarAllBut(this);
+    // A modal box iconified with this window stays iconified with it.
+    platform::keepModalFocusOnTheBox();
     setResizeable(false);
     // The flags before the form: set on a window full of widgets, they would
     // restyle every widget of every page once more.

@@ -2,6 +2,8 @@
 
 #include "platform/XcbConnection.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -227,6 +229,65 @@ void keepOffTaskbarAllBut(QWidget* mainWindow)
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     qApp->installEventFilter(new OffTaskbarFilter(mainWindow));
+}
+
+namespace {
+
+// The rule Qt itself follows for an application-modal box: every window is
+// blocked but the box and the windows it owns, and a pop-up.
+bool blockedBy(const QWidget* window, const QWidget* modal)
+{
+    if (window->windowType() == Qt::Popup)
+        return false;
+    for (const QWidget* owner = window; owner; owner = owner->parentWidget())
+        if (owner == modal)
+            return false;
+    return true;
+}
+
+class ModalFocusFilter : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    explicit ModalFocusFilter(QObject* application)
+        : QObject(application)
+    {
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long*) override
+    {
+        if (eventType == "xcb_generic_event_t")
+            takeBlockedFocusOutAsTheBoxs(message);
+        return false;
+    }
+};
+
+} // namespace
+
+bool takeBlockedFocusOutAsTheBoxs(void* xcbEvent)
+{
+    auto* event = static_cast<xcb_generic_event_t*>(xcbEvent);
+    if ((event->response_type & 0x7f) != XCB_FOCUS_OUT)
+        return false;
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal->windowModality() != Qt::ApplicationModal || !modal->windowHandle())
+        return false;
+    auto* focusOut = reinterpret_cast<xcb_focus_out_event_t*>(event);
+    const QWidget* window = QWidget::find(WId(focusOut->event));
+    if (!window || !window->isWindow() || !blockedBy(window, modal))
+        return false;
+    focusOut->event = xcb_window_t(modal->windowHandle()->winId());
+    return true;
+}
+
+void keepModalFocusOnTheBox()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    static QPointer<ModalFocusFilter> installed;
+    if (installed)
+        return;
+    installed = new ModalFocusFilter(qApp);
+    qApp->installNativeEventFilter(installed);
 }
 
 } // namespace platform

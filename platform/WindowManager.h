@@ -19,4 +19,19 @@ bool windowManagerRuns();
 // it maps and asked of the manager once it shows; elsewhere nothing.
 void keepOffTaskbarAllBut(QWidget* mainWindow);
 
+// From now on a window that an application-modal box blocks does not ask for
+// the box's activation when it loses the focus. Qt's X11 plugin answers such
+// a focus-out by asking the manager to activate the modal box; when the box
+// has just been iconified with its window, a manager that deiconifies on that
+// request (fluxbox) brings the box back alone. The focus-out is taken as the
+// box's own instead, so that Qt's focus bookkeeping stays as it was. A focus
+// gained by a blocked window still passes to the box, as Qt makes it. Once
+// for the application; elsewhere than on X11 nothing.
+void keepModalFocusOnTheBox();
+
+// What keepModalFocusOnTheBox() does with one event from the X server: a
+// focus-out of a blocked top-level window is turned into the modal box's
+// own. True when it changed the event.
+bool takeBlockedFocusOutAsTheBoxs(void* xcbEvent);
+
 } // namespace platform

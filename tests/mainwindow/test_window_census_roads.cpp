@@ -205,9 +205,7 @@ void TestWindowCensusRoads::startSession()
     if (!managed)
         return;
     // Settled: the manager has mapped both and given the box the focus, and the
-    // client has taken the focus changes. A change the client takes late is
-    // answered by asking the manager to activate the modal box again, which,
-    // after an iconify, brings the window back.
+    // client has taken the focus changes, before any road off begins.
     QTRY_COMPARE_WITH_TIMEOUT(serverState(client.get()), QStringLiteral("Normal"), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(serverState(client->hangUpDialog), QStringLiteral("Normal"), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(serverActiveWindow(), winId(client->hangUpDialog), 30000);
@@ -223,16 +221,9 @@ void TestWindowCensusRoads::takeOff(const QString& road)
     } else if (road == QLatin1String("away box minimise")) {
         client->hangUpDialog->ui->pushButton->click();
     } else if (road == QLatin1String("iconified by the manager")) {
-        // On a loaded machine openbox now and then leaves the window as it
-        // was, the away box still its active window, and the client never
-        // hears of an iconify: asked again, as a user would click again. The
-        // road under test is the way back.
-        bool minimised = false;
-        for (int attempt = 0; attempt < 3 && !minimised; ++attempt) {
-            QVERIFY(xdotool({QStringLiteral("windowminimize"), winId(client.get())}));
-            minimised = QTest::qWaitFor([this] { return client->isMinimized(); }, 10000);
-        }
-        QVERIFY(minimised);
+        QVERIFY(xdotool({QStringLiteral("windowminimize"), winId(client.get())}));
+        QTRY_VERIFY2_WITH_TIMEOUT(client->isMinimized(), "the manager's iconify did not reach the window",
+                                  30000);
     } else if (road == QLatin1String("minimised, restored, closed")) {
         client->ui.btnMenu_Min->click();
         QTRY_COMPARE_WITH_TIMEOUT(serverState(client.get()), QStringLiteral("Iconic"), 30000);

@@ -1,15 +1,19 @@
 // The taskbar entries of an application's windows as the X server holds
 // them, on a bare server, under openbox and under fluxbox (its toolbar has a
-// taskbar): only the main window keeps one.
+// taskbar): only the main window keeps one. And what becomes of a focus-out
+// from the X server while a modal box blocks windows.
 #include "platform/WindowManager.h"
 
 #include <QDialog>
+#include <QMenu>
 #include <QProcess>
 #include <QWindow>
 #include <QtTest>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <xcb/xcb.h>
 
 Q_DECLARE_METATYPE(std::function<QWidget*(QWidget*)>)
 
@@ -108,6 +112,65 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(mainWindow.get()));
         QVERIFY2(!serverWmState(mainWindow.get()).contains(QLatin1String("SKIP")),
                  qPrintable(serverWmState(mainWindow.get())));
+    }
+
+    // Only a focus-out of a window the box blocks is taken as the box's own:
+    // the box's own, those of windows it owns or that no modality blocks, a
+    // focus gained, and any other window's stay as the server sent them.
+    void focusOutWhileABoxBlocks_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("modality");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("taken");
+        const int out = XCB_FOCUS_OUT;
+        const int in = XCB_FOCUS_IN;
+        QTest::newRow("main window, focus out") << "main" << int(Qt::ApplicationModal) << out << true;
+        QTest::newRow("window of its own, focus out") << "other" << int(Qt::ApplicationModal) << out << true;
+        QTest::newRow("the box itself") << "box" << int(Qt::ApplicationModal) << out << false;
+        QTest::newRow("dialog the box owns") << "owned" << int(Qt::ApplicationModal) << out << false;
+        QTest::newRow("pop-up menu") << "popup" << int(Qt::ApplicationModal) << out << false;
+        QTest::newRow("not a window of ours") << "foreign" << int(Qt::ApplicationModal) << out << false;
+        QTest::newRow("main window, focus in") << "main" << int(Qt::ApplicationModal) << in << false;
+        QTest::newRow("box modal to its window only") << "main" << int(Qt::WindowModal) << out << false;
+        QTest::newRow("box not modal") << "main" << int(Qt::NonModal) << out << false;
+    }
+
+    void focusOutWhileABoxBlocks()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, modality);
+        QFETCH(int, type);
+        QFETCH(bool, taken);
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        auto box = std::make_unique<QDialog>(mainWindow.get());
+        box->setWindowModality(Qt::WindowModality(modality));
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        auto* owned = new QDialog(box.get());
+        owned->show();
+        QVERIFY(QTest::qWaitForWindowExposed(owned));
+        QMenu popup;
+        popup.addAction(QStringLiteral("item"));
+        popup.popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(&popup));
+        const std::map<QString, xcb_window_t> ids{{QStringLiteral("main"), xcb_window_t(mainWindow->winId())},
+                                                  {QStringLiteral("other"), xcb_window_t(other.winId())},
+                                                  {QStringLiteral("box"), xcb_window_t(box->winId())},
+                                                  {QStringLiteral("owned"), xcb_window_t(owned->winId())},
+                                                  {QStringLiteral("popup"), xcb_window_t(popup.winId())},
+                                                  // The root window: the server's, not the application's.
+                                                  {QStringLiteral("foreign"), xcb_window_t(0x1ff)}};
+
+        xcb_focus_out_event_t event{};
+        event.response_type = uint8_t(type);
+        event.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+        event.event = ids.at(window);
+        QCOMPARE(platform::takeBlockedFocusOutAsTheBoxs(&event), taken);
+        QCOMPARE(event.event, taken ? ids.at(QStringLiteral("box")) : ids.at(window));
+        popup.close();
     }
 
 private:
