@@ -3,7 +3,6 @@
 #include "platform/XcbConnection.h"
 
 #include <QAbstractEventDispatcher>
-#include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -178,12 +177,7 @@ private:
     {
         if (conn)
             return true;
-        if (triedOpen)
-            return false;
-        triedOpen = true;
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return false;
-        const OwnXcbConnection own = connectOwnXcb();
+        const OwnXcbConnection own = connectOwnXcbOnce(triedOpen);
         if (!own.conn)
             return false;
         conn = own.conn;

@@ -1,5 +1,9 @@
 #include "platform/XcbConnection.h"
 
+#include <QGuiApplication>
+
+#include <utility>
+
 namespace platform {
 
 OwnXcbConnection connectOwnXcb()
@@ -20,6 +24,13 @@ OwnXcbConnection connectOwnXcb()
         return {};
     }
     return {c, it.data->root};
+}
+
+OwnXcbConnection connectOwnXcbOnce(bool& tried)
+{
+    if (std::exchange(tried, true) || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    return connectOwnXcb();
 }
 
 } // namespace platform

@@ -6,7 +6,8 @@ namespace platform {
 
 // A connection of our own to the X display the environment names, and the
 // root window of its default screen, for what Qt's connection does not do
-// for us (grabbing keys, window manager hints). Null when there is none.
+// for us (grabbing keys, window manager hints, asking whether a manager
+// runs). Null when there is none.
 struct OwnXcbConnection
 {
     xcb_connection_t* conn = nullptr;
@@ -14,5 +15,10 @@ struct OwnXcbConnection
 };
 
 OwnXcbConnection connectOwnXcb();
+
+// The same for a connection kept for the process: asked for on the
+// application's X display only, and once; after a refusal `tried` holds and
+// none is asked for again. Null when there is none.
+OwnXcbConnection connectOwnXcbOnce(bool& tried);
 
 } // namespace platform
