@@ -15,6 +15,7 @@
 #include "session/LoginDialog.h"
 #include "ui_Brevanta.h"
 
+#include "ServerProperties.h"
 #include "TestSupport.h"
 
 #include <QProcess>
@@ -22,6 +23,8 @@
 #include <QtTest>
 
 namespace {
+
+using testsupport::serverState;
 
 QList<int>& g_endings = testsupport::processEndings();
 
@@ -33,19 +36,6 @@ QString testValue()
 bool managed()
 {
     return qgetenv("LUMORA_TEST_WM") == "1";
-}
-
-// What the X server holds as the window's state (WM_STATE, set by a manager).
-QString serverState(QWidget* window)
-{
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"),
-                {QStringLiteral("-id"), QString::number(window->windowHandle()->winId()),
-                 QStringLiteral("WM_STATE")});
-    if (!xprop.waitForFinished(30000))
-        return QStringLiteral("xprop hung");
-    const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
-    return out.section(QStringLiteral("window state: "), 1, 1).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
 // Asks the manager to bring the window back, as a taskbar does.

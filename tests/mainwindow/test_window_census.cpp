@@ -56,6 +56,7 @@
 
 #include "ModalDriver.h"
 #include "RealPointer.h"
+#include "ServerProperties.h"
 #include "TestSupport.h"
 #include "WebEngineTestMain.h"
 
@@ -66,7 +67,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPainter>
-#include <QProcess>
 #include <QScreen>
 #include <QSet>
 #include <QWindow>
@@ -79,6 +79,8 @@
 namespace realpointer = testsupport::realpointer;
 
 namespace {
+
+using testsupport::serverWmState;
 
 const QColor kBackdrop(255, 0, 255);
 const QByteArray kPackagePath = "/census/package.7z";
@@ -96,17 +98,6 @@ QImage grabScreen(const QRect& area)
         ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
-}
-
-// The window's state as the X server holds it (_NET_WM_STATE, the manager's).
-QString serverWmState(QWindow* window)
-{
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"),
-                {QStringLiteral("-id"), QString::number(window->winId()), QStringLiteral("_NET_WM_STATE")});
-    if (!xprop.waitForFinished(30000))
-        return QStringLiteral("xprop hung");
-    return QString::fromLocal8Bit(xprop.readAllStandardOutput()).trimmed();
 }
 
 // What the window paints, its children included, over nothing.

@@ -21,6 +21,7 @@
 #include "ui_LoginDialog.h"
 
 #include "RealPointer.h"
+#include "ServerProperties.h"
 #include "TestSupport.h"
 
 #include <QPainter>
@@ -32,6 +33,9 @@
 namespace realpointer = testsupport::realpointer;
 
 namespace {
+
+using testsupport::serverActiveWindow;
+using testsupport::serverState;
 
 const QColor kBackdrop(255, 0, 255);
 
@@ -84,30 +88,6 @@ bool xdotool(const QStringList& arguments)
 QString winId(QWidget* window)
 {
     return QString::number(window->windowHandle()->winId());
-}
-
-// What the X server holds as the window's state (WM_STATE, set by a manager).
-QString serverState(QWidget* window)
-{
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), winId(window), QStringLiteral("WM_STATE")});
-    if (!xprop.waitForFinished(30000))
-        return QStringLiteral("xprop hung");
-    const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
-    return out.section(QStringLiteral("window state: "), 1, 1).section(QLatin1Char('\n'), 0, 0).trimmed();
-}
-
-// The window the manager holds active (_NET_ACTIVE_WINDOW of the root).
-QString serverActiveWindow()
-{
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
-    if (!xprop.waitForFinished(30000))
-        return QStringLiteral("xprop hung");
-    const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
-    bool ok = false;
-    const qulonglong id = out.section(QLatin1Char('#'), 1, 1).trimmed().toULongLong(&ok, 16);
-    return ok ? QString::number(id) : out.trimmed();
 }
 
 } // namespace

@@ -4,9 +4,10 @@
 // from the X server while a modal box blocks windows.
 #include "platform/WindowManager.h"
 
+#include "ServerProperties.h"
+
 #include <QDialog>
 #include <QMenu>
-#include <QProcess>
 #include <QWindow>
 #include <QtTest>
 
@@ -19,22 +20,12 @@ Q_DECLARE_METATYPE(std::function<QWidget*(QWidget*)>)
 
 namespace {
 
-QString serverWmState(QWidget* window)
-{
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"),
-                {QStringLiteral("-id"), QString::number(window->windowHandle()->winId()),
-                 QStringLiteral("_NET_WM_STATE")});
-    if (!xprop.waitForFinished(30000))
-        return QStringLiteral("xprop hung");
-    return QString::fromLocal8Bit(xprop.readAllStandardOutput()).trimmed();
-}
-
 // The pager's state is asked for too, but fluxbox, which has no pager, keeps
 // it only from the property a window maps with.
 bool skipsTaskbar(QWidget* window)
 {
-    return serverWmState(window).contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR"));
+    return testsupport::serverWmState(window->windowHandle())
+        .contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR"));
 }
 
 } // namespace
@@ -96,12 +87,13 @@ private slots:
             window->show();
             QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         }
-        QTRY_VERIFY2_WITH_TIMEOUT(skipsTaskbar(window.get()), qPrintable(serverWmState(window.get())), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(skipsTaskbar(window.get()),
+                                  qPrintable(testsupport::serverWmState(window->windowHandle())), 30000);
         // Its title and flags are its own still.
         QCOMPARE(window->windowTitle(), QStringLiteral("Dialog"));
         // The main window keeps its entry.
-        QVERIFY2(!serverWmState(mainWindow.get()).contains(QLatin1String("SKIP")),
-                 qPrintable(serverWmState(mainWindow.get())));
+        QVERIFY2(!testsupport::serverWmState(mainWindow->windowHandle()).contains(QLatin1String("SKIP")),
+                 qPrintable(testsupport::serverWmState(mainWindow->windowHandle())));
     }
 
     // Hidden and shown again, the main window is shown as it was.
@@ -110,8 +102,8 @@ private slots:
         mainWindow->hide();
         mainWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(mainWindow.get()));
-        QVERIFY2(!serverWmState(mainWindow.get()).contains(QLatin1String("SKIP")),
-                 qPrintable(serverWmState(mainWindow.get())));
+        QVERIFY2(!testsupport::serverWmState(mainWindow->windowHandle()).contains(QLatin1String("SKIP")),
+                 qPrintable(testsupport::serverWmState(mainWindow->windowHandle())));
     }
 
     // Only a focus-out of a window the box blocks is taken as the box's own:
