@@ -273,8 +273,9 @@ void UpdateDialog::writeData(const QByteArray& data)
     arrivedBytes += data.size();
     arrivedDigest.addData(data);
     // Once a write fell short the package cannot be whole: the rest is
-    // counted, not written.
-    if (!writeFailed && file->write(data) != data.size())
+    // counted, not written. Each piece goes to disk as it comes, so a kill
+    // midway leaves every byte that arrived, not all but the file's buffer.
+    if (!writeFailed && (file->write(data) != data.size() || !file->flush()))
         writeFailed = true;
 }
 

@@ -840,7 +840,9 @@ void TestBrevantaUpdate::downloadCaughtMidway()
     const bool patch = updateType == 2;
     const QString name = patch ? "up.7z" : "Tavrix_Win.msi";
     const QByteArray path = "/download/" + name.toUtf8();
-    const qint64 arrived = 1024 * 1024;
+    // Not a whole number of pieces: the last few bytes are what a buffered
+    // file keeps back.
+    const qint64 arrived = 1024 * 1024 + 100;
     standin::Reply reply = standin::Reply::raw(QByteArray(), "application/octet-stream");
     reply.generatedLength = 4 * arrived;
     reply.silentAfter = arrived;
