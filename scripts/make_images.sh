@@ -1190,10 +1190,12 @@ png "$LOGIN/VIP0.png" "$TMP/vip0.png" -fill '#e6e1d6' -font DejaVu-Sans-Bold -po
     -gravity center -annotate +0+0 'VIP'
 # ---- window chrome and web log-in windows ----
 
-# Main window background, 1280 x 830 (stretched over the whole window): the
+# Main window background, stretched over the whole window of 1280 x 830: the
 # dark panel colour, a little warmer at the top, with a faint gold hairline.
-png "$MAIN/bg_body.png" -size 1280x830 gradient:'#26231d-#161411' \
-    -fill '#ffcf2d30' -stroke none -draw 'rectangle 0,0 1279,0'
+# Every row is one colour, so one column stretched gives the same window; at
+# its full width the picture held 4 MB for the life of the window.
+png "$MAIN/bg_body.png" -size 1x830 gradient:'#26231d-#161411' \
+    -fill '#ffcf2d30' -stroke none -draw 'rectangle 0,0 0,0'
 
 WEB="$RES/weblogin/ui"
 mkdir -p "$WEB"
