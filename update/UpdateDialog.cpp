@@ -253,12 +253,11 @@ void UpdateDialog::downloadFinished(const QByteArray& data)
     ui->progressBar->hide();
     packageOnDisk = false;
     if (file) {
-        // A full disk takes part of a write, or fails only at the flush: what
-        // counts is what the file holds afterwards.
-        const bool flushed = !writeFailed && file->flush();
+        // Each piece was flushed as it was written, so a full disk has shown
+        // by now; what counts is what the file holds afterwards.
         file->close();
-        packageOnDisk =
-            flushed && file->error() == QFileDevice::NoError && QFileInfo(partFile).size() == arrivedBytes;
+        packageOnDisk = !writeFailed && file->error() == QFileDevice::NoError
+                        && QFileInfo(partFile).size() == arrivedBytes;
         delete file;
         file = nullptr;
     }
