@@ -75,8 +75,7 @@ bool writeFile(const QString& path, const QByteArray& bytes, bool executable = f
 // its arguments, one a line, into marker.
 QByteArray recordingProgram(const QString& marker)
 {
-    return "#!/bin/sh\nprintf '%s\\n%s\\n%s\\n' \"$0\" \"$PWD\" \"$*\" > '" + marker.toUtf8() + ".part'\nmv '"
-           + marker.toUtf8() + ".part' '" + marker.toUtf8() + "'\n";
+    return "#!/bin/sh\n" + testsupport::shellRecord("'%s\\n%s\\n%s\\n' \"$0\" \"$PWD\" \"$*\"", marker);
 }
 
 QJsonObject record(int build, bool forced, const QString& downloadUrl, int updateType = 1)

@@ -236,6 +236,12 @@ QStringList fileLines(const QString& path)
     return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
 }
 
+QByteArray shellRecord(const QByteArray& printfArguments, const QString& marker)
+{
+    const QByteArray part = "'" + marker.toUtf8() + ".part'";
+    return "printf " + printfArguments + " > " + part + "\nmv " + part + " '" + marker.toUtf8() + "'\n";
+}
+
 quint16 closedPort()
 {
     QTcpServer probe;

@@ -122,6 +122,11 @@ QString unansweredAddress(int host);
 // The non-empty lines of a text file; none when it cannot be read.
 QStringList fileLines(const QString& path);
 
+// Shell lines that write what printf makes of its arguments into marker, and
+// only then give it that name: a test that reads the file as soon as it is
+// there never finds it half written.
+QByteArray shellRecord(const QByteArray& printfArguments, const QString& marker);
+
 // Opens the window's phone log-in and signs in as the stand-in's user: its
 // phone number, picture code and SMS code, the agreement ticked. False when
 // the window made no log-in dialog; the reply's effects are the caller's.

@@ -10,6 +10,7 @@
 #include "update/PatchJournal.h"
 
 #include "Archives.h"
+#include "TestSupport.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -51,9 +52,7 @@ QByteArray fileBytes(const QString& path)
 // A client that adds "<which> <its working folder>" to marker when started.
 QByteArray recordingClient(const QByteArray& which, const QString& marker)
 {
-    const QByteArray m = marker.toUtf8();
-    return "#!/bin/sh\nprintf '%s %s\\n' '" + which + "' \"$PWD\" > '" + m + ".part'\nmv '" + m + ".part' '"
-           + m + "'\n";
+    return "#!/bin/sh\n" + testsupport::shellRecord("'%s %s\\n' '" + which + "' \"$PWD\"", marker);
 }
 
 // A file as a snapshot holds it: its mode in octal, then its bytes.
@@ -367,9 +366,8 @@ void TestPatchLauncher::newClientThatDoesNotRunPutsTheOldFilesBack()
 void TestPatchLauncher::newClientThatRunsIsLeftRunning()
 {
     // It tells its process id, then runs on.
-    const QByteArray m = marker.toUtf8();
-    const QByteArray client = "#!/bin/sh\nprintf 'new %s\\n' \"$$\" > '" + m + ".part'\nmv '" + m + ".part' '"
-                              + m + "'\nexec sleep 600\n";
+    const QByteArray client =
+        "#!/bin/sh\n" + testsupport::shellRecord("'new %s\\n' \"$$\"", marker) + "exec sleep 600\n";
     const QString tree = root.filePath("running");
     QVERIFY(writePatch(tree, client, 0755, 0644, 0644));
     QVERIFY(testsupport::packArchive(tree, "../running.7z", {"client", "data.txt", "lib"}));
