@@ -21,6 +21,7 @@
 
 #include <QDirIterator>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -374,6 +375,10 @@ void TestBrevantaLogin::failureCodesShowOnTheDialog()
     QFETCH(QString, message);
     QFETCH(QString, shown);
     fixture.service().script(path, standin::Reply::fail(code, message));
+    // The labels are read after a round trip; on a loaded machine their
+    // clearing tick could pass first, its count carried from the row before.
+    window->errorLabelTimer->stop();
+    const auto restart = qScopeGuard([this] { window->errorLabelTimer->start(1000); });
     window->showPhoneLoginDialog();
     LoginPhoneDialog* dialog = window->phoneLoginDialog;
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->ui->verification->pixmap(Qt::ReturnByValue).isNull(), 30000);
