@@ -27,6 +27,7 @@
 #include <QInputMethodEvent>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 using standin::Reply;
@@ -418,6 +419,10 @@ void TestBrevantaProfile::failedInformationGoesToTheReplyCodes()
     QVERIFY(fixture.settle());
     figures->Account_number->setText(QStringLiteral("kept"));
     fixture.service().script(kInformation, Reply::fail(40038, QStringLiteral("身份证号有误")));
+    // The label is read after a round trip; on a loaded machine its clearing
+    // tick could pass first, its count carried from an earlier test.
+    window->errorLabelTimer->stop();
+    const auto restart = qScopeGuard([this] { window->errorLabelTimer->start(1000); });
     qob::HttpMgr::instance()->getUserInformation(kToken);
     // The shared reply codes show 40038 on the profile dialog.
     QTRY_COMPARE(form->label_error->text(), QStringLiteral("身份证号有误"));
